@@ -1,0 +1,35 @@
+set(KTR_WARNINGS -Wall -Wextra -Werror)
+
+# ktr_core_library(name dir [DEPS ...]): a static library of the .cpp files
+# directly inside dir (sub-folders such as ui/, qt/, hid/ hold Qt code and are
+# built elsewhere).
+function(ktr_core_library name dir)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_compile_options(${name} PRIVATE ${KTR_WARNINGS})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# ktr_test_suite(sub): tests/<sub>/*_test.cpp -> <sub>_tests, linked with
+# ktr_<sub> and the shared test helpers.
+function(ktr_test_suite sub)
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${sub}/*_test.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${sub}_tests ${srcs})
+  target_compile_options(${sub}_tests PRIVATE ${KTR_WARNINGS})
+  target_include_directories(${sub}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(${sub}_tests PRIVATE ktr_${sub} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${sub}_tests PRIVATE KTR_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
+  set_target_properties(${sub}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  gtest_discover_tests(${sub}_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
+endfunction()

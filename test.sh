@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds everything and runs every test; then builds
+# the unit tests again with AddressSanitizer and UndefinedBehaviorSanitizer and
+# runs them; then builds the fuzz targets and gives each a short run.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/install-deps.sh
+JOBS=$(nproc)
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j "$JOBS"
+ctest --test-dir build --output-on-failure -j "$JOBS"
+
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKTR_SANITIZE=ON -DKTR_BUILD_UI=OFF -DKTR_BUILD_BENCH=OFF
+cmake --build build-asan -j "$JOBS"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-asan --output-on-failure -j "$JOBS" -L unit
+
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DKTR_BUILD_FUZZ=ON -DKTR_BUILD_UI=OFF -DKTR_BUILD_BENCH=OFF
+cmake --build build-fuzz -j "$JOBS"
+fuzz/smoke.sh build-fuzz/fuzz
