@@ -1,0 +1,212 @@
+#include "app/app_config.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/about_text.h"
+#include "app/ini_file.h"
+
+namespace ktr {
+namespace {
+
+class ConfigFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("ktr_app_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    path_ = (dir_ / "config.ini").string();
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  void writeFile(const std::string& text) {
+    std::ofstream out(path_, std::ios::binary);
+    out << text;
+  }
+  std::string readFile() const {
+    std::ifstream in(path_, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+
+  std::filesystem::path dir_;
+  std::string path_;
+};
+
+TEST_F(ConfigFileTest, MissingFileGivesEveryDefault) {
+  AppConfig config(path_);
+  EXPECT_FALSE(config.exists());
+  EXPECT_EQ(config.DecimalPoint(), 2);
+  EXPECT_EQ(config.HidDevNum(), 0);
+  EXPECT_FALSE(config.SerialEnable());
+  EXPECT_EQ(config.SerialComName(), 0);
+  EXPECT_EQ(config.SerialComPath(), "");
+  EXPECT_EQ(config.RetentiveReadCode(), 5501);
+  EXPECT_EQ(config.RetentiveSaveCode(), 5502);
+  EXPECT_EQ(config.RetentiveResetCode(), 5503);
+  const char* names[] = {"Rejestr A", "Rejestr B", "Rejestr C", "Rejestr D", "Rejestr E", "Rejestr F", "Rejestr G",
+                         "Rejestr H", "Rejestr I", "Rejestr J", "Rejestr K", "Rejestr L", "Rejestr M", "Rejestr N"};
+  for (int n = 1; n <= kUserRegisterRows; ++n) {
+    EXPECT_EQ(config.UserRegName(n), names[n - 1]);
+    EXPECT_EQ(config.UserRegAddr(n), std::to_string(2 * (n - 1)));
+    EXPECT_EQ(config.UserRegType(n), 0);
+  }
+  // Reading never creates the file.
+  EXPECT_FALSE(std::filesystem::exists(path_));
+}
+
+TEST_F(ConfigFileTest, IntegersAndBooleansFollowTheProfileRules) {
+  writeFile(
+      "[Settings]\r\nDecimalPoint=abc\r\nHidDevNum= 3xyz\r\n"
+      "[Communication]\r\nSerialEnable=7\r\nSerialComName=-1\r\n"
+      "[UserRegister]\r\nEdit1_type=\r\nEdit2_type=2\r\n");
+  AppConfig config(path_);
+  EXPECT_EQ(config.DecimalPoint(), 2);  // not a number: default
+  EXPECT_EQ(config.HidDevNum(), 3);     // leading digits count
+  EXPECT_TRUE(config.SerialEnable());   // any non-zero integer is true
+  EXPECT_EQ(config.SerialComName(), -1);
+  EXPECT_EQ(config.UserRegType(1), 0);
+  EXPECT_EQ(config.UserRegType(2), 2);
+}
+
+TEST_F(ConfigFileTest, DecimalPointIsLimitedToTheListOfChoices) {
+  AppConfig config(path_);
+  for (auto [stored, read] : {std::pair{0, 0}, {4, 4}, {9, 4}, {-3, 0}}) {
+    ASSERT_TRUE(config.SetDecimalPoint(stored));
+    EXPECT_EQ(config.DecimalPoint(), read) << stored;
+  }
+}
+
+TEST_F(ConfigFileTest, SectionAndKeyNamesIgnoreCase) {
+  writeFile("[settings]\ndecimalpoint=3\n");
+  EXPECT_EQ(AppConfig(path_).DecimalPoint(), 3);
+}
+
+TEST_F(ConfigFileTest, WriteKeepsCommentsOrderAndForeignLines) {
+  writeFile(
+      "; kept comment\r\n[Settings]\r\nDecimalPoint=1\r\nOther=x y z\r\n\r\n[Mine]\r\n; note\r\nA=1\r\nB=2\r\n");
+  AppConfig config(path_);
+  ASSERT_TRUE(config.SetHidDevNum(2));
+  const std::string text = readFile();
+  EXPECT_NE(text.find("; kept comment"), std::string::npos);
+  EXPECT_NE(text.find("; note"), std::string::npos);
+  EXPECT_NE(text.find("Other=x y z"), std::string::npos);
+  EXPECT_LT(text.find("DecimalPoint=1"), text.find("Other=x y z"));
+  EXPECT_LT(text.find("A=1"), text.find("B=2"));
+  EXPECT_NE(text.find("HidDevNum=2"), std::string::npos);
+  EXPECT_EQ(config.DecimalPoint(), 1);
+  EXPECT_FALSE(std::filesystem::exists(path_ + ".tmp"));
+}
+
+TEST_F(ConfigFileTest, EveryAccessSeesTheFileAsItIsNow) {
+  AppConfig a(path_);
+  AppConfig b(path_);
+  ASSERT_TRUE(a.SetDecimalPoint(3));
+  EXPECT_EQ(b.DecimalPoint(), 3);
+  writeFile("[Settings]\nDecimalPoint=1\n");
+  EXPECT_EQ(a.DecimalPoint(), 1);
+}
+
+TEST_F(ConfigFileTest, FirstWriteCreatesTheFileAndItsFolder) {
+  const std::string nested = (dir_ / "sub" / "dir" / "config.ini").string();
+  AppConfig config(nested);
+  ASSERT_TRUE(config.SetSerialComPath("/dev/ttyUSB0"));
+  EXPECT_EQ(AppConfig(nested).SerialComPath(), "/dev/ttyUSB0");
+}
+
+TEST_F(ConfigFileTest, UnwritableLocationFailsWithoutTouchingTheOldFile) {
+  // A directory standing where the temporary file must go makes the write fail.
+  writeFile("[Settings]\nDecimalPoint=3\n");
+  std::filesystem::create_directories(path_ + ".tmp");
+  AppConfig config(path_);
+  EXPECT_FALSE(config.SetDecimalPoint(1));
+  EXPECT_EQ(config.DecimalPoint(), 3);
+}
+
+TEST_F(ConfigFileTest, CloseDownWritesRowsCommunicationAndUsbButNotDecimals) {
+  AppConfig config(path_);
+  CloseDownState state;
+  for (int n = 1; n <= kUserRegisterRows; ++n) {
+    auto& row = state.rows[static_cast<std::size_t>(n - 1)];
+    row.name = "Oś " + std::to_string(n);  // stored as typed, Polish letters included
+    row.addr = n == 5 ? "abc" : std::to_string(100 + n);
+    row.type = n % 4;
+  }
+  state.rows[13].type = -1;
+  state.serialEnable = true;
+  state.serialComName = 2;
+  state.serialComPath = "/tmp/ktr-sim";
+  state.hidDevNum = 3;
+  ASSERT_TRUE(WriteCloseDown(config, state));
+
+  AppConfig back(path_);
+  for (int n = 1; n <= kUserRegisterRows; ++n) {
+    EXPECT_EQ(back.UserRegName(n), "Oś " + std::to_string(n));
+    EXPECT_TRUE(back.ini().hasKey("UserRegister", "Edit" + std::to_string(n) + "_addr"));
+  }
+  EXPECT_EQ(back.UserRegAddr(5), "abc");
+  EXPECT_EQ(back.UserRegType(3), 3);
+  EXPECT_EQ(back.UserRegType(14), -1);
+  EXPECT_TRUE(back.SerialEnable());
+  EXPECT_EQ(back.SerialComName(), 2);
+  EXPECT_EQ(back.SerialComPath(), "/tmp/ktr-sim");
+  EXPECT_EQ(back.HidDevNum(), 3);
+  EXPECT_FALSE(back.ini().hasKey("Settings", "DecimalPoint"));
+  // Order of the keys in the file is the order of writing.
+  const std::string text = readFile();
+  EXPECT_LT(text.find("Edit1_name"), text.find("Edit1_addr"));
+  EXPECT_LT(text.find("Edit1_type"), text.find("Edit2_name"));
+  EXPECT_LT(text.find("[UserRegister]"), text.find("[Communication]"));
+  EXPECT_LT(text.find("[Communication]"), text.find("[Settings]"));
+}
+
+TEST(ChooseStoredPort, NameWinsWhileListedElseIndexElseNothing) {
+  const std::vector<std::string> ports{"/dev/ttyS0", "/dev/ttyUSB0", "/dev/ttyUSB1"};
+  EXPECT_EQ(ChooseStoredPort(ports, 0, "/dev/ttyUSB1"), 2);   // port moved in the list
+  EXPECT_EQ(ChooseStoredPort(ports, 1, "/dev/gone"), 1);      // name gone: index
+  EXPECT_EQ(ChooseStoredPort(ports, 1, ""), 1);               // older file without a name
+  EXPECT_EQ(ChooseStoredPort(ports, 3, ""), -1);              // index out of range
+  EXPECT_EQ(ChooseStoredPort(ports, -1, "/dev/gone"), -1);
+  EXPECT_EQ(ChooseStoredPort({}, 0, "/dev/ttyS0"), -1);
+}
+
+TEST(IniInt, LeadingIntegerRule) {
+  struct Case {
+    const char* text;
+    bool ok;
+    int value;
+  } cases[] = {{"12", true, 12},  {" -4", true, -4}, {"+7x", true, 7},  {"x7", false, 0},
+               {"", false, 0},    {"-", false, 0},   {"99999999999", true, 2147483647},
+               {"-99999999999", true, -2147483647 - 1}};
+  for (const auto& c : cases) {
+    int out = 0;
+    EXPECT_EQ(ParseIniInt(c.text, out), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(out, c.value) << c.text;
+    }
+  }
+}
+
+TEST(AboutText, FiveLinesTitleFirstInBothLanguages) {
+  for (Language lang : {Language::Polish, Language::English}) {
+    const auto lines = AboutLines(lang);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "KTR-KONFIGURATOR 3.27");
+    EXPECT_EQ(lines[1], " ");
+    EXPECT_EQ(lines[3], " ");
+    EXPECT_NE(lines[4].find("README.md"), std::string::npos);
+  }
+  EXPECT_EQ(AboutLines(Language::Polish)[2],
+            "Oprogramowanie słuzy do konfiguracji oraz programowania serwo-kontrolerów silników krokowych serii "
+            "KTR-XXX.");
+  EXPECT_EQ(AboutLines(Language::Polish)[4].rfind("Najnowsze wersje znajdziesz na:  ", 0), 0u);
+  EXPECT_EQ(MainWindowCaption(), "KTR-KONFIGURATOR  ver.: 3.27");
+}
+
+}  // namespace
+}  // namespace ktr
