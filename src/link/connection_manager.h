@@ -1,0 +1,239 @@
+#pragma once
+// The connection manager: owns the transport choice, opens and closes the
+// link, searches the serial ports and baud rates for a controller, decides
+// whether the link is up, retransmits unanswered serial requests, drives the
+// status poll and passes every received message to the dispatcher.
+//
+// Link state (shown by the 200 ms connection check):
+//
+//   PortClosed --Connect: port opened / HID device found--> PortOpen
+//   PortOpen / Disconnected / DeviceNotFound --any received message--> Connected
+//   Connected --31 silent poll ticks, port closed, device gone--> Disconnected
+//   search or connect check without any reply --> DeviceNotFound
+//
+//   LinkUp turns true at the first connection check that finds Connected not
+//   yet shown, and starts the poll; Disconnect and a lost port or device turn
+//   it false and stop the poll. Silence leaves the poll running, so a
+//   controller that answers again is Connected again.
+//
+// Search and connect-check machine (TimerCom: 20 ms between steps, 50 ms
+// between probes, 4 probes per port and baud rate):
+//
+//                    +------------------(no baud rate left)-------------------+
+//                    v                                                        |
+//   Search -> Start -> NextPort --(opened at 1st baud)--> Probe <--(opened)-- NextBaud
+//                        |                                 |   |                  ^
+//                        | (no port left)                  |   +--(4 probes, no --+
+//                        v                                 |       reply: scan)
+//   Idle <----------- NotFound <--(4 probes, no reply:     |
+//                                  connect check)----------+
+//                                                          ^
+//   Connect (port opened) -> ConnectCheck -----------------+
+//
+//   any accepted frame -> ReplySeen;  request waiting for its reply -> AwaitingReply
+//   Disconnect -> Idle
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "link/com_hid.h"
+#include "link/connection_view.h"
+#include "link/hid_device.h"
+#include "link/link_api.h"
+#include "link/link_health.h"
+#include "link/serial_port.h"
+#include "util/timer.h"
+
+namespace ktr {
+
+enum class SearchState {
+  Idle = 0,           // nothing to do
+  Start = 1,          // a search was asked for
+  NextPort = 2,       // open the next port at the first baud rate
+  Probe = 3,          // send the attempt's probes, one per tick
+  ConnectCheck = 4,   // Connect opened a port: probe it
+  ReplySeen = 5,      // an accepted frame arrived
+  NotFound = 6,       // no reply anywhere: report and close the port
+  AwaitingReply = 7,  // a request waits for its reply
+  NextBaud = 8,       // reopen the current port at the next baud rate
+};
+
+enum class SearchPhase {
+  PortScan = 2,      // first baud rate of a port
+  ConnectCheck = 4,  // the single attempt of Connect
+  BaudScan = 8,      // further baud rates of a port
+};
+
+enum class ReplyWait {
+  None = 0,      // no request outstanding
+  Waiting = 1,   // retransmitting until acknowledged
+  TimedOut = 2,  // sent five times without acknowledgement
+};
+
+// What the workbench stores about the link between runs.
+struct LinkSettings {
+  bool serialEnable = false;   // Communication/SerialEnable
+  int serialComIndex = 0;      // Communication/SerialComName: index into the port list
+  std::string serialComPath;   // Communication/SerialComPath: the port's name, wins when listed
+  int hidDeviceNumber = 0;     // Settings/HidDevNum
+};
+
+class ConnectionManager : public LinkSender {
+ public:
+  static constexpr int kSearchStepMs = 20;
+  static constexpr int kProbeIntervalMs = 50;
+  static constexpr int kCheckIntervalMs = 200;
+  static constexpr int kPollIntervalMs = 50;
+  static constexpr int kRetransmitIntervalMs = 100;
+  static constexpr int kProbesPerAttempt = 4;
+  static constexpr int kRetransmissions = 4;
+  static constexpr int kSilentTicksAllowed = 30;
+  static constexpr int kDefaultBaudIndex = 2;
+  static const std::vector<int>& BaudRates();  // 9600 .. 115200
+  static const std::vector<std::string>& AcceptedProductNames();
+
+  ConnectionManager(SerialPort& serial, HidBackend& hid, TimerFactory& timers, Clock& clock);
+  ~ConnectionManager() override;
+  ConnectionManager(const ConnectionManager&) = delete;
+  ConnectionManager& operator=(const ConnectionManager&) = delete;
+
+  // --- wiring (before Start) ---
+  void SetMessageSink(MessageSink* sink) { sink_ = sink; }
+  // One status poll step, run on every poll tick before the silence count.
+  void SetPollStep(std::function<void()> step) { pollStep_ = std::move(step); }
+  // Texts for the main window's status line.
+  void SetStatusText(std::function<void(const std::string&)> show) { statusText_ = std::move(show); }
+  // The connected controller's versions for the window's version labels.
+  void SetVersionSource(std::function<DeviceVersions()> source) { versions_ = std::move(source); }
+  // The main window's connection caption: connected or not.
+  void SetConnectionCaption(std::function<void(bool connected)> show) { caption_ = std::move(show); }
+  // Called after every change of View().
+  void AddViewListener(std::function<void()> listener);
+
+  // Creates the link as the window's creation does: port list, HID transport,
+  // stored settings, timers running, and a first look for a USB controller.
+  void Start(const LinkSettings& settings = {});
+  // The settings to store at exit.
+  LinkSettings CurrentSettings() const;
+
+  // --- the connection window's operations ---
+  void SetSerialSelected(bool serial);  // radio click, then ChangeComType
+  void RefreshPorts();                  // port list drop-down
+  void SelectPort(int index);
+  // Selects a port by name; a name the system does not list (a typed device
+  // path) is added to the list and kept across refreshes.
+  void SelectPortName(const std::string& name);
+  // Replaces the system's port list (e.g. ports named on a command line); an
+  // empty list goes back to the system's list.
+  void SetPortListOverride(std::vector<std::string> ports);
+  void SelectBaudIndex(int index);
+  bool SelectBaud(int baud);  // false when the rate is not in the list
+  void Connect();
+  void Disconnect();
+  void Search();
+  void CloseWindow();  // "Ok"
+  // The main window's Cb_HidDevNum: reconnects with the new number.
+  void SetHidDeviceNumber(int number);
+
+  const ConnectionView& View() const { return view_; }
+  std::string SelectedPortName() const;
+  int SelectedBaud() const;
+
+  // --- link health ---
+  LinkHealth Health() const { return health_.Snapshot(); }
+  void ResetHealth() { health_.Reset(); }
+
+  // --- received messages (accepted frames and HID reports) ---
+  void FrameReceived(const std::uint8_t* message, std::size_t length);
+
+  // --- LinkSender ---
+  void SendPoll(const std::uint8_t* bytes, std::size_t n) override;
+  void SendRequest(const std::uint8_t* bytes, std::size_t n) override;
+  void SendCode(std::uint8_t code) override;
+  void SendCodeUnconfirmed(std::uint8_t code) override;
+  void SendCodeByte(std::uint8_t code, std::uint8_t value) override;
+  void SendCodeInt32(std::uint8_t code, std::int32_t value) override;
+  void ReplyAcknowledged() override;
+  bool PollTimerActive() const override;
+  void StartPollTimer() override;
+  void StopPollTimer() override;
+  LinkState State() const override { return linkState_; }
+  bool LinkUp() const override { return linkUp_; }
+  Transport CurrentTransport() const override { return transport_; }
+  // Read size of the serial port (the program transfer lowers it to the
+  // length of its short replies); back to 67 at every open.
+  void SetReadSize(int size);
+
+  // --- inspection ---
+  SearchState GetSearchState() const { return searchState_; }
+  SearchPhase GetSearchPhase() const { return searchPhase_; }
+  ReplyWait GetReplyWait() const { return replyWait_; }
+  int SilenceCount() const { return silenceCount_; }
+  const CComHID& Hid() const { return *hid_; }
+
+ private:
+  // connection_manager.cpp
+  void OnChunk(const std::uint8_t* data, std::size_t length);
+  void Send(const std::uint8_t* message, std::size_t n, bool pausePoll, bool waitReply);
+  void Transmit(const std::vector<std::uint8_t>& frame);
+  void ChangeComType();
+  void CheckConnection();
+  void PollTick();
+  void RetransmitTick();
+  void OnHidDevicesChanged();
+  // search_machine.cpp
+  void SearchTick();
+  void SearchNextPort();
+  void SearchProbe();
+  void SearchNextBaud();
+  bool ReopenSerial(const std::string& port, int baud);
+  // connection_display.cpp
+  void ShowState(LinkState state);
+  void ShowControls(bool enabled);
+  void SetStatus(const std::string& text, Rgb colour);
+  void FillPortList();
+  void NotifyView();
+
+  SerialPort& serial_;
+  HidBackend& hidBackend_;
+  Clock& clock_;
+  std::unique_ptr<CComHID> hid_;
+  std::unique_ptr<Timer> timerCom_;
+  std::unique_ptr<Timer> timerCheck_;
+  std::unique_ptr<Timer> timerReadData_;
+  std::unique_ptr<Timer> timerTimeout_;
+
+  MessageSink* sink_ = nullptr;
+  std::function<void()> pollStep_;
+  std::function<void(const std::string&)> statusText_;
+  std::function<DeviceVersions()> versions_;
+  std::function<void(bool)> caption_;
+  std::vector<std::function<void()>> viewListeners_;
+
+  Transport transport_ = Transport::Hid;
+  LinkState linkState_ = LinkState::PortClosed;
+  LinkState lastShown_ = LinkState::PortClosed;
+  bool linkUp_ = false;
+  SearchState searchState_ = SearchState::Idle;
+  SearchPhase searchPhase_ = SearchPhase::PortScan;
+  int probesLeft_ = 0;
+  int portCounter_ = 0;
+  int baudCounter_ = 0;
+  int portCount_ = 0;
+  bool lastTransportFlag_ = false;
+  int silenceCount_ = 0;
+  std::vector<std::uint8_t> transmitStore_;
+  ReplyWait replyWait_ = ReplyWait::None;
+  int retriesLeft_ = 0;
+
+  std::vector<std::string> typedPorts_;
+  std::vector<std::string> portOverride_;
+  ConnectionView view_;
+  LinkHealthMeter health_;
+};
+
+}  // namespace ktr

@@ -1,0 +1,73 @@
+#pragma once
+// What the connection window shows, as plain data: the window renders it and
+// never decides anything itself.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "link/link_api.h"
+#include "util/language.h"
+
+namespace ktr {
+
+struct Rgb {
+  std::uint8_t r = 255;
+  std::uint8_t g = 255;
+  std::uint8_t b = 255;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// Which of the window's controls accept input.
+struct ConnectionControls {
+  bool serialRadio = true;   // comSerial
+  bool usbRadio = true;      // comUSBHID
+  bool portList = true;      // ComboBox_ComName
+  bool baudList = true;      // ComboBox_Baudrate
+  bool searchButton = true;  // Btn_ComSearch
+  bool connectButton = true; // Btn_ComConnect
+  bool disconnectButton = true; // Btn_Disconnect
+  friend bool operator==(const ConnectionControls&, const ConnectionControls&) = default;
+};
+
+// How one link state is shown in Edit_ConnectStatus.
+struct LinkStateLook {
+  BiText text;
+  Rgb colour;
+  bool controlsEnabled;  // false: only Btn_Disconnect accepts input
+  bool clearsVersions;   // version labels go back to "---"
+  bool showsVersions;    // version labels show the connected controller's versions
+};
+const LinkStateLook& LookOf(LinkState state);
+
+inline constexpr BiText kSearchingText{"Wyszukiwanie portu", "Searching for port"};
+inline constexpr BiText kNoReplyText{"Brak odpowiedzi sterownika", "No reply from controller"};
+inline constexpr const char* kNoVersion = "---";
+
+// The controller's version numbers as the window labels show them.
+struct DeviceVersions {
+  float firmware = 0;
+  float hardware = 0;
+};
+
+// v rounded to `significant` digits (halves away from zero), written with
+// `decimals` decimals: FormatSignificant(3.27f, 2, 2) is "3.30".
+std::string FormatSignificant(double v, int significant, int decimals);
+
+struct ConnectionView {
+  bool serialSelected = false;        // comSerial checked, else comUSBHID
+  std::vector<std::string> ports;     // ComboBox_ComName items
+  int portIndex = -1;                 // selected item, -1 none
+  std::vector<std::string> baudRates; // ComboBox_Baudrate items
+  int baudIndex = 2;
+  std::string statusText;             // Edit_ConnectStatus
+  Rgb statusColour;
+  ConnectionControls controls;
+  std::string firmwareLabel = kNoVersion;  // Label_FirmwareInfo
+  std::string hardwareLabel = kNoVersion;  // Label_HardwareInfo
+  int progress = 0;                   // ProgressBar_ComSearch
+  int progressMax = 64;
+  std::vector<std::string> hidDevices;  // display names of the last HID enumeration
+};
+
+}  // namespace ktr
