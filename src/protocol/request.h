@@ -1,0 +1,41 @@
+#pragma once
+// One request message ready for the link: its bytes, its length n and the
+// send operation that carries it. Builders fill the bytes; Send() hands them
+// to the matching operation of the link.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "link/link_api.h"
+#include "protocol/message_code.h"
+
+namespace ktr {
+
+enum class SendOp {
+  Poll,             // SendPoll(bytes, n): does not pause polling
+  Request,          // SendRequest(bytes, n): pauses polling, waits for the reply
+  Code,             // SendCode(bytes[0])
+  CodeUnconfirmed,  // SendCodeUnconfirmed(bytes[0]): pauses polling, no reply wait
+  CodeByte,         // SendCodeByte(bytes[0], bytes[1])
+  CodeInt32,        // SendCodeInt32(bytes[0], i32 at bytes[1..4])
+};
+
+struct Request {
+  static constexpr std::size_t kCapacity = kLongRequestLength;
+
+  SendOp op = SendOp::Code;
+  std::size_t length = 1;
+  // Bytes past `length` stay zero; bytes between the last field and `length`
+  // are filler and zero too.
+  std::array<std::uint8_t, kCapacity> bytes{};
+
+  std::uint8_t code() const { return bytes[0]; }
+  std::span<const std::uint8_t> message() const { return {bytes.data(), length}; }
+};
+
+// Passes r to the send operation named by r.op.
+void Send(LinkSender& link, const Request& r);
+
+}  // namespace ktr
