@@ -176,9 +176,15 @@ class ConnectionManager : public LinkSender {
   const CComHID& Hid() const { return *hid_; }
 
  private:
+  enum class SendKind {
+    Poll,         // status poll: no pause, no reply wait
+    Confirmed,    // pauses the poll and waits for its reply
+    Unconfirmed,  // pauses the poll, no reply wait
+  };
+
   // connection_manager.cpp
   void OnChunk(const std::uint8_t* data, std::size_t length);
-  void Send(const std::uint8_t* message, std::size_t n, bool pausePoll, bool waitReply);
+  void Send(const std::uint8_t* message, std::size_t n, SendKind kind);
   void Transmit(const std::vector<std::uint8_t>& frame);
   void ChangeComType();
   void CheckConnection();

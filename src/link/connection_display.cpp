@@ -1,0 +1,157 @@
+// The connection window's state display and port list, kept as data in the
+// manager's view.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "link/connection_manager.h"
+
+namespace ktr {
+
+namespace {
+constexpr Rgb kLightRed{253, 124, 102};
+constexpr Rgb kOrange{255, 165, 0};
+constexpr Rgb kLightGreen{175, 216, 135};
+
+const LinkStateLook kLooks[] = {
+    /* PortClosed */ {{"Port zamknięty", "Port closed"}, kLightRed, true, true, false},
+    /* PortOpen */ {{"Port otwarty", "Port open"}, kOrange, false, false, false},
+    /* Disconnected */ {{"Rozłączony", "Disconnected"}, kLightRed, true, true, false},
+    /* Connected */ {{"Połączony", "Connected"}, kLightGreen, false, false, true},
+    /* DeviceNotFound */ {{"Nie znaleziono urządzenia", "Device not found"}, kLightRed, true, false, false},
+};
+}  // namespace
+
+const LinkStateLook& LookOf(LinkState state) {
+  const auto i = std::size_t(state);
+  return kLooks[i < std::size(kLooks) ? i : 0];
+}
+
+std::string FormatSignificant(double v, int significant, int decimals) {
+  significant = std::clamp(significant, 1, 15);
+  decimals = std::clamp(decimals, 0, 15);
+  char text[64];
+  if (!std::isfinite(v)) return "---";
+  const bool negative = v < 0;
+  // Fifteen digits drop the noise of the binary value (3.27f is
+  // 3.2699999809...), then the digit after the last kept one decides.
+  std::snprintf(text, sizeof text, "%.14e", std::fabs(v));
+  std::string digits;
+  digits += text[0];
+  digits.append(text + 2, 14);
+  const int exponent = std::atoi(std::strchr(text, 'e') + 1);
+  long long mantissa = std::atoll(digits.substr(0, std::size_t(significant)).c_str());
+  if (digits[std::size_t(significant)] >= '5') ++mantissa;
+  double rounded = double(mantissa) * std::pow(10.0, exponent - (significant - 1));
+  if (negative && mantissa != 0) rounded = -rounded;
+  std::snprintf(text, sizeof text, "%.*f", decimals, rounded);
+  return text;
+}
+
+void ConnectionManager::NotifyView() {
+  for (const auto& listener : viewListeners_) listener();
+}
+
+void ConnectionManager::SetStatus(const std::string& text, Rgb colour) {
+  view_.statusText = text;
+  view_.statusColour = colour;
+}
+
+void ConnectionManager::ShowControls(bool enabled) {
+  ConnectionControls& c = view_.controls;
+  c.serialRadio = c.usbRadio = enabled;
+  c.connectButton = enabled;
+  c.disconnectButton = !enabled;
+  const bool serialParts = enabled && transport_ == Transport::Serial;
+  c.portList = c.baudList = c.searchButton = serialParts;
+}
+
+void ConnectionManager::ShowState(LinkState state) {
+  const LinkStateLook& look = LookOf(state);
+  SetStatus(Tr(look.text), look.colour);
+  ShowControls(look.controlsEnabled);
+  if (look.clearsVersions) {
+    view_.firmwareLabel = view_.hardwareLabel = kNoVersion;
+  }
+  if (look.showsVersions) {
+    const DeviceVersions v = versions_ ? versions_() : DeviceVersions{};
+    view_.hardwareLabel = FormatSignificant(v.hardware, 2, 2);
+    view_.firmwareLabel = FormatSignificant(v.firmware, 2, 2);
+  }
+  if (caption_) {
+    if (state == LinkState::Connected) caption_(true);
+    if (state == LinkState::PortClosed || state == LinkState::Disconnected) caption_(false);
+  }
+  NotifyView();
+}
+
+void ConnectionManager::FillPortList() {
+  const std::string previous = SelectedPortName();
+  std::vector<std::string> ports = portOverride_.empty() ? serial_.listPorts() : portOverride_;
+  for (const auto& typed : typedPorts_) {
+    if (std::find(ports.begin(), ports.end(), typed) == ports.end()) ports.push_back(typed);
+  }
+  view_.ports = std::move(ports);
+  const auto it = std::find(view_.ports.begin(), view_.ports.end(), previous);
+  if (!previous.empty() && it != view_.ports.end()) {
+    view_.portIndex = int(it - view_.ports.begin());
+  } else {
+    view_.portIndex = view_.ports.empty() ? -1 : 0;
+  }
+}
+
+void ConnectionManager::RefreshPorts() {
+  FillPortList();
+  NotifyView();
+}
+
+void ConnectionManager::SelectPort(int index) {
+  view_.portIndex = (index >= 0 && index < int(view_.ports.size())) ? index : -1;
+  NotifyView();
+}
+
+void ConnectionManager::SelectPortName(const std::string& name) {
+  if (name.empty()) return;
+  auto it = std::find(view_.ports.begin(), view_.ports.end(), name);
+  if (it == view_.ports.end()) {
+    if (std::find(typedPorts_.begin(), typedPorts_.end(), name) == typedPorts_.end()) typedPorts_.push_back(name);
+    view_.ports.push_back(name);
+    it = view_.ports.end() - 1;
+  }
+  view_.portIndex = int(it - view_.ports.begin());
+  NotifyView();
+}
+
+void ConnectionManager::SetPortListOverride(std::vector<std::string> ports) {
+  portOverride_ = std::move(ports);
+  RefreshPorts();
+}
+
+void ConnectionManager::SelectBaudIndex(int index) {
+  view_.baudIndex = (index >= 0 && index < int(view_.baudRates.size())) ? index : kDefaultBaudIndex;
+  NotifyView();
+}
+
+bool ConnectionManager::SelectBaud(int baud) {
+  const auto& rates = BaudRates();
+  const auto it = std::find(rates.begin(), rates.end(), baud);
+  if (it == rates.end()) return false;
+  SelectBaudIndex(int(it - rates.begin()));
+  return true;
+}
+
+std::string ConnectionManager::SelectedPortName() const {
+  if (view_.portIndex < 0 || view_.portIndex >= int(view_.ports.size())) return {};
+  return view_.ports[std::size_t(view_.portIndex)];
+}
+
+int ConnectionManager::SelectedBaud() const {
+  const auto& rates = BaudRates();
+  if (view_.baudIndex < 0 || view_.baudIndex >= int(rates.size())) return rates[kDefaultBaudIndex];
+  return rates[std::size_t(view_.baudIndex)];
+}
+
+}  // namespace ktr

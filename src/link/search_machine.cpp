@@ -1,0 +1,123 @@
+// The port search and connect check, stepped by TimerCom.
+
+#include "link/connection_manager.h"
+#include "link/link_frame.h"
+
+namespace ktr {
+
+void ConnectionManager::SearchTick() {
+  switch (searchState_) {
+    case SearchState::Idle:
+    case SearchState::AwaitingReply:
+      break;
+    case SearchState::Start: {
+      SetStatus(Tr(kSearchingText), LookOf(LinkState::PortOpen).colour);
+      ShowControls(false);
+      view_.progress = 0;
+      FillPortList();
+      portCount_ = int(view_.ports.size());
+      view_.portIndex = portCount_ > 0 ? 0 : -1;
+      view_.progressMax = portCount_ + 1;
+      timerCom_->setInterval(kSearchStepMs);
+      portCounter_ = 0;
+      view_.baudIndex = 0;
+      baudCounter_ = 0;
+      searchState_ = SearchState::NextPort;
+      NotifyView();
+      break;
+    }
+    case SearchState::NextPort:
+      SearchNextPort();
+      break;
+    case SearchState::Probe:
+      SearchProbe();
+      break;
+    case SearchState::ConnectCheck:
+      probesLeft_ = kProbesPerAttempt;
+      timerCom_->setInterval(kProbeIntervalMs);
+      searchPhase_ = SearchPhase::ConnectCheck;
+      searchState_ = SearchState::Probe;
+      break;
+    case SearchState::ReplySeen:
+      if (view_.progress != 0) {
+        view_.progress = 0;
+        NotifyView();
+      }
+      break;
+    case SearchState::NotFound:
+      linkState_ = lastShown_ = LinkState::DeviceNotFound;
+      ShowState(LinkState::DeviceNotFound);
+      if (serial_.isOpen()) serial_.close();
+      // This close is the search's own and has just been reported; the
+      // connection check must not turn it into "Rozłączony".
+      lastTransportFlag_ = transport_ == Transport::Hid ? hid_->Found() : false;
+      searchState_ = SearchState::Idle;
+      break;
+    case SearchState::NextBaud:
+      SearchNextBaud();
+      break;
+  }
+}
+
+bool ConnectionManager::ReopenSerial(const std::string& port, int baud) {
+  if (serial_.isOpen()) serial_.close();
+  return serial_.open(port, baud);
+}
+
+void ConnectionManager::SearchNextPort() {
+  searchPhase_ = SearchPhase::PortScan;
+  baudCounter_ = 0;
+  if (portCounter_ >= portCount_ || portCounter_ >= int(view_.ports.size())) {
+    searchState_ = SearchState::NotFound;
+    return;
+  }
+  view_.portIndex = portCounter_;
+  ++portCounter_;
+  probesLeft_ = kProbesPerAttempt;
+  view_.progress = portCounter_;
+  // The list shows the rate actually tried, so a controller found at the
+  // first rate of a later port is not shown with the previous port's last.
+  view_.baudIndex = 0;
+  if (ReopenSerial(SelectedPortName(), BaudRates().front())) {
+    timerCom_->setInterval(kProbeIntervalMs);
+    searchState_ = SearchState::Probe;
+  }
+  NotifyView();
+}
+
+void ConnectionManager::SearchProbe() {
+  if (probesLeft_ > 0) {
+    --probesLeft_;
+    if (serial_.isOpen()) {
+      const auto& probe = ProbeFrame();
+      health_.ProbeSent(clock_.nowUs());
+      serial_.send(probe.data(), probe.size());
+    }
+    return;
+  }
+  if (searchPhase_ == SearchPhase::ConnectCheck) {
+    searchState_ = SearchState::NotFound;
+  } else {
+    timerCom_->setInterval(kSearchStepMs);
+    searchState_ = SearchState::NextBaud;
+  }
+}
+
+void ConnectionManager::SearchNextBaud() {
+  searchPhase_ = SearchPhase::BaudScan;
+  const int baudCount = int(BaudRates().size());
+  if (baudCounter_ >= baudCount - 1) {
+    searchState_ = SearchState::NextPort;
+    return;
+  }
+  ++baudCounter_;
+  view_.baudIndex = baudCounter_;
+  probesLeft_ = kProbesPerAttempt;
+  if (ReopenSerial(SelectedPortName(), BaudRates()[std::size_t(baudCounter_)])) {
+    timerCom_->setInterval(kProbeIntervalMs);
+    searchState_ = SearchState::Probe;
+  }
+  NotifyView();
+}
+
+}  // namespace ktr
