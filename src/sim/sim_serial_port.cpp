@@ -1,0 +1,73 @@
+#include "sim/sim_serial_port.h"
+
+#include <algorithm>
+
+namespace ktr {
+
+SimSerialPort::SimSerialPort(TimerFactory& timers, const Clock& clock, SimSerialPortOptions options)
+    : clock_(clock), options_(std::move(options)) {
+  controller_ = std::make_unique<VirtualController>(timers, clock, options_.controller);
+  link_ = std::make_unique<SimLink>(*controller_, timers, clock, options_.faults);
+  link_->setWriter([this](const std::vector<std::uint8_t>& bytes) { arrive(bytes); });
+  deliveryTimer_ = timers.createTimer();
+  deliveryTimer_->setCallback([this] { deliverDue(); });
+}
+
+SimSerialPort::~SimSerialPort() = default;
+
+bool SimSerialPort::open(const std::string& name, int baud) {
+  if (open_) return false;
+  if (std::find(options_.ports.begin(), options_.ports.end(), name) == options_.ports.end()) return false;
+  name_ = name;
+  baud_ = baud;
+  readSize_ = 67;
+  link_->setLineBaud(baud);
+  open_ = true;
+  return true;
+}
+
+void SimSerialPort::close() {
+  if (!open_) return;
+  open_ = false;
+  pending_.clear();
+  deliveryTimer_->stop();
+}
+
+void SimSerialPort::send(const std::uint8_t* data, std::size_t length) {
+  if (!open_ || data == nullptr || length == 0 || length >= 256) return;
+  ++framesSent_;
+  link_->receive(data, length);
+}
+
+void SimSerialPort::setReadSize(int size) { readSize_ = std::clamp(size, 1, 4096); }
+
+void SimSerialPort::arrive(const std::vector<std::uint8_t>& bytes) {
+  if (!open_) return;
+  pending_.push_back({clock_.nowUs() + std::int64_t(options_.replyDelayMs) * 1000, bytes});
+  if (!deliveryTimer_->isActive()) {
+    deliveryTimer_->setInterval(std::max(options_.replyDelayMs, 0));
+    deliveryTimer_->start();
+  }
+}
+
+void SimSerialPort::deliverDue() {
+  deliveryTimer_->stop();
+  const std::int64_t now = clock_.nowUs();
+  while (open_ && !pending_.empty() && pending_.front().dueUs <= now) {
+    const std::vector<std::uint8_t> bytes = std::move(pending_.front().bytes);
+    pending_.pop_front();
+    // Bytes that arrive in one burst are read ReadSize at a time.
+    for (std::size_t pos = 0; pos < bytes.size() && open_;) {
+      const std::size_t n = std::min(bytes.size() - pos, std::size_t(readSize_));
+      if (handler_) handler_(bytes.data() + pos, n);
+      pos += n;
+    }
+  }
+  if (open_ && !pending_.empty()) {
+    const std::int64_t waitUs = pending_.front().dueUs - now;
+    deliveryTimer_->setInterval(int(std::max<std::int64_t>((waitUs + 999) / 1000, 0)));
+    deliveryTimer_->start();
+  }
+}
+
+}  // namespace ktr

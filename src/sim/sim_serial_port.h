@@ -1,0 +1,70 @@
+#pragma once
+// A serial port with the virtual controller at its far end, for tests and for
+// working without hardware. Replies reach the chunk handler the way the serial
+// engine delivers them: after a short delay, in chunks of at most ReadSize
+// bytes, a reply split by a pause on the line as two chunks.
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "link/serial_port.h"
+#include "sim/sim_link.h"
+#include "sim/virtual_controller.h"
+#include "util/timer.h"
+
+namespace ktr {
+
+struct SimSerialPortOptions {
+  std::vector<std::string> ports{"Symulator"};
+  int replyDelayMs = 2;  // from the request to the reply's arrival
+  VirtualControllerOptions controller;
+  LinkFaults faults;
+};
+
+class SimSerialPort : public SerialPort {
+ public:
+  SimSerialPort(TimerFactory& timers, const Clock& clock, SimSerialPortOptions options = {});
+  ~SimSerialPort() override;
+
+  std::vector<std::string> listPorts() override { return options_.ports; }
+  bool open(const std::string& name, int baud) override;
+  void close() override;
+  bool isOpen() const override { return open_; }
+  void send(const std::uint8_t* data, std::size_t length) override;
+  void setReadSize(int size) override;
+  void setChunkHandler(ChunkHandler handler) override { handler_ = std::move(handler); }
+
+  VirtualController& controller() { return *controller_; }
+  SimLink& link() { return *link_; }
+  int readSize() const { return readSize_; }
+  int baud() const { return baud_; }
+  const std::string& portName() const { return name_; }
+  std::size_t framesSent() const { return framesSent_; }
+
+ private:
+  void arrive(const std::vector<std::uint8_t>& bytes);
+  void deliverDue();
+
+  const Clock& clock_;
+  SimSerialPortOptions options_;
+  std::unique_ptr<VirtualController> controller_;
+  std::unique_ptr<SimLink> link_;
+  std::unique_ptr<Timer> deliveryTimer_;
+  ChunkHandler handler_;
+  bool open_ = false;
+  int baud_ = 57600;
+  int readSize_ = 67;
+  std::string name_;
+  std::size_t framesSent_ = 0;
+
+  struct Pending {
+    std::int64_t dueUs;
+    std::vector<std::uint8_t> bytes;
+  };
+  std::deque<Pending> pending_;
+};
+
+}  // namespace ktr

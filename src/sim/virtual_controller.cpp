@@ -1,0 +1,488 @@
+#include "sim/virtual_controller.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "protocol/message_code.h"
+#include "sim/sim_frame.h"
+#include "util/le_bytes.h"
+
+namespace ktr {
+
+namespace {
+
+using C = MessageCode;
+
+// The axis is integrated in steps of this length; long idle gaps beyond
+// kMaxCatchUpUs are skipped rather than replayed.
+constexpr std::int64_t kStepUs = 1000;
+constexpr std::int64_t kMaxCatchUpUs = 600'000'000;
+
+std::vector<std::uint8_t> Reply(std::uint8_t code, std::size_t length) {
+  std::vector<std::uint8_t> m(length, 0);
+  m[0] = code;
+  return m;
+}
+
+template <std::size_t N>
+void Put(std::vector<std::uint8_t>& m, std::size_t offset, const std::array<std::uint8_t, N>& bytes) {
+  std::copy(bytes.begin(), bytes.end(), m.begin() + std::ptrdiff_t(offset));
+}
+
+}  // namespace
+
+const char* SimModelName(SimModel model) {
+  switch (model) {
+    case SimModel::KTR320: return "KTR320";
+    case SimModel::KTR310: return "KTR310";
+    case SimModel::PRX_KTR: return "PRX-KTR";
+  }
+  return "KTR320";
+}
+
+std::optional<SimModel> ParseSimModel(const std::string& name) {
+  for (SimModel m : {SimModel::KTR320, SimModel::KTR310, SimModel::PRX_KTR})
+    if (name == SimModelName(m)) return m;
+  return std::nullopt;
+}
+
+SimModelLimits LimitsOf(SimModel model) {
+  switch (model) {
+    case SimModel::KTR310: return {25, 200, 9, 2, 1, 2000, 128};
+    case SimModel::PRX_KTR: return {42, 200, 9, 2, 1, 2000, 128};
+    case SimModel::KTR320: break;
+  }
+  return {32, 200, 9, 2, 1, 2000, 128};
+}
+
+VirtualController::VirtualController(TimerFactory& timers, const Clock& clock, VirtualControllerOptions options)
+    : timers_(timers), clock_(clock), options_(std::move(options)), blocks_(SettingsFileDefaults()) {
+  simUs_ = clock_.nowUs();
+  lastPollUs_ = simUs_;
+  SimAxisConfig ac;
+  ac.leftSensorRev = options_.leftSensorRev;
+  ac.rightSensorRev = options_.rightSensorRev;
+  axis_.configure(ac);
+  axis_.enable(options_.startEnabled);
+  applyAxisBlock(true);
+  encoderTimer_ = timers_.createTimer();
+  encoderTimer_->setCallback([this] {
+    encoderTimer_->stop();
+    update();
+    const int res = blocks_.axis.EncResol;
+    int lines = options_.encoderLines != 0 ? options_.encoderLines : res / 4;
+    lines = std::clamp(lines, -32768, 32767);
+    auto m = Reply(Code(C::EncoderTestResult), 3);
+    WriteI16(&m[1], std::int16_t(lines));
+    if (unsolicited_) unsolicited_(m);
+  });
+}
+
+VirtualController::~VirtualController() = default;
+
+void VirtualController::applyAxisBlock(bool takeRamps) {
+  const AxisParams& a = blocks_.axis;
+  SimAxisConfig c = axis_.config();
+  c.gear = a.Gear;
+  const double motorSteps = a.MotorSteps ? a.MotorSteps : 200;
+  const double div = a.DriverDivSteps ? a.DriverDivSteps : 64;
+  c.maxRevPerS = LimitsOf(options_.model).maxFreqKHz * 1000.0 / (motorSteps * div);
+  c.homeMode = a.HomeMode;
+  c.limitMode = a.LimitMode;
+  c.inKL = a.InKL;
+  c.inKR = a.InKR;
+  axis_.configure(c);
+  if (takeRamps) axis_.setMotionParams(a.Vel, a.Acc, a.Dec);
+}
+
+void VirtualController::update() {
+  const std::int64_t now = clock_.nowUs();
+  if (now - simUs_ > kMaxCatchUpUs) simUs_ = now - kMaxCatchUpUs;
+  while (simUs_ + kStepUs <= now) {
+    if (!axis_.moving()) {
+      simUs_ = now;
+      break;
+    }
+    simUs_ += kStepUs;
+    // Without polls the workbench cannot end a jog; the drive ends it itself.
+    if (axis_.jogging() && simUs_ - lastPollUs_ > std::int64_t(options_.jogWatchdogMs) * 1000) axis_.jog(0.0);
+    axis_.step(double(kStepUs) / 1e6);
+  }
+}
+
+DeviceIdentity VirtualController::identity() const {
+  DeviceIdentity id;
+  const SimModelLimits lim = LimitsOf(options_.model);
+  id.firmwareVersion = options_.firmware;
+  id.hardwareVersion = options_.hardware;
+  id.SetModelName(SimModelName(options_.model));
+  id.SetVersionText(options_.versionText);
+  id.maxCurrentDeciAmps = lim.maxCurrentDeciAmp;
+  id.maxStepFrequencyKHz = lim.maxFreqKHz;
+  id.digitalInputs = lim.inputs;
+  id.digitalOutputs = lim.outputs;
+  id.programBanks = lim.banks;
+  id.programMemory = lim.programMemory;
+  id.programVariables = lim.variables;
+  return id;
+}
+
+std::int32_t VirtualController::encoderCount() const {
+  const double counts = (axis_.revolutions() - encoderZeroRev_) * blocks_.axis.EncResol;
+  return std::int32_t(blocks_.axis.EncOffset) + std::int32_t(std::lround(counts));
+}
+
+std::array<std::uint8_t, 39> VirtualController::statusRecord() {
+  update();
+  std::array<std::uint8_t, 39> r{};
+  std::uint8_t drive = 0;
+  if (axis_.enabled()) drive |= 0x01;
+  if (axis_.directionNegative()) drive |= 0x02;
+  if (axis_.revPerS() != 0.0) drive |= 0x04;
+  if (axis_.enabled() && !axis_.moving() && blocks_.axis.DriverCurrentRed != 0) drive |= 0x08;
+  r[3] = drive;
+  const std::int32_t count = encoderCount();
+  WriteI32(&r[5], count);
+  const double res = blocks_.axis.EncResol;
+  WriteF32(&r[9], res > 0 ? float(double(count) / res * blocks_.axis.Gear) : 0.0f);
+  const std::uint32_t inputs = axis_.sensorInputs() | inputSimMask_;
+  r[13] = std::uint8_t(inputs);
+  r[14] = std::uint8_t(inputs >> 8);
+  r[15] = std::uint8_t((inputs >> 16) & 0x0F);
+  r[17] = std::uint8_t(outputSimMask_);
+  WriteU16(&r[21], options_.analogInputMv);
+  WriteU16(&r[23], 0);
+  r[25] = programState_;
+  WriteU16(&r[27], currentInstruction_);
+  r[30] = std::uint8_t(axis_.state());
+  WriteF32(&r[31], float(axis_.velocityUnits()));
+  WriteF32(&r[35], float(axis_.position()));
+  return r;
+}
+
+std::uint16_t VirtualController::userWord(int address) const {
+  return (address >= 0 && address < kUserRegisters) ? words_[std::size_t(address)] : 0;
+}
+
+std::uint16_t VirtualController::retentiveWord(int address) const {
+  return (address >= kRetentiveFirst && address < kUserRegisters) ? nvWords_[std::size_t(address)] : 0;
+}
+
+void VirtualController::setWord(int address, std::uint16_t value) {
+  if (address >= 0 && address < kUserRegisters) words_[std::size_t(address)] = value;
+}
+
+std::vector<VirtualController::Message> VirtualController::handle(const std::uint8_t* message, std::size_t length) {
+  if (length == 0) return {};
+  // The firmware reads its fixed layouts from a zeroed receive buffer, so a
+  // short request reads zeros where its bytes are missing.
+  Payload p{};
+  std::copy_n(message, std::min(length, p.size()), p.begin());
+  const std::uint8_t code = p[0];
+  update();
+
+  switch (code) {
+    case Code(C::Identify): return {identify()};
+    case Code(C::StatusPoll): {
+      lastPollUs_ = clock_.nowUs();
+      const std::int16_t jog = ReadI16(&p[2]);
+      if (jog != 0)
+        axis_.jog(double(jog) / 100.0 * axis_.motionVelocity());
+      else if (axis_.jogging())
+        axis_.jog(0.0);
+      return {status()};
+    }
+    case Code(C::UserRegRead): return {userRegRead(p)};
+    case Code(C::WatchRead): return {Reply(code, 1 + 48)};
+    case Code(C::ReadAxisParams): {
+      auto m = Reply(code, 2 + AxisParams::kSize);
+      m[1] = length >= 2 ? p[1] : 0;
+      Put(m, 2, blocks_.axis.ToBytes());
+      return {m};
+    }
+    case Code(C::ReadInputParams): {
+      auto m = Reply(code, 1 + InputParams::kSize);
+      Put(m, 1, blocks_.inputs.ToBytes());
+      return {m};
+    }
+    case Code(C::ReadAnalogParams): {
+      auto m = Reply(code, 1 + AnalogInputParams::kSize);
+      Put(m, 1, blocks_.analog.ToBytes());
+      return {m};
+    }
+    case Code(C::ReadRs485Params): {
+      auto m = Reply(code, 1 + Rs485Params::kSize);
+      Put(m, 1, blocks_.rs485.ToBytes());
+      return {m};
+    }
+    case Code(C::ReadStartMode): {
+      auto m = Reply(code, 2);
+      m[1] = blocks_.startMode.Activate;
+      return {m};
+    }
+    case Code(C::WriteAxisParams):
+      blocks_.axis = *AxisParams::FromBytes({&p[2], AxisParams::kSize});
+      applyAxisBlock(true);
+      break;
+    case Code(C::WriteInputParams): blocks_.inputs = *InputParams::FromBytes({&p[1], InputParams::kSize}); break;
+    case Code(C::WriteAnalogParams):
+      blocks_.analog = *AnalogInputParams::FromBytes({&p[1], AnalogInputParams::kSize});
+      break;
+    case Code(C::WriteRs485Params): blocks_.rs485 = *Rs485Params::FromBytes({&p[1], Rs485Params::kSize}); break;
+    case Code(C::WriteStartMode): blocks_.startMode.Activate = p[1]; break;
+    case Code(C::FactoryRestore):
+      blocks_ = SettingsFileDefaults();
+      applyAxisBlock(true);
+      break;
+    case Code(C::InputSimulation): inputSimMask_ = ReadU32(&p[1]); break;
+    case Code(C::OutputSimulation): outputSimMask_ = ReadU32(&p[1]); break;
+    case Code(C::UserRegWrite): return {userRegWrite(p)};
+    case Code(C::RetentiveRegs): return {retentive(p)};
+    case Code(C::EncoderTestStart): startEncoderTest(); break;
+    case Code(C::EnableOn): axis_.enable(true); break;
+    case Code(C::EnableOff): axis_.enable(false); break;
+    case Code(C::StopMotion): axis_.stop(); break;
+    case Code(C::PositionReset): axis_.resetPosition(); break;
+    case Code(C::EncoderReset): encoderZeroRev_ = axis_.revolutions(); break;
+    case Code(C::MotionParams):
+    case Code(C::RelativePosition):
+    case Code(C::AbsolutePosition):
+    case Code(C::AbsoluteVelocity):
+    case Code(C::RelativeVelocity):
+    case Code(C::Homing): return {motion(code, p)};
+    case Code(C::ProgramUpload): return {programUpload(p)};
+    case Code(C::PositionUpload): return {positionUpload(p)};
+    case Code(C::ProgramDownload): return {programDownload(p)};
+    case Code(C::ProgramRun): {
+      if (!program_.empty()) {
+        programState_ = 1;
+        currentInstruction_ = 0;
+      }
+      auto m = Reply(code, 3);
+      WriteU16(&m[1], programChecksum_);
+      return {m};
+    }
+    case Code(C::ProgramStop): programState_ = 0; break;
+    case Code(C::ProgramPause):
+      if (programState_ == 1) programState_ = 2;
+      break;
+    case Code(C::ProgramStepForward):
+      if (programState_ == 2 && std::size_t(currentInstruction_) + 1 < program_.size()) ++currentInstruction_;
+      break;
+    case Code(C::ProgramStepBack):
+      if (programState_ == 2 && currentInstruction_ > 0) --currentInstruction_;
+      break;
+    case Code(C::Breakpoint): breakpoint_ = ReadU32(&p[1]); break;
+    default: break;
+  }
+  return {Reply(code, 1)};
+}
+
+VirtualController::Message VirtualController::identify() const {
+  auto m = Reply(Code(C::Identify), 1 + DeviceIdentity::kSize);
+  Put(m, 1, identity().ToBytes());
+  return m;
+}
+
+VirtualController::Message VirtualController::status() {
+  auto m = Reply(Code(C::StatusPoll), 1 + 39);
+  Put(m, 1, statusRecord());
+  return m;
+}
+
+VirtualController::Message VirtualController::userRegRead(const Payload& p) const {
+  auto m = Reply(Code(C::UserRegRead), 1 + 14 * 4);
+  for (int k = 0; k < 14; ++k) {
+    const int a = ReadU16(&p[1 + 2 * std::size_t(k)]);
+    WriteU16(&m[1 + 4 * std::size_t(k)], userWord(a));
+    WriteU16(&m[3 + 4 * std::size_t(k)], userWord(a + 1));
+  }
+  return m;
+}
+
+VirtualController::Message VirtualController::userRegWrite(const Payload& p) {
+  const std::uint8_t type = p[1];
+  const int a = ReadU16(&p[2]);
+  // 32-bit values take two consecutive registers, low word first.
+  if (type <= 1) {
+    setWord(a, ReadU16(&p[4]));
+  } else if (type <= 3) {
+    setWord(a, ReadU16(&p[4]));
+    setWord(a + 1, ReadU16(&p[6]));
+  }
+  return Reply(Code(C::UserRegWrite), 1);
+}
+
+VirtualController::Message VirtualController::retentive(const Payload& p) {
+  const std::uint16_t action = ReadU16(&p[1]);
+  auto m = Reply(Code(C::RetentiveRegs), 2);
+  const auto first = words_.begin() + kRetentiveFirst;
+  const auto nvFirst = nvWords_.begin() + kRetentiveFirst;
+  const std::int64_t now = clock_.nowUs();
+  std::int8_t result = 0;
+  if (action == options_.retentive.read) {
+    std::copy(nvFirst, nvWords_.end(), first);
+    result = -1;
+  } else if (action == options_.retentive.reset) {
+    std::fill(first, words_.end(), std::uint16_t(0));
+    std::fill(nvFirst, nvWords_.end(), std::uint16_t(0));
+    result = -3;
+  } else if (action == options_.retentive.save) {
+    if (lastSaveUs_ && now - *lastSaveUs_ < 1'000'000) {
+      result = -2;
+    } else {
+      lastSaveUs_ = now;
+      if (std::equal(first, words_.end(), nvFirst)) {
+        result = 2;
+      } else if (options_.nvWriteFails) {
+        result = 0;
+      } else {
+        std::copy(first, words_.end(), nvFirst);
+        result = 1;
+      }
+    }
+  } else {
+    // An unknown action code touches nothing; the firmware reports it as a
+    // failed write.
+    result = 0;
+  }
+  m[1] = std::uint8_t(result);
+  return m;
+}
+
+VirtualController::Message VirtualController::motion(std::uint8_t code, const Payload& p) {
+  auto m = Reply(code, code == Code(C::RelativePosition) || code == Code(C::AbsolutePosition) ? 1 : 2);
+  const std::uint8_t mask = p[1];
+  // This controller drives a single axis: commands for other axes are
+  // acknowledged and ignored.
+  const bool mine = (mask & 0x01) != 0;
+  const float value = ReadF32(&p[2]);
+  bool limited = false;
+  switch (code) {
+    case Code(C::MotionParams): {
+      double vel = ReadF32(&p[2]);
+      const double max = axis_.maxVelocity();
+      if (std::abs(vel) > max) {
+        vel = max;
+        limited = true;
+      }
+      if (mine) axis_.setMotionParams(vel, ReadF32(&p[6]), ReadF32(&p[10]));
+      break;
+    }
+    case Code(C::RelativePosition):
+      if (mine) axis_.moveRelative(value);
+      break;
+    case Code(C::AbsolutePosition):
+      if (mine) axis_.moveAbsolute(value);
+      break;
+    case Code(C::AbsoluteVelocity):
+      if (mine) limited = axis_.velocity(value);
+      break;
+    case Code(C::RelativeVelocity):
+      if (mine) limited = axis_.velocityChange(value);
+      break;
+    case Code(C::Homing):
+      if (mine) limited = axis_.home(value);
+      break;
+    default: break;
+  }
+  if (m.size() > 1) m[1] = (limited && mine) ? 0x01 : 0x00;
+  return m;
+}
+
+VirtualController::Message VirtualController::programUpload(const Payload& p) {
+  auto m = Reply(Code(C::ProgramUpload), 3);
+  Transfer& t = programIn_;
+  auto answer = [&](std::uint16_t v) {
+    WriteU16(&m[1], v);
+    return m;
+  };
+  if (p[1] == 0) {
+    t = Transfer{};
+    t.count = ReadU16(&p[2]);
+    t.checksum = ReadU16(&p[4]);
+    if (t.count > kMaxInstructions) return answer(0xFFFE);
+    t.active = true;
+    t.data.assign(std::size_t(t.count) * kInstructionSize, 0);
+    t.received.assign(t.count, false);
+  } else {
+    if (!t.active) return answer(0xFFFE);
+    const std::uint16_t i = ReadU16(&p[2]);
+    if (i < t.count) {
+      std::copy_n(&p[4], kInstructionSize, t.data.begin() + std::ptrdiff_t(i * kInstructionSize));
+      if (int(i) == options_.repeatRecordIndex && !t.repeated) {
+        t.repeated = true;
+        return answer(i);
+      }
+      t.received[i] = true;
+    }
+  }
+  const auto missing = std::find(t.received.begin(), t.received.end(), false);
+  if (missing != t.received.end()) return answer(std::uint16_t(missing - t.received.begin()));
+  t.active = false;
+  if (SimLinkChecksum(t.data.data(), t.data.size()) != t.checksum) return answer(0xFFFE);
+  program_.assign(t.count, {});
+  for (std::size_t k = 0; k < t.count; ++k)
+    std::copy_n(t.data.begin() + std::ptrdiff_t(k * kInstructionSize), kInstructionSize, program_[k].begin());
+  programChecksum_ = t.checksum;
+  programState_ = 0;
+  currentInstruction_ = 0;
+  return answer(0xFFFF);
+}
+
+VirtualController::Message VirtualController::positionUpload(const Payload& p) {
+  auto m = Reply(Code(C::PositionUpload), 3);
+  Transfer& t = positionsIn_;
+  auto answer = [&](std::uint16_t v) {
+    WriteU16(&m[1], v);
+    return m;
+  };
+  if (p[1] == 0) {
+    t = Transfer{};
+    t.count = ReadU16(&p[2]);
+    t.checksum = ReadU16(&p[4]);
+    if (t.count > kMaxPositions) return answer(0xFFFE);
+    t.active = true;
+    t.data.assign(std::size_t(t.count) * kPositionSize, 0);
+    t.received.assign(t.count, false);
+  } else {
+    if (!t.active) return answer(0xFFFE);
+    const std::uint16_t i = ReadU16(&p[2]);
+    if (i < t.count) {
+      std::copy_n(&p[4], kPositionSize, t.data.begin() + std::ptrdiff_t(i * kPositionSize));
+      t.received[i] = true;
+    }
+  }
+  const auto missing = std::find(t.received.begin(), t.received.end(), false);
+  if (missing != t.received.end()) return answer(std::uint16_t(missing - t.received.begin()));
+  t.active = false;
+  if (SimLinkChecksum(t.data.data(), t.data.size()) != t.checksum) return answer(0xFFFE);
+  positions_.assign(t.count, {});
+  for (std::size_t k = 0; k < t.count; ++k)
+    std::copy_n(t.data.begin() + std::ptrdiff_t(k * kPositionSize), kPositionSize, positions_[k].begin());
+  return answer(0xFFFF);
+}
+
+VirtualController::Message VirtualController::programDownload(const Payload& p) const {
+  if (p[1] == 0) {
+    auto m = Reply(Code(C::ProgramDownload), 7);
+    WriteU16(&m[1], 0xFFFF);
+    WriteU16(&m[3], std::uint16_t(program_.size()));
+    WriteU16(&m[5], programChecksum_);
+    return m;
+  }
+  const std::uint16_t i = ReadU16(&p[2]);
+  auto m = Reply(Code(C::ProgramDownload), 3 + kInstructionSize);
+  WriteU16(&m[1], i);
+  if (i < program_.size()) std::copy(program_[i].begin(), program_[i].end(), m.begin() + 3);
+  return m;
+}
+
+void VirtualController::startEncoderTest() {
+  encoderTimer_->stop();
+  encoderTimer_->setInterval(options_.encoderTestMs);
+  encoderTimer_->start();
+}
+
+}  // namespace ktr

@@ -1,0 +1,163 @@
+#pragma once
+// The virtual controller: the controller's side of the link protocol. It takes
+// one request message (code first, no framing) and returns the reply messages,
+// keeps the configuration blocks, the user registers with their non-volatile
+// copy, a program and a position table, and moves a simulated axis on the
+// injected clock. Replies that come later on their own (the encoder test
+// result) go to the unsolicited-reply handler.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "params/blocks.h"
+#include "sim/sim_axis.h"
+#include "util/timer.h"
+
+namespace ktr {
+
+enum class SimModel { KTR320, KTR310, PRX_KTR };
+
+// "KTR320", "KTR310", "PRX-KTR".
+const char* SimModelName(SimModel model);
+std::optional<SimModel> ParseSimModel(const std::string& name);
+
+// The three action codes of the retentive-register request; the firmware does
+// nothing for any other code.
+struct RetentiveCodes {
+  std::uint16_t read = 5501;
+  std::uint16_t save = 5502;
+  std::uint16_t reset = 5503;
+};
+
+struct VirtualControllerOptions {
+  SimModel model = SimModel::KTR320;
+  float firmware = 3.27f;
+  float hardware = 1.0f;
+  std::string versionText = "Symulator";  // at most 16 characters are sent
+  RetentiveCodes retentive;
+  // Lines of the encoder on the motor. 0: it matches the configured resolution
+  // (EncResol / 4); negative: as many lines with channels A and B swapped.
+  int encoderLines = 0;
+  int encoderTestMs = 1000;       // from the test start to its result
+  double leftSensorRev = -5.0;    // sensors, in motor revolutions from power-on
+  double rightSensorRev = 5.0;
+  std::uint16_t analogInputMv = 0;
+  bool startEnabled = true;       // output EN at power-on
+  int jogWatchdogMs = 500;        // a jog stops when polls stop for this long
+  bool nvWriteFails = false;      // retentive saves report a write failure
+  int repeatRecordIndex = -1;     // upload: ask for this record index twice
+};
+
+// Limits a model reports in its identification.
+struct SimModelLimits {
+  std::uint8_t maxCurrentDeciAmp;
+  std::uint8_t maxFreqKHz;
+  std::uint8_t inputs;
+  std::uint8_t outputs;
+  std::uint8_t banks;
+  std::uint16_t programMemory;
+  std::uint16_t variables;
+};
+SimModelLimits LimitsOf(SimModel model);
+
+class VirtualController {
+ public:
+  using Message = std::vector<std::uint8_t>;
+  using ReplyHandler = std::function<void(const Message&)>;
+
+  static constexpr int kUserRegisters = 999;
+  static constexpr int kRetentiveFirst = 500;
+  static constexpr int kMaxInstructions = 2000;
+  static constexpr int kMaxPositions = 227;
+  static constexpr std::size_t kInstructionSize = 16;
+  static constexpr std::size_t kPositionSize = 18;
+
+  VirtualController(TimerFactory& timers, const Clock& clock, VirtualControllerOptions options = {});
+  ~VirtualController();
+  VirtualController(const VirtualController&) = delete;
+  VirtualController& operator=(const VirtualController&) = delete;
+
+  // Handles one request; returns the replies to send at once (normally one).
+  std::vector<Message> handle(const std::uint8_t* message, std::size_t length);
+  std::vector<Message> handle(const Message& message) { return handle(message.data(), message.size()); }
+  // Replies the controller sends later on its own.
+  void setUnsolicitedReplyHandler(ReplyHandler handler) { unsolicited_ = std::move(handler); }
+
+  // Brings the axis up to the clock's present.
+  void update();
+
+  // Inspection (tests, the workbench's simulator view).
+  const VirtualControllerOptions& options() const { return options_; }
+  const ControllerConfig& blocks() const { return blocks_; }
+  const SimAxis& axis() const { return axis_; }
+  DeviceIdentity identity() const;
+  std::array<std::uint8_t, 39> statusRecord();
+  std::uint16_t userWord(int address) const;
+  std::uint16_t retentiveWord(int address) const;
+  std::int32_t encoderCount() const;
+  std::uint32_t inputSimMask() const { return inputSimMask_; }
+  std::uint32_t outputSimMask() const { return outputSimMask_; }
+  int programCount() const { return int(program_.size()); }
+  std::uint16_t programChecksum() const { return programChecksum_; }
+  int positionCount() const { return int(positions_.size()); }
+  std::uint8_t programState() const { return programState_; }
+
+ private:
+  using Payload = std::array<std::uint8_t, 256>;
+
+  void applyAxisBlock(bool takeRamps);
+  Message identify() const;
+  Message status();
+  Message userRegRead(const Payload& p) const;
+  Message userRegWrite(const Payload& p);
+  Message retentive(const Payload& p);
+  Message motion(std::uint8_t code, const Payload& p);
+  Message programUpload(const Payload& p);
+  Message positionUpload(const Payload& p);
+  Message programDownload(const Payload& p) const;
+  void startEncoderTest();
+  void setWord(int address, std::uint16_t value);
+
+  TimerFactory& timers_;
+  const Clock& clock_;
+  VirtualControllerOptions options_;
+  ReplyHandler unsolicited_;
+
+  ControllerConfig blocks_;
+  SimAxis axis_;
+  std::int64_t simUs_ = 0;
+  std::int64_t lastPollUs_ = 0;
+  double encoderZeroRev_ = 0.0;
+  std::uint32_t inputSimMask_ = 0;
+  std::uint32_t outputSimMask_ = 0;
+
+  std::array<std::uint16_t, kUserRegisters> words_{};
+  std::array<std::uint16_t, kUserRegisters> nvWords_{};
+  std::optional<std::int64_t> lastSaveUs_;
+
+  std::unique_ptr<Timer> encoderTimer_;
+
+  struct Transfer {
+    bool active = false;
+    std::uint16_t count = 0;
+    std::uint16_t checksum = 0;
+    std::vector<std::uint8_t> data;
+    std::vector<bool> received;
+    bool repeated = false;
+  };
+  Transfer programIn_, positionsIn_;
+  std::vector<std::array<std::uint8_t, kInstructionSize>> program_;
+  std::uint16_t programChecksum_ = 0xFFFF;
+  std::vector<std::array<std::uint8_t, kPositionSize>> positions_;
+  std::uint8_t programState_ = 0;
+  std::uint16_t currentInstruction_ = 0;
+  std::uint32_t breakpoint_ = 0xFFFF;
+};
+
+}  // namespace ktr
