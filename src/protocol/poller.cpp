@@ -1,0 +1,53 @@
+#include "protocol/poller.h"
+
+#include <charconv>
+
+#include "protocol/request.h"
+#include "protocol/requests_poll.h"
+
+namespace ktr {
+
+std::optional<std::uint16_t> ParseUserRegAddress(std::string_view text) {
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  long value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  // An address outside the register space would silently read a different
+  // register once cut to 16 bits.
+  if (value < 0 || value > 0xFFFF) return std::nullopt;
+  return static_cast<std::uint16_t>(value);
+}
+
+void Poller::Step() {
+  switch (step_) {
+    case 0:
+      Send(link_, BuildStatusPoll(source_->JogSpeed()));
+      if (source_->CurrentPage() == MainPage::UserRegs)
+        step_ = 1;
+      else if (source_->ProgramWindowVisible())
+        step_ = 2;
+      else
+        step_ = 0;
+      break;
+    case 1: {
+      std::array<std::uint16_t, kUserRegSlots> addresses{};
+      for (int k = 0; k < kUserRegSlots; ++k) {
+        auto a = ParseUserRegAddress(source_->UserRegAddressText(k));
+        source_->MarkUserRegAddress(k, a.has_value());
+        addresses[k] = a.value_or(0);
+      }
+      Send(link_, BuildUserRegRead(addresses));
+      step_ = source_->ProgramWindowVisible() ? 2 : 0;
+      break;
+    }
+    default:
+      Send(link_, BuildWatchRead(source_->CurrentWatchTable()));
+      step_ = 0;
+      break;
+  }
+}
+
+}  // namespace ktr
