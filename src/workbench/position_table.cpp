@@ -4,49 +4,23 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <system_error>
 
+#include "compiler/vocabulary.h"
 #include "util/cp1250.h"
 #include "util/le_bytes.h"
+#include "util/link_checksum.h"
 
 namespace ktr {
 
 namespace {
 
-// Local copies of the language's word lists until the compiler's vocabulary is in place.
-constexpr std::string_view kKeywordNames[] = {
-    "SET",   "IF",     "ELSE",   "ENDIF",  "WAIT",  "WHILE",     "ENDWHILE", "SWITCH",   "CASE",
-    "ENDSWITCH", "DELAY", "JUMP", "RETURN", "END", "PULSE", "PROGRESET", "MEM_COPY", "MEM_SET",
-    "HOME",  "VABS",   "VREL",   "PABS",   "PREL",  "BRAKE",     "STOP",     "WAITPOS"};
-constexpr std::string_view kRegisterNames[] = {
-    "OUT",       "OUTPUTS",       "IN",          "INPUTS",          "AIN",    "STATUS",   "MOT",
-    "ACC",       "DEC",           "VMAX",        "LIML",            "LIMR",   "POS",      "VACT",
-    "POWER",     "POWRED",        "POSGEN",      "XERROR",          "VERROR", "ENC",      "XENC",
-    "CFGINT_IN", "CFGINT_MODBUS", "CFGINT_TICK", "CFGINT_TICK_100MS", "CFGINT_TICK_1000MS",
-    "CFGINT_USER_REG", "TIM", "TIMA", "TIMB", "MEM_RETENT_CTRL"};
-constexpr std::string_view kForbiddenParts[] = {"/", "\\", "[", "]", "(", ")", "#", "%", "^",
-                                                "$", "&", "-", "+", "/;", ".", ",", " ", "\t"};
-
-bool IsKeywordName(std::string_view s) {
-  for (auto k : kKeywordNames)
-    if (k == s) return true;
-  return false;
-}
-bool IsRegisterName(std::string_view s) {
-  for (auto r : kRegisterNames)
-    if (r == s) return true;
-  return false;
-}
-bool HasForbiddenPart(std::string_view s) {
-  for (auto p : kForbiddenParts)
-    if (s.find(p) != std::string_view::npos) return true;
-  return false;
-}
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The loose number shape the compiler also applies to operands: an optional
+// sign, then digits with at most one "." or ","; "0x" ends the test early and
+// the second character is otherwise not examined.
 bool IsNumericShape(std::string_view t) {
   if (t.empty()) return false;
   bool separatorSeen = false;
@@ -68,19 +42,6 @@ bool IsNumericShape(std::string_view t) {
   }
   return true;
 }
-
-std::uint16_t Crc16Exchanged(const std::uint8_t* data, std::size_t n) {
-  std::uint16_t crc = 0xFFFF;
-  for (std::size_t i = 0; i < n; ++i) {
-    crc ^= data[i];
-    for (int b = 0; b < 8; ++b) crc = (crc & 1) ? std::uint16_t((crc >> 1) ^ 0xA001) : std::uint16_t(crc >> 1);
-  }
-  return std::uint16_t((crc << 8) | (crc >> 8));
-}
-
-// Words of motion commands that positions are written after.
-constexpr std::string_view kMotionWords[] = {"MOVEPTP",      "MOVETOCIRC",       "MOVELIN", "MOVELIN_REL",
-                                             "MOVETOWERLIN", "MOVETOWERLIN_REL", "DOCIRC"};
 
 std::string_view TrimBlanks(std::string_view s) {
   std::size_t b = 0, e = s.size();
@@ -171,10 +132,8 @@ PositionTable MakeDefaultPositionTable() { return PositionTable(); }
 
 bool IsValidPositionName(std::string_view name) {
   if (name.empty()) return false;
-  if (IsKeywordName(name) || IsRegisterName(name)) return false;
-  for (auto w : kMotionWords)
-    if (w == name) return false;
-  if (HasForbiddenPart(name)) return false;
+  if (IsKeyword(name) || IsRegisterName(name) || IsMotionWord(name)) return false;
+  if (ContainsForbiddenPart(name)) return false;
   // The position file separates cells with ";" and rows with line ends.
   if (name.find_first_of(";\r\n") != std::string_view::npos) return false;
   return true;
@@ -205,7 +164,7 @@ PositionEncodeResult EncodePositionBlock(const PositionTable& table, PositionBlo
     std::copy(bytes.begin(), bytes.end(), block.begin() + std::ptrdiff_t(std::size_t(i) * kPositionRecordSize));
   }
   WriteU16(block.data() + kPositionCountOffset, std::uint16_t(n));
-  WriteU16(block.data() + kPositionChecksumOffset, Crc16Exchanged(block.data(), std::size_t(n) * kPositionRecordSize));
+  WriteU16(block.data() + kPositionChecksumOffset, LinkChecksum(block.data(), std::size_t(n) * kPositionRecordSize));
   return PositionEncodeResult{};
 }
 
@@ -327,10 +286,16 @@ PositionFileResult ParsePositionFile(PositionTable& table, std::string_view byte
 }
 
 PositionFileResult LoadPositionFile(PositionTable& table, const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return PositionFileResult::CannotOpen;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return PositionFileResult::CannotOpen;
+  // C streams report a directory or a read error as a status, not an exception.
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return PositionFileResult::CannotOpen;
+  std::string bytes;
+  char buf[4096];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) return PositionFileResult::CannotOpen;
   return ParsePositionFile(table, bytes);
 }
 

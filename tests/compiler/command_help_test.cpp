@@ -1,0 +1,220 @@
+#include "compiler/command_help.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "compiler/vocabulary.h"
+
+namespace ktr {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// Which words of the language carry help; the others show an empty memo.
+const std::set<std::string_view> kCommandsWithHelp = {
+    "SET",  "IF",    "WAIT",  "END",  "PROGRESET", "ENDIF", "WHILE", "ENDWHILE", "SWITCH",  "CASE",    "ENDSWITCH",
+    "DELAY", "JUMP", "STOP",  "BRAKE", "HOME",     "VABS",  "VREL",  "PABS",     "PREL",    "WAITPOS", "RETURN",
+    "PULSE", "MEM_COPY", "MEM_SET"};
+const std::set<std::string_view> kRegistersWithHelp = {
+    "OUT", "OUTPUTS", "IN",  "INPUTS", "AIN",  "MOT",  "STATUS",    "VMAX",          "VACT",        "POS", "LIML",
+    "LIMR", "ACC",    "DEC", "ENC",    "XENC", "TIMA", "TIMB",      "CFGINT_IN",     "CFGINT_MODBUS",
+    "CFGINT_TICK", "MEM_RETENT_CTRL"};
+
+std::vector<std::string> Command(std::string_view text) {
+  std::vector<std::string> lines;
+  CommandHelp(text, lines);
+  return lines;
+}
+std::vector<std::string> Register(std::string_view text) {
+  std::vector<std::string> lines;
+  RegisterHelp(text, lines);
+  return lines;
+}
+
+bool IsAscii(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// A line "command  - explanation" as the help memo shows examples.
+void ExpectExampleLine(const std::string& line) {
+  auto sep = line.find("  - ");
+  ASSERT_NE(sep, std::string::npos) << line;
+  EXPECT_GT(sep, 0u) << line;
+  EXPECT_NE(line[0], ' ') << line;
+  EXPECT_NE(line[sep - 1], ' ') << line;
+  EXPECT_GT(line.size(), sep + 4) << line;
+  EXPECT_TRUE(IsAscii(line.substr(0, sep))) << "example code must be plain ZML: " << line;
+}
+
+TEST(CommandHelpTest, EveryKeywordHasHelpExceptElse) {
+  for (const auto& kw : kKeywords) {
+    auto lines = Command(std::string(" ") + std::string(kw.name));
+    if (kCommandsWithHelp.count(kw.name)) {
+      EXPECT_FALSE(lines.empty()) << kw.name;
+    } else {
+      EXPECT_THAT(lines, IsEmpty()) << kw.name;
+    }
+  }
+  EXPECT_THAT(Command(" ELSE"), IsEmpty());
+  // Every key of the help exists in the language.
+  for (const auto& entry : CommandHelpEntries())
+    for (auto key : entry.keys) EXPECT_TRUE(IsKeyword(key)) << key;
+}
+
+TEST(CommandHelpTest, EveryRegisterWithHelpHasItAndNoOther) {
+  for (const auto& reg : kRegisters) {
+    auto lines = Register(reg.name);
+    EXPECT_EQ(!lines.empty(), kRegistersWithHelp.count(reg.name) == 1) << reg.name;
+  }
+  for (const auto& entry : RegisterHelpEntries()) EXPECT_TRUE(IsRegisterName(entry.key)) << entry.key;
+  EXPECT_EQ(RegisterHelpEntries().size(), kRegistersWithHelp.size());
+}
+
+TEST(CommandHelpTest, LookupTrimsCommandsButNotRegisters) {
+  EXPECT_EQ(Command(" SET"), Command("SET"));
+  EXPECT_EQ(Command("\tSET  "), Command("SET"));
+  EXPECT_THAT(Command("set"), IsEmpty());
+  EXPECT_THAT(Command("SET1"), IsEmpty());
+  EXPECT_THAT(Command(""), IsEmpty());
+  EXPECT_FALSE(Register("OUT").empty());
+  EXPECT_THAT(Register(" OUT"), IsEmpty());
+  EXPECT_THAT(Register("OUT1"), IsEmpty());
+  EXPECT_THAT(Register("out"), IsEmpty());
+}
+
+TEST(CommandHelpTest, LinesAreAppended) {
+  std::vector<std::string> lines = {"kept"};
+  CommandHelp("DELAY", lines);
+  ASSERT_GT(lines.size(), 1u);
+  EXPECT_EQ(lines.front(), "kept");
+  RegisterHelp("nothing", lines);
+  CommandHelp("ELSE", lines);
+  EXPECT_EQ(lines.size(), 1 + Command("DELAY").size());
+}
+
+TEST(CommandHelpTest, SharedEntries) {
+  EXPECT_EQ(Command("WHILE"), Command("ENDWHILE"));
+  EXPECT_EQ(Command("SWITCH"), Command("CASE"));
+  EXPECT_EQ(Command("SWITCH"), Command("ENDSWITCH"));
+  EXPECT_NE(Command("IF"), Command("ENDIF"));
+}
+
+TEST(CommandHelpTest, CommandEntriesFollowTheLayout) {
+  for (const auto& entry : CommandHelpEntries()) {
+    SCOPED_TRACE(std::string(entry.keys.front()));
+    auto lines = CommandHelpLines(entry);
+    const std::size_t d = entry.description.size();
+    ASSERT_TRUE(d == 1 || d == 2);
+    for (std::size_t i = 0; i < d; ++i) EXPECT_FALSE(lines[i].empty() || lines[i] == " ");
+    ASSERT_GT(lines.size(), d + 2);
+    EXPECT_EQ(lines[d], " ");
+    EXPECT_EQ(lines[d + 1], "PRZYKŁAD:");
+    std::size_t end = lines.size();
+    if (entry.keys.front() == "SWITCH") {
+      EXPECT_EQ(lines.back(), "TIPS: Function SWITCH cannot be nested");
+      --end;
+    } else {
+      EXPECT_TRUE(entry.tip.empty());
+    }
+    ASSERT_GT(end, d + 2) << "no example";
+    for (std::size_t i = d + 2; i < end; ++i) ExpectExampleLine(lines[i]);
+    // Each word the entry explains is shown in use.
+    for (auto key : entry.keys) {
+      bool used = std::any_of(entry.examples.begin(), entry.examples.end(), [&](const HelpExample& ex) {
+        return ex.code.substr(0, key.size()) == key || ex.code.find(" " + std::string(key)) != std::string_view::npos;
+      });
+      EXPECT_TRUE(used) << key;
+    }
+  }
+}
+
+TEST(CommandHelpTest, RegisterEntriesFollowTheLayout) {
+  for (const auto& entry : RegisterHelpEntries()) {
+    SCOPED_TRACE(std::string(entry.key));
+    auto lines = RegisterHelpLines(entry);
+    ASSERT_GE(lines.size(), 8u);
+    EXPECT_FALSE(lines[0].empty() || lines[0] == " ");
+    EXPECT_EQ(lines[1], " ");
+    ASSERT_EQ(lines[2].rfind("PAREMETR: ", 0), 0u);
+    const RegisterInfo* reg = FindRegister(entry.key, true);
+    if (!reg) reg = FindRegister(entry.key, false);
+    ASSERT_NE(reg, nullptr);
+    if (reg->indexed) {
+      EXPECT_EQ(lines[2].rfind("PAREMETR: " + std::string(entry.key) + "1...", 0), 0u) << lines[2];
+    } else {
+      EXPECT_EQ(lines[2], "PAREMETR: ---");
+    }
+    EXPECT_EQ(lines[3], reg->readOnly ? "DOSTĘP: odczyt" : "DOSTĘP: zapis/odczyt");
+    std::size_t i = 4;
+    if (lines[i] == "WARTOŚCI:") {
+      EXPECT_FALSE(entry.values.empty());
+      i += 1 + entry.values.size();
+    } else {
+      EXPECT_EQ(lines[i].rfind("ZAKRES: ", 0), 0u) << lines[i];
+      EXPECT_GT(lines[i].size(), 8u);
+      ++i;
+    }
+    ASSERT_LT(i + 2, lines.size());
+    EXPECT_EQ(lines[i], " ");
+    EXPECT_EQ(lines[i + 1], "PRZYKŁAD:");
+    for (std::size_t k = i + 2; k < lines.size(); ++k) ExpectExampleLine(lines[k]);
+    bool mentioned = std::any_of(entry.examples.begin(), entry.examples.end(), [&](const HelpExample& ex) {
+      return ex.code.find(entry.key) != std::string_view::npos;
+    });
+    EXPECT_TRUE(mentioned) << "no example uses the register";
+  }
+}
+
+TEST(CommandHelpTest, ExactLinesOfOneEntry) {
+  EXPECT_THAT(Command("DELAY"),
+              ElementsAre("Opóźnienie: wstrzymanie programu na podany czas w sekundach.",
+                          "Część ułamkową oddziela się kropką (0.5, nie 0,5).", " ", "PRZYKŁAD:",
+                          "DELAY 0.1  - odczekanie 100 ms", "DELAY 2  - odczekanie 2 s",
+                          "DELAY $R10  - odczekanie czasu zapisanego w rejestrze Modbus $R10"));
+  EXPECT_THAT(Register("INPUTS"),
+              ElementsAre("Wszystkie wejścia cyfrowe naraz, jako maska bitowa.", " ", "PAREMETR: ---",
+                          "DOSTĘP: odczyt", "ZAKRES: 0...65535", " ", "PRZYKŁAD:",
+                          "SET $I0 = INPUTS  - zapis stanu wszystkich wejść do rejestru Modbus $I0"));
+}
+
+// The help page shipped in docs/ is generated from the entries. Run the tests
+// with KTR_UPDATE_DOCS=1 to rewrite it after changing a text.
+TEST(LanguageHelpPageTest, ShippedPageMatchesTheEntries) {
+  const std::string html = RenderLanguageHelpHtml();
+  const std::string path =
+      (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "docs" / "zml_help.html").string();
+  if (const char* update = std::getenv("KTR_UPDATE_DOCS"); update && std::string(update) == "1") {
+    std::ofstream(path, std::ios::binary) << html;
+  }
+  std::ifstream in(path, std::ios::binary);
+  ASSERT_TRUE(in.good()) << path;
+  const std::string shipped((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(shipped == html) << "docs/zml_help.html is out of date; run with KTR_UPDATE_DOCS=1";
+}
+
+TEST(LanguageHelpPageTest, PageListsEveryEntryAndEscapesCode) {
+  const std::string html = RenderLanguageHelpHtml();
+  for (const auto& entry : CommandHelpEntries()) {
+    EXPECT_NE(html.find("id=\"cmd-" + std::string(entry.keys.front()) + "\""), std::string::npos);
+    for (const auto& ex : entry.examples) {
+      if (ex.code.find_first_of("<>&") == std::string_view::npos) {
+        EXPECT_NE(html.find("<code>" + std::string(ex.code) + "</code>"), std::string::npos) << ex.code;
+      }
+    }
+  }
+  for (const auto& entry : RegisterHelpEntries())
+    EXPECT_NE(html.find("id=\"reg-" + std::string(entry.key) + "\""), std::string::npos);
+  EXPECT_NE(html.find("<code>IF $I20 &gt; 500</code>"), std::string::npos);
+  EXPECT_EQ(html.find("$I20 > 500"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ktr
