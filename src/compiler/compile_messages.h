@@ -1,0 +1,31 @@
+#pragma once
+// The console texts of a compile: error and warning lines, the summary and
+// the closing lines. All texts are UTF-8.
+
+#include <string>
+#include <string_view>
+
+#include "util/language.h"
+
+namespace ktr {
+
+// "BŁĄD 17 Nierozpoznana zmienna" for a result code (bit 0x80 ignored);
+// "BŁĄD: Niezidentyfikowany błąd" for a code without a message.
+std::string CompileErrorMessage(int code);
+// "Linia 7 : BŁĄD 17 Nierozpoznana zmienna" for the 0-based line index 6.
+std::string CompileErrorLine(int code, int lineIndex);
+// "Linia 3 : UWAGA Ustawiono zmienną : "NOWA"" for code 10 (with or without
+// bit 0x8000); the name is Windows-1250 and printed as UTF-8. Any other code
+// gives the line prefix with an empty message.
+std::string CompileWarningLine(int code, int lineIndex, std::string_view nameCp1250);
+
+// The closing line of a failed compile (with its trailing blanks).
+std::string CompileFailureLine();
+// "Rozmiar programu: komendy 25/2000, zmienne 3/128, etykiety 2/128".
+std::string CompileSummaryLine(Language lang, int instructions, int instructionLimit, int variables,
+                               int variableLimit, int labels);
+std::string CompileSuccessLine(Language lang);
+// The note that the compiled file on disk could not be replaced.
+std::string CompiledFileNotWrittenLine(std::string_view path);
+
+}  // namespace ktr

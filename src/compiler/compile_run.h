@@ -1,0 +1,109 @@
+#pragma once
+// The compile run: label pre-pass, one pass over every line, block linking,
+// console lines and line marks, checksum, compiled file and summary.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "compiler/blocks.h"
+#include "compiler/compiler_context.h"
+#include "compiler/program_image.h"
+#include "util/language.h"
+
+namespace ktr {
+
+inline constexpr int kDefaultInstructionLimit = kMaxRecords;
+
+// The program size the controller accepts, from its identification; a
+// reported 0 means the default. The record buffer holds 2000 records, so a
+// larger instruction limit is capped; a larger variable limit is honoured.
+struct CompileLimits {
+  int instructions = kDefaultInstructionLimit;
+  int variables = kDefaultVariableLimit;
+
+  int EffectiveInstructions() const {
+    return (instructions <= 0 || instructions > kMaxRecords) ? kMaxRecords : instructions;
+  }
+  int EffectiveVariables() const { return variables <= 0 ? kDefaultVariableLimit : variables; }
+};
+
+// Record-to-line and line-to-record maps of the last run (0-based lines).
+struct RecordLineMap {
+  std::array<int, kMaxRecords> recordToLine{};
+  // Written only for lines that stored a record; other entries keep what an
+  // earlier run left (-1 when never written).
+  std::vector<int> lineToRecord;
+};
+
+// How a console line is shown.
+enum class ConsoleStyle {
+  Normal,
+  Error,    // a line error (error background)
+  Failure,  // the closing line of a failed run, RGB(253,124,102)
+  Success,  // the closing line of a successful run, RGB(165,255,0)
+};
+
+// Where the run reports: the editor's console and its line marks.
+class CompileSink {
+ public:
+  virtual ~CompileSink() = default;
+  virtual void ConsoleLine(std::string_view utf8, ConsoleStyle style) = 0;
+  // Removes every mark and selects the error look for new marks.
+  virtual void ClearMarks() = 0;
+  virtual void MarkErrorLine(int line) = 0;
+  // After a successful run: the breakpoint look, and a mark on line.
+  virtual void MarkBreakpointLine(int line) = 0;
+};
+
+// A sink that ignores everything (quiet checks, benchmarks).
+class NullCompileSink : public CompileSink {
+ public:
+  void ConsoleLine(std::string_view, ConsoleStyle) override {}
+  void ClearMarks() override {}
+  void MarkErrorLine(int) override {}
+  void MarkBreakpointLine(int) override {}
+};
+
+using PositionBlockBytes = std::array<std::uint8_t, kPositionBlockBytes>;
+
+struct CompileOptions {
+  bool verbose = true;  // the summary and closing lines
+  CompileLimits limits;
+  RetentiveCodes retentive;
+  Language language = Language::Polish;
+  // Encodes the position table into the image's position block at the start
+  // of the run; records beyond the table's count keep what they held.
+  std::function<void(PositionBlockBytes&)> refreshPositionBlock;
+  PositionNameQuery isPositionName;
+  // The program's file; the compiled file is written beside it when it exists.
+  std::string sourcePath;
+  // 0-based editor line of the breakpoint; marked after a successful run when
+  // it is between 1 and 65534 (taken as an unsigned 16-bit number).
+  int breakpointLine = -1;
+};
+
+// Everything one compiler instance keeps from run to run.
+struct CompilerState {
+  CompilerContext ctx;
+  ProgramImage image;
+  RecordLineMap lineMap;
+  // Filled by the last run and kept for the link passes' tests and tools.
+  std::vector<BlockRef> blockRefs;
+  std::vector<BlockRef> switchRefs;
+};
+
+struct CompileOutcome {
+  bool ok = false;
+  std::uint16_t checksum = 0;  // 0 after a failed run
+  bool fileWritten = false;
+};
+
+// Compiles lines (Windows-1250 text, one entry per editor line).
+CompileOutcome CompileProgram(CompilerState& state, const std::vector<std::string>& lines,
+                              const CompileOptions& options, CompileSink& sink);
+
+}  // namespace ktr

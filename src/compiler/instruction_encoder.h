@@ -1,0 +1,25 @@
+#pragma once
+// Argument checks and record layout of every command.
+
+#include <string>
+#include <vector>
+
+#include "compiler/compiler_context.h"
+#include "compiler/instruction_record.h"
+
+namespace ktr {
+
+using TokenList = std::vector<std::string>;
+
+// Fills record for a command whose keyword has been removed from tokens.
+// The caller has put the opcode into byte 0 and cleared the rest. Returns 0,
+// kNewVariableWarning (a SET created its destination variable), an error
+// number with bit 0x80 set, or kUnidentifiedResult when the line could not be
+// encoded at all (it then stores no record). The operand bytes are written
+// only when the whole line encodes; block link fields are left 0.
+int EncodeCommand(CompilerContext& ctx, std::uint8_t opcode, const TokenList& tokens, InstructionRecord& record);
+
+// The SET part alone, for the implicit-SET test and the label pre-pass.
+int EncodeSetOperands(CompilerContext& ctx, const TokenList& tokens, InstructionRecord& record);
+
+}  // namespace ktr

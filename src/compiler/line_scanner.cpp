@@ -1,0 +1,252 @@
+#include "compiler/line_scanner.h"
+
+#include "compiler/compile_codes.h"
+#include "compiler/operands.h"
+#include "compiler/vocabulary.h"
+
+namespace ktr {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+
+// Strips comments and updates the block-comment state. Returns false when
+// nothing of the line is left to compile.
+bool StripComments(BlockCommentState& state, std::string_view& line) {
+  line = TrimBlanks(line);
+  const std::size_t slashes = line.find("//");
+  if (line.empty() || slashes == 0) return false;
+  if (slashes != std::string_view::npos) line = TrimBlanks(line.substr(0, slashes));
+
+  const std::size_t open = line.find("/*");
+  if (open == 0) {
+    state.inBlockComment = true;
+  } else if (open != std::string_view::npos) {
+    const std::string_view cut = line.substr(open);
+    if (cut.find("*/", 2) == std::string_view::npos) state.blockCommentPending = true;
+    line = TrimBlanks(line.substr(0, open));
+  }
+  // A line holding "*/" ends the block comment and is ignored as a whole.
+  if (line.find("*/") != std::string_view::npos) {
+    state.inBlockComment = false;
+    return false;
+  }
+  return !state.inBlockComment;
+}
+
+}  // namespace
+
+TokenizeResult TokenizeLine(std::string_view s) {
+  TokenizeResult result;
+  TokenList out;
+  out.reserve(8);
+  TokenList stack;
+  bool parenSeen = false;
+  const std::size_t n = s.size();
+  std::size_t i = 0;
+  auto at = [&](std::size_t k) -> char { return k < n ? s[k] : '\0'; };
+  auto popUntilParen = [&] {
+    while (!stack.empty() && stack.back() != "(") {
+      out.push_back(std::move(stack.back()));
+      stack.pop_back();
+    }
+  };
+
+  while (i < n) {
+    const char c = s[i];
+    const bool hasNext = i + 1 < n;
+    const char next = at(i + 1);
+    if (c == ' ') {
+      ++i;
+      continue;
+    }
+    if (IsDigit(c) || (c == '-' && hasNext && IsDigit(next))) {
+      std::size_t end = i + 1;
+      if (c == '0' && hasNext && next == 'x') {
+        end = i + 2;
+        while (end < n && IsHexDigit(s[end])) ++end;
+      } else {
+        while (end < n && (IsDigit(s[end]) || s[end] == '.')) ++end;
+      }
+      if (end < n && s[end] == ',' && !parenSeen) {
+        result.error = kErrDecimalSeparator;
+        break;
+      }
+      out.emplace_back(s.substr(i, end - i));
+      i = end;
+      continue;
+    }
+    if (IsLetter(c) || c == '#' || c == '$' || c == '@' || c == '_') {
+      std::size_t end = i + 1;
+      while (end < n && (IsLetter(s[end]) || IsDigit(s[end]) || s[end] == '_')) ++end;
+      if (end < n && s[end] == '(')
+        stack.emplace_back(s.substr(i, end - i));
+      else
+        out.emplace_back(s.substr(i, end - i));
+      i = end;
+      continue;
+    }
+    if (hasNext && ((c == '>' && next == '=') || (c == '<' && next == '=') || (c == '!' && next == '='))) {
+      out.emplace_back(s.substr(i, 2));
+      i += 2;
+      continue;
+    }
+    if ((c == '<' && next != '<') || (c == '>' && next != '>') || c == '=') {
+      out.emplace_back(1, c);
+      ++i;
+      continue;
+    }
+    if (hasNext && ((c == '&' && next == '&') || (c == '|' && next == '|')) && out.size() == 2) {
+      out.emplace_back(s.substr(i, 2));
+      i += 2;
+      continue;
+    }
+    if (c == ',') {
+      popUntilParen();
+      ++i;
+      continue;
+    }
+    if (c == '(') {
+      parenSeen = true;
+      stack.emplace_back("(");
+      ++i;
+      continue;
+    }
+    if (c == ')') {
+      popUntilParen();
+      if (!stack.empty()) stack.pop_back();
+      ++i;
+      continue;
+    }
+    if (hasNext && (next == '&' || next == '>' || next == '<' || next == '|')) {
+      stack.emplace_back(s.substr(i, 2));
+      i += 2;
+    } else {
+      stack.emplace_back(1, c);
+      ++i;
+    }
+  }
+  while (!stack.empty()) {
+    out.push_back(std::move(stack.back()));
+    stack.pop_back();
+  }
+
+  // Operators wait on the stack until the line ends, so "A * 2" comes out as
+  // A, 2, *; swapping items 4 and 5 restores operand, operator, operand.
+  if (out.size() >= 6) std::swap(out[4], out[5]);
+  result.tokens = std::move(out);
+
+  for (const std::string& t : result.tokens)
+    if (t.size() > std::size_t(kMaxTokenLength)) {
+      result.error = kErrTokenTooLong;
+      break;
+    }
+  return result;
+}
+
+bool HasInterruptPrefix(std::string_view name) {
+  return StartsWith(name, kSoftInterruptPrefix) || StartsWith(name, kHardInterruptPrefix);
+}
+
+bool ParseInterruptLabel(std::string_view name, InterruptLabel& out) {
+  for (std::size_t i = 0; i < kInterruptSources.size(); ++i) {
+    const std::string_view src = kInterruptSources[i];
+    if (name.size() == kSoftInterruptPrefix.size() + src.size() && StartsWith(name, kSoftInterruptPrefix) &&
+        name.substr(kSoftInterruptPrefix.size()) == src) {
+      out = InterruptLabel{int(i), false};
+      return true;
+    }
+    if (name.size() == kHardInterruptPrefix.size() + src.size() && StartsWith(name, kHardInterruptPrefix) &&
+        name.substr(kHardInterruptPrefix.size()) == src) {
+      out = InterruptLabel{int(i), true};
+      return true;
+    }
+  }
+  return false;
+}
+
+ClassifiedLine ClassifyLine(CompilerContext& ctx, std::string_view text) {
+  ClassifiedLine r;
+  BlockCommentState& state = ctx.comments;
+  const bool compile = StripComments(state, text);
+  // A block comment opened behind code starts with the next line.
+  struct PendingToOpen {
+    BlockCommentState& s;
+    ~PendingToOpen() {
+      if (s.blockCommentPending) {
+        s.blockCommentPending = false;
+        s.inBlockComment = true;
+      }
+    }
+  } finish{state};
+  if (!compile) return r;
+
+  TokenizeResult tk = TokenizeLine(text);
+  if (tk.error != 0) {
+    r.lineClass = AsLineError(tk.error);
+    return r;
+  }
+  TokenList& tokens = tk.tokens;
+
+  // Definition line: "#NAME value".
+  if (tokens.size() == 2 && !tokens[0].empty() && tokens[0][0] == '#') {
+    std::string_view name = std::string_view(tokens[0]).substr(1);
+    if (ctx.definitions.Contains(name) || IsKeyword(name) || IsRegisterName(name) || ContainsForbiddenPart(name) ||
+        ctx.labels.Find(name).has_value()) {
+      r.lineClass = AsLineError(kErrBadDefinition);
+      return r;
+    }
+    ctx.definitions.Append(std::string(name), std::move(tokens[1]));
+    return r;
+  }
+
+  bool command = false;
+  for (const Keyword& k : kKeywords) {
+    if (tokens.front() == k.name) {
+      command = true;
+      r.opcode = k.opcode;
+      break;
+    }
+    if (tokens.size() >= 2 && tokens.back() == k.name) {
+      std::string kw = std::move(tokens.back());
+      tokens.pop_back();
+      tokens.insert(tokens.begin(), std::move(kw));
+      command = true;
+      r.opcode = k.opcode;
+      break;
+    }
+  }
+
+  if (!command) {
+    // Without keyword a line is a SET when it encodes as one without creating
+    // a variable; a first assignment to a new variable needs the word SET.
+    InstructionRecord scratch;
+    if (EncodeSetOperands(ctx, tokens, scratch) == 0) {
+      tokens.insert(tokens.begin(), std::string(kKeywords[0].name));
+      command = true;
+      r.opcode = kOpSet;
+    }
+  }
+
+  const bool label = tokens.size() == 2 && tokens[1] == ":";
+  r.tokens = std::move(tokens);
+  if (command) {
+    r.lineClass = label ? AsLineError(kErrBadLabelName) : kLineCommand;
+    return r;
+  }
+  if (label) {
+    r.labelName = r.tokens[0];
+    if (IsNumericText(r.labelName))
+      r.lineClass = AsLineError(kErrNumericLabel);
+    else
+      r.lineClass = HasInterruptPrefix(r.labelName) ? kLineInterruptLabel : kLineLabel;
+    return r;
+  }
+  r.lineClass = AsLineError(kErrUnknownCommand);
+  return r;
+}
+
+}  // namespace ktr
