@@ -9,15 +9,6 @@
 
 namespace ktr {
 
-// CRC-16/MODBUS with its two bytes exchanged, as the frame carries it.
-std::uint16_t SimLinkChecksum(const std::uint8_t* data, std::size_t length);
-
-// 0xEA, n, message, check A (high byte), check B (low byte).
-std::vector<std::uint8_t> SimBuildFrame(const std::uint8_t* message, std::size_t n);
-inline std::vector<std::uint8_t> SimBuildFrame(const std::vector<std::uint8_t>& message) {
-  return SimBuildFrame(message.data(), message.size());
-}
-
 // Byte stream in, whole request messages out. A frame may arrive split over
 // several reads or several frames in one; bytes before a start byte and frames
 // with a wrong checksum are skipped, and a partial frame is forgotten after a

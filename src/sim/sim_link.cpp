@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "link/link_frame.h"
+
 namespace ktr {
 
 namespace {
@@ -71,7 +73,7 @@ void SimLink::sendReply(const std::vector<std::uint8_t>& message) {
   }
   if (faults_.silentAfter >= 0 && sent_ >= std::size_t(faults_.silentAfter)) return;
   ++sent_;
-  std::vector<std::uint8_t> frame = SimBuildFrame(message);
+  std::vector<std::uint8_t> frame = BuildFrame(message.data(), message.size());
   if (faults_.corruptChecksum) frame.back() ^= 0x5A;
   if (faults_.splitReply && frame.size() >= 2) {
     const std::size_t half = frame.size() / 2;

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "protocol/message_code.h"
-#include "sim/sim_frame.h"
 #include "util/le_bytes.h"
+#include "util/link_checksum.h"
 
 namespace ktr {
 
@@ -421,7 +421,7 @@ VirtualController::Message VirtualController::programUpload(const Payload& p) {
   const auto missing = std::find(t.received.begin(), t.received.end(), false);
   if (missing != t.received.end()) return answer(std::uint16_t(missing - t.received.begin()));
   t.active = false;
-  if (SimLinkChecksum(t.data.data(), t.data.size()) != t.checksum) return answer(0xFFFE);
+  if (LinkChecksum(t.data.data(), t.data.size()) != t.checksum) return answer(0xFFFE);
   program_.assign(t.count, {});
   for (std::size_t k = 0; k < t.count; ++k)
     std::copy_n(t.data.begin() + std::ptrdiff_t(k * kInstructionSize), kInstructionSize, program_[k].begin());
@@ -457,7 +457,7 @@ VirtualController::Message VirtualController::positionUpload(const Payload& p) {
   const auto missing = std::find(t.received.begin(), t.received.end(), false);
   if (missing != t.received.end()) return answer(std::uint16_t(missing - t.received.begin()));
   t.active = false;
-  if (SimLinkChecksum(t.data.data(), t.data.size()) != t.checksum) return answer(0xFFFE);
+  if (LinkChecksum(t.data.data(), t.data.size()) != t.checksum) return answer(0xFFFE);
   positions_.assign(t.count, {});
   for (std::size_t k = 0; k < t.count; ++k)
     std::copy_n(t.data.begin() + std::ptrdiff_t(k * kPositionSize), kPositionSize, positions_[k].begin());
