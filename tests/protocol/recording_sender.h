@@ -1,0 +1,69 @@
+#pragma once
+// A LinkSender that records every send as the message bytes it stands for,
+// and keeps a poll timer flag the dispatcher can read and start.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "link/link_api.h"
+#include "util/le_bytes.h"
+
+namespace ktr::test {
+
+class RecordingSender : public LinkSender {
+ public:
+  struct Sent {
+    std::string op;
+    std::vector<std::uint8_t> bytes;
+  };
+
+  void SendPoll(const std::uint8_t* b, std::size_t n) override { sent.push_back({"Poll", {b, b + n}}); }
+  void SendRequest(const std::uint8_t* b, std::size_t n) override {
+    pollTimer = false;
+    sent.push_back({"Request", {b, b + n}});
+  }
+  void SendCode(std::uint8_t code) override {
+    pollTimer = false;
+    sent.push_back({"Code", {code}});
+  }
+  void SendCodeUnconfirmed(std::uint8_t code) override {
+    pollTimer = false;
+    sent.push_back({"CodeUnconfirmed", {code}});
+  }
+  void SendCodeByte(std::uint8_t code, std::uint8_t value) override {
+    pollTimer = false;
+    sent.push_back({"CodeByte", {code, value}});
+  }
+  void SendCodeInt32(std::uint8_t code, std::int32_t value) override {
+    pollTimer = false;
+    std::vector<std::uint8_t> b(5);
+    b[0] = code;
+    WriteI32(&b[1], value);
+    sent.push_back({"CodeInt32", b});
+  }
+  void ReplyAcknowledged() override { ++acks; }
+  bool PollTimerActive() const override { return pollTimer; }
+  void StartPollTimer() override {
+    pollTimer = true;
+    ++pollStarts;
+  }
+  void StopPollTimer() override { pollTimer = false; }
+  LinkState State() const override { return state; }
+  bool LinkUp() const override { return true; }
+  Transport CurrentTransport() const override { return Transport::Serial; }
+
+  std::vector<std::uint8_t> codes() const {
+    std::vector<std::uint8_t> c;
+    for (const auto& s : sent) c.push_back(s.bytes.empty() ? 0xEE : s.bytes[0]);
+    return c;
+  }
+
+  std::vector<Sent> sent;
+  bool pollTimer = false;
+  int acks = 0;
+  int pollStarts = 0;
+  LinkState state = LinkState::Connected;
+};
+
+}  // namespace ktr::test
