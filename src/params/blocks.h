@@ -17,26 +17,26 @@ namespace ktr {
 struct AxisParams {
   static constexpr std::size_t kSize = 38;
 
-  std::uint8_t Unit = 0;                    // 0: motion unit index
-  float Gear = 0;                           // 1: motion units per motor revolution
-  float Acc = 0;                            // 5: unit/s^2
-  float Dec = 0;                            // 9: unit/s^2
-  float Vel = 0;                            // 13: unit/s
-  std::uint16_t EncResol = 0;               // 17: encoder pulses per revolution (x4)
-  std::uint16_t EncOffset = 0;              // 19: encoder value after a reset
-  std::uint8_t HomeMode = 0;                // 21
-  std::uint8_t LimitMode = 0;               // 22: bit 0 KL, bit 1 KR
-  std::uint8_t InKL = 0;                    // 23
-  std::uint8_t InKR = 0;                    // 24
-  std::uint8_t PosCtrlMode = 0;             // 25
-  std::uint8_t ErrCtrlMode = 0;             // 26
-  std::uint16_t Kp = 0;                     // 27
-  std::uint16_t MotorSteps = 0;             // 29
-  std::uint16_t DriverDivSteps = 0;         // 31
-  std::uint8_t DriverCurrent = 0;           // 33: percent of the maximum current
-  std::uint8_t DriverCurrentRed = 0;        // 34: 0 = no automatic reduction
-  std::uint8_t CorrectionVMAXpercent = 0;   // 35
-  std::uint16_t MotorLockTimeToError = 0;   // 36: ms
+  std::uint8_t Unit = 0;                   // 0: motion unit index
+  float Gear = 0;                          // 1: motion units per motor revolution
+  float Acc = 0;                           // 5: unit/s^2
+  float Dec = 0;                           // 9: unit/s^2
+  float Vel = 0;                           // 13: unit/s
+  std::uint16_t EncResol = 0;              // 17: encoder pulses per revolution (x4)
+  std::uint16_t EncOffset = 0;             // 19: encoder value after a reset
+  std::uint8_t HomeMode = 0;               // 21
+  std::uint8_t LimitMode = 0;              // 22: bit 0 KL, bit 1 KR
+  std::uint8_t InKL = 0;                   // 23
+  std::uint8_t InKR = 0;                   // 24
+  std::uint8_t PosCtrlMode = 0;            // 25
+  std::uint8_t ErrCtrlMode = 0;            // 26
+  std::uint16_t Kp = 0;                    // 27
+  std::uint16_t MotorSteps = 0;            // 29
+  std::uint16_t DriverDivSteps = 0;        // 31
+  std::uint8_t DriverCurrent = 0;          // 33: percent of the maximum current
+  std::uint8_t DriverCurrentRed = 0;       // 34: 0 = no automatic reduction
+  std::uint8_t CorrectionVMAXpercent = 0;  // 35
+  std::uint16_t MotorLockTimeToError = 0;  // 36: ms
 
   // nullopt when fewer than kSize bytes are given; extra bytes are ignored.
   static std::optional<AxisParams> FromBytes(std::span<const std::uint8_t> bytes);
@@ -121,17 +121,17 @@ struct DeviceIdentity {
   static constexpr std::size_t kModelSize = 16;
   static constexpr std::size_t kVersionSize = 17;
 
-  float firmwareVersion = 0;                  // 0
-  float hardwareVersion = 0;                  // 4
-  std::array<char, kModelSize> model{};       // 8: zero-terminated
-  std::array<char, kVersionSize> version{};   // 24: zero-terminated
-  std::uint8_t maxCurrentDeciAmps = 0;        // 41: units of 0.1 A
-  std::uint8_t maxStepFrequencyKHz = 0;       // 42
-  std::uint8_t digitalInputs = 0;             // 43
-  std::uint8_t digitalOutputs = 0;            // 44
-  std::uint8_t programBanks = 0;              // 45
-  std::uint16_t programMemory = 0;            // 46: commands, 0 = 2000
-  std::uint16_t programVariables = 0;         // 48: 0 = 128
+  float firmwareVersion = 0;                 // 0
+  float hardwareVersion = 0;                 // 4
+  std::array<char, kModelSize> model{};      // 8: zero-terminated
+  std::array<char, kVersionSize> version{};  // 24: zero-terminated
+  std::uint8_t maxCurrentDeciAmps = 0;       // 41: units of 0.1 A
+  std::uint8_t maxStepFrequencyKHz = 0;      // 42
+  std::uint8_t digitalInputs = 0;            // 43
+  std::uint8_t digitalOutputs = 0;           // 44
+  std::uint8_t programBanks = 0;             // 45
+  std::uint16_t programMemory = 0;           // 46: commands, 0 = 2000
+  std::uint16_t programVariables = 0;        // 48: 0 = 128
 
   static std::optional<DeviceIdentity> FromBytes(std::span<const std::uint8_t> bytes);
   std::array<std::uint8_t, kSize> ToBytes() const;

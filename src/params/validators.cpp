@@ -1,0 +1,209 @@
+#include "params/validators.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "protocol/number_format.h"
+
+namespace ktr {
+
+Rgb ToRgb(FieldColour c) {
+  switch (c) {
+    case FieldColour::Window:
+      return colors::kWindow;
+    case FieldColour::Orange:
+      return colors::kOrange;
+    case FieldColour::LightRed:
+      return colors::kLightRed;
+    case FieldColour::LightGreen:
+      return colors::kLightGreen;
+    case FieldColour::ButtonFace:
+      return Rgb{240, 240, 240};
+  }
+  return colors::kWindow;
+}
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace
+
+std::optional<double> ParseDecimalText(std::string_view text) {
+  std::string_view s = Trim(text);
+  std::string clean;
+  clean.reserve(s.size());
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  // Mantissa: digits with at most one separator, at least one digit.
+  int intDigits = 0;  // significant digits before the separator
+  int leadingFractionZeros = 0;
+  bool seenNonZero = false;
+  bool seenSeparator = false;
+  int mantissaDigits = 0;
+  for (; i < s.size(); ++i) {
+    char c = s[i];
+    if (IsDigit(c)) {
+      ++mantissaDigits;
+      if (c != '0') seenNonZero = true;
+      if (!seenSeparator && seenNonZero) ++intDigits;
+      if (seenSeparator && !seenNonZero) ++leadingFractionZeros;
+      clean += c;
+    } else if ((c == '.' || c == ',') && !seenSeparator) {
+      seenSeparator = true;
+      clean += '.';
+    } else {
+      break;
+    }
+  }
+  if (mantissaDigits == 0) return std::nullopt;
+  long exponent = 0;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    clean += 'e';
+    ++i;
+    bool expNegative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+      expNegative = s[i] == '-';
+      clean += s[i++];
+    }
+    std::size_t expStart = i;
+    // Only the exponent's size matters below, so a saturating read is enough.
+    for (; i < s.size() && IsDigit(s[i]); ++i) {
+      clean += s[i];
+      exponent = std::min(exponent * 10 + (s[i] - '0'), 100000L);
+    }
+    if (i == expStart) return std::nullopt;
+    if (expNegative) exponent = -exponent;
+  }
+  if (i != s.size()) return std::nullopt;
+  if (!seenNonZero) return negative ? -0.0 : 0.0;
+
+  double value = 0;
+  auto [ptr, ec] = std::from_chars(clean.data(), clean.data() + clean.size(), value);
+  if (ptr != clean.data() + clean.size()) return std::nullopt;
+  if (ec == std::errc::result_out_of_range) {
+    // Too small to hold is zero; too large is not a number the field can take.
+    long magnitude = (intDigits > 0 ? intDigits : -leadingFractionZeros) + exponent;
+    if (magnitude > 0) return std::nullopt;
+    value = 0;
+  } else if (ec != std::errc()) {
+    return std::nullopt;
+  }
+  if (!std::isfinite(value)) return std::nullopt;
+  return negative ? -value : value;
+}
+
+std::optional<std::int32_t> ParseInt32Text(std::string_view text) {
+  std::string_view s = Trim(text);
+  if (s.empty()) return std::nullopt;
+  bool negative = false;
+  if (s.front() == '+' || s.front() == '-') {
+    negative = s.front() == '-';
+    s.remove_prefix(1);
+  }
+  if (s.empty()) return std::nullopt;
+  std::int64_t v = 0;
+  for (char c : s) {
+    if (!IsDigit(c)) return std::nullopt;
+    v = v * 10 + (c - '0');
+    if (v > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1) return std::nullopt;
+  }
+  if (negative) v = -v;
+  if (v > std::numeric_limits<std::int32_t>::max() || v < std::numeric_limits<std::int32_t>::min()) return std::nullopt;
+  return static_cast<std::int32_t>(v);
+}
+
+std::string NormaliseDecimalSeparator(std::string_view text, char systemSeparator) {
+  std::string out(text);
+  char wrong = systemSeparator == '.' ? ',' : '.';
+  for (char& c : out)
+    if (c == wrong) c = systemSeparator;
+  return out;
+}
+
+std::string FormatFieldNumber(double value, int precision, int decimals, char systemSeparator) {
+  if (std::isnan(value)) return "NAN";
+  if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
+  return FormatFixed(value, precision, decimals, systemSeparator).value_or("0");
+}
+
+std::string FormatGeneral(double value, int precision, char systemSeparator) {
+  if (!std::isfinite(value)) return FormatFieldNumber(value, precision, 0, systemSeparator);
+  // Rounded to `precision` significant digits with every decimal kept, then
+  // the zeros the general notation leaves out are dropped.
+  std::string s = FormatFixed(value, precision, 18, systemSeparator).value_or("0");
+  if (s.find('E') != std::string::npos) return s;
+  std::size_t sep = s.find(systemSeparator);
+  if (sep != std::string::npos) {
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == systemSeparator) s.pop_back();
+  }
+  if (s == "-0") s = "0";
+  return s;
+}
+
+FieldCheck<float> ValidateDecimal(std::string_view text, double min, double max, int decimals, char systemSeparator) {
+  FieldCheck<float> r;
+  std::optional<double> parsed = ParseDecimalText(NormaliseDecimalSeparator(text, systemSeparator));
+  if (!parsed) {
+    r.text = std::string(text);
+    r.colour = FieldColour::LightRed;
+    r.warning = kParamErrorBox;
+    return r;
+  }
+  double v = *parsed;
+  r.colour = FieldColour::Window;
+  if (v > max) {
+    v = max;
+    r.colour = FieldColour::Orange;
+  }
+  if (!(v >= min)) {
+    v = min;
+    r.colour = FieldColour::Orange;
+  }
+  if (v == 0) v = 0;  // no "-0,000"
+  r.text = FormatFieldNumber(v, decimals + 2, decimals, systemSeparator);
+  r.value = static_cast<float>(v);
+  r.ok = true;
+  return r;
+}
+
+FieldCheck<float> ValidateDecimal3(std::string_view text, double min, double max, char systemSeparator) {
+  return ValidateDecimal(text, min, max, 3, systemSeparator);
+}
+
+FieldCheck<std::uint32_t> ValidateInteger(std::string_view text, std::uint32_t min, std::uint32_t max) {
+  FieldCheck<std::uint32_t> r;
+  std::optional<std::int32_t> parsed = ParseInt32Text(text);
+  if (!parsed) {
+    r.text = std::string(text);
+    r.colour = FieldColour::LightRed;
+    r.warning = kParamErrorBox;
+    return r;
+  }
+  std::uint32_t v = static_cast<std::uint32_t>(*parsed);
+  r.colour = FieldColour::Window;
+  if (v > max) {
+    v = max;
+    r.colour = FieldColour::Orange;
+  } else if (v < min) {
+    v = min;
+    r.colour = FieldColour::Orange;
+  }
+  r.value = v;
+  r.text = std::to_string(v);
+  r.ok = true;
+  return r;
+}
+
+}  // namespace ktr
