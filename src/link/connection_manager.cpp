@@ -128,6 +128,9 @@ void ConnectionManager::Connect() {
     linkState_ = found ? LinkState::PortOpen : LinkState::PortClosed;
   }
   CheckConnection();
+  // A failed connect is shown even when the state was already PortClosed,
+  // so the user sees that the attempt was made.
+  if (linkState_ == LinkState::PortClosed) ShowState(LinkState::PortClosed);
 }
 
 void ConnectionManager::Disconnect() {
@@ -185,17 +188,21 @@ void ConnectionManager::FrameReceived(const std::uint8_t* message, std::size_t l
 
 void ConnectionManager::CheckConnection() {
   const bool flag = transport_ == Transport::Hid ? hid_->Found() : serial_.isOpen();
-  if (flag && !lastTransportFlag_) {
-    // A USB controller just appeared: ask who it is. A serial port that has
-    // just opened is being probed by the connect check already.
-    if (transport_ == Transport::Hid) SendCode(0);
-  } else if (!flag && lastTransportFlag_) {
+  if (!flag && lastTransportFlag_) {
     linkState_ = LinkState::Disconnected;
     linkUp_ = false;
     StopPollTimer();
-  } else if (linkState_ == LinkState::Connected && lastShown_ != LinkState::Connected) {
-    linkUp_ = true;
-    StartPollTimer();
+  } else {
+    // A USB controller that just appeared is asked who it is; a serial port
+    // that just opened is being probed by the search or connect check.
+    if (flag && !lastTransportFlag_ && transport_ == Transport::Hid) SendCode(0);
+    // A reply may already have come in before this check first saw the port
+    // open (a controller on the first port searched answers within 200 ms):
+    // the link comes up here too, or it would never come up at all.
+    if (linkState_ == LinkState::Connected && lastShown_ != LinkState::Connected) {
+      linkUp_ = true;
+      StartPollTimer();
+    }
   }
   lastTransportFlag_ = flag;
 

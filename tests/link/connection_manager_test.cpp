@@ -1,0 +1,469 @@
+#include "link/connection_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "link/link_fixture.h"
+
+namespace ktr::test {
+namespace {
+
+using SearchTest = LinkFixture;
+
+TEST_F(SearchTest, ThreeSilentPortsGetSixtyProbesThenDeviceNotFound) {
+  StartSerial();
+  std::vector<std::int64_t> notFoundAtMs;
+  link.AddViewListener([&] {
+    if (Status() == "Nie znaleziono urządzenia") notFoundAtMs.push_back(clock.nowMs());
+  });
+  link.Search();
+  clock.advance(40);
+  EXPECT_EQ(Status(), "Wyszukiwanie portu");
+  EXPECT_FALSE(link.View().controls.searchButton);
+  EXPECT_TRUE(link.View().controls.disconnectButton);
+  EXPECT_EQ(link.View().progressMax, 4);
+
+  clock.advance(6000);
+  ASSERT_EQ(serial.sent.size(), 60u);
+  std::size_t i = 0;
+  for (const auto& port : kPorts) {
+    for (int baud : ConnectionManager::BaudRates()) {
+      for (int probe = 0; probe < 4; ++probe, ++i) {
+        const auto& s = serial.sent[i];
+        EXPECT_EQ(s.bytes, ProbeFrame());
+        EXPECT_EQ(s.port, port);
+        EXPECT_EQ(s.baud, baud);
+        if (probe > 0) {
+          EXPECT_EQ(s.atMs - serial.sent[i - 1].atMs, 50) << i;
+        }
+      }
+    }
+  }
+  // 250 ms per attempt, 20 ms on to the next rate, 20 more to the next port.
+  for (std::size_t a = 4; a < serial.sent.size(); a += 4) {
+    const bool samePort = serial.sent[a].port == serial.sent[a - 4].port;
+    EXPECT_EQ(serial.sent[a].atMs - serial.sent[a - 4].atMs, samePort ? 270 : 290) << a;
+  }
+  EXPECT_EQ(serial.sent.front().atMs, 90);
+  ASSERT_EQ(notFoundAtMs.size(), 1u);
+  EXPECT_EQ(notFoundAtMs[0], serial.sent.back().atMs + 110);
+  EXPECT_EQ(link.State(), LinkState::DeviceNotFound);
+  EXPECT_FALSE(serial.isOpen());
+  EXPECT_EQ(link.GetSearchState(), SearchState::Idle);
+  EXPECT_TRUE(link.View().controls.searchButton);
+  EXPECT_TRUE(link.View().controls.connectButton);
+
+  // The message stays: the search's own close is not a lost port.
+  clock.advance(2000);
+  EXPECT_EQ(Status(), "Nie znaleziono urządzenia");
+  EXPECT_EQ(serial.sent.size(), 60u);
+  EXPECT_EQ(link.Health().probesSent, 60u);
+}
+
+TEST_F(SearchTest, FindsTheControllerAt115200OnTheSecondPortAfterEveryEarlierAttempt) {
+  controller.listensOn.insert({kPorts[1], 115200});
+  StartSerial();
+  link.Search();
+  clock.advance(6000);
+
+  const auto& rates = ConnectionManager::BaudRates();
+  std::vector<std::pair<std::string, int>> expected;
+  for (int p = 0; p < 2; ++p)
+    for (int baud : rates)
+      for (int probe = 0; probe < 4; ++probe) expected.push_back({kPorts[std::size_t(p)], baud});
+  expected.resize(expected.size() - 3);  // the first probe at 115200 is answered
+
+  std::vector<std::pair<std::string, int>> probed;
+  for (const auto& s : serial.sent)
+    if (s.bytes == ProbeFrame()) probed.push_back({s.port, s.baud});
+  EXPECT_EQ(probed, expected);
+
+  EXPECT_TRUE(link.LinkUp());
+  EXPECT_EQ(link.State(), LinkState::Connected);
+  EXPECT_EQ(Status(), "Połączony");
+  EXPECT_EQ(link.View().portIndex, 1);
+  EXPECT_EQ(link.View().baudRates[std::size_t(link.View().baudIndex)], "115200");
+  EXPECT_EQ(link.View().progress, 0);
+  EXPECT_TRUE(serial.isOpen());
+  EXPECT_EQ(serial.openName(), kPorts[1]);
+  EXPECT_EQ(serial.openBaud(), 115200);
+  ASSERT_FALSE(dispatcher.messages.empty());
+  EXPECT_EQ(dispatcher.messages[0], IdentifyReply());
+  // Polling runs and is answered.
+  EXPECT_TRUE(link.PollTimerActive());
+  EXPECT_GT(SentWithCode(10).size(), 50u);
+}
+
+TEST_F(SearchTest, ControllerAtFirstRateOfALaterPortIsShownWithThatRate) {
+  controller.listensOn.insert({kPorts[2], 9600});
+  StartSerial();
+  link.Search();
+  clock.advance(6000);
+  ASSERT_TRUE(link.LinkUp());
+  EXPECT_EQ(link.View().portIndex, 2);
+  EXPECT_EQ(link.View().baudIndex, 0);
+  EXPECT_EQ(link.SelectedBaud(), 9600);
+}
+
+TEST_F(SearchTest, PortThatCannotBeOpenedIsSkipped) {
+  serial.failing.insert(kPorts[0]);
+  controller.listensOn.insert({kPorts[1], 9600});
+  StartSerial();
+  link.Search();
+  clock.advance(2000);
+  ASSERT_TRUE(link.LinkUp());
+  EXPECT_EQ(serial.openName(), kPorts[1]);
+  for (const auto& s : serial.sent) EXPECT_NE(s.port, kPorts[0]);
+}
+
+TEST_F(SearchTest, ReplyBeforeTheFirstCheckSeesThePortStillBringsTheLinkUp) {
+  // Opened at 40 ms, answered at 95 ms: the 200 ms check sees the open port
+  // and the reply at once.
+  controller.listensOn.insert({kPorts[0], 9600});
+  StartSerial();
+  link.Search();
+  clock.advance(199);
+  EXPECT_EQ(link.State(), LinkState::Connected);
+  EXPECT_FALSE(link.LinkUp());
+  clock.advance(1);
+  EXPECT_TRUE(link.LinkUp());
+  EXPECT_TRUE(link.PollTimerActive());
+  EXPECT_EQ(Status(), "Połączony");
+}
+
+TEST_F(SearchTest, NoPortsEndsAtOnceWithDeviceNotFound) {
+  serial.setPorts({});
+  StartSerial();
+  link.Search();
+  clock.advance(200);
+  EXPECT_EQ(Status(), "Nie znaleziono urządzenia");
+  EXPECT_TRUE(serial.sent.empty());
+}
+
+TEST_F(SearchTest, WyszukajWhileTheLinkIsUpDoesNothing) {
+  ConnectSerial(1, 38400);
+  const auto opens = serial.opens.size();
+  serial.sent.clear();
+  link.Search();
+  clock.advance(1000);
+  EXPECT_EQ(link.GetSearchState(), SearchState::ReplySeen);
+  EXPECT_EQ(serial.opens.size(), opens);
+  for (const auto& s : serial.sent) EXPECT_NE(s.bytes, ProbeFrame()) << s.atMs;
+  EXPECT_EQ(link.State(), LinkState::Connected);
+  EXPECT_EQ(Status(), "Połączony");
+}
+
+using SerialConnectTest = LinkFixture;
+
+TEST_F(SerialConnectTest, ConnectProbesFourTimesThenReportsDeviceNotFound) {
+  StartSerial();
+  link.SelectPort(0);
+  link.Connect();
+  EXPECT_EQ(Status(), "Port otwarty");
+  EXPECT_EQ(link.View().statusColour, (Rgb{255, 165, 0}));
+  EXPECT_FALSE(link.View().controls.connectButton);
+  EXPECT_TRUE(link.View().controls.disconnectButton);
+  EXPECT_EQ(serial.openBaud(), 38400);
+
+  clock.advance(1000);
+  EXPECT_EQ(serial.sent.size(), 4u);
+  EXPECT_EQ(link.State(), LinkState::DeviceNotFound);
+  EXPECT_EQ(Status(), "Nie znaleziono urządzenia");
+  EXPECT_EQ(link.View().statusColour, (Rgb{253, 124, 102}));
+  EXPECT_FALSE(serial.isOpen());
+  clock.advance(1000);
+  EXPECT_EQ(Status(), "Nie znaleziono urządzenia");
+}
+
+TEST_F(SerialConnectTest, PortThatWillNotOpenShowsPortClosed) {
+  serial.failing.insert(kPorts[1]);
+  StartSerial();
+  link.SelectPort(1);
+  link.Connect();
+  EXPECT_EQ(link.State(), LinkState::PortClosed);
+  EXPECT_EQ(Status(), "Port zamknięty");
+  EXPECT_TRUE(link.View().controls.connectButton);
+}
+
+TEST_F(SerialConnectTest, ConnectedViewShowsVersionsAndLocksTheControls) {
+  ConnectSerial();
+  const ConnectionView& v = link.View();
+  EXPECT_EQ(v.statusColour, (Rgb{175, 216, 135}));
+  EXPECT_EQ(v.firmwareLabel, "3.30");
+  EXPECT_EQ(v.hardwareLabel, "1.00");
+  EXPECT_FALSE(v.controls.serialRadio || v.controls.usbRadio || v.controls.portList || v.controls.baudList ||
+               v.controls.searchButton || v.controls.connectButton);
+  EXPECT_TRUE(v.controls.disconnectButton);
+  ASSERT_FALSE(captions.empty());
+  EXPECT_TRUE(captions.back());
+}
+
+TEST_F(SerialConnectTest, LostPortEndsTheLink) {
+  ConnectSerial();
+  serial.yank();
+  clock.advance(250);
+  EXPECT_EQ(link.State(), LinkState::Disconnected);
+  EXPECT_FALSE(link.LinkUp());
+  EXPECT_FALSE(link.PollTimerActive());
+  EXPECT_EQ(Status(), "Rozłączony");
+  EXPECT_EQ(link.View().firmwareLabel, "---");
+  EXPECT_TRUE(link.View().controls.searchButton);
+  EXPECT_FALSE(captions.back());
+}
+
+TEST_F(SerialConnectTest, DisconnectClosesThePortAndStopsPolling) {
+  ConnectSerial();
+  link.Disconnect();
+  EXPECT_EQ(Status(), "Rozłączony");
+  EXPECT_FALSE(link.LinkUp());
+  EXPECT_FALSE(serial.isOpen());
+  const auto sent = serial.sent.size();
+  clock.advance(1000);
+  EXPECT_EQ(serial.sent.size(), sent);
+  EXPECT_EQ(link.State(), LinkState::Disconnected);
+}
+
+TEST_F(SerialConnectTest, RequestsAreNotSentWhileTheLinkIsDown) {
+  StartSerial();
+  link.SelectPort(1);
+  link.Connect();  // port open, nobody answers
+  const auto sent = serial.sent.size();
+  link.SendCode(50);
+  link.SendCodeByte(50, 0);
+  link.SendCodeInt32(151, -2);
+  EXPECT_EQ(serial.sent.size(), sent);
+  EXPECT_EQ(link.GetReplyWait(), ReplyWait::None);
+}
+
+TEST_F(SerialConnectTest, SendOperationsFrameTheirMessages) {
+  ConnectSerial();
+  serial.sent.clear();
+  link.SendCodeInt32(153, -2);
+  link.SendCodeByte(50, 7);
+  link.SendCodeUnconfirmed(200);
+  const Bytes request{60, 1, 2, 3};
+  link.SendRequest(request.data(), request.size());
+  ASSERT_EQ(serial.sent.size(), 4u);
+  EXPECT_EQ(serial.sent[0].bytes, BuildFrame(Bytes{153, 0xFE, 0xFF, 0xFF, 0xFF}));
+  EXPECT_EQ(serial.sent[1].bytes, BuildFrame(Bytes{50, 7}));
+  EXPECT_EQ(serial.sent[2].bytes, BuildFrame(Bytes{200}));
+  EXPECT_EQ(serial.sent[3].bytes, BuildFrame(request));
+  EXPECT_FALSE(link.PollTimerActive());
+  EXPECT_EQ(link.GetReplyWait(), ReplyWait::Waiting);
+  EXPECT_EQ(link.GetSearchState(), SearchState::AwaitingReply);
+}
+
+TEST_F(SerialConnectTest, UnconfirmedCodePausesPollingWithoutRetransmission) {
+  ConnectSerial();
+  controller.answersRequests = false;
+  serial.sent.clear();
+  link.SendCodeUnconfirmed(200);
+  clock.advance(1000);
+  EXPECT_EQ(serial.sent.size(), 1u);
+  EXPECT_FALSE(link.PollTimerActive());
+  EXPECT_EQ(link.GetReplyWait(), ReplyWait::None);
+}
+
+using RetransmissionTest = LinkFixture;
+
+TEST_F(RetransmissionTest, UnansweredRequestIsSentFiveTimesThenTimesOutAndPollingResumes) {
+  ConnectSerial();
+  controller.answersRequests = false;
+  link.ResetHealth();
+  const std::int64_t t0 = clock.nowMs();
+  link.SendCode(50);
+  EXPECT_FALSE(link.PollTimerActive());
+
+  clock.advance(499);
+  EXPECT_EQ(link.GetReplyWait(), ReplyWait::Waiting);
+  const auto sends = SentWithCode(50);
+  ASSERT_EQ(sends.size(), 5u);
+  for (std::size_t i = 0; i < sends.size(); ++i) {
+    EXPECT_EQ(sends[i].atMs - t0, std::int64_t(i) * 100);
+    EXPECT_EQ(sends[i].bytes, BuildFrame(Bytes{50}));
+  }
+  EXPECT_TRUE(statusTexts.empty());
+
+  clock.advance(1);
+  EXPECT_EQ(link.GetReplyWait(), ReplyWait::TimedOut);
+  ASSERT_EQ(statusTexts.size(), 1u);
+  EXPECT_EQ(statusTexts[0], "Brak odpowiedzi sterownika");
+  EXPECT_TRUE(link.PollTimerActive());
+
+  clock.advance(500);
+  EXPECT_EQ(SentWithCode(50).size(), 5u);
+  EXPECT_GE(SentWithCode(10).size(), 9u);
+  EXPECT_TRUE(link.LinkUp());
+  const LinkHealth h = link.Health();
+  EXPECT_EQ(h.retransmissions, 4u);
+  EXPECT_EQ(h.requestsTimedOut, 1u);
+}
+
+TEST_F(RetransmissionTest, ReplyBetweenSecondAndThirdRetransmissionStopsItAtOnce) {
+  ConnectSerial();
+  controller.answersRequests = false;
+  const std::int64_t t0 = clock.nowMs();
+  link.SendCode(50);
+  clock.post([this] { serial.deliver(BuildFrame(Bytes{50, 0})); }, 250'000);
+  clock.advance(1000);
+  const auto sends = SentWithCode(50);
+  ASSERT_EQ(sends.size(), 3u);
+  EXPECT_EQ(sends.back().atMs - t0, 200);
+  EXPECT_EQ(link.GetReplyWait(), ReplyWait::None);
+  EXPECT_TRUE(link.PollTimerActive());
+  EXPECT_TRUE(statusTexts.empty());
+}
+
+TEST_F(RetransmissionTest, NewRequestReplacesTheWaitingOne) {
+  ConnectSerial();
+  controller.answersRequests = false;
+  link.SendCode(50);
+  clock.advance(150);
+  const std::int64_t t1 = clock.nowMs();
+  link.SendCode(51);
+  clock.advance(1000);
+  EXPECT_EQ(SentWithCode(50).size(), 2u);
+  const auto sends = SentWithCode(51);
+  ASSERT_EQ(sends.size(), 5u);
+  EXPECT_EQ(sends[1].atMs - t1, 100);
+}
+
+TEST_F(RetransmissionTest, DisconnectCancelsTheWait) {
+  ConnectSerial();
+  controller.answersRequests = false;
+  link.SendCode(50);
+  link.Disconnect();
+  clock.advance(1000);
+  EXPECT_EQ(link.GetReplyWait(), ReplyWait::None);
+  EXPECT_TRUE(statusTexts.empty());
+}
+
+using SilenceTest = LinkFixture;
+
+TEST_F(SilenceTest, ThirtySilentTicksKeepTheLinkTheThirtyFirstEndsItUntilTheControllerAnswers) {
+  ConnectSerial();
+  controller.answersPolls = false;
+  const std::size_t heard = dispatcher.messages.size();
+  // Let an already answered poll arrive, then count silent ticks from there.
+  clock.advance(10);
+  const int pollsAtLastReply = polls;
+  ASSERT_GE(dispatcher.messages.size(), heard);
+  auto advanceToPoll = [&](int n) {
+    while (polls - pollsAtLastReply < n) clock.advance(1);
+  };
+  advanceToPoll(30);
+  EXPECT_EQ(link.SilenceCount(), 30);
+  EXPECT_EQ(link.State(), LinkState::Connected);
+  advanceToPoll(31);
+  EXPECT_EQ(link.State(), LinkState::Disconnected);
+  EXPECT_EQ(link.SilenceCount(), 0);
+
+  clock.advance(200);
+  EXPECT_EQ(Status(), "Rozłączony");
+  EXPECT_FALSE(captions.back());
+  // The poll keeps asking, so a controller that wakes up is connected again.
+  EXPECT_TRUE(link.LinkUp());
+  EXPECT_TRUE(link.PollTimerActive());
+  controller.answersPolls = true;
+  clock.advance(300);
+  EXPECT_EQ(link.State(), LinkState::Connected);
+  EXPECT_EQ(Status(), "Połączony");
+  EXPECT_TRUE(captions.back());
+}
+
+using PortListTest = LinkFixture;
+
+TEST_F(PortListTest, StoredNameWinsWhileListedElseTheIndex) {
+  StartSerial({true, 0, "/dev/ttyUSB1", 0});
+  EXPECT_EQ(link.View().portIndex, 2);
+  EXPECT_EQ(link.CurrentTransport(), Transport::Serial);
+  EXPECT_TRUE(link.View().controls.portList);
+  EXPECT_TRUE(link.View().controls.searchButton);
+}
+
+TEST_F(PortListTest, StoredNameGoneFallsBackToTheIndex) {
+  link.Start({true, 1, "/dev/ttyACM7", 0});
+  EXPECT_EQ(link.View().portIndex, 1);
+  const LinkSettings s = link.CurrentSettings();
+  EXPECT_TRUE(s.serialEnable);
+  EXPECT_EQ(s.serialComIndex, 1);
+  EXPECT_EQ(s.serialComPath, "/dev/ttyUSB0");
+}
+
+TEST_F(PortListTest, UsbChoiceDisablesTheSerialControls) {
+  link.Start({false, 0, "", 0});
+  EXPECT_EQ(link.CurrentTransport(), Transport::Hid);
+  EXPECT_FALSE(link.View().controls.portList);
+  EXPECT_FALSE(link.View().controls.searchButton);
+  link.SetSerialSelected(true);
+  EXPECT_EQ(link.CurrentTransport(), Transport::Serial);
+  EXPECT_TRUE(link.View().controls.searchButton);
+}
+
+TEST_F(PortListTest, TypedDevicePathIsAcceptedAndKept) {
+  const std::string path = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
+  serial.extraOpenable.insert(path);
+  controller.listensOn.insert({path, 38400});
+  StartSerial();
+  link.SelectPortName(path);
+  EXPECT_EQ(link.SelectedPortName(), path);
+  link.RefreshPorts();
+  EXPECT_EQ(link.SelectedPortName(), path);
+  EXPECT_EQ(link.View().ports.size(), kPorts.size() + 1);
+  link.Connect();
+  clock.advance(500);
+  EXPECT_TRUE(link.LinkUp());
+  EXPECT_EQ(serial.openName(), path);
+  EXPECT_EQ(link.CurrentSettings().serialComPath, path);
+}
+
+TEST_F(PortListTest, OverrideReplacesTheSystemList) {
+  StartSerial();
+  link.SetPortListOverride({"/tmp/ktr-a", "/tmp/ktr-b"});
+  EXPECT_EQ(link.View().ports, (std::vector<std::string>{"/tmp/ktr-a", "/tmp/ktr-b"}));
+  serial.extraOpenable = {"/tmp/ktr-a", "/tmp/ktr-b"};
+  link.Search();
+  clock.advance(4000);
+  EXPECT_EQ(serial.sent.size(), 40u);
+  EXPECT_EQ(serial.sent.front().port, "/tmp/ktr-a");
+  EXPECT_EQ(serial.sent.back().port, "/tmp/ktr-b");
+}
+
+TEST_F(PortListTest, UnknownBaudIsRefused) {
+  StartSerial();
+  EXPECT_FALSE(link.SelectBaud(4800));
+  EXPECT_EQ(link.SelectedBaud(), 38400);
+  EXPECT_TRUE(link.SelectBaud(57600));
+  EXPECT_EQ(link.SelectedBaud(), 57600);
+}
+
+TEST_F(PortListTest, StateTextsFollowTheLanguage) {
+  SetCurrentLanguage(Language::English);
+  ConnectSerial();
+  EXPECT_EQ(Status(), "Connected");
+  link.Disconnect();
+  EXPECT_EQ(Status(), "Disconnected");
+}
+
+struct FormatCase {
+  double value;
+  int significant;
+  int decimals;
+  const char* text;
+};
+
+class FormatSignificantTable : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(FormatSignificantTable, RoundsToSignificantDigits) {
+  const FormatCase& c = GetParam();
+  EXPECT_EQ(FormatSignificant(c.value, c.significant, c.decimals), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, FormatSignificantTable,
+                         ::testing::Values(FormatCase{3.27f, 2, 2, "3.30"}, FormatCase{3.27f, 3, 2, "3.27"},
+                                           FormatCase{1.0f, 2, 2, "1.00"}, FormatCase{2.25, 2, 2, "2.30"},
+                                           FormatCase{0.0, 2, 2, "0.00"}, FormatCase{12.5, 2, 2, "13.00"},
+                                           FormatCase{9.96, 2, 2, "10.00"}, FormatCase{-3.27, 2, 2, "-3.30"},
+                                           FormatCase{0.0456, 2, 2, "0.05"}));
+
+}  // namespace
+}  // namespace ktr::test
