@@ -1,0 +1,241 @@
+// zmlc: compiles a ZML program file as the workbench's compile button does and
+// writes the compiled file beside it.
+//
+//   zmlc [--instructions N] [--variables N] [--quiet] [--listing] PROGRAM.prg
+//
+// Standard output carries exactly the compiler's console lines (UTF-8), and
+// with --listing one line per record after them. Exit status: 0 compiled,
+// 1 the program has errors, 2 usage or file error (message on standard error).
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/app_config.h"
+#include "compiler/compile_run.h"
+#include "util/cp1250.h"
+#include "workbench/position_table.h"
+
+namespace {
+
+using namespace ktr;
+
+constexpr const char* kUsage =
+    "usage: zmlc [--instructions N] [--variables N] [--quiet] [--listing] PROGRAM.prg\n"
+    "  --instructions N  instruction limit (default 2000; 0 or more than 2000 means 2000)\n"
+    "  --variables N     variable limit (default 128; 0 means 128)\n"
+    "  --quiet           no summary and closing lines\n"
+    "  --listing         after the console lines, one line per compiled record\n";
+
+struct Arguments {
+  int instructions = 0;
+  int variables = 0;
+  bool quiet = false;
+  bool listing = false;
+  std::string program;
+};
+
+std::optional<int> ParseCount(std::string_view text) {
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  int v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    v = v * 10 + (c - '0');
+  }
+  return v;
+}
+
+// Returns an error text, or empty on success.
+std::string ParseArguments(int argc, char** argv, Arguments& args, bool& help) {
+  bool programSeen = false;
+  bool optionsEnded = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a = argv[i];
+    if (!optionsEnded && a.size() > 1 && a[0] == '-') {
+      if (a == "--") {
+        optionsEnded = true;
+        continue;
+      }
+      if (a == "--help" || a == "-h") {
+        help = true;
+        return {};
+      }
+      if (a == "--quiet") {
+        args.quiet = true;
+        continue;
+      }
+      if (a == "--listing") {
+        args.listing = true;
+        continue;
+      }
+      std::string_view name = a;
+      std::optional<std::string_view> value;
+      if (const auto eq = a.find('='); eq != std::string_view::npos) {
+        name = a.substr(0, eq);
+        value = a.substr(eq + 1);
+      }
+      if (name == "--instructions" || name == "--variables") {
+        if (!value) {
+          if (i + 1 >= argc) return std::string(name) + " needs a number";
+          value = std::string_view(argv[++i]);
+        }
+        const auto n = ParseCount(*value);
+        if (!n) return std::string(name) + ": not a count: " + std::string(*value);
+        (name == "--instructions" ? args.instructions : args.variables) = *n;
+        continue;
+      }
+      return "unknown option: " + std::string(a);
+    }
+    if (programSeen) return "only one program file may be given";
+    args.program = std::string(a);
+    programSeen = true;
+  }
+  if (!programSeen) return "no program file given";
+  return {};
+}
+
+// Lines separated by CR LF, LF or CR; a final line end leaves an empty last line.
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string current;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n') {
+      lines.push_back(std::move(current));
+      current.clear();
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      current.push_back(c);
+    }
+  }
+  lines.push_back(std::move(current));
+  return lines;
+}
+
+// config.ini as the workbench finds it: beside the executable when one stands
+// there, else in the per-user configuration folder.
+std::optional<std::string> FindConfigIni(const char* argv0) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) exe = fs::absolute(argv0, ec);
+  if (!ec) {
+    const fs::path beside = exe.parent_path() / "config.ini";
+    if (fs::is_regular_file(beside, ec)) return beside.string();
+  }
+  fs::path base;
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
+    base = xdg;
+  else if (const char* home = std::getenv("HOME"); home && *home)
+    base = fs::path(home) / ".config";
+  else
+    return std::nullopt;
+  const fs::path user = base / "ktr-konfigurator" / "config.ini";
+  if (fs::is_regular_file(user, ec)) return user.string();
+  return std::nullopt;
+}
+
+std::uint16_t CodeOrDefault(int value, std::uint16_t def) {
+  return (value >= 0 && value <= 0xFFFF) ? std::uint16_t(value) : def;
+}
+
+RetentiveCodes LoadRetentiveCodes(const char* argv0) {
+  RetentiveCodes codes;
+  if (const auto path = FindConfigIni(argv0)) {
+    AppConfig config(*path);
+    codes.read = CodeOrDefault(config.RetentiveReadCode(), codes.read);
+    codes.save = CodeOrDefault(config.RetentiveSaveCode(), codes.save);
+    codes.reset = CodeOrDefault(config.RetentiveResetCode(), codes.reset);
+  }
+  return codes;
+}
+
+class StdoutSink : public CompileSink {
+ public:
+  void ConsoleLine(std::string_view utf8, ConsoleStyle) override {
+    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+    std::fputc('\n', stdout);
+  }
+  void ClearMarks() override {}
+  void MarkErrorLine(int) override {}
+  void MarkBreakpointLine(int) override {}
+};
+
+void PrintListing(const CompilerState& state, const std::vector<std::string>& lines) {
+  static const char kHex[] = "0123456789ABCDEF";
+  for (int r = 0; r < state.image.instructionCount; ++r) {
+    const int line = state.lineMap.recordToLine[std::size_t(r)];
+    std::string out = std::to_string(r);
+    out.insert(0, out.size() < 4 ? 4 - out.size() : 0, ' ');
+    std::string ln = std::to_string(line + 1);
+    out += std::string(ln.size() < 6 ? 6 - ln.size() : 1, ' ') + ln + " ";
+    for (std::uint8_t b : state.image.records[std::size_t(r)].bytes) {
+      out += ' ';
+      out += kHex[b >> 4];
+      out += kHex[b & 15];
+    }
+    out += "  ";
+    if (line >= 0 && std::size_t(line) < lines.size()) out += Cp1250ToUtf8(lines[std::size_t(line)]);
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fputc('\n', stdout);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Arguments args;
+  bool help = false;
+  if (const std::string error = ParseArguments(argc, argv, args, help); !error.empty()) {
+    std::cerr << "zmlc: " << error << "\n" << kUsage;
+    return 2;
+  }
+  if (help) {
+    std::cout << kUsage;
+    return 0;
+  }
+
+  std::ifstream in(args.program, std::ios::binary);
+  std::error_code ec;
+  if (!in || std::filesystem::is_directory(args.program, ec)) {
+    std::cerr << "zmlc: cannot read " << args.program << "\n";
+    return 2;
+  }
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    std::cerr << "zmlc: cannot read " << args.program << "\n";
+    return 2;
+  }
+  const std::vector<std::string> lines = SplitLines(text);
+
+  const PositionTable positions = MakeDefaultPositionTable();
+  CompileOptions options;
+  options.verbose = !args.quiet;
+  options.limits.instructions = args.instructions;
+  options.limits.variables = args.variables;
+  options.retentive = LoadRetentiveCodes(argv[0]);
+  options.language = Language::Polish;
+  options.refreshPositionBlock = [&positions](PositionBlockBytes& block) { EncodePositionBlock(positions, block); };
+  options.isPositionName = [&positions](std::string_view name) {
+    return FindPositionByName(positions, Cp1250ToUtf8(name)).has_value();
+  };
+  options.sourcePath = args.program;
+  options.breakpointLine = -1;
+
+  auto state = std::make_unique<CompilerState>();
+  StdoutSink sink;
+  const CompileOutcome outcome = CompileProgram(*state, lines, options, sink);
+  if (args.listing) PrintListing(*state, lines);
+  std::fflush(stdout);
+  return outcome.ok ? 0 : 1;
+}
