@@ -1,0 +1,200 @@
+// ktr-sim: the virtual controller on a pseudo-terminal.
+//
+//   ktr-sim --pty [--link PATH] [--model KTR320|KTR310|PRX-KTR] [--firmware 3.27]
+//           [--fault NAME]... [--encoder-lines N] [--retentive-codes R,S,T]
+//
+// Prints the device path it serves on one line, then serves until SIGINT or
+// SIGTERM. With --link, PATH becomes a symbolic link to the device while it runs.
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "sim/pty_server.h"
+#include "sim/sim_event_loop.h"
+#include "sim/sim_link.h"
+#include "sim/virtual_controller.h"
+
+namespace {
+
+volatile sig_atomic_t g_stop = 0;
+void OnSignal(int) { g_stop = 1; }
+
+void Usage(FILE* out) {
+  std::fputs(
+      "Usage: ktr-sim --pty [--link PATH] [--model KTR320|KTR310|PRX-KTR] [--firmware 3.27]\n"
+      "               [--fault NAME]... [--encoder-lines N] [--retentive-codes R,S,T]\n"
+      "Serves a virtual KTR controller on a pseudo-terminal and prints its device path.\n"
+      "  --link PATH          make PATH a symbolic link to the device (removed on exit)\n"
+      "  --model NAME         model reported in the identification (default KTR320)\n"
+      "  --firmware X.YY      firmware version reported (default 3.27)\n"
+      "  --fault NAME         no-reply | drop-first | bad-checksum | split |\n"
+      "                       silent-after=N | baud=B (answer only at baud B); repeatable\n"
+      "  --encoder-lines N    lines the encoder test counts (negative: A/B swapped;\n"
+      "                       default: follows the configured resolution)\n"
+      "  --retentive-codes R,S,T  action codes of read, save, reset (default 5501,5502,5503)\n",
+      out);
+}
+
+bool ParseInt(const std::string& s, long lo, long hi, long* out) {
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, *out);
+  return ec == std::errc() && p == end && *out >= lo && *out <= hi;
+}
+
+bool ParseCodes(const std::string& s, ktr::RetentiveCodes* codes) {
+  std::vector<long> v;
+  std::size_t start = 0;
+  while (start <= s.size()) {
+    const std::size_t comma = s.find(',', start);
+    const std::string part = s.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    long n = 0;
+    if (!ParseInt(part, 0, 65535, &n)) return false;
+    v.push_back(n);
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  if (v.size() != 3) return false;
+  *codes = {std::uint16_t(v[0]), std::uint16_t(v[1]), std::uint16_t(v[2])};
+  return true;
+}
+
+// Makes linkPath point at target. An existing symbolic link (a leftover of an
+// earlier run) is replaced; any other existing file is left alone.
+bool MakeLink(const std::string& linkPath, const std::string& target) {
+  struct stat st {};
+  if (::lstat(linkPath.c_str(), &st) == 0) {
+    if (!S_ISLNK(st.st_mode)) {
+      std::fprintf(stderr, "ktr-sim: %s exists and is not a symbolic link\n", linkPath.c_str());
+      return false;
+    }
+    ::unlink(linkPath.c_str());
+  }
+  if (::symlink(target.c_str(), linkPath.c_str()) != 0) {
+    std::fprintf(stderr, "ktr-sim: cannot create %s: %s\n", linkPath.c_str(), std::strerror(errno));
+    return false;
+  }
+  return true;
+}
+
+// Removes the link only if it still points at our device.
+void RemoveLink(const std::string& linkPath, const std::string& target) {
+  char buf[PATH_MAX];
+  const ssize_t n = ::readlink(linkPath.c_str(), buf, sizeof buf - 1);
+  if (n < 0) return;
+  buf[n] = 0;
+  if (target == buf) ::unlink(linkPath.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool pty = false;
+  std::string linkPath;
+  ktr::VirtualControllerOptions options;
+  ktr::LinkFaults faults;
+
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](std::string* out) {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "ktr-sim: %s needs a value\n", a.c_str());
+        return false;
+      }
+      *out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--pty") {
+      pty = true;
+    } else if (a == "--help" || a == "-h") {
+      Usage(stdout);
+      return 0;
+    } else if (a == "--link") {
+      if (!value(&linkPath) || linkPath.empty()) return 2;
+    } else if (a == "--model") {
+      if (!value(&v)) return 2;
+      auto m = ktr::ParseSimModel(v);
+      if (!m) {
+        std::fprintf(stderr, "ktr-sim: unknown model %s (KTR320, KTR310 or PRX-KTR)\n", v.c_str());
+        return 2;
+      }
+      options.model = *m;
+    } else if (a == "--firmware") {
+      if (!value(&v)) return 2;
+      char* end = nullptr;
+      const float f = std::strtof(v.c_str(), &end);
+      if (end == v.c_str() || *end != 0 || !(f > 0.0f && f < 100.0f)) {
+        std::fprintf(stderr, "ktr-sim: bad firmware version %s\n", v.c_str());
+        return 2;
+      }
+      options.firmware = f;
+    } else if (a == "--fault") {
+      if (!value(&v)) return 2;
+      if (!faults.add(v)) {
+        std::fprintf(stderr, "ktr-sim: unknown fault %s\n", v.c_str());
+        return 2;
+      }
+    } else if (a == "--encoder-lines") {
+      long n = 0;
+      if (!value(&v) || !ParseInt(v, -32768, 32767, &n)) {
+        std::fprintf(stderr, "ktr-sim: bad encoder line count\n");
+        return 2;
+      }
+      options.encoderLines = int(n);
+    } else if (a == "--retentive-codes") {
+      if (!value(&v) || !ParseCodes(v, &options.retentive)) {
+        std::fprintf(stderr, "ktr-sim: --retentive-codes needs three numbers R,S,T\n");
+        return 2;
+      }
+    } else {
+      std::fprintf(stderr, "ktr-sim: unknown option %s\n", a.c_str());
+      Usage(stderr);
+      return 2;
+    }
+  }
+  if (!pty) {
+    Usage(stderr);
+    return 2;
+  }
+
+  struct sigaction sa {};
+  sa.sa_handler = OnSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = 0;  // no restart: poll() returns at once on a signal
+  ::sigaction(SIGINT, &sa, nullptr);
+  ::sigaction(SIGTERM, &sa, nullptr);
+  ::signal(SIGPIPE, SIG_IGN);
+
+  ktr::SimEventLoop loop;
+  ktr::VirtualController controller(loop, loop, options);
+  ktr::SimLink link(controller, loop, loop, faults);
+  ktr::PtyServer server(link, loop);
+  if (!server.open()) {
+    std::fprintf(stderr, "ktr-sim: %s\n", server.errorText().c_str());
+    return 1;
+  }
+  if (!linkPath.empty() && !MakeLink(linkPath, server.devicePath())) return 1;
+
+  std::printf("%s\n", server.devicePath().c_str());
+  std::fflush(stdout);
+
+  int rc = 0;
+  while (!g_stop) {
+    if (!server.pollOnce(100)) {
+      std::fprintf(stderr, "ktr-sim: %s\n", server.errorText().c_str());
+      rc = 1;
+      break;
+    }
+  }
+  if (!linkPath.empty()) RemoveLink(linkPath, server.devicePath());
+  return rc;
+}
