@@ -1,46 +1,16 @@
 #include "tools/axis_calculator.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
 
+#include "params/validators.h"
 #include "protocol/number_format.h"
 #include "util/language.h"
 
 namespace ktr {
 
 namespace {
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
-// A whole decimal number in the signed 32-bit range.
-std::optional<std::int32_t> ParseInt(std::string_view text) {
-  std::string_view s = Trim(text);
-  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-  std::int32_t v = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-  return v;
-}
-
-// A decimal number typed with either decimal separator.
-std::optional<double> ParseDecimal(std::string_view text) {
-  std::string s(Trim(text));
-  for (char& c : s) {
-    if (c == ',') c = '.';
-  }
-  std::string_view sv = s;
-  if (!sv.empty() && sv.front() == '+') sv.remove_prefix(1);
-  double v = 0;
-  auto [end, ec] = std::from_chars(sv.data(), sv.data() + sv.size(), v, std::chars_format::fixed);
-  if (sv.empty() || ec != std::errc() || end != sv.data() + sv.size()) return std::nullopt;
-  return v;
-}
 
 constexpr BiText kNotAnInteger{"nie jest poprawną liczbą całkowitą", "is not a valid integer value"};
 constexpr BiText kNotANumber{"nie jest poprawną liczbą", "is not a valid floating point value"};
@@ -144,8 +114,13 @@ void AxisCalculator::Recompute() {
   v.inputRField = IsDown(AxisCalcButton::LimitR);
 }
 
-AxisCalculatorResult AxisCalculator::Ok(const AxisCalculatorFields& fields, std::optional<int> stepDivision) const {
+AxisCalculatorResult AxisCalculator::Ok(const AxisCalculatorFields& fields, std::optional<int> stepDivision,
+                                        char decimalSeparator) const {
   AxisCalculatorResult r;
+  auto fail = [&r](std::string error) {
+    r.error = std::move(error);
+    return r;
+  };
   const bool linear = IsDown(AxisCalcButton::Linear);
 
   const int a = stepDivision.value_or(1);
@@ -153,11 +128,11 @@ AxisCalculatorResult AxisCalculator::Ok(const AxisCalculatorFields& fields, std:
 
   float g = 1;
   if (IsDown(AxisCalcButton::GearOn)) {
-    const auto mul = ParseInt(fields.gearMul);
-    if (!mul) return r.error = NotValid(fields.gearMul, kNotAnInteger), r;
-    const auto div = ParseInt(fields.gearDiv);
-    if (!div) return r.error = NotValid(fields.gearDiv, kNotAnInteger), r;
-    if (*div == 0) return r.error = Tr(kDivisionByZero), r;
+    const auto mul = ParseInt32Text(fields.gearMul);
+    if (!mul) return fail(NotValid(fields.gearMul, kNotAnInteger));
+    const auto div = ParseInt32Text(fields.gearDiv);
+    if (!div) return fail(NotValid(fields.gearDiv, kNotAnInteger));
+    if (*div == 0) return fail(Tr(kDivisionByZero));
     g = float(*mul) / float(*div);
   }
 
@@ -183,9 +158,9 @@ AxisCalculatorResult AxisCalculator::Ok(const AxisCalculatorFields& fields, std:
 
   float G = 0;
   if (linear) {
-    const auto data = ParseDecimal(fields.linearData);
-    if (!data) return r.error = NotValid(fields.linearData, kNotANumber), r;
-    if (*data == 0) return r.error = Tr(kDivisionByZero), r;
+    const auto data = ParseDecimalText(fields.linearData);
+    if (!data) return fail(NotValid(fields.linearData, kNotANumber));
+    if (*data == 0) return fail(Tr(kDivisionByZero));
     const float d = float(*data);
     const float k = IsDown(AxisCalcButton::Belt) ? 1.0f / (d * std::numbers::pi_v<float>) : 1.0f / d;
     G = g / k * f;
@@ -193,9 +168,9 @@ AxisCalculatorResult AxisCalculator::Ok(const AxisCalculatorFields& fields, std:
     G = g * f;
   }
 
-  auto text = FormatFixed(G, 8, 5);
+  auto text = FormatFixed(G, 8, 5, decimalSeparator);
   // Only absurd transmission values overflow single precision.
-  if (!std::isfinite(G) || !text) return r.error = NotValid(fields.linearData, kNotANumber), r;
+  if (!std::isfinite(G) || !text) return fail(NotValid(fields.linearData, kNotANumber));
 
   r.status = AxisCalculatorResult::Status::PartlyFilled;
   r.gear = G;
@@ -207,8 +182,8 @@ AxisCalculatorResult AxisCalculator::Ok(const AxisCalculatorFields& fields, std:
   r.homeMode = fields.homeMode;
 
   if (IsDown(AxisCalcButton::EncoderOn)) {
-    const auto lines = ParseInt(fields.encoderResolution);
-    if (!lines) return r.error = NotValid(fields.encoderResolution, kNotAnInteger), r;
+    const auto lines = ParseInt32Text(fields.encoderResolution);
+    if (!lines) return fail(NotValid(fields.encoderResolution, kNotAnInteger));
     r.encoderResolutionText = std::to_string(4LL * *lines);
     r.posCtrlMode = 1;
   } else {

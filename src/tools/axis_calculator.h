@@ -116,8 +116,10 @@ class AxisCalculator {
   const AxisCalculatorView& View() const { return view_; }
 
   // OK. stepDivision is the number of the entry selected in the drive tab's
-  // step-division list, nullopt when none is selected.
-  AxisCalculatorResult Ok(const AxisCalculatorFields& fields, std::optional<int> stepDivision) const;
+  // step-division list, nullopt when none is selected. The typed numbers may
+  // use either decimal separator; the scaling is written with the given one.
+  AxisCalculatorResult Ok(const AxisCalculatorFields& fields, std::optional<int> stepDivision,
+                          char decimalSeparator = '.') const;
 
  private:
   static int Index(AxisCalcButton b) { return static_cast<int>(b); }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "params/blocks.h"
 #include "protocol/rgb.h"
 
 namespace ktr {
@@ -44,6 +45,9 @@ class EncoderTest {
   void Start(LinkSender& link);
   // The test-finished reply; evaluated whether or not the window is visible.
   void Finished(std::int16_t count, std::uint16_t configuredResolution);
+  // Judged against the drive block as last read, filled or loaded, not
+  // against an unsaved edit on the page.
+  void Finished(std::int16_t count, const AxisParams& axis) { Finished(count, axis.EncResol); }
 
   const EncoderTestView& View() const { return view_; }
 

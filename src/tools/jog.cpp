@@ -109,4 +109,8 @@ std::int16_t JogPollSpeed(std::int16_t m1DemandPerMille) {
   return std::int16_t(std::clamp(percent, -100, 100));
 }
 
+std::int16_t PollJogSpeed(std::int16_t manualPageJog, const JogModel& window) {
+  return manualPageJog != 0 ? manualPageJog : JogPollSpeed(window.Demand(0));
+}
+
 }  // namespace ktr

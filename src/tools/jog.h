@@ -47,6 +47,11 @@ class JogModel {
   void ButtonPressed(JogButton button);
   void ButtonReleased();
 
+  // The window lost the keyboard or was hidden: a key release may never
+  // arrive, and a demand that reaches a controller must not outlive the
+  // user's hold, so every axis stops.
+  void WindowDeactivated() { StopAll(); }
+
   // The slow-speed toggle clicked by the user.
   void SetSlowMode(bool on) { slow_ = on; }
   bool SlowMode() const { return slow_; }
@@ -81,5 +86,9 @@ class JogModel {
 // in whole percent, truncated, but never 0 while a demand is held so that a
 // slow jog still moves, and bounded to +-100.
 std::int16_t JogPollSpeed(std::int16_t m1DemandPerMille);
+
+// What the status poll carries: a jog held on the manual-control page wins,
+// otherwise the jog window's axis M1.
+std::int16_t PollJogSpeed(std::int16_t manualPageJog, const JogModel& window);
 
 }  // namespace ktr

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 
 #include "link/link_api.h"
 #include "protocol/number_format.h"
 #include "protocol/request.h"
 #include "protocol/requests_motion.h"
+#include "protocol/status_display.h"
 
 namespace ktr {
 
@@ -90,22 +90,6 @@ const PreviewValue* PreviewView::Value(std::string_view name) const {
   return it == values.end() ? nullptr : &*it;
 }
 
-std::optional<std::string> PreviewVelocityText(float v, int dd, char sep) {
-  if (!std::isfinite(v)) return std::nullopt;
-  const double t = std::trunc(double(v));
-  if (std::fabs(t) >= 10000) return FormatFixed(v, 7, 0, sep);
-  if (v >= 1000) return FormatFixed(v, 6, 1, sep);
-  return FormatFixed(v, 6, dd, sep);
-}
-
-std::optional<std::string> PreviewPositionText(float p, int dd, char sep) {
-  if (!std::isfinite(p)) return std::nullopt;
-  const double t = std::fabs(std::trunc(double(p)));
-  if (t >= 10000) return FormatFixed(p, 8, 0, sep);
-  if (t >= 1000) return FormatFixed(p, 6, 1, sep);
-  return FormatFixed(p, 6, dd, sep);
-}
-
 PreviewView MakePreviewView(const StatusRecord& s, bool linkUp, int dd, char sep) {
   PreviewView view;
   AddInputLamps(view.lamps, s);
@@ -116,8 +100,8 @@ PreviewView MakePreviewView(const StatusRecord& s, bool linkUp, int dd, char sep
       {"Label_AIn1", FormatFixed(s.analogMillivolts() * 0.001, 3, 1, sep)},
       {"Label_Enc1Val", std::to_string(s.encoderCount())},
       {"Label_XEnc1Val", FormatFixed(s.encoderPosition(), 6, dd, sep)},
-      {"Label_VEL1", PreviewVelocityText(s.velocity(), dd, sep)},
-      {"Label_POS1", PreviewPositionText(s.position(), dd, sep)},
+      {"Label_VEL1", VelocityText(s.velocity(), dd, sep)},
+      {"Label_POS1", PositionText(s.position(), dd, sep)},
   };
   return view;
 }
@@ -148,6 +132,22 @@ bool PreviewSimulation::ToggleByName(std::string_view name, bool down, LinkSende
     return true;
   }
   return false;
+}
+
+PreviewPanel::PreviewPanel(TimerFactory& timers, DeviceState& state, LinkSender& link,
+                           std::function<Settings()> settings)
+    : state_(state), link_(link), settings_(std::move(settings)), timer_(timers.createTimer()) {
+  view_ = MakePreviewView(state_.status, false, Settings{}.displayDecimals);
+  timer_->setInterval(kRefreshMs);
+  timer_->setCallback([this] { Refresh(); });
+  timer_->start();
+}
+
+void PreviewPanel::Refresh() {
+  const Settings s = settings_ ? settings_() : Settings{};
+  ClampSystemLoad(state_.status);
+  view_ = MakePreviewView(state_.status, link_.LinkUp(), s.displayDecimals, s.decimalSeparator);
+  if (onRefresh_) onRefresh_(view_);
 }
 
 }  // namespace ktr

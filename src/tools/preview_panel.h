@@ -3,13 +3,17 @@
 // live status record, and the panel's own input/output simulation masks.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "protocol/device_state.h"
 #include "protocol/rgb.h"
 #include "protocol/status_record.h"
+#include "util/timer.h"
 
 namespace ktr {
 
@@ -45,11 +49,6 @@ PreviewView MakePreviewView(const StatusRecord& status, bool linkUp, int display
 // when the record was changed.
 bool ClampSystemLoad(StatusRecord& status);
 
-// The live value texts shared with the main window's rules: velocity uses the
-// signed value for its one-decimal range, position the magnitude.
-std::optional<std::string> PreviewVelocityText(float v, int displayDecimals, char decimalSeparator = '.');
-std::optional<std::string> PreviewPositionText(float p, int displayDecimals, char decimalSeparator = '.');
-
 // The panel's simulation masks. They are its own: the main window's
 // simulation buttons keep separate masks.
 class PreviewSimulation {
@@ -70,6 +69,41 @@ class PreviewSimulation {
  private:
   std::uint32_t inputMask_ = 0;
   std::uint32_t outputMask_ = 0;
+};
+
+// The panel as the window uses it: a 50 ms refresh that runs from creation
+// to exit, visible or not, reading the live state and capping its load byte.
+class PreviewPanel {
+ public:
+  static constexpr int kRefreshMs = 50;
+
+  struct Settings {
+    int displayDecimals = 2;
+    char decimalSeparator = '.';
+  };
+
+  // state and link must outlive the panel; settings is asked on every
+  // refresh so a changed DisplayDecimals shows at the next tick.
+  PreviewPanel(TimerFactory& timers, DeviceState& state, LinkSender& link, std::function<Settings()> settings);
+
+  // Called after every refresh with the new view.
+  void SetOnRefresh(std::function<void(const PreviewView&)> onRefresh) { onRefresh_ = std::move(onRefresh); }
+
+  void Refresh();
+  const PreviewView& View() const { return view_; }
+
+  // A simulation button toggled in the window.
+  bool ToggleButton(std::string_view buttonName, bool down) { return simulation_.ToggleByName(buttonName, down, link_); }
+  const PreviewSimulation& Simulation() const { return simulation_; }
+
+ private:
+  DeviceState& state_;
+  LinkSender& link_;
+  std::function<Settings()> settings_;
+  std::function<void(const PreviewView&)> onRefresh_;
+  std::unique_ptr<Timer> timer_;
+  PreviewSimulation simulation_;
+  PreviewView view_;
 };
 
 inline constexpr const char* kPreviewCaption = "Podgląd i symulacja wejść/wyjść";

@@ -156,6 +156,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "'' nie jest poprawną liczbą całkowitą"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(AxisCalculatorOk, ScalingUsesTheSystemSeparator) {
+  auto calc = Pressed({B::GearOff, B::Linear, B::Belt});
+  EXPECT_EQ(calc.Ok(AxisCalculatorFields{}, 32, ',').revCoefText, "15,70796");
+}
+
 TEST(AxisCalculatorOk, ErrorTextFollowsTheLanguage) {
   SetCurrentLanguage(Language::English);
   auto calc = Pressed({B::GearOn, B::Rotary});

@@ -108,6 +108,11 @@ TEST(EncoderTestWindow, ShowStartAndFinishReplaceTheMemo) {
   EXPECT_EQ(test.View().lines.front(), "Enkoder podłaczony poprawnie.");
   EXPECT_EQ(test.View().lines.size(), 3u);
 
+  AxisParams axis;
+  axis.EncResol = 1640;
+  test.Finished(405, axis);
+  EXPECT_EQ(test.View().background, (Rgb{0xAF, 0xD8, 0x87}));
+
   test.Show();
   EXPECT_EQ(test.View().lines.size(), 4u);
   EXPECT_FALSE(test.View().background.has_value());

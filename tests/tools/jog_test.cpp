@@ -129,5 +129,28 @@ TEST(JogPollSpeed, PerMilleBecomesPercentWithoutLosingSlowJogs) {
   EXPECT_EQ(JogPollSpeed(-32768), -100);
 }
 
+TEST(JogModel, LosingTheWindowStopsEveryAxis) {
+  JogModel jog;
+  jog.KeyPressed(JogKey::Num9, {});
+  jog.KeyPressed(JogKey::W, {});
+  ASSERT_TRUE(jog.AnyDemand());
+  jog.WindowDeactivated();
+  EXPECT_FALSE(jog.AnyDemand());
+  EXPECT_EQ(jog.Speed(0), 500);  // settings survive
+}
+
+TEST(PollJogSpeed, ManualPageWinsOverTheJogWindow) {
+  JogModel jog;
+  EXPECT_EQ(PollJogSpeed(0, jog), 0);
+  jog.KeyPressed(JogKey::Left, {});
+  EXPECT_EQ(PollJogSpeed(0, jog), -50);
+  EXPECT_EQ(PollJogSpeed(30, jog), 30);
+  jog.KeyPressed(JogKey::Up, {});  // M2 only: nothing for the single-axis controller
+  EXPECT_EQ(PollJogSpeed(0, jog), -50);
+  jog.KeyReleased();
+  jog.KeyPressed(JogKey::Up, {});
+  EXPECT_EQ(PollJogSpeed(0, jog), 0);
+}
+
 }  // namespace
 }  // namespace ktr

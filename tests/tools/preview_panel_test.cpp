@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "recording_link.h"
+#include "util/fake_clock.h"
 #include "util/le_bytes.h"
 
 namespace ktr {
@@ -111,8 +112,12 @@ class PreviewNumbers : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(PreviewNumbers, VelocityAndPositionRanges) {
   const auto& c = GetParam();
-  EXPECT_EQ(PreviewVelocityText(c.value, c.decimals), c.velocity) << c.value;
-  EXPECT_EQ(PreviewPositionText(c.value, c.decimals), c.position) << c.value;
+  StatusRecord s;
+  WriteF32(&s.raw[31], c.value);
+  WriteF32(&s.raw[35], c.value);
+  const auto view = MakePreviewView(s, true, c.decimals);
+  EXPECT_EQ(view.Value("Label_VEL1")->text, c.velocity) << c.value;
+  EXPECT_EQ(view.Value("Label_POS1")->text, c.position) << c.value;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -124,12 +129,12 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{123456.7f, 2, "123457", "123457"}, NumberCase{12345678.f, 2, "1.234568E7", "12345678"}));
 
 TEST(PreviewPanel, NumbersThatCannotBeShownKeepTheOldText) {
-  EXPECT_FALSE(PreviewVelocityText(std::numeric_limits<float>::quiet_NaN(), 2));
-  EXPECT_FALSE(PreviewPositionText(std::numeric_limits<float>::infinity(), 2));
   StatusRecord s;
   WriteF32(&s.raw[31], std::numeric_limits<float>::quiet_NaN());
+  WriteF32(&s.raw[9], std::numeric_limits<float>::infinity());
   const auto view = MakePreviewView(s, true, 2);
   EXPECT_FALSE(view.Value("Label_VEL1")->text.has_value());
+  EXPECT_FALSE(view.Value("Label_XEnc1Val")->text.has_value());
   EXPECT_EQ(view.Value("Label_POS1")->text, "0.00");
 }
 
@@ -178,6 +183,54 @@ TEST(PreviewSimulation, NamesWithoutABitSendNothing) {
   }
   EXPECT_TRUE(link.sent.empty());
   EXPECT_EQ(sim.InputMask(), 0u);
+}
+
+class OfflineLink : public RecordingLink {
+ public:
+  bool up = false;
+  bool LinkUp() const override { return up; }
+};
+
+TEST(PreviewPanelTimer, RefreshesEveryFiftyMillisecondsFromCreation) {
+  FakeClock clock;
+  DeviceState state;
+  OfflineLink link;
+  int decimals = 2;
+  PreviewPanel panel(clock, state, link, [&] { return PreviewPanel::Settings{decimals, '.'}; });
+  int refreshes = 0;
+  panel.SetOnRefresh([&](const PreviewView&) { ++refreshes; });
+
+  state.status.raw[1] = 250;
+  state.status.raw[13] = 0x01;
+  WriteF32(&state.status.raw[35], 1.5f);
+  clock.advance(49);
+  EXPECT_EQ(refreshes, 0);
+  EXPECT_EQ(panel.View().Lamp("IN1")->colour, kRed);  // the state at creation
+
+  clock.advance(1);
+  EXPECT_EQ(refreshes, 1);
+  EXPECT_EQ(panel.View().Lamp("IN1")->colour, kLampOn);
+  EXPECT_EQ(panel.View().Lamp("LED_PWR")->colour, kWhite);
+  EXPECT_EQ(panel.View().systemLoad, 100);
+  EXPECT_EQ(state.status.raw[1], 100);  // capped in the live state too
+  EXPECT_EQ(panel.View().Value("Label_POS1")->text, "1.50");
+
+  link.up = true;
+  decimals = 4;
+  clock.advance(100);
+  EXPECT_EQ(refreshes, 3);
+  EXPECT_EQ(panel.View().Lamp("LED_PWR")->colour, kYellowGreen);
+  EXPECT_EQ(panel.View().Value("Label_POS1")->text, "1.5000");
+}
+
+TEST(PreviewPanelTimer, TogglesGoOutEvenWithoutAConnection) {
+  FakeClock clock;
+  DeviceState state;
+  OfflineLink link;
+  PreviewPanel panel(clock, state, link, nullptr);
+  EXPECT_TRUE(panel.ToggleButton("Btn_OUT1", true));
+  EXPECT_EQ(panel.Simulation().OutputMask(), 2u);
+  EXPECT_EQ(link.sent, (std::vector<SentMessage>{{SentMessage::Op::CodeInt32, 141, 2}}));
 }
 
 }  // namespace
