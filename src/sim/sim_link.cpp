@@ -14,10 +14,10 @@ bool ParseInt(const std::string& text, int* out) {
 }
 }  // namespace
 
-bool LinkFaults::add(const std::string& spec) {
-  const auto eq = spec.find('=');
-  const std::string name = spec.substr(0, eq);
-  const std::string arg = eq == std::string::npos ? std::string() : spec.substr(eq + 1);
+bool LinkFaults::add(const std::string& text) {
+  const auto eq = text.find('=');
+  const std::string name = text.substr(0, eq);
+  const std::string arg = eq == std::string::npos ? std::string() : text.substr(eq + 1);
   int n = 0;
   if (eq == std::string::npos) {
     if (name == "none") return true;

@@ -33,7 +33,7 @@ struct LinkFaults {
 
   // "none", "no-reply", "drop-first", "bad-checksum", "split",
   // "silent-after=N", "baud=B"; adds to *this, false for an unknown name.
-  bool add(const std::string& spec);
+  bool add(const std::string& text);
   bool any() const {
     return noReply || dropFirstReply || corruptChecksum || splitReply || silentAfter >= 0 || onlyBaud != 0;
   }

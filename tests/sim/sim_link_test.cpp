@@ -157,7 +157,7 @@ TEST_F(SimPortTest, EncoderResultComesLaterOnItsOwn) {
 // One row per named fault: what the master sees for three identify requests
 // sent 100 ms apart.
 struct FaultCase {
-  const char* spec;
+  const char* fault;
   int openBaud;
   int chunks;         // chunks delivered
   int goodChunks;     // of which pass the frame check
@@ -169,7 +169,7 @@ class FaultTest : public SimPortTest, public ::testing::WithParamInterface<Fault
 TEST_P(FaultTest, MasterSeesWhatTheFaultPromises) {
   const FaultCase& c = GetParam();
   LinkFaults f;
-  ASSERT_TRUE(f.add(c.spec));
+  ASSERT_TRUE(f.add(c.fault));
   make(f);
   ASSERT_TRUE(port->open("Symulator", c.openBaud));
   for (int i = 0; i < 3; ++i) {
