@@ -16,9 +16,7 @@ constexpr BiText kNotAnInteger{"nie jest poprawną liczbą całkowitą", "is not
 constexpr BiText kNotANumber{"nie jest poprawną liczbą", "is not a valid floating point value"};
 constexpr BiText kDivisionByZero{"Dzielenie przez zero", "Division by zero"};
 
-std::string NotValid(const std::string& text, const BiText& what) {
-  return "'" + text + "' " + Tr(what);
-}
+std::string NotValid(const std::string& text, const BiText& what) { return "'" + text + "' " + Tr(what); }
 
 struct HomeModeRow {
   const char* description;
@@ -141,18 +139,41 @@ AxisCalculatorResult AxisCalculator::Ok(const AxisCalculatorFields& fields, std:
   const int radio = static_cast<int>(fields.unit);
   if (IsDown(AxisCalcButton::Rotary)) {
     switch (radio) {
-      case 0: f = float(a * s); u = 0; break;
-      case 1: f = 1; u = 1; break;
-      case 2: f = 360; u = 2; break;
-      default: break;
+      case 0:
+        f = float(a * s);
+        u = 0;
+        break;
+      case 1:
+        f = 1;
+        u = 1;
+        break;
+      case 2:
+        f = 360;
+        u = 2;
+        break;
+      default:
+        break;
     }
   } else if (linear) {
     switch (radio) {
-      case 0: f = float(a * s); u = 0; break;
-      case 1: f = 1; u = 3; break;
-      case 2: f = 0.1f; u = 4; break;
-      case 3: f = 0.001f; u = 5; break;
-      default: break;
+      case 0:
+        f = float(a * s);
+        u = 0;
+        break;
+      case 1:
+        f = 1;
+        u = 3;
+        break;
+      case 2:
+        f = 0.1f;
+        u = 4;
+        break;
+      case 3:
+        f = 0.001f;
+        u = 5;
+        break;
+      default:
+        break;
     }
   }
 

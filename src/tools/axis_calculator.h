@@ -54,8 +54,8 @@ struct AxisCalculatorView {
   bool ratioFields = false;        // Edit_gearMul, Edit_gearDiv and their labels
   std::array<bool, 4> unitRadioVisible{true, true, true, true};
   std::array<std::string, 4> unitRadioCaption{"imp", "mm", "cm", "m"};
-  bool linearData = false;         // Edit_LinearData with Label_LinearData and "[mm]"
-  std::string linearDataLabel;     // "Średnica koła: " or "Skok śruby: "
+  bool linearData = false;              // Edit_LinearData with Label_LinearData and "[mm]"
+  std::string linearDataLabel;          // "Średnica koła: " or "Skok śruby: "
   bool encoderResolutionField = false;  // Edit_EncoderResolution and its label
   bool inputLField = false;             // Cb_InputL with "KL: "
   bool inputRField = false;             // Cb_InputR with "KR: "

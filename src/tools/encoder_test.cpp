@@ -50,8 +50,7 @@ EncoderTestView EncoderVerdictView(const EncoderVerdict& verdict) {
       view.markResolutionField = true;
       break;
     case EncoderVerdict::Kind::Correct:
-      view.lines = {"Enkoder podłaczony poprawnie.",
-                    "Rzeczywista rozdzielczosc enkodera: " + n,
+      view.lines = {"Enkoder podłaczony poprawnie.", "Rzeczywista rozdzielczosc enkodera: " + n,
                     "Rzeczywista rozdzielczosc z kwadraturą (x4): " + q};
       view.background = colors::kLightGreen;
       break;

@@ -29,8 +29,8 @@ struct EncoderTestView {
 struct EncoderVerdict {
   enum class Kind { NoSignal, ChannelsSwapped, ResolutionMismatch, Correct };
   Kind kind = Kind::NoSignal;
-  std::int32_t lines = 0;      // the count rounded to a multiple of ten
-  std::int32_t quadrature = 0; // lines x 4
+  std::int32_t lines = 0;       // the count rounded to a multiple of ten
+  std::int32_t quadrature = 0;  // lines x 4
 };
 
 // Judges a test result: count = pulses counted in one revolution (negative

@@ -35,19 +35,52 @@ const JogRow& RowOf(JogButton b) { return kRows[static_cast<std::size_t>(b)]; }
 // The button whose row a key applies, or false for keys outside the table.
 bool ButtonOfKey(JogKey key, JogButton& out) {
   switch (key) {
-    case JogKey::Num9: case JogKey::PageUp: out = JogButton::Num9; return true;
-    case JogKey::Num3: case JogKey::PageDown: out = JogButton::Num3; return true;
-    case JogKey::Num1: case JogKey::End: out = JogButton::Num1; return true;
-    case JogKey::Num7: case JogKey::Home: out = JogButton::Num7; return true;
-    case JogKey::Num4: case JogKey::Left: out = JogButton::Num4; return true;
-    case JogKey::Num6: case JogKey::Right: out = JogButton::Num6; return true;
-    case JogKey::Num8: case JogKey::Up: out = JogButton::Num8; return true;
-    case JogKey::Num2: case JogKey::Down: out = JogButton::Num2; return true;
-    case JogKey::W: out = JogButton::KeyW; return true;
-    case JogKey::S: out = JogButton::KeyS; return true;
-    case JogKey::D: out = JogButton::KeyD; return true;
-    case JogKey::A: out = JogButton::KeyA; return true;
-    case JogKey::Other: break;
+    case JogKey::Num9:
+    case JogKey::PageUp:
+      out = JogButton::Num9;
+      return true;
+    case JogKey::Num3:
+    case JogKey::PageDown:
+      out = JogButton::Num3;
+      return true;
+    case JogKey::Num1:
+    case JogKey::End:
+      out = JogButton::Num1;
+      return true;
+    case JogKey::Num7:
+    case JogKey::Home:
+      out = JogButton::Num7;
+      return true;
+    case JogKey::Num4:
+    case JogKey::Left:
+      out = JogButton::Num4;
+      return true;
+    case JogKey::Num6:
+    case JogKey::Right:
+      out = JogButton::Num6;
+      return true;
+    case JogKey::Num8:
+    case JogKey::Up:
+      out = JogButton::Num8;
+      return true;
+    case JogKey::Num2:
+    case JogKey::Down:
+      out = JogButton::Num2;
+      return true;
+    case JogKey::W:
+      out = JogButton::KeyW;
+      return true;
+    case JogKey::S:
+      out = JogButton::KeyS;
+      return true;
+    case JogKey::D:
+      out = JogButton::KeyD;
+      return true;
+    case JogKey::A:
+      out = JogButton::KeyA;
+      return true;
+    case JogKey::Other:
+      break;
   }
   return false;
 }

@@ -13,9 +13,26 @@ namespace ktr {
 // and the navigation keys are separate because a keypad without Num Lock
 // sends the navigation keys instead of the digits.
 enum class JogKey {
-  Num1, Num2, Num3, Num4, Num6, Num7, Num8, Num9,
-  End, Down, PageDown, Left, Right, Home, Up, PageUp,
-  W, A, S, D,
+  Num1,
+  Num2,
+  Num3,
+  Num4,
+  Num6,
+  Num7,
+  Num8,
+  Num9,
+  End,
+  Down,
+  PageDown,
+  Left,
+  Right,
+  Home,
+  Up,
+  PageUp,
+  W,
+  A,
+  S,
+  D,
   Other,
 };
 

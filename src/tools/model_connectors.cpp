@@ -20,26 +20,28 @@ Connector Inputs(std::vector<ConnectorSignal> signals) {
 }
 
 Connector AnalogInput() {
-  return {"Wejście analogowe", "Analog input",
-          {{"AIN (IN9)", "Wejście analogowe 0-10 V", "Analog input 0-10 V"}}};
+  return {"Wejście analogowe", "Analog input", {{"AIN (IN9)", "Wejście analogowe 0-10 V", "Analog input 0-10 V"}}};
 }
 
 Connector Outputs() {
-  return {"Wyjścia cyfrowe", "Digital outputs",
+  return {"Wyjścia cyfrowe",
+          "Digital outputs",
           {{"OUT1", "Włączane przy błędzie pozycji w trybie ERRMODE 2",
             "Switched on by a position error in mode ERRMODE 2"},
            Plain("OUT2")}};
 }
 
 Connector DriveSignals() {
-  return {"Sygnały napędu", "Drive signals",
+  return {"Sygnały napędu",
+          "Drive signals",
           {{"EN", "Zezwolenie - napęd włączony", "Enable - drive switched on"},
            {"DIR", "Kierunek ruchu", "Direction of motion"},
            {"CLK", "Impulsy kroku", "Step pulses"}}};
 }
 
 Connector Rs485() {
-  return {"RS485 (MODBUS-RTU)", "RS485 (MODBUS-RTU)",
+  return {"RS485 (MODBUS-RTU)",
+          "RS485 (MODBUS-RTU)",
           {{"RS485", "Port MODBUS-RTU slave, adres 1..32, 9600..921600 bit/s, 1 bit stopu, bez parzystości",
             "MODBUS-RTU slave port, address 1..32, 9600..921600 bit/s, 1 stop bit, no parity"}}};
 }

@@ -41,8 +41,7 @@ struct PreviewView {
 
 // One refresh of the panel. linkUp is the connection manager's LinkUp flag;
 // displayDecimals the decimals of small live values.
-PreviewView MakePreviewView(const StatusRecord& status, bool linkUp, int displayDecimals,
-                            char decimalSeparator = '.');
+PreviewView MakePreviewView(const StatusRecord& status, bool linkUp, int displayDecimals, char decimalSeparator = '.');
 
 // The controller's load byte is a percentage; a larger value is stored back
 // as 100 so that every reader of the status sees a sane load. Returns true
@@ -53,8 +52,8 @@ bool ClampSystemLoad(StatusRecord& status);
 // simulation buttons keep separate masks.
 class PreviewSimulation {
  public:
-  static constexpr int kInputButtons = 20;   // Btn_IN0 .. Btn_IN19
-  static constexpr int kOutputButtons = 8;   // Btn_OUT0 .. Btn_OUT7
+  static constexpr int kInputButtons = 20;  // Btn_IN0 .. Btn_IN19
+  static constexpr int kOutputButtons = 8;  // Btn_OUT0 .. Btn_OUT7
 
   // Button k now down or up: sets or clears bit k and sends the whole mask.
   void ToggleInput(int k, bool down, LinkSender& link);
@@ -93,7 +92,9 @@ class PreviewPanel {
   const PreviewView& View() const { return view_; }
 
   // A simulation button toggled in the window.
-  bool ToggleButton(std::string_view buttonName, bool down) { return simulation_.ToggleByName(buttonName, down, link_); }
+  bool ToggleButton(std::string_view buttonName, bool down) {
+    return simulation_.ToggleByName(buttonName, down, link_);
+  }
   const PreviewSimulation& Simulation() const { return simulation_; }
 
  private:

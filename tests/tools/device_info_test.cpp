@@ -121,12 +121,11 @@ TEST(ModelConnectors, InputsCarryEachModelsEncoderAndSpecialFunctions) {
   const auto k310 = ConnectorsOf("KTR310");
   const auto prx = ConnectorsOf("PRX-KTR");
   ASSERT_TRUE(k320 && k310 && prx);
-  EXPECT_EQ(InputLabels(*k320), (std::vector<std::string>{"IN1", "IN2", "IN3", "IN4", "IN5", "IN6", "IN7 (A)",
-                                                          "IN8 (B)", "IN9 (C)"}));
+  EXPECT_EQ(InputLabels(*k320),
+            (std::vector<std::string>{"IN1", "IN2", "IN3", "IN4", "IN5", "IN6", "IN7 (A)", "IN8 (B)", "IN9 (C)"}));
   EXPECT_EQ(InputLabels(*k310),
             (std::vector<std::string>{"IN1", "IN2", "IN3", "IN4", "IN5 (A)", "IN6 (B)", "IN7 (C)"}));
-  EXPECT_EQ(InputLabels(*prx),
-            (std::vector<std::string>{"IN1", "IN2", "IN3", "IN4 (R)", "IN5 (K1)", "IN6 (K2)"}));
+  EXPECT_EQ(InputLabels(*prx), (std::vector<std::string>{"IN1", "IN2", "IN3", "IN4 (R)", "IN5 (K1)", "IN6 (K2)"}));
 
   EXPECT_TRUE(HasConnector(*k320, "Analog input"));
   EXPECT_TRUE(HasConnector(*k310, "Analog input"));

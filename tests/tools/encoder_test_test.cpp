@@ -31,32 +31,31 @@ TEST_P(EncoderVerdictTest, JudgesTheCount) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Counts, EncoderVerdictTest,
-    ::testing::Values(VerdictCase{399, 1600, Kind::Correct, 400, 1600},
-                      VerdictCase{404, 1600, Kind::Correct, 400, 1600},
-                      VerdictCase{405, 1600, Kind::ResolutionMismatch, 410, 1640},
-                      VerdictCase{1, 1600, Kind::ResolutionMismatch, 0, 0},
-                      VerdictCase{1, 5, Kind::Correct, 0, 0},
-                      VerdictCase{1, 6, Kind::ResolutionMismatch, 0, 0},
-                      // The tolerance is five either way.
-                      VerdictCase{400, 1595, Kind::Correct, 400, 1600},
-                      VerdictCase{400, 1605, Kind::Correct, 400, 1600},
-                      VerdictCase{400, 1594, Kind::ResolutionMismatch, 400, 1600},
-                      VerdictCase{400, 1606, Kind::ResolutionMismatch, 400, 1600},
-                      VerdictCase{0, 1600, Kind::NoSignal, 0, 0},
-                      VerdictCase{-400, 1600, Kind::ChannelsSwapped, 0, 0},
-                      VerdictCase{-1, 0, Kind::ChannelsSwapped, 0, 0},
-                      // Resolutions above 32767 are valid drive settings.
-                      VerdictCase{10000, 40000, Kind::Correct, 10000, 40000},
-                      // The rounded count does not wrap past the 16-bit range.
-                      VerdictCase{32767, 65535, Kind::ResolutionMismatch, 32770, 131080}));
+INSTANTIATE_TEST_SUITE_P(Counts, EncoderVerdictTest,
+                         ::testing::Values(VerdictCase{399, 1600, Kind::Correct, 400, 1600},
+                                           VerdictCase{404, 1600, Kind::Correct, 400, 1600},
+                                           VerdictCase{405, 1600, Kind::ResolutionMismatch, 410, 1640},
+                                           VerdictCase{1, 1600, Kind::ResolutionMismatch, 0, 0},
+                                           VerdictCase{1, 5, Kind::Correct, 0, 0},
+                                           VerdictCase{1, 6, Kind::ResolutionMismatch, 0, 0},
+                                           // The tolerance is five either way.
+                                           VerdictCase{400, 1595, Kind::Correct, 400, 1600},
+                                           VerdictCase{400, 1605, Kind::Correct, 400, 1600},
+                                           VerdictCase{400, 1594, Kind::ResolutionMismatch, 400, 1600},
+                                           VerdictCase{400, 1606, Kind::ResolutionMismatch, 400, 1600},
+                                           VerdictCase{0, 1600, Kind::NoSignal, 0, 0},
+                                           VerdictCase{-400, 1600, Kind::ChannelsSwapped, 0, 0},
+                                           VerdictCase{-1, 0, Kind::ChannelsSwapped, 0, 0},
+                                           // Resolutions above 32767 are valid drive settings.
+                                           VerdictCase{10000, 40000, Kind::Correct, 10000, 40000},
+                                           // The rounded count does not wrap past the 16-bit range.
+                                           VerdictCase{32767, 65535, Kind::ResolutionMismatch, 32770, 131080}));
 
 TEST(EncoderVerdictView, CorrectWiringIsGreenWithTheMeasuredResolution) {
   const auto view = EncoderVerdictView(JudgeEncoderTest(399, 1600));
-  EXPECT_EQ(view.lines, (std::vector<std::string>{"Enkoder podłaczony poprawnie.",
-                                                  "Rzeczywista rozdzielczosc enkodera: 400",
-                                                  "Rzeczywista rozdzielczosc z kwadraturą (x4): 1600"}));
+  EXPECT_EQ(view.lines,
+            (std::vector<std::string>{"Enkoder podłaczony poprawnie.", "Rzeczywista rozdzielczosc enkodera: 400",
+                                      "Rzeczywista rozdzielczosc z kwadraturą (x4): 1600"}));
   EXPECT_EQ(view.background, (Rgb{0xAF, 0xD8, 0x87}));
   EXPECT_FALSE(view.markResolutionField);
 }

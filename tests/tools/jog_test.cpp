@@ -44,8 +44,8 @@ TEST(JogModel, ModifierSelectsSlowModeAndTruncates) {
   EXPECT_EQ(jog.Demand(0), 500);
   EXPECT_FALSE(jog.SlowMode());
 
-  for (JogModifiers mods : {JogModifiers{true, false, false}, JogModifiers{false, true, false},
-                            JogModifiers{false, false, true}}) {
+  for (JogModifiers mods :
+       {JogModifiers{true, false, false}, JogModifiers{false, true, false}, JogModifiers{false, false, true}}) {
     jog.KeyPressed(JogKey::Num6, mods);
     EXPECT_EQ(jog.Demand(0), 50);
     EXPECT_TRUE(jog.SlowMode());

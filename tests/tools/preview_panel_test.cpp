@@ -126,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{1500.f, 2, "1500.0", "1500.0"}, NumberCase{-1500.f, 2, "-1500.00", "-1500.0"},
                       NumberCase{-999.5f, 3, "-999.500", "-999.500"}, NumberCase{-1000.5f, 2, "-1000.50", "-1000.5"},
                       NumberCase{12.3456f, 2, "12.35", "12.35"}, NumberCase{12.3456f, 0, "12", "12"},
-                      NumberCase{123456.7f, 2, "123457", "123457"}, NumberCase{12345678.f, 2, "1.234568E7", "12345678"}));
+                      NumberCase{123456.7f, 2, "123457", "123457"},
+                      NumberCase{12345678.f, 2, "1.234568E7", "12345678"}));
 
 TEST(PreviewPanel, NumbersThatCannotBeShownKeepTheOldText) {
   StatusRecord s;

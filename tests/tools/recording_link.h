@@ -21,15 +21,11 @@ class RecordingLink : public LinkSender {
   std::vector<SentMessage> sent;
 
   void SendPoll(const std::uint8_t* b, std::size_t) override { sent.push_back({SentMessage::Op::Poll, b[0], 0}); }
-  void SendRequest(const std::uint8_t* b, std::size_t) override {
-    sent.push_back({SentMessage::Op::Request, b[0], 0});
-  }
+  void SendRequest(const std::uint8_t* b, std::size_t) override { sent.push_back({SentMessage::Op::Request, b[0], 0}); }
   void SendCode(std::uint8_t c) override { sent.push_back({SentMessage::Op::Code, c, 0}); }
   void SendCodeUnconfirmed(std::uint8_t c) override { sent.push_back({SentMessage::Op::CodeUnconfirmed, c, 0}); }
   void SendCodeByte(std::uint8_t c, std::uint8_t v) override { sent.push_back({SentMessage::Op::CodeByte, c, v}); }
-  void SendCodeInt32(std::uint8_t c, std::int32_t v) override {
-    sent.push_back({SentMessage::Op::CodeInt32, c, v});
-  }
+  void SendCodeInt32(std::uint8_t c, std::int32_t v) override { sent.push_back({SentMessage::Op::CodeInt32, c, v}); }
   void ReplyAcknowledged() override {}
   bool PollTimerActive() const override { return false; }
   void StartPollTimer() override {}
