@@ -261,7 +261,8 @@ std::optional<std::string> WriteFileAtomically(const std::string& path, std::str
     if (!ec) target = resolved.is_absolute() ? resolved : target.parent_path() / resolved;
   }
   fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-  fs::path temp = dir / ("." + target.filename().string() + ".tmp-" + UniqueSuffix());
+  // A short name of its own, so a long target name cannot make it too long.
+  fs::path temp = dir / (".ktr-save-" + UniqueSuffix() + ".tmp");
 
   auto fail = [&](const std::string& why) -> std::optional<std::string> {
     std::error_code ignored;

@@ -1,0 +1,152 @@
+#include "params/user_registers.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "util/le_bytes.h"
+
+namespace ktr {
+namespace {
+
+TEST(UserRegisterRows, FirstStartNamesAndAddresses) {
+  std::string letters;
+  for (int r = 1; r <= kUserRegRows; ++r) letters += DefaultUserRegName(r).back();
+  EXPECT_EQ(letters, "ABDCFEHGJILKNM");
+  EXPECT_EQ(DefaultUserRegName(3), "Rejestr D");
+  EXPECT_EQ(UserRegNameField(4), 3);
+  EXPECT_EQ(DefaultUserRegAddress(1), 0);
+  EXPECT_EQ(DefaultUserRegAddress(14), 26);
+}
+
+TEST(UserRegisterRows, ButtonNamesGiveTheirRow) {
+  EXPECT_EQ(UserRegRowOfButton("Btn_SetValUserReg01"), 1);
+  EXPECT_EQ(UserRegRowOfButton("Btn_SetValUserReg14"), 14);
+  EXPECT_FALSE(UserRegRowOfButton("Btn_SetValUserReg15").has_value());
+  EXPECT_FALSE(UserRegRowOfButton("Btn_SetValUserReg1").has_value());
+  EXPECT_FALSE(UserRegRowOfButton("Btn_Other00").has_value());
+}
+
+struct SlotCase {
+  std::array<std::uint8_t, 4> bytes;
+  int type;
+  int decimals;
+  char sep;
+  UserRegDisplay shown;
+};
+
+class UserRegisterSlot : public ::testing::TestWithParam<SlotCase> {};
+
+TEST_P(UserRegisterSlot, FormatsByType) {
+  const SlotCase& c = GetParam();
+  EXPECT_EQ(FormatUserRegSlot(c.bytes, c.type, c.decimals, c.sep), c.shown);
+}
+
+constexpr auto Green = FieldColour::LightGreen;
+
+// 1.5f = 00 00 C0 3F; -123456789 = EB 32 A4 F8.
+INSTANTIATE_TEST_SUITE_P(Table, UserRegisterSlot,
+                         ::testing::Values(SlotCase{{0xFF, 0xFF, 0x12, 0x34}, 0, 2, '.', {false, "65535", Green}},
+                                           SlotCase{{0xFF, 0xFF, 0x12, 0x34}, 1, 2, '.', {false, "-1", Green}},
+                                           SlotCase{{0xEB, 0x32, 0xA4, 0xF8}, 2, 2, '.', {false, "-123456789", Green}},
+                                           SlotCase{{0x00, 0x00, 0xC0, 0x3F}, 3, 2, '.', {false, "1.50", Green}},
+                                           SlotCase{{0x00, 0x00, 0xC0, 0x3F}, 3, 0, ',', {false, "2", Green}},
+                                           SlotCase{{0x00, 0x00, 0xC0, 0x3F}, 3, 3, ',', {false, "1,500", Green}},
+                                           // No type chosen: the old text stays and turns green.
+                                           SlotCase{{1, 2, 3, 4}, -1, 2, '.', {true, "", Green}},
+                                           SlotCase{{1, 2, 3, 4}, 7, 2, '.', {true, "", FieldColour::LightRed}}));
+
+TEST(UserRegisterReply, FourteenSlotsInRowOrderAndShortRepliesRefused) {
+  std::vector<std::uint8_t> m(63, 0);
+  m[0] = 14;
+  for (int i = 0; i < kUserRegRows; ++i) WriteI32(&m[1 + 4 * i], i * 1000 - 3);
+  std::array<int, kUserRegRows> types;
+  types.fill(2);
+  auto shown = FormatUserRegReply(m.data(), m.size(), types, 2, '.');
+  ASSERT_TRUE(shown.has_value());
+  EXPECT_EQ((*shown)[0].text, "-3");
+  EXPECT_EQ((*shown)[13].text, "12997");
+  EXPECT_FALSE(FormatUserRegReply(m.data(), 56, types, 2, '.').has_value());
+}
+
+TEST(UserRegisterPollRequest, AddressesInRowOrderAndBadRowsKeepTheirLastAddress) {
+  UserRegisterPoll poll;
+  std::array<std::string, kUserRegRows> texts;
+  for (int r = 0; r < kUserRegRows; ++r) texts[r] = std::to_string(500 + r);
+  auto first = poll.Build(texts);
+  EXPECT_EQ(first.request.code(), 14);
+  EXPECT_EQ(first.request.length, 63u);
+  EXPECT_EQ(ReadU16(&first.request.bytes[1]), 500);
+  EXPECT_EQ(ReadU16(&first.request.bytes[27]), 513);
+  EXPECT_EQ(first.addressColours[0], FieldColour::ButtonFace);
+
+  texts[1] = "12a";
+  texts[2] = "70000";
+  auto second = poll.Build(texts);
+  EXPECT_EQ(second.addressColours[1], FieldColour::LightRed);
+  EXPECT_EQ(second.addressColours[2], FieldColour::LightRed);
+  EXPECT_EQ(ReadU16(&second.request.bytes[3]), 501);
+  EXPECT_EQ(ReadU16(&second.request.bytes[5]), 502);
+}
+
+struct WriteCase {
+  const char* address;
+  int type;
+  const char* value;
+  UserRegWriteStatus status;
+  std::vector<std::uint8_t> bytes;  // the request's first bytes when sent
+};
+
+class UserRegisterWrite : public ::testing::TestWithParam<WriteCase> {};
+
+TEST_P(UserRegisterWrite, TypedRequestOrRefusal) {
+  const WriteCase& c = GetParam();
+  UserRegWriteOutcome out = BuildUserRegisterWrite(c.address, c.type, c.value);
+  EXPECT_EQ(out.status, c.status);
+  switch (c.status) {
+    case UserRegWriteStatus::Send: {
+      EXPECT_EQ(out.newValueColour, FieldColour::ButtonFace);
+      EXPECT_EQ(out.request.length, 63u);
+      std::vector<std::uint8_t> head(out.request.bytes.begin(), out.request.bytes.begin() + c.bytes.size());
+      EXPECT_EQ(head, c.bytes);
+      // Nothing but filler after the value.
+      for (std::size_t i = c.bytes.size(); i < out.request.bytes.size(); ++i) EXPECT_EQ(out.request.bytes[i], 0);
+      break;
+    }
+    case UserRegWriteStatus::ValueInvalid:
+      EXPECT_EQ(out.newValueColour, FieldColour::LightRed);
+      break;
+    case UserRegWriteStatus::AddressInvalid:
+      EXPECT_FALSE(out.errorText.empty());
+      break;
+  }
+}
+
+using S = UserRegWriteStatus;
+INSTANTIATE_TEST_SUITE_P(
+    Table, UserRegisterWrite,
+    ::testing::Values(WriteCase{"10", 0, "65535", S::Send, {142, 0, 10, 0, 0xFF, 0xFF}},
+                      WriteCase{"600", 1, "-2", S::Send, {142, 1, 0x58, 0x02, 0xFE, 0xFF}},
+                      WriteCase{"998", 2, "-123456789", S::Send, {142, 2, 0xE6, 0x03, 0xEB, 0x32, 0xA4, 0xF8}},
+                      WriteCase{"4", 3, "1,5", S::Send, {142, 3, 4, 0, 0x00, 0x00, 0xC0, 0x3F}},
+                      WriteCase{"4", 3, "1.5", S::Send, {142, 3, 4, 0, 0x00, 0x00, 0xC0, 0x3F}},
+                      // Out of the type's range: refused, not cut.
+                      WriteCase{"10", 0, "70000", S::ValueInvalid, {}}, WriteCase{"10", 0, "-1", S::ValueInvalid, {}},
+                      WriteCase{"10", 1, "32768", S::ValueInvalid, {}},
+                      WriteCase{"10", 1, "-32769", S::ValueInvalid, {}},
+                      WriteCase{"10", 2, "2147483648", S::ValueInvalid, {}},
+                      WriteCase{"10", 3, "1e39", S::ValueInvalid, {}}, WriteCase{"10", 2, "12a", S::ValueInvalid, {}},
+                      WriteCase{"10", -1, "5", S::ValueInvalid, {}}, WriteCase{"x", 0, "5", S::AddressInvalid, {}},
+                      WriteCase{"65536", 0, "5", S::AddressInvalid, {}}));
+
+TEST(Retentive, ActionCodesComeFromTheSettings) {
+  Request r = BuildRetentiveRequest(RetentiveAction::SaveToMemory, kDefaultRetentiveCodes);
+  EXPECT_EQ(r.code(), 145);
+  EXPECT_EQ(ReadU16(&r.bytes[1]), 5502);
+  RetentiveActionCodes custom{11, 22, 33};
+  EXPECT_EQ(ReadU16(&BuildRetentiveRequest(RetentiveAction::ResetAll, custom).bytes[1]), 33);
+  EXPECT_EQ(ReadU16(&BuildRetentiveRequest(RetentiveAction::ReadFromMemory, kDefaultRetentiveCodes).bytes[1]), 5501);
+}
+
+}  // namespace
+}  // namespace ktr
