@@ -10,6 +10,7 @@
 #include <iterator>
 #include <set>
 
+#include "compiler/compile_run.h"
 #include "compiler/vocabulary.h"
 
 namespace ktr {
@@ -184,6 +185,56 @@ TEST(CommandHelpTest, ExactLinesOfOneEntry) {
                           "DOSTĘP: odczyt", "ZAKRES: 0...65535", " ", "PRZYKŁAD:",
                           "SET $I0 = INPUTS  - zapis stanu wszystkich wejść do rejestru Modbus $I0"));
 }
+
+// Collects what a run reports, so a failing example shows its console.
+class RecordingSink : public CompileSink {
+ public:
+  void ConsoleLine(std::string_view utf8, ConsoleStyle style) override {
+    text += std::string(utf8) + "\n";
+    if (style == ConsoleStyle::Error) ++errors;
+  }
+  void ClearMarks() override {}
+  void MarkErrorLine(int) override { ++errors; }
+  void MarkBreakpointLine(int) override {}
+  std::string text;
+  int errors = 0;
+};
+
+// The examples of one entry, written one after another, form a program the
+// compiler accepts: a user who copies them gets no error, and every example
+// line that is not a label stores a record.
+::testing::AssertionResult ExamplesCompile(std::string_view what, const std::vector<HelpExample>& examples) {
+  std::vector<std::string> program;
+  int commands = 0;
+  for (const auto& ex : examples) {
+    program.emplace_back(ex.code);
+    if (ex.code.back() != ':') ++commands;
+  }
+  CompilerState state;
+  CompileOptions options;
+  options.isPositionName = [](std::string_view name) { return name == "POS0"; };
+  RecordingSink sink;
+  const CompileOutcome outcome = CompileProgram(state, program, options, sink);
+  if (outcome.ok && sink.errors == 0 && state.image.instructionCount == commands)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << what << ": " << state.image.instructionCount << " records of " << commands
+                                       << "\n" << sink.text;
+}
+
+TEST(HelpExamplesTest, CommandExamplesCompile) {
+  for (const auto& entry : CommandHelpEntries()) EXPECT_TRUE(ExamplesCompile(entry.keys.front(), entry.examples));
+}
+
+TEST(HelpExamplesTest, RegisterExamplesCompile) {
+  for (const auto& entry : RegisterHelpEntries()) EXPECT_TRUE(ExamplesCompile(entry.key, entry.examples));
+}
+
+TEST(HelpExamplesTest, CheckerCatchesAWrongExample) {
+  EXPECT_FALSE(ExamplesCompile("input assigned", {{"SET IN1 = 1", "x"}}));
+  EXPECT_FALSE(ExamplesCompile("comma decimal", {{"DELAY 0,5", "x"}}));
+  EXPECT_FALSE(ExamplesCompile("open IF", {{"IF IN1 = 1", "x"}}));
+}
+
 
 // The help page shipped in docs/ is generated from the entries. Run the tests
 // with KTR_UPDATE_DOCS=1 to rewrite it after changing a text.
