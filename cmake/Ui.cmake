@@ -21,6 +21,11 @@ file(GLOB KTR_UI_DIRS LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/src/*/ui)
 add_library(ktr_ui STATIC ${KTR_UI_SOURCES})
 set_target_properties(ktr_ui PROPERTIES AUTOUIC_SEARCH_PATHS "${KTR_UI_DIRS}")
 target_compile_options(ktr_ui PRIVATE ${KTR_WARNINGS})
+# Core headers use names such as "slots" and "signals" freely; Qt's keyword
+# macros would rewrite them, so Qt code spells Q_SIGNALS / Q_SLOTS / Q_EMIT.
+target_compile_definitions(ktr_ui PUBLIC QT_NO_KEYWORDS)
+# Lets the about box find the README of the tree the program was built from.
+target_compile_definitions(ktr_ui PRIVATE KTR_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 target_include_directories(ktr_ui PUBLIC ${CMAKE_SOURCE_DIR}/src ${QSCINTILLA_INCLUDE_DIR})
 target_link_libraries(ktr_ui PUBLIC
   ktr_app ktr_link ktr_protocol ktr_params ktr_compiler ktr_workbench ktr_transfer ktr_tools ktr_sim

@@ -1,0 +1,35 @@
+#pragma once
+// The about box.
+
+#include <QDialog>
+#include <memory>
+
+namespace Ui {
+class TFInfo;
+}
+
+namespace ktr {
+
+class TFInfo : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TFInfo(QWidget* parent = nullptr);
+  ~TFInfo() override;
+
+  Ui::TFInfo& ui() { return *ui_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void FillTexts();
+
+  std::unique_ptr<Ui::TFInfo> ui_;
+};
+
+// The README the about box points at: beside the program or in the source
+// tree it was built from; empty when neither is there.
+QString LocateReadme();
+
+}  // namespace ktr

@@ -1,0 +1,49 @@
+#include "app/ui/window_order.h"
+
+#include "app/ui/workbench.h"
+
+namespace ktr {
+
+std::vector<WindowSlot> WindowCreationOrder() {
+  return {
+      {"TFMain", [](Workbench& w) { w.CreateMain(); }},
+      {"TFPreview", {}},
+      {"TFInfo", [](Workbench& w) { w.CreateInfo(); }},
+      {"TFSettings", [](Workbench& w) { w.CreateSettings(); }},
+      {"TFAxisConfig", {}},
+      {"TFRerEvir", {}},
+      {"TFPosPanel", {}},
+      {"TFormUpload", {}},
+      {"TFormSym", {}},
+      {"TFJog", {}},
+      {"TFVozHelp", {}},
+      {"TFGetVal", {}},
+      {"TFormCom", [](Workbench& w) { w.CreateFormCom(); }},
+      {"TTHelp_BRAKE", {}},
+      {"TTHelp_CIRC", {}},
+      {"TTHelp_Delay", {}},
+      {"TTHelp_EN", {}},
+      {"TTHelp_HOME", {}},
+      {"TTHelp_IFIN", {}},
+      {"TTHelp_IFVar", {}},
+      {"TTHelp_Jump", {}},
+      {"TTHelp_Label", {}},
+      {"TTHelp_MOVELIN", {}},
+      {"TTHelp_MOVEPTP", {}},
+      {"TTHelp_RAMP", {}},
+      {"TTHelp_SETReg", {}},
+      {"TTHelp_SetOUT", {}},
+      {"TTHelp_SETPOS", {}},
+      {"TTHelp_SETVEL", {}},
+      {"TTHelp_STOP", {}},
+      {"TTHelp_WAITPOS", {}},
+      {"TTHelp_ZEROPOS", {}},
+      {"TTHelp_SelectRegister", {}},
+      {"TFEncTest", {}},
+      {"TFDevInfo", {}},
+      {"TFdevKTR320", {}},
+      {"TFdevKTR310", {}},
+  };
+}
+
+}  // namespace ktr

@@ -1,0 +1,295 @@
+#include "app/ui/workbench.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QStandardPaths>
+
+#include "app/ui/null_ports.h"
+#include "app/ui/tf_info.h"
+#include "app/ui/tf_main.h"
+#include "app/ui/tf_settings.h"
+#include "app/ui/window_order.h"
+#include "link/ui/link_stack.h"
+#include "link/ui/tform_com.h"
+#include "protocol/connection_caption.h"
+#include "protocol/ui/manual_page.h"
+#include "ui_tf_main.h"
+#include "util/language.h"
+#include "util/qt/qt_timer.h"
+
+namespace ktr {
+
+namespace {
+
+QLineEdit* NameField(Ui::TFMain& ui, int n) { return ui.centralwidget->findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(n)); }
+QLineEdit* AddrField(Ui::TFMain& ui, int n) {
+  return ui.centralwidget->findChild<QLineEdit*>(QStringLiteral("Edit_AddrUserReg%1").arg(n));
+}
+QComboBox* TypeList(Ui::TFMain& ui, int n) {
+  return ui.centralwidget->findChild<QComboBox*>(QStringLiteral("Cb_Type_UserReg%1").arg(n));
+}
+
+// An index outside the list leaves the list without a selection.
+void SelectIndex(QComboBox* box, int index) { box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1); }
+
+}  // namespace
+
+std::string DefaultConfigPath() {
+  const QDir exeDir(QCoreApplication::applicationDirPath());
+  const QString portable = exeDir.filePath(QStringLiteral("config.ini"));
+  if (QFileInfo(portable).isFile()) return portable.toStdString();
+  const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+  return QDir(dir).filePath(QStringLiteral("config.ini")).toStdString();
+}
+
+Workbench::Workbench(std::string configPath, WorkbenchPlatform platform)
+    : config_(std::move(configPath)), platform_(std::move(platform)) {
+  firstStart_ = !config_.exists();
+  if (!platform_.timers) {
+    ownTimers_ = std::make_unique<QtTimerFactory>();
+    platform_.timers = ownTimers_.get();
+  }
+  if (!platform_.clock) {
+    ownClock_ = std::make_unique<QtClock>();
+    platform_.clock = ownClock_.get();
+  }
+  if (!platform_.serial) {
+    ownSerial_ = std::make_unique<NullSerialPort>();
+    platform_.serial = ownSerial_.get();
+  }
+  if (!platform_.hid) {
+    ownHid_ = std::make_unique<NullHidBackend>();
+    platform_.hid = ownHid_.get();
+  }
+  timers_ = platform_.timers;
+  clock_ = platform_.clock;
+
+  link_ = std::make_unique<LinkStack>(*platform_.serial, *platform_.hid, *timers_, *clock_);
+  statusLine_ = std::make_unique<StatusLine>(*timers_);
+  dispatcher_ = std::make_unique<Dispatcher>(link_->Sender(), *statusLine_, state_, *this);
+  poller_ = std::make_unique<Poller>(link_->Sender(), *this);
+
+  link_->SetMessageSink(dispatcher_.get());
+  link_->SetPollStep([this] { poller_->Step(); });
+  link_->SetStatusText([this](const std::string& text) { statusLine_->Show(text); });
+  link_->SetVersionSource([this] { return std::pair{state_.firmwareVersion(), state_.hardwareVersion()}; });
+  link_->SetConnectionCaption([this](bool connected) { ShowCaption(connected); });
+}
+
+Workbench::~Workbench() {
+  if (displayTimer_) displayTimer_->stop();
+  displayTimer_.reset();
+  // The link goes before the windows that render it and before the ports.
+  link_.reset();
+  main_.reset();
+}
+
+void Workbench::CreateWindows() {
+  for (const WindowSlot& slot : WindowCreationOrder()) {
+    if (!slot.create) continue;
+    slot.create(*this);
+    created_.push_back(slot.className);
+  }
+}
+
+void Workbench::CreateMain() {
+  main_ = std::make_unique<TFMain>();
+  Ui::TFMain& ui = main_->ui();
+  statusLine_->setOnChanged([label = QPointer<QLabel>(ui.Label_Status)](const std::string& text) {
+    if (label) label->setText(QString::fromStdString(text));
+  });
+  ShowCaption(false);
+
+  displayDecimals_ = config_.DecimalPoint();
+  for (int n = 1; n <= kUserRegisterRows; ++n) {
+    NameField(ui, n)->setText(QString::fromStdString(config_.UserRegName(n)));
+    AddrField(ui, n)->setText(QString::fromStdString(config_.UserRegAddr(n)));
+    SelectIndex(TypeList(ui, n), config_.UserRegType(n));
+  }
+  SelectIndex(ui.Cb_HidDevNum, config_.HidDevNum());
+
+  manualPage_ = new ManualPage(
+      ui, link_->Sender(),
+      [this](const std::string& text, const std::string& caption) {
+        ShowMessageBox(text, caption, MessageIcon::Warning);
+      },
+      main_.get());
+
+  connect(ui.CommConnect, &QAction::triggered, this, [this] { link_->Connect(); });
+  connect(ui.CommDisconnect, &QAction::triggered, this, [this] { link_->Disconnect(); });
+  connect(ui.CommSetting, &QAction::triggered, this, [this] { ShowConnectionWindow(); });
+  connect(ui.ApplicationSettings, &QAction::triggered, this, [this] { ShowSettings(); });
+  connect(ui.AboutProgram, &QAction::triggered, this, [this] { ShowAbout(); });
+  connect(ui.Action_LangPolish, &QAction::triggered, this, [this] { SelectLanguage(0); });
+  connect(ui.Action_LangEnglish, &QAction::triggered, this, [this] { SelectLanguage(1); });
+  connect(ui.siLangCombo1, qOverload<int>(&QComboBox::activated), this, [this](int i) { SelectLanguage(i); });
+  connect(ui.Cb_HidDevNum, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+    if (link_->window()) link_->SetHidDeviceNumber(index);
+  });
+  connect(main_.get(), &TFMain::shown, this, [this] { SelectLanguage(0); });
+  connect(main_.get(), &TFMain::closing, this, [this] { CloseDown(); });
+  connect(main_.get(), &TFMain::languageChanged, this, [this] { RefreshLanguageTexts(); });
+  RefreshLanguageTexts();
+
+  displayTimer_ = timers_->createTimer();
+  displayTimer_->setInterval(kDisplayTickMs);
+  displayTimer_->setCallback([this] { DisplayTick(); });
+  displayTimer_->start();
+}
+
+void Workbench::CreateInfo() { info_ = new TFInfo(main_.get()); }
+
+void Workbench::CreateSettings() {
+  settings_ = new TFSettings(config_, [this](int decimals) { displayDecimals_ = decimals; }, main_.get());
+}
+
+void Workbench::CreateFormCom() {
+  const StoredLinkChoice stored{// A first start goes straight for the built-in simulator so a newcomer
+                                // without hardware is one "Połącz" away from a live workbench.
+                                firstStart_ || config_.ini().readBool("Communication", "Simulator", false),
+                                config_.SerialEnable(), config_.SerialComName(), config_.SerialComPath()};
+  link_->CreateWindow(main_.get(), stored, main_->ui().Cb_HidDevNum->currentIndex());
+}
+
+TFormCom& Workbench::formCom() { return *link_->window(); }
+
+void Workbench::Show() {
+  main_->show();
+}
+
+void Workbench::ShowConnectionWindow() {
+  TFormCom& w = formCom();
+  w.open();
+  w.raise();
+  w.activateWindow();
+}
+
+void Workbench::ShowAbout() {
+  info_->open();
+  info_->raise();
+}
+
+void Workbench::ShowSettings() {
+  settings_->show();
+  settings_->raise();
+  settings_->activateWindow();
+}
+
+void Workbench::SelectLanguage(int index) {
+  index = index == 1 ? 1 : 0;
+  language_ = index;
+  Ui::TFMain& ui = main_->ui();
+  ui.siLangCombo1->setCurrentIndex(index);
+  SetCurrentLanguage(index == 1 ? Language::English : Language::Polish);
+  if (index == 1) {
+    if (!translatorInstalled_ && translator_.load(QStringLiteral(":/i18n/ktr_en.qm"))) {
+      translatorInstalled_ = QCoreApplication::installTranslator(&translator_);
+    }
+  } else if (translatorInstalled_) {
+    QCoreApplication::removeTranslator(&translator_);
+    translatorInstalled_ = false;
+  }
+  // Installing or removing a translator retranslates every window; texts
+  // that core makes at run time follow here in any case.
+  RefreshLanguageTexts();
+}
+
+void Workbench::RefreshLanguageTexts() {
+  if (!main_) return;
+  Ui::TFMain& ui = main_->ui();
+  ui.Action_LangPolish->setChecked(language_ == 0);
+  ui.Action_LangEnglish->setChecked(language_ == 1);
+  ShowCaption(link_->State() == LinkState::Connected && !state_.modelName.empty());
+  if (link_->window()) link_->window()->Render();
+}
+
+void Workbench::ShowCaption(bool connected) {
+  if (!main_) return;
+  const CaptionView caption = connected ? ConnectedCaption(state_) : NotConnectedCaption();
+  QLabel* label = main_->ui().ConnectionStatus;
+  label->setText(QString::fromStdString(caption.text));
+  SetBackground(label, caption.background, caption.textColour);
+}
+
+void Workbench::SetConnectedCaptionText(const std::string& text) {
+  if (main_) main_->ui().ConnectionStatus->setText(QString::fromStdString(text));
+}
+
+void Workbench::DisplayTick() {
+  if (!main_) return;
+  Ui::TFMain& ui = main_->ui();
+  DisplayInputs in;
+  in.link = link_->State();
+  in.page = CurrentPage();
+  in.displayDecimals = displayDecimals_;
+  in.currentText = ui.Text_Current->text().toStdString();
+  in.reducedCurrentText = ui.Text_RedCurrent->text().toStdString();
+  display_.Tick(state_, in);
+  manualPage_->Render(display_.view());
+}
+
+MainPage Workbench::CurrentPage() const {
+  if (!main_) return MainPage::Other;
+  const Ui::TFMain& ui = main_->ui();
+  const QWidget* page = ui.PageControl1->currentWidget();
+  if (page == ui.Page_Control) return MainPage::Control;
+  if (page == ui.Page_Config) return MainPage::Config;
+  if (page == ui.Page_Program) return MainPage::Program;
+  if (page == ui.Page_UserRegs) return MainPage::UserRegs;
+  return MainPage::Other;
+}
+
+void Workbench::ShowMessageBox(const std::string& text, const std::string& caption, MessageIcon icon) {
+  if (platform_.messageBox) {
+    platform_.messageBox(text, caption, icon);
+    return;
+  }
+  QMessageBox box(icon == MessageIcon::Warning ? QMessageBox::Warning : QMessageBox::Information,
+                  QString::fromStdString(caption), QString::fromStdString(text), QMessageBox::Ok, main_.get());
+  box.exec();
+}
+
+void Workbench::SetSpeedDisplayBackground(Rgb colour) {
+  if (manualPage_) manualPage_->SetSpeedBackground(colour);
+}
+
+void Workbench::MarkVelocityFieldExceeded() {
+  if (manualPage_) manualPage_->MarkVelocityExceeded();
+}
+
+std::int16_t Workbench::JogSpeed() const { return manualPage_ ? manualPage_->control().jogSpeed() : 0; }
+
+std::string Workbench::UserRegAddressText(int field) const {
+  if (!main_ || field < 0 || field >= kUserRegisterRows) return "0";
+  return AddrField(main_->ui(), field + 1)->text().toStdString();
+}
+
+void Workbench::MarkUserRegAddress(int field, bool valid) {
+  if (!main_ || field < 0 || field >= kUserRegisterRows) return;
+  SetBackground(AddrField(main_->ui(), field + 1), valid ? Rgb{240, 240, 240} : colors::kLightRed);
+}
+
+void Workbench::CloseDown() {
+  if (closedDown_ || !main_) return;
+  closedDown_ = true;
+  Ui::TFMain& ui = main_->ui();
+  CloseDownState s;
+  for (int n = 1; n <= kUserRegisterRows; ++n) {
+    UserRegisterRowConfig& row = s.rows[static_cast<std::size_t>(n - 1)];
+    row.name = NameField(ui, n)->text().toStdString();
+    row.addr = AddrField(ui, n)->text().toStdString();
+    row.type = TypeList(ui, n)->currentIndex();
+  }
+  const StoredLinkChoice choice = link_->CurrentChoice();
+  s.serialEnable = choice.serialEnable;
+  s.serialComName = choice.serialComIndex;
+  s.serialComPath = choice.serialComPath;
+  s.hidDevNum = ui.Cb_HidDevNum->currentIndex();
+  WriteCloseDown(config_, s);
+  config_.ini().writeBool("Communication", "Simulator", choice.simulator);
+}
+
+}  // namespace ktr

@@ -1,0 +1,143 @@
+#pragma once
+// The workbench as a whole: config.ini, the link, the reply dispatcher, the
+// status poll, the live display and the windows, created in their order and
+// wired together. main() makes one; the window tests make one over fake
+// ports and a fake clock.
+
+#include <QObject>
+#include <QPointer>
+#include <QTranslator>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app_config.h"
+#include "link/hid_device.h"
+#include "link/serial_port.h"
+#include "protocol/dispatcher.h"
+#include "protocol/poller.h"
+#include "protocol/status_display.h"
+#include "util/timer.h"
+
+namespace ktr {
+
+class LinkStack;
+class ManualPage;
+class TFMain;
+class TFInfo;
+class TFSettings;
+class TFormCom;
+
+// What the workbench runs on. Empty members get the real thing: Qt timers,
+// the machine's serial ports and USB HID devices (or none when the adapters
+// are absent), and Qt message boxes.
+struct WorkbenchPlatform {
+  TimerFactory* timers = nullptr;
+  Clock* clock = nullptr;
+  SerialPort* serial = nullptr;
+  HidBackend* hid = nullptr;
+  std::function<void(const std::string& text, const std::string& caption, MessageIcon icon)> messageBox;
+};
+
+// config.ini's place: beside the executable when one already stands there
+// (a portable installation), else the per-user configuration folder.
+std::string DefaultConfigPath();
+
+class Workbench : public QObject, public DispatchHooks, public PollSource {
+  Q_OBJECT
+ public:
+  static constexpr int kDisplayTickMs = 50;
+
+  explicit Workbench(std::string configPath, WorkbenchPlatform platform = {});
+  ~Workbench() override;
+
+  // Creates every window in the creation order; the main window stays hidden
+  // until Show().
+  void CreateWindows();
+  void Show();
+
+  // Window creation, called in order by CreateWindows.
+  void CreateMain();
+  void CreateInfo();
+  void CreateSettings();
+  void CreateFormCom();
+  // Names of the windows created, in creation order.
+  const std::vector<std::string>& createdWindows() const { return created_; }
+
+  // Language index 0 Polish, 1 English, for every window at once.
+  void SelectLanguage(int index);
+  int language() const { return language_; }
+
+  // The main window's close-down: writes the keys config.ini keeps.
+  void CloseDown();
+
+  int displayDecimals() const { return displayDecimals_; }
+  bool firstStart() const { return firstStart_; }
+
+  TFMain& main() { return *main_; }
+  TFInfo& info() { return *info_; }
+  TFSettings& settings() { return *settings_; }
+  TFormCom& formCom();
+  LinkStack& link() { return *link_; }
+  AppConfig& config() { return config_; }
+  const DeviceState& deviceState() const { return state_; }
+  const StatusDisplay& display() const { return display_; }
+  StatusLine& statusLine() { return *statusLine_; }
+
+  // The menu actions.
+  void ShowConnectionWindow();
+  void ShowAbout();
+  void ShowSettings();
+
+  // One display tick (DisplayData), also run by the timer every 50 ms.
+  void DisplayTick();
+
+  // DispatchHooks
+  MainPage CurrentPage() const override;
+  void ShowMessageBox(const std::string& text, const std::string& caption, MessageIcon icon) override;
+  void SetConnectedCaptionText(const std::string& text) override;
+  void SetSpeedDisplayBackground(Rgb colour) override;
+  void MarkVelocityFieldExceeded() override;
+
+  // PollSource
+  std::int16_t JogSpeed() const override;
+  std::string UserRegAddressText(int field) const override;
+  void MarkUserRegAddress(int field, bool valid) override;
+
+ private:
+  void ShowCaption(bool connected);
+  void RefreshLanguageTexts();
+
+  AppConfig config_;
+  bool firstStart_ = false;
+  WorkbenchPlatform platform_;
+  std::unique_ptr<TimerFactory> ownTimers_;
+  std::unique_ptr<Clock> ownClock_;
+  std::unique_ptr<SerialPort> ownSerial_;
+  std::unique_ptr<HidBackend> ownHid_;
+  TimerFactory* timers_ = nullptr;
+  Clock* clock_ = nullptr;
+
+  std::unique_ptr<LinkStack> link_;
+  std::unique_ptr<StatusLine> statusLine_;
+  DeviceState state_;
+  std::unique_ptr<Dispatcher> dispatcher_;
+  std::unique_ptr<Poller> poller_;
+  StatusDisplay display_;
+  std::unique_ptr<Timer> displayTimer_;
+
+  std::unique_ptr<TFMain> main_;
+  TFInfo* info_ = nullptr;  // children of the main window
+  TFSettings* settings_ = nullptr;
+  ManualPage* manualPage_ = nullptr;
+  std::vector<std::string> created_;
+
+  int displayDecimals_ = kDefaultDecimalPoint;
+  int language_ = 0;
+  QTranslator translator_;
+  bool translatorInstalled_ = false;
+  bool closedDown_ = false;
+};
+
+}  // namespace ktr

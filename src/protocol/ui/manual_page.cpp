@@ -1,0 +1,137 @@
+#include "protocol/ui/manual_page.h"
+
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include "protocol/ui/lamp.h"
+#include "ui_tf_main.h"
+
+namespace ktr {
+
+namespace {
+
+QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
+
+void SetText(QLineEdit* edit, const std::string& text) {
+  const QString t = QString::fromStdString(text);
+  if (edit->text() != t) edit->setText(t);
+}
+void SetText(QLabel* label, const std::string& text) {
+  const QString t = QString::fromStdString(text);
+  if (label->text() != t) label->setText(t);
+}
+
+}  // namespace
+
+void SetBackground(QWidget* widget, Rgb colour, Rgb text) {
+  const QString key = QStringLiteral("%1,%2,%3/%4,%5,%6")
+                          .arg(colour.r).arg(colour.g).arg(colour.b).arg(text.r).arg(text.g).arg(text.b);
+  if (widget->property("ktrBackground").toString() == key) return;
+  widget->setProperty("ktrBackground", key);
+  widget->setStyleSheet(QStringLiteral("#%1 { background-color: rgb(%2, %3, %4); color: rgb(%5, %6, %7); }")
+                            .arg(widget->objectName())
+                            .arg(colour.r).arg(colour.g).arg(colour.b)
+                            .arg(text.r).arg(text.g).arg(text.b));
+}
+
+ManualPage::ManualPage(Ui::TFMain& ui, LinkSender& link,
+                       std::function<void(const std::string&, const std::string&)> warn, QObject* parent)
+    : QObject(parent), ui_(ui), control_(link), warn_(std::move(warn)) {
+  Wire();
+}
+
+void ManualPage::Wire() {
+  for (QPushButton* b : {ui_.Btn_MSTOP, ui_.Btn_EnableON, ui_.Btn_EnableOFF, ui_.Btn_PosReset, ui_.Btn_EncReset}) {
+    connect(b, &QPushButton::clicked, this, [this, b] { control_.CommandButton(b->objectName().toStdString()); });
+  }
+  connect(ui_.Btn_SetRampParam, &QPushButton::clicked, this, [this] { MotionParamsClicked(); });
+  connect(ui_.Btn_SetValue1, &QPushButton::clicked, this, [this] { SetValueClicked(1); });
+  connect(ui_.Btn_SetValue2, &QPushButton::clicked, this, [this] { SetValueClicked(2); });
+  connect(ui_.Btn_JOG_Plus, &QPushButton::pressed, this,
+          [this] { control_.JogPress(true, ui_.ScrollBar_JogSpeed->value()); });
+  connect(ui_.Btn_JOG_Minus, &QPushButton::pressed, this,
+          [this] { control_.JogPress(false, ui_.ScrollBar_JogSpeed->value()); });
+  connect(ui_.Btn_JOG_Plus, &QPushButton::released, this, [this] { control_.JogRelease(); });
+  connect(ui_.Btn_JOG_Minus, &QPushButton::released, this, [this] { control_.JogRelease(); });
+  connect(ui_.ScrollBar_JogSpeed, &QScrollBar::valueChanged, this,
+          [this](int v) { ui_.Label_JogSpeed->setText(QString::fromStdString(JogSpeedLabel(v))); });
+  QPushButton* sim[] = {ui_.Btn_IN0, ui_.Btn_IN1, ui_.Btn_IN2, ui_.Btn_IN3, ui_.Btn_IN4, ui_.Btn_IN5,
+                        ui_.Btn_IN6, ui_.Btn_IN7, ui_.Btn_IN8, ui_.Btn_OUT0, ui_.Btn_OUT1, ui_.Btn_OUT2,
+                        ui_.Btn_OUT3};
+  for (QPushButton* b : sim) {
+    connect(b, &QPushButton::toggled, this,
+            [this, b](bool down) { control_.SimulationButton(b->objectName().toStdString(), down); });
+  }
+  for (int row : {1, 2}) {
+    QComboBox* list = row == 1 ? ui_.Cb_SetCmdType1 : ui_.Cb_SetCmdType2;
+    QLabel* unit = row == 1 ? ui_.Label_SetValueUnit1 : ui_.Label_SetValueUnit2;
+    connect(list, qOverload<int>(&QComboBox::currentIndexChanged), this, [row, unit](int entry) {
+      // The configuration page's unit list arrives with the configuration
+      // pages; until then the generic unit "j" stands in.
+      unit->setText(QString::fromStdString(SetValueRowLookFor(row, entry, "j").unitLabel));
+    });
+  }
+}
+
+void ManualPage::MotionParamsClicked() {
+  QLineEdit* fields[] = {ui_.Edit_currVdest, ui_.Edit_currAcc, ui_.Edit_currDec};
+  const auto result = control_.SetMotionParams(fields[0]->text().toStdString(), fields[1]->text().toStdString(),
+                                               fields[2]->text().toStdString());
+  bool failed = false;
+  for (int i = 0; i < 3; ++i) {
+    if (!result.fields[i]) continue;
+    const DecimalFieldResult& f = *result.fields[i];
+    if (f.ok) fields[i]->setText(QString::fromStdString(f.text));
+    SetBackground(fields[i], f.background);
+    failed = failed || !f.ok;
+  }
+  if (failed && warn_) warn_(kParamErrorText, kParamErrorCaption);
+}
+
+void ManualPage::SetValueClicked(int row) {
+  QComboBox* list = row == 1 ? ui_.Cb_SetCmdType1 : ui_.Cb_SetCmdType2;
+  QLineEdit* field = row == 1 ? ui_.Edit_SetValue1 : ui_.Edit_SetValue2;
+  const auto result = control_.SetValue(list->currentIndex(), field->text().toStdString());
+  if (result.field.ok) field->setText(QString::fromStdString(result.field.text));
+  SetBackground(field, result.field.background);
+  if (!result.field.ok && warn_) warn_(kParamErrorText, kParamErrorCaption);
+}
+
+void ManualPage::SetSpeedBackground(Rgb colour) { SetBackground(ui_.Disp_M1speed, colour); }
+
+void ManualPage::MarkVelocityExceeded() { SetBackground(ui_.Edit_currVdest, colors::kLightRed); }
+
+void ManualPage::Render(const LiveDisplayView& v) {
+  SetText(ui_.Disp_M1status, v.driveStateText);
+  SetBackground(ui_.Disp_M1status, v.driveStateColour);
+  SetText(ui_.Disp_M1speed, v.speedText);
+  SetText(ui_.Disp_M1pos, v.positionText);
+  SetText(ui_.Disp_Xenc1, v.encoderPositionText);
+  SetText(ui_.Disp_Enc1Val, v.encoderCountText);
+
+  Lamp* inputs[] = {ui_.IN1, ui_.IN2, ui_.IN3, ui_.IN4, ui_.IN5, ui_.IN6, ui_.IN7, ui_.IN8, ui_.IN9};
+  for (int i = 0; i < 9; ++i) inputs[i]->setColor(ToQColor(LampColour(v.inputLamps[i])));
+  ui_.OUT1->setColor(ToQColor(LampColour(v.outputLamps[0])));
+  ui_.OUT2->setColor(ToQColor(LampColour(v.outputLamps[1])));
+  ui_.OUT_EN->setColor(ToQColor(LampColour(v.lampEn)));
+  ui_.OUT_DIR->setColor(ToQColor(LampColour(v.lampDir)));
+  ui_.OUT_CLK->setColor(ToQColor(LampColour(v.lampClk)));
+
+  SetText(ui_.Disp_PowerRedStatus, v.currentText);
+  SetBackground(ui_.Disp_PowerRedStatus, v.currentColour);
+  SetText(ui_.Label_AIn1, v.analogText);
+  SetText(ui_.Label_ModbusStatus, v.modbusText);
+  SetBackground(ui_.ComStatusBackground, v.modbusColour);
+
+  for (QPushButton* b : {ui_.Btn_MSTOP, ui_.Btn_EnableON, ui_.Btn_EnableOFF, ui_.Btn_PosReset, ui_.Btn_SetValue1,
+                         ui_.Btn_SetValue2, ui_.Btn_SetRampParam}) {
+    b->setEnabled(v.manualButtonsEnabled);
+  }
+  ui_.Label_ManualControlBlocked->setVisible(v.manualControlBlockedVisible);
+
+  SetText(ui_.Disp_ProgramStatus, v.programStatusText);
+  SetBackground(ui_.Disp_ProgramStatus, v.programStatusColour);
+}
+
+}  // namespace ktr
