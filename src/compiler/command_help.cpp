@@ -1,18 +1,13 @@
 #include "compiler/command_help.h"
 
+#include "compiler/symbol_tables.h"
+
 namespace ktr {
 
 namespace {
 
 constexpr std::string_view kExampleHeader = "PRZYKŁAD:";
 constexpr std::string_view kBlankLine = " ";
-
-std::string_view TrimBlanks(std::string_view s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
-  return s.substr(b, e - b);
-}
 
 std::string ExampleLine(const HelpExample& ex) {
   std::string line(ex.code);

@@ -7,6 +7,7 @@
 #include <random>
 #include <system_error>
 
+#include "compiler/operands.h"
 #include "compiler/vocabulary.h"
 #include "util/cp1250.h"
 #include "util/le_bytes.h"
@@ -18,42 +19,10 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The loose number shape the compiler also applies to operands: an optional
-// sign, then digits with at most one "." or ","; "0x" ends the test early and
-// the second character is otherwise not examined.
-bool IsNumericShape(std::string_view t) {
-  if (t.empty()) return false;
-  bool separatorSeen = false;
-  for (std::size_t i = 0; i < t.size(); ++i) {
-    char c = t[i];
-    if (i == 0) {
-      if (c == '-' || c == '+' || IsDigit(c)) continue;
-    } else if (i == 1) {
-      if (t[0] == '0' && c == 'x') return true;
-      continue;
-    } else if (IsDigit(c)) {
-      continue;
-    }
-    if ((c == '.' || c == ',') && !separatorSeen) {
-      separatorSeen = true;
-      continue;
-    }
-    return false;
-  }
-  return true;
-}
-
-std::string_view TrimBlanks(std::string_view s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
-  return s.substr(b, e - b);
-}
-
 // A plain decimal number: optional sign, digits with at most one separator,
 // at least one digit. Nothing else (no exponent, no hexadecimal).
 std::optional<float> ParseCoordinate(std::string_view t, char separator) {
-  if (!IsNumericShape(t)) return std::nullopt;
+  if (!IsNumericText(t)) return std::nullopt;
   std::string normal;
   std::size_t i = 0;
   if (!t.empty() && (t[0] == '-' || t[0] == '+')) {
