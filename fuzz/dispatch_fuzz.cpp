@@ -1,0 +1,68 @@
+// Arbitrary bytes from the link: once as a serial chunk through the frame
+// check, once as a whole HID report, each into the reply dispatcher, and the
+// live display painted from whatever status that left behind.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "link/link_frame.h"
+#include "protocol/dispatcher.h"
+#include "protocol/status_display.h"
+#include "util/fake_clock.h"
+
+namespace {
+
+class NullSender : public ktr::LinkSender {
+ public:
+  void SendPoll(const std::uint8_t*, std::size_t) override {}
+  void SendRequest(const std::uint8_t*, std::size_t) override { poll_ = false; }
+  void SendCode(std::uint8_t) override { poll_ = false; }
+  void SendCodeUnconfirmed(std::uint8_t) override { poll_ = false; }
+  void SendCodeByte(std::uint8_t, std::uint8_t) override { poll_ = false; }
+  void SendCodeInt32(std::uint8_t, std::int32_t) override { poll_ = false; }
+  void ReplyAcknowledged() override {}
+  bool PollTimerActive() const override { return poll_; }
+  void StartPollTimer() override { poll_ = true; }
+  void StopPollTimer() override { poll_ = false; }
+  ktr::LinkState State() const override { return ktr::LinkState::Connected; }
+  bool LinkUp() const override { return true; }
+  ktr::Transport CurrentTransport() const override { return ktr::Transport::Serial; }
+
+ private:
+  bool poll_ = false;
+};
+
+// Answers like a workbench that has a program to compare, on changing pages.
+class BusyHooks : public ktr::DispatchHooks {
+ public:
+  ktr::MainPage CurrentPage() const override { return static_cast<ktr::MainPage>(page % 5); }
+  std::optional<std::uint16_t> RecompileProgram() override { return 0x1234; }
+  unsigned page = 0;
+};
+
+struct World {
+  ktr::FakeClock clock;
+  NullSender link;
+  ktr::StatusLine statusLine{clock};
+  ktr::DeviceState state;
+  BusyHooks hooks;
+  ktr::Dispatcher dispatcher{link, statusLine, state, hooks};
+  ktr::StatusDisplay display;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static World w;
+  if (auto message = ktr::CheckChunk(data, size)) w.dispatcher.DispatchReply(message->data(), message->size());
+  w.dispatcher.DispatchReply(data, size);
+
+  ktr::DisplayInputs in;
+  in.link = ktr::LinkState::Connected;
+  in.page = size % 2 ? ktr::MainPage::Control : ktr::MainPage::Program;
+  in.displayDecimals = static_cast<int>(size % 7);
+  w.display.Tick(w.state, in);
+  ++w.hooks.page;
+  w.clock.advance(50);
+  return 0;
+}
