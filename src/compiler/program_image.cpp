@@ -22,8 +22,9 @@ std::array<std::uint8_t, kProgramBlockSize> ProgramImage::ProgramBlock() const {
 
 std::vector<std::uint8_t> ProgramImage::CompiledFileBytes() const {
   const auto program = ProgramBlock();
-  std::vector<std::uint8_t> out(program.begin(), program.end());
-  out.insert(out.end(), positionBlock.begin(), positionBlock.end());
+  std::vector<std::uint8_t> out(kCompiledFileSize);
+  std::copy(program.begin(), program.end(), out.begin());
+  std::copy(positionBlock.begin(), positionBlock.end(), out.begin() + std::ptrdiff_t(kProgramBlockSize));
   return out;
 }
 
