@@ -202,13 +202,16 @@ class RecordingSink : public CompileSink {
 
 // The examples of one entry, written one after another, form a program the
 // compiler accepts: a user who copies them gets no error, and every example
-// line that is not a label stores a record.
+// line other than an ordinary label or a definition stores a record.
 ::testing::AssertionResult ExamplesCompile(std::string_view what, const std::vector<HelpExample>& examples) {
   std::vector<std::string> program;
   int commands = 0;
   for (const auto& ex : examples) {
     program.emplace_back(ex.code);
-    if (ex.code.back() != ':') ++commands;
+    // Interrupt labels store their vector record; other labels and definitions store nothing.
+    const bool label = ex.code.back() == ':';
+    const bool definition = ex.code.front() == '#';
+    if ((!label && !definition) || ex.code.starts_with("INT_") || ex.code.starts_with("HARDINT_")) ++commands;
   }
   CompilerState state;
   CompileOptions options;
@@ -227,6 +230,26 @@ TEST(HelpExamplesTest, CommandExamplesCompile) {
 
 TEST(HelpExamplesTest, RegisterExamplesCompile) {
   for (const auto& entry : RegisterHelpEntries()) EXPECT_TRUE(ExamplesCompile(entry.key, entry.examples));
+}
+
+// The forms the page's introduction shows, in one program.
+TEST(HelpExamplesTest, IntroductionFormsCompile) {
+  EXPECT_TRUE(ExamplesCompile("introduction", {{"#PREDKOSC 200", ""},
+                                               {"MAIN:", ""},
+                                               {"VABS PREDKOSC", ""},
+                                               {"SET $b10 = $B10", ""},
+                                               {"SET $I10 = $D10", ""},
+                                               {"SET $R10 = -2.5", ""},
+                                               {"SET LICZNIK = 0x1F", ""},
+                                               {"SET OUT1 = VMAX", ""},
+                                               {"SET CFGINT_IN1 = RIS_FALL", ""},
+                                               {"SET OUT2 = CLOSE", ""},
+                                               {"WAIT STATUS = M_POS_LIM_R", ""},
+                                               {"JUMP MAIN", ""},
+                                               {"INT_IN1:", ""},
+                                               {"RETURN", ""},
+                                               {"HARDINT_TICK:", ""},
+                                               {"JUMP MAIN", ""}}));
 }
 
 TEST(HelpExamplesTest, CheckerCatchesAWrongExample) {
