@@ -8,15 +8,9 @@
 
 #include "link/link_api.h"
 #include "util/language.h"
+#include "util/rgb.h"
 
 namespace ktr {
-
-struct Rgb {
-  std::uint8_t r = 255;
-  std::uint8_t g = 255;
-  std::uint8_t b = 255;
-  friend bool operator==(const Rgb&, const Rgb&) = default;
-};
 
 // Which of the window's controls accept input.
 struct ConnectionControls {
@@ -33,7 +27,7 @@ struct ConnectionControls {
 // How one link state is shown in Edit_ConnectStatus.
 struct LinkStateLook {
   BiText text;
-  Rgb colour;
+  Rgb colour{255, 255, 255};
   bool controlsEnabled;  // false: only Btn_Disconnect accepts input
   bool clearsVersions;   // version labels go back to "---"
   bool showsVersions;    // version labels show the connected controller's versions
@@ -61,7 +55,7 @@ struct ConnectionView {
   std::vector<std::string> baudRates; // ComboBox_Baudrate items
   int baudIndex = 2;
   std::string statusText;             // Edit_ConnectStatus
-  Rgb statusColour;
+  Rgb statusColour{255, 255, 255};
   ConnectionControls controls;
   std::string firmwareLabel = kNoVersion;  // Label_FirmwareInfo
   std::string hardwareLabel = kNoVersion;  // Label_HardwareInfo
