@@ -16,10 +16,10 @@ bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.s
 // Strips comments and updates the block-comment state. Returns false when
 // nothing of the line is left to compile.
 bool StripComments(BlockCommentState& state, std::string_view& line) {
-  line = TrimSpaceAndControl(line);
+  line = TrimBlanks(line);
   const std::size_t slashes = line.find("//");
   if (line.empty() || slashes == 0) return false;
-  if (slashes != std::string_view::npos) line = TrimSpaceAndControl(line.substr(0, slashes));
+  if (slashes != std::string_view::npos) line = TrimBlanks(line.substr(0, slashes));
 
   const std::size_t open = line.find("/*");
   if (open == 0) {
@@ -27,7 +27,7 @@ bool StripComments(BlockCommentState& state, std::string_view& line) {
   } else if (open != std::string_view::npos) {
     const std::string_view cut = line.substr(open);
     if (cut.find("*/", 2) == std::string_view::npos) state.blockCommentPending = true;
-    line = TrimSpaceAndControl(line.substr(0, open));
+    line = TrimBlanks(line.substr(0, open));
   }
   // A line holding "*/" ends the block comment and is ignored as a whole.
   if (line.find("*/") != std::string_view::npos) {

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "compiler/compile_codes.h"
+#include "compiler/compiler_context.h"
 #include "util/le_bytes.h"
 
 namespace ktr {

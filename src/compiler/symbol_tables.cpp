@@ -55,13 +55,13 @@ bool LabelTable::Append(std::string name, std::int32_t recordIndex) {
 }
 
 std::optional<std::int32_t> LabelTable::Find(std::string_view name) const {
-  const std::string_view wanted = TrimSpaceAndControl(name);
+  const std::string_view wanted = TrimBlanks(name);
   for (int i = 0; i < count_; ++i)
     if (entries_[std::size_t(i)].name == wanted) return entries_[std::size_t(i)].recordIndex;
   return std::nullopt;
 }
 
-std::string_view TrimSpaceAndControl(std::string_view text) {
+std::string_view TrimBlanks(std::string_view text) {
   std::size_t b = 0, e = text.size();
   while (b < e && static_cast<unsigned char>(text[b]) <= 32) ++b;
   while (e > b && static_cast<unsigned char>(text[e - 1]) <= 32) --e;

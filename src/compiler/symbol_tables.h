@@ -71,6 +71,6 @@ class LabelTable {
 };
 
 // Leading and trailing characters with codes up to 32 removed.
-std::string_view TrimSpaceAndControl(std::string_view text);
+std::string_view TrimBlanks(std::string_view text);
 
 }  // namespace ktr

@@ -5,6 +5,7 @@
 #include <bit>
 
 #include "compiler/compile_codes.h"
+#include "compiler/compiler_context.h"
 
 namespace ktr {
 namespace {
