@@ -1,0 +1,36 @@
+#pragma once
+// The commands of the ktr tool. Each runs on the already created
+// QCoreApplication and returns the process exit code (see ktr_session.h).
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ktr::cli {
+
+inline constexpr int kDefaultBaud = 38400;
+
+struct Args {
+  std::vector<std::string> words;  // the command and its operands, options removed
+  std::vector<std::string> ports;  // every --port, in order
+  int baud = kDefaultBaud;
+  std::optional<int> count;     // --count
+  std::optional<int> decimals;  // --decimals
+};
+
+int RunPorts(const Args& args);
+int RunSearch(const Args& args);
+int RunIdentify(const Args& args);
+int RunMonitor(const Args& args);
+int RunConfig(const Args& args);  // config read|write|factory
+int RunReg(const Args& args);     // reg read|write|retentive
+
+// Decimals of live values and REAL registers: --decimals, else config.ini's
+// DecimalPoint, else the workbench's default.
+int DisplayDecimals(const Args& args);
+
+// Text of a register type name (WORD, INT, DINT, REAL, any case) as its
+// index; nullopt for other names.
+std::optional<int> ParseRegType(const std::string& name);
+
+}  // namespace ktr::cli

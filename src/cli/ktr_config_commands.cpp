@@ -1,0 +1,321 @@
+// config read|write|factory, reg read|write|retentive.
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "app/app_config.h"
+#include "cli/ktr_commands.h"
+#include "cli/ktr_session.h"
+#include "link/connection_view.h"
+#include "params/config_exchange.h"
+#include "params/settings_file.h"
+#include "params/user_registers.h"
+#include "protocol/replies.h"
+
+namespace ktr::cli {
+namespace {
+
+constexpr int kReplyDeadlineMs = 10000;
+
+bool IsReply(const std::uint8_t* m, std::size_t length, MessageCode code) {
+  return m[0] == std::uint8_t(code) && ReplyComplete(m, length);
+}
+
+const std::string* SinglePort(const Args& args) {
+  if (args.ports.size() == 1) return &args.ports[0];
+  std::fprintf(stderr, "ktr: %s needs exactly one --port PATH\n", args.words[0].c_str());
+  return nullptr;
+}
+
+int Usage(const char* text) {
+  std::fprintf(stderr, "ktr: usage: %s\n", text);
+  return kExitUsage;
+}
+
+// --- config ---
+
+int ConfigRead(const Args& args, const std::string& port, const std::string& path) {
+  Session s;
+  s.onReply = [&](const std::uint8_t* m, std::size_t length) {
+    if (!IsReply(m, length, MessageCode::ReadStartMode)) return;
+    const int activate = std::max(s.startModeIndex, 0);
+    const ControllerConfig config = ConfigFromDeviceState(s.state(), activate);
+    if (const auto error = SaveSettingsFile(path, config, activate)) {
+      return s.Fail("ktr: " + path + ": " + *error, kExitUsage);
+    }
+    std::printf("%s: %s\n", s.statusLine().text().c_str(), path.c_str());
+    s.Finish(kExitOk);
+  };
+  s.ConnectThen(port, args.baud, [&] {
+    s.exchange().ReadFromDevice();
+    s.SetDeadline(kReplyDeadlineMs, Tr(kNoReplyText));
+  });
+  return s.Run();
+}
+
+// Loads the file over the controller's current configuration (so the reply
+// delay, which the file does not hold, stays as the controller has it), takes
+// it through the configuration page as the workbench does, then writes the
+// drive block, the I/O blocks and the start mode, each after the previous one
+// was acknowledged.
+int ConfigWrite(const Args& args, const std::string& port, const std::string& path) {
+  const FileBytes file = ReadWholeFile(path);
+  if (!file.exists || file.error) {
+    std::fprintf(stderr, "ktr: %s: %s\n", path.c_str(), file.error ? file.error->c_str() : "no such file");
+    return kExitUsage;
+  }
+  enum class Step { Reading, Drive, Io, StartMode } step = Step::Reading;
+  const char* stepNames[] = {"odczyt ustawień", "blok napędu", "bloki wejść/komunikacji", "tryb uruchamiania"};
+  Session s;
+
+  auto startWriting = [&] {
+    ConfigPage& page = s.configPage;
+    ControllerConfig config = ConfigFromDeviceState(s.state(), std::max(s.startModeIndex, 0));
+    LoadSettingsToPage(path, page, config, PageDeviceOf(s.state()), '.');
+    // Nothing is sent unless every block can be taken from the page whole.
+    ConfigPage probe = page;
+    ControllerConfig checked = config;
+    const FillResult drive = FillDriveFromPage(probe, checked.axis, '.');
+    const FillResult io = drive.ok() ? FillIoFromPage(probe, checked.analog, checked.rs485, checked.inputs, '.')
+                                     : FillResult{};
+    for (const FillResult* r : {&drive, &io}) {
+      if (r->ok()) continue;
+      return s.Fail("ktr: " + path + ": the value for " + std::string(r->control) + " cannot be used; nothing written",
+                    kExitUsage);
+    }
+    for (const EditFieldRef& f : kConfigEditFields) {
+      const EditField& field = probe.*f.field;
+      if (field.colour == FieldColour::Orange) {
+        std::fprintf(stderr, "ktr: %s limited to %s\n", std::string(f.control).c_str(), field.text.c_str());
+      }
+    }
+    step = Step::Drive;
+    s.exchange().SaveDriveToDevice(page, '.');
+  };
+
+  s.onReply = [&](const std::uint8_t* m, std::size_t length) {
+    if (step == Step::Reading && IsReply(m, length, MessageCode::ReadStartMode)) {
+      startWriting();
+    } else if (step == Step::Drive && IsReply(m, length, MessageCode::WriteAxisParams)) {
+      step = Step::Io;
+      s.exchange().SaveIoToDevice(s.configPage, '.');
+    } else if (step == Step::Io && IsReply(m, length, MessageCode::WriteRs485Params)) {
+      step = Step::StartMode;
+      s.exchange().SaveStartModeToDevice(s.configPage);
+    } else if (step == Step::StartMode && IsReply(m, length, MessageCode::WriteStartMode)) {
+      std::printf("Ustawienia zapisane w sterowniku: %s\n", path.c_str());
+      s.Finish(kExitOk);
+    }
+  };
+  s.ConnectThen(port, args.baud, [&] {
+    s.onNoReply = [&] { s.Fail(std::string(Tr(kNoReplyText)) + " (" + stepNames[int(step)] + ")"); };
+    s.exchange().ReadFromDevice();
+    s.SetDeadline(kReplyDeadlineMs, Tr(kNoReplyText));
+  });
+  return s.Run();
+}
+
+int ConfigFactory(const Args& args, const std::string& port) {
+  Session s;
+  std::string restoredText;
+  s.onReply = [&](const std::uint8_t* m, std::size_t length) {
+    if (IsReply(m, length, MessageCode::FactoryRestore)) {
+      restoredText = s.statusLine().text();
+    } else if (!restoredText.empty() && IsReply(m, length, MessageCode::ReadStartMode)) {
+      std::printf("%s\n", restoredText.c_str());
+      s.Finish(kExitOk);
+    }
+  };
+  s.ConnectThen(port, args.baud, [&] {
+    s.exchange().RestoreFactory();
+    s.SetDeadline(kReplyDeadlineMs, Tr(kNoReplyText));
+  });
+  return s.Run();
+}
+
+// --- reg ---
+
+struct RegSpec {
+  std::string address;  // as typed, checked
+  int type = 0;
+};
+
+int RegRead(const Args& args, const std::string& port) {
+  std::vector<RegSpec> specs;
+  for (std::size_t i = 2; i < args.words.size(); ++i) {
+    const std::string& w = args.words[i];
+    const std::size_t colon = w.find(':');
+    RegSpec spec;
+    spec.address = w.substr(0, colon);
+    if (!ParseUserRegAddress(spec.address)) {
+      std::fprintf(stderr, "ktr: bad register address %s\n", spec.address.c_str());
+      return kExitUsage;
+    }
+    if (colon != std::string::npos) {
+      const auto type = ParseRegType(w.substr(colon + 1));
+      if (!type) {
+        std::fprintf(stderr, "ktr: bad register type %s (WORD, INT, DINT or REAL)\n", w.substr(colon + 1).c_str());
+        return kExitUsage;
+      }
+      spec.type = *type;
+    }
+    specs.push_back(spec);
+  }
+  if (specs.empty()) return Usage("ktr reg read ADDR[:TYPE]... --port PATH");
+
+  const int decimals = DisplayDecimals(args);
+  Session s;
+  std::size_t first = 0;  // first register of the batch being polled
+  auto askFor = [&] {
+    // The poll reads fourteen registers at a time; spare slots repeat the
+    // batch's first address.
+    for (int k = 0; k < kUserRegSlots; ++k) {
+      const std::size_t i = first + std::size_t(k);
+      s.userRegAddressTexts[std::size_t(k)] = specs[i < specs.size() ? i : first].address;
+    }
+    s.SetDeadline(3000, Tr(kNoReplyText));
+  };
+  s.onUserRegs = [&](const UserRegValues& values) {
+    if (!s.link().LinkUp()) return;
+    const std::size_t end = std::min(specs.size(), first + kUserRegSlots);
+    for (std::size_t i = first; i < end; ++i) {
+      const auto& slot = values.slots[i - first];
+      const UserRegDisplay shown = FormatUserRegSlot(std::span<const std::uint8_t, 4>(slot), specs[i].type, decimals, '.');
+      std::printf("%u: %s\n", unsigned(*ParseUserRegAddress(specs[i].address)), shown.text.c_str());
+    }
+    first = end;
+    if (first >= specs.size()) return s.Finish(kExitOk);
+    askFor();
+  };
+  s.ConnectThen(port, args.baud, [&] {
+    askFor();
+    s.page = MainPage::UserRegs;
+  });
+  return s.Run();
+}
+
+int RegWrite(const Args& args, const std::string& port) {
+  if (args.words.size() != 5) return Usage("ktr reg write ADDR TYPE VALUE --port PATH");
+  const std::string& address = args.words[2];
+  const auto type = ParseRegType(args.words[3]);
+  if (!type) {
+    std::fprintf(stderr, "ktr: bad register type %s (WORD, INT, DINT or REAL)\n", args.words[3].c_str());
+    return kExitUsage;
+  }
+  const UserRegWriteOutcome out = BuildUserRegisterWrite(address, *type, args.words[4]);
+  if (out.status == UserRegWriteStatus::AddressInvalid) {
+    std::fprintf(stderr, "ktr: bad register address: %s\n", out.errorText.c_str());
+    return kExitUsage;
+  }
+  if (out.status != UserRegWriteStatus::Send) {
+    std::fprintf(stderr, "ktr: %s is not a %s value\n", args.words[4].c_str(),
+                 std::string(kUserRegTypeItems[std::size_t(*type)]).c_str());
+    return kExitUsage;
+  }
+  Session s;
+  s.onReply = [&](const std::uint8_t* m, std::size_t length) {
+    if (!IsReply(m, length, MessageCode::UserRegWrite)) return;
+    std::printf("%s\n", s.statusLine().text().c_str());
+    s.Finish(kExitOk);
+  };
+  s.ConnectThen(port, args.baud, [&] {
+    Send(s.sender(), out.request);
+    s.SetDeadline(kReplyDeadlineMs, Tr(kNoReplyText));
+  });
+  return s.Run();
+}
+
+RetentiveActionCodes RetentiveCodesFromConfig() {
+  RetentiveActionCodes codes = kDefaultRetentiveCodes;
+  const auto path = FindConfigIni();
+  if (!path) return codes;
+  const AppConfig config(*path);
+  auto take = [](int value, std::uint16_t def) {
+    return value >= 0 && value <= 0xFFFF ? std::uint16_t(value) : def;
+  };
+  codes.readFromMemory = take(config.RetentiveReadCode(), codes.readFromMemory);
+  codes.saveToMemory = take(config.RetentiveSaveCode(), codes.saveToMemory);
+  codes.resetAll = take(config.RetentiveResetCode(), codes.resetAll);
+  return codes;
+}
+
+int RegRetentive(const Args& args, const std::string& port) {
+  if (args.words.size() != 3) return Usage("ktr reg retentive read|save|reset --port PATH");
+  const std::string& what = args.words[2];
+  RetentiveAction action;
+  if (what == "read") {
+    action = RetentiveAction::ReadFromMemory;
+  } else if (what == "save") {
+    action = RetentiveAction::SaveToMemory;
+  } else if (what == "reset") {
+    action = RetentiveAction::ResetAll;
+  } else {
+    return Usage("ktr reg retentive read|save|reset --port PATH");
+  }
+  const Request request = BuildRetentiveRequest(action, RetentiveCodesFromConfig());
+  Session s;
+  s.onReply = [&](const std::uint8_t* m, std::size_t length) {
+    if (!IsReply(m, length, MessageCode::RetentiveRegs)) return;
+    const auto result = ReadRetentiveReply(m, length);
+    const auto r = RetentiveResult(result.value_or(0));
+    const bool done = result && (r == RetentiveResult::ReadFromMemory || r == RetentiveResult::Reset ||
+                                 r == RetentiveResult::Saved || r == RetentiveResult::AlreadyIdentical);
+    if (done) {
+      std::printf("%s\n", s.statusLine().text().c_str());
+      return s.Finish(kExitOk);
+    }
+    // Refusals (too frequent saves, a failed save) and answers the firmware
+    // does not define: the latter mean the action codes do not match it.
+    const bool known = result && (r == RetentiveResult::Refused || r == RetentiveResult::SaveFailed);
+    s.Fail(known ? s.statusLine().text()
+                 : "ktr: the controller refused the action (answer " + std::to_string(int(m[1])) +
+                       "); check the Retentive codes in config.ini");
+  };
+  s.ConnectThen(port, args.baud, [&] {
+    Send(s.sender(), request);
+    s.SetDeadline(kReplyDeadlineMs, Tr(kNoReplyText));
+  });
+  return s.Run();
+}
+
+}  // namespace
+
+std::optional<int> ParseRegType(const std::string& name) {
+  std::string upper = name;
+  std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+  for (std::size_t i = 0; i < kUserRegTypeItems.size(); ++i) {
+    if (upper == kUserRegTypeItems[i]) return int(i);
+  }
+  return std::nullopt;
+}
+
+int RunConfig(const Args& args) {
+  const std::string what = args.words.size() > 1 ? args.words[1] : "";
+  if (what != "read" && what != "write" && what != "factory")
+    return Usage("ktr config read|write FILE.cfg --port PATH | ktr config factory --port PATH");
+  const std::string* port = SinglePort(args);
+  if (!port) return kExitUsage;
+  if (what == "factory") {
+    if (args.words.size() != 2) return Usage("ktr config factory --port PATH");
+    return ConfigFactory(args, *port);
+  }
+  if (args.words.size() != 3) return Usage("ktr config read|write FILE.cfg --port PATH");
+  return what == "read" ? ConfigRead(args, *port, args.words[2]) : ConfigWrite(args, *port, args.words[2]);
+}
+
+int RunReg(const Args& args) {
+  const std::string what = args.words.size() > 1 ? args.words[1] : "";
+  if (what != "read" && what != "write" && what != "retentive")
+    return Usage("ktr reg read ADDR[:TYPE]... | reg write ADDR TYPE VALUE | reg retentive read|save|reset");
+  const std::string* port = SinglePort(args);
+  if (!port) return kExitUsage;
+  if (what == "read") return RegRead(args, *port);
+  if (what == "write") return RegWrite(args, *port);
+  return RegRetentive(args, *port);
+}
+
+}  // namespace ktr::cli

@@ -1,0 +1,136 @@
+// ports, search, identify, monitor.
+
+#include <cstdio>
+#include <string>
+
+#include "app/app_config.h"
+#include "cli/ktr_commands.h"
+#include "cli/ktr_session.h"
+#include "link/connection_view.h"
+#include "params/blocks.h"
+#include "protocol/replies.h"
+#include "protocol/requests_config.h"
+#include "protocol/status_display.h"
+
+namespace ktr::cli {
+namespace {
+
+// The one port a command talks to; prints why when there is not exactly one.
+const std::string* SinglePort(const Args& args) {
+  if (args.ports.size() == 1) return &args.ports[0];
+  std::fprintf(stderr, "ktr: %s needs exactly one --port PATH\n", args.words[0].c_str());
+  return nullptr;
+}
+
+std::string Fixed(double v, int decimals) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+  return buf;
+}
+
+// Bits of a byte as 0/1, lowest first (IN1 before IN2).
+std::string Bits(unsigned value, int count) {
+  std::string s;
+  for (int k = 0; k < count; ++k) s += (value >> k) & 1u ? '1' : '0';
+  return s;
+}
+
+std::string Trimmed(std::string s) {
+  while (!s.empty() && s.front() == ' ') s.erase(s.begin());
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+}  // namespace
+
+int DisplayDecimals(const Args& args) {
+  if (args.decimals) return *args.decimals;
+  if (const auto path = FindConfigIni()) return AppConfig(*path).DecimalPoint();
+  return kDefaultDecimalPoint;
+}
+
+int RunPorts(const Args&) {
+  QtSerialPort serial;
+  for (const std::string& name : serial.listPorts()) std::printf("%s\n", name.c_str());
+  return kExitOk;
+}
+
+int RunSearch(const Args& args) {
+  Session s;
+  const std::string notFound = Tr(LookOf(LinkState::DeviceNotFound).text);
+  s.onFound = [&] {
+    std::printf("found: %s %d\n", s.link().SelectedPortName().c_str(), s.link().SelectedBaud());
+    s.Finish(kExitOk);
+  };
+  s.onNotFound = [&] {
+    std::printf("%s\n", notFound.c_str());
+    s.Finish(kExitNoDevice);
+  };
+  s.Search(args.ports);
+  return s.Run();
+}
+
+int RunIdentify(const Args& args) {
+  const std::string* port = SinglePort(args);
+  if (!port) return kExitUsage;
+  Session s;
+  bool identified = false;
+  auto print = [&] {
+    const auto id = DeviceIdentity::FromBytes(s.state().identity);
+    if (!id) return s.Fail("ktr: identification unreadable");
+    std::printf("model: %s\n", id->ModelName().c_str());
+    std::printf("firmware: %s\n", Fixed(id->firmwareVersion, 2).c_str());
+    std::printf("hardware: %s\n", Fixed(id->hardwareVersion, 2).c_str());
+    std::printf("version: %s\n", id->VersionText().c_str());
+    std::printf("max_current_a: %s\n", Fixed(id->maxCurrentDeciAmps / 10.0, 1).c_str());
+    std::printf("max_freq_khz: %d\n", int(id->maxStepFrequencyKHz));
+    std::printf("inputs: %d\n", int(id->digitalInputs));
+    std::printf("outputs: %d\n", int(id->digitalOutputs));
+    std::printf("banks: %d\n", int(id->programBanks));
+    std::printf("program_memory: %d\n", id->ProgramMemoryCommands());
+    std::printf("variables: %d\n", id->ProgramVariableCount());
+    s.Finish(kExitOk);
+  };
+  s.onReply = [&](const std::uint8_t* m, std::size_t length) {
+    if (m[0] != std::uint8_t(MessageCode::Identify) || !ReplyComplete(m, length)) return;
+    identified = true;
+    if (s.link().LinkUp()) print();
+  };
+  s.ConnectThen(*port, args.baud, [&] {
+    // The probe's answer is the identification; ask again if something else
+    // answered the probe first.
+    if (identified) return print();
+    Send(s.sender(), BuildIdentify());
+    s.SetDeadline(2000, Tr(kNoReplyText));
+  });
+  return s.Run();
+}
+
+int RunMonitor(const Args& args) {
+  const std::string* port = SinglePort(args);
+  if (!port) return kExitUsage;
+  const int decimals = DisplayDecimals(args);
+  Session s;
+  // Ctrl+C is the usual way to end an unlimited monitor.
+  s.interruptExitCode = kExitOk;
+  int seen = 0;
+  s.onReply = [&](const std::uint8_t* m, std::size_t length) {
+    if (m[0] != std::uint8_t(MessageCode::StatusPoll)) return;
+    const auto st = ReadStatusReply(m, length);
+    if (!st) return;
+    const auto look = DriveStateText(st->driveState());
+    const std::string state = look ? Trimmed(look->text) : "? (" + std::to_string(st->driveState()) + ")";
+    const std::string velocity = VelocityText(st->velocity(), decimals).value_or("?");
+    const std::string position = PositionText(st->position(), decimals).value_or("?");
+    const std::string encoderPos = PositionText(st->encoderPosition(), decimals).value_or("?");
+    const unsigned inputs = st->inputs1to8() | unsigned(st->inputs9to16() & 1u) << 8;
+    std::printf("state: %s  velocity: %s  position: %s  encoder: %d  encoder_position: %s  inputs: %s  outputs: %s\n",
+                state.c_str(), velocity.c_str(), position.c_str(), int(st->encoderCount()), encoderPos.c_str(),
+                Bits(inputs, 9).c_str(), Bits(st->outputs(), 2).c_str());
+    if (args.count && ++seen >= *args.count) s.Finish(kExitOk);
+  };
+  s.ConnectThen(*port, args.baud, [] {});
+  return s.Run();
+}
+
+}  // namespace ktr::cli

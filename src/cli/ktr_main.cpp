@@ -1,0 +1,130 @@
+// ktr: the controller link on the command line, on the workbench's own core.
+//
+//   ktr ports
+//   ktr search [--port PATH]...
+//   ktr identify --port PATH [--baud B]
+//   ktr monitor --port PATH [--baud B] [--count N] [--decimals D]
+//   ktr config read|write FILE.cfg --port PATH [--baud B]
+//   ktr config factory --port PATH [--baud B]
+//   ktr reg read ADDR[:TYPE]... --port PATH [--baud B] [--decimals D]
+//   ktr reg write ADDR TYPE VALUE --port PATH [--baud B]
+//   ktr reg retentive read|save|reset --port PATH [--baud B]
+
+#include <QCoreApplication>
+#include <charconv>
+#include <cstdio>
+#include <string>
+
+#include "cli/ktr_commands.h"
+#include "cli/ktr_session.h"
+
+namespace {
+
+using ktr::cli::Args;
+
+constexpr const char* kUsage =
+    "Usage: ktr COMMAND [OPTIONS]\n"
+    "  ports                                  list the machine's serial ports\n"
+    "  search [--port PATH]...                find a controller (given ports in order, else all)\n"
+    "  identify --port PATH                   print the controller's identification\n"
+    "  monitor --port PATH [--count N]        print one line per status received\n"
+    "  config read FILE.cfg --port PATH       read the configuration into a settings file\n"
+    "  config write FILE.cfg --port PATH      write a settings file to the controller\n"
+    "  config factory --port PATH             restore the factory configuration\n"
+    "  reg read ADDR[:TYPE]... --port PATH    read user registers (TYPE WORD|INT|DINT|REAL)\n"
+    "  reg write ADDR TYPE VALUE --port PATH  write one user register\n"
+    "  reg retentive read|save|reset --port PATH\n"
+    "                                         registers 500..998 and the non-volatile memory\n"
+    "Options: --baud B (9600, 19200, 38400, 57600, 115200; default 38400),\n"
+    "         --decimals D (decimals of live and REAL values, default from config.ini)\n"
+    "Exit codes: 0 done, 1 no answer / missing reply / refused, 2 bad arguments or file.\n";
+
+bool ParseNumber(const std::string& text, int lo, int hi, int* out) {
+  const char* end = text.data() + text.size();
+  auto [p, ec] = std::from_chars(text.data(), end, *out);
+  return !text.empty() && ec == std::errc() && p == end && *out >= lo && *out <= hi;
+}
+
+// Options may stand anywhere after the command; "--" ends them, so a
+// negative register value can follow it.
+bool ParseArgs(int argc, char** argv, Args* args) {
+  bool optionsDone = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (optionsDone || a.size() < 2 || a[0] != '-' || a[1] != '-') {
+      args->words.push_back(a);
+      continue;
+    }
+    if (a == "--") {
+      optionsDone = true;
+      continue;
+    }
+    if (i + 1 >= argc) {
+      std::fprintf(stderr, "ktr: %s needs a value\n", a.c_str());
+      return false;
+    }
+    const std::string v = argv[++i];
+    int n = 0;
+    if (a == "--port") {
+      if (v.empty()) {
+        std::fprintf(stderr, "ktr: --port needs a device path\n");
+        return false;
+      }
+      args->ports.push_back(v);
+    } else if (a == "--baud") {
+      if (!ParseNumber(v, 1, 4000000, &n)) {
+        std::fprintf(stderr, "ktr: bad baud rate %s\n", v.c_str());
+        return false;
+      }
+      args->baud = n;
+    } else if (a == "--count") {
+      if (!ParseNumber(v, 1, 1000000000, &n)) {
+        std::fprintf(stderr, "ktr: --count needs a positive number\n");
+        return false;
+      }
+      args->count = n;
+    } else if (a == "--decimals") {
+      if (!ParseNumber(v, 0, 6, &n)) {
+        std::fprintf(stderr, "ktr: --decimals needs a number 0..6\n");
+        return false;
+      }
+      args->decimals = n;
+    } else {
+      std::fprintf(stderr, "ktr: unknown option %s\n", a.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--help" || a == "-h" || a == "help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+  }
+  Args args;
+  if (!ParseArgs(argc, argv, &args) || args.words.empty()) {
+    std::fputs(kUsage, stderr);
+    return ktr::cli::kExitUsage;
+  }
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("ktr"));
+  // Lines appear as they happen when the output goes to a pipe.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+
+  const std::string& command = args.words[0];
+  if (command == "ports") return ktr::cli::RunPorts(args);
+  if (command == "search") return ktr::cli::RunSearch(args);
+  if (command == "identify") return ktr::cli::RunIdentify(args);
+  if (command == "monitor") return ktr::cli::RunMonitor(args);
+  if (command == "config") return ktr::cli::RunConfig(args);
+  if (command == "reg") return ktr::cli::RunReg(args);
+  std::fprintf(stderr, "ktr: unknown command %s\n", command.c_str());
+  std::fputs(kUsage, stderr);
+  return ktr::cli::kExitUsage;
+}

@@ -1,0 +1,145 @@
+#pragma once
+// The link as the command-line tool drives it: the workbench's connection
+// manager, reply dispatcher, status poll and configuration exchange over Qt's
+// serial port and timers, with the windows replaced by callbacks that a
+// command sets. One session serves one command; Run() returns its exit code.
+//
+//   Connect(port, baud) --probe answered--> link up --> onLinkUp
+//                       \--4 probes unanswered--> "Nie znaleziono urządzenia", exit 1
+//   Search(ports)       --any answer--> onFound
+//                       \--nothing anywhere--> onNotFound
+//   a confirmed request retransmitted without answer --> onNoReply
+//   an up link falls silent (31 poll ticks) --> onLinkLost
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "link/connection_manager.h"
+#include "link/hid_device.h"
+#include "link/qt/qt_serial_port.h"
+#include "params/config_exchange.h"
+#include "params/config_page.h"
+#include "protocol/device_state.h"
+#include "protocol/dispatcher.h"
+#include "protocol/poller.h"
+#include "protocol/status_line.h"
+#include "util/qt/qt_timer.h"
+
+namespace ktr::cli {
+
+// Exit codes of every command.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitNoDevice = 1;  // nothing answered, a reply was missing or the controller refused
+inline constexpr int kExitUsage = 2;     // bad arguments or an unusable file
+
+// The tool talks to serial controllers only; USB is the workbench's.
+class NoHidBackend : public HidBackend {
+ public:
+  std::vector<HidDeviceInfo> enumerate() override { return {}; }
+  std::unique_ptr<HidDevice> open(const HidDeviceInfo&) override { return nullptr; }
+  void setDeviceChangeHandler(std::function<void()>) override {}
+};
+
+class Session : public DispatchHooks, public PollSource, public MessageSink {
+ public:
+  Session();
+  ~Session() override;
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // --- events a command reacts to ---
+  std::function<void()> onLinkUp;     // the link came up (identity already stored)
+  std::function<void()> onFound;      // a search found a controller
+  std::function<void()> onNotFound;   // a search or connect check got no answer
+  std::function<void()> onNoReply;    // a request stayed unanswered
+  std::function<void()> onLinkLost;   // the link fell silent after coming up
+  // Every message after the dispatcher has handled it.
+  std::function<void(const std::uint8_t* m, std::size_t length)> onReply;
+  std::function<void(const UserRegValues&)> onUserRegs;
+
+  // --- what the poll and the dispatcher ask of the "windows" ---
+  MainPage page = MainPage::Other;
+  std::array<std::string, kUserRegSlots> userRegAddressTexts{};
+  ConfigPage configPage;
+  int startModeIndex = -1;  // from the last start-mode reply
+  // Exit code after Ctrl+C or SIGTERM.
+  int interruptExitCode = 130;
+
+  // Opens one port at one baud rate and probes it. False (with the reason on
+  // stderr) when the port cannot be opened.
+  bool Connect(const std::string& port, int baud);
+  // Connect() with the usual failure handling: no answer, a missing reply
+  // and a lost link end the command with exit code 1; `whenUp` runs once the
+  // link is up. False when the port could not be opened.
+  bool ConnectThen(const std::string& port, int baud, std::function<void()> whenUp);
+  // Searches the ports in the given order, every baud rate of each; no ports
+  // means the machine's own list.
+  void Search(const std::vector<std::string>& ports);
+
+  // Runs the event loop until Finish(); returns the exit code.
+  int Run();
+  void Finish(int code);
+  // Prints `message` on stderr and finishes with `code`.
+  void Fail(const std::string& message, int code = kExitNoDevice);
+  // Ends the command with a failure when it has not finished within `ms`.
+  void SetDeadline(int ms, std::string message);
+  void ClearDeadline() { deadline_.stop(); }
+
+  ConnectionManager& link() { return *link_; }
+  Dispatcher& dispatcher() { return *dispatcher_; }
+  DeviceState& state() { return state_; }
+  ConfigExchange& exchange() { return *exchange_; }
+  StatusLine& statusLine() { return *statusLine_; }
+  LinkSender& sender() { return *link_; }
+  Clock& clock() { return clock_; }
+  // Called on every poll tick before the poll step (benchmarks measure it).
+  std::function<void()> onPollTick;
+
+  // --- DispatchHooks ---
+  MainPage CurrentPage() const override { return page; }
+  void ShowMessageBox(const std::string& text, const std::string& caption, MessageIcon icon) override;
+  void SetUpForModel(const std::string& modelName) override;
+  void SetStartModeIndex(int index) override;
+  void RefreshConfigPage() override;
+  void ShowUserRegisters(const UserRegValues& values) override;
+
+  // --- PollSource ---
+  std::string UserRegAddressText(int field) const override;
+
+  // --- MessageSink ---
+  void onMessage(const std::uint8_t* message, std::size_t length) override;
+
+ private:
+  void OnViewChanged();
+  void OnStatusText(const std::string& text);
+
+  QtTimerFactory timers_;
+  QtClock clock_;
+  QtSerialPort serial_;
+  NoHidBackend hid_;
+  std::unique_ptr<ConnectionManager> link_;
+  std::unique_ptr<StatusLine> statusLine_;
+  DeviceState state_;
+  std::unique_ptr<Dispatcher> dispatcher_;
+  std::unique_ptr<Poller> poller_;
+  std::unique_ptr<ConfigExchange> exchange_;
+  QTimer deadline_;
+  QTimer signalWatch_;
+  std::string deadlineMessage_;
+  bool searching_ = false;
+  bool linkUpSeen_ = false;
+  bool finished_ = false;
+  int exitCode_ = kExitOk;
+};
+
+// config.ini as the workbench finds it: beside the executable when one stands
+// there, else in the per-user configuration folder; nullopt when neither exists.
+std::optional<std::string> FindConfigIni();
+
+}  // namespace ktr::cli
