@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
-namespace ktr {
+#include "compiler/compiler_context.h"
 
-struct CompilerContext;
+namespace ktr {
 
 // Operand type byte of a record. 0..130 are controller register codes.
 enum OperandType : std::uint8_t {
