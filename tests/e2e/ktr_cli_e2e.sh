@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# The ktr command-line tool against ktr-sim on a pseudo-terminal, through the
+# real serial port: search (also past a port that does not exist), identify,
+# monitor, the configuration round trip through a settings file with a factory
+# restore, user registers of every type, and a search that finds nothing.
+# Usage: ktr_cli_e2e.sh BIN_DIR
+set -euo pipefail
+
+BIN=${1:?usage: ktr_cli_e2e.sh BIN_DIR}
+KTR="$BIN/ktr"
+SIM="$BIN/ktr-sim"
+TMP=$(mktemp -d)
+SIM_PIDS=()
+cleanup() {
+  for pid in "${SIM_PIDS[@]}"; do
+    if kill -0 "$pid" 2>/dev/null; then kill "$pid"; wait "$pid" || true; fi
+  done
+  rm -rf "$TMP"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# start_sim LINK [ktr-sim options...]: serves a virtual controller at LINK.
+start_sim() {
+  local link=$1
+  shift
+  "$SIM" --pty --link "$link" "$@" >"$link.out" 2>"$link.err" &
+  SIM_PIDS+=($!)
+  for _ in $(seq 50); do [[ -L "$link" ]] && return 0; sleep 0.1; done
+  fail "ktr-sim did not serve $link: $(cat "$link.err")"
+}
+
+# expect_rc CODE CMD...: runs CMD with stdout in $TMP/out and stderr in
+# $TMP/err, and checks its exit code.
+expect_rc() {
+  local want=$1
+  shift
+  set +e
+  "$@" >"$TMP/out" 2>"$TMP/err"
+  local rc=$?
+  set -e
+  [[ $rc -eq $want ]] || fail "'$*' exited $rc, expected $want; out: $(cat "$TMP/out") err: $(cat "$TMP/err")"
+}
+
+# key_of FILE SECTION KEY: a value of a settings file.
+key_of() {
+  awk -v s="[$2]" -v k="$3" '
+    { sub(/\r$/, "") }
+    /^\[/ { in_s = ($0 == s); next }
+    in_s && index($0, k "=") == 1 { print substr($0, length(k) + 2); exit }' "$1"
+}
+
+TTY="$TMP/ttyKTR"
+start_sim "$TTY" --model KTR310 --firmware 3.30
+PORT=(--port "$TTY")
+
+# --- search, identify, monitor ---
+expect_rc 0 "$KTR" search --port "$TTY"
+grep -qx "found: $TTY [0-9]*" "$TMP/out" || fail "search output: $(cat "$TMP/out")"
+expect_rc 0 "$KTR" search --port "$TMP/no-such-port" --port "$TTY"
+grep -qx "found: $TTY [0-9]*" "$TMP/out" || fail "search past a missing port: $(cat "$TMP/out")"
+
+expect_rc 0 "$KTR" identify "${PORT[@]}"
+for key in model firmware hardware version max_current_a max_freq_khz inputs outputs banks program_memory variables; do
+  grep -q "^$key: " "$TMP/out" || fail "identify lacks '$key:': $(cat "$TMP/out")"
+done
+grep -qx "model: KTR310" "$TMP/out" || fail "wrong model: $(cat "$TMP/out")"
+grep -qx "firmware: 3.30" "$TMP/out" || fail "wrong firmware: $(cat "$TMP/out")"
+expect_rc 0 "$KTR" identify "${PORT[@]}" --baud 115200
+
+expect_rc 0 "$KTR" monitor "${PORT[@]}" --count 5
+[[ $(grep -c "^state: .* velocity: .* position: .* encoder: .* inputs: [01]\{9\}  outputs: [01][01]$" "$TMP/out") -eq 5 ]] ||
+  fail "monitor did not print 5 status lines: $(cat "$TMP/out")"
+
+# --- configuration round trip ---
+expect_rc 0 "$KTR" config read "$TMP/a.cfg" "${PORT[@]}"
+[[ "$(key_of "$TMP/a.cfg" Axis0 Vel)" == 10 ]] || fail "factory Vel is not 10 in a.cfg"
+sed -i 's/^Vel=.*/Vel=123/; s/^Kp=.*/Kp=7/' "$TMP/a.cfg"
+sed -i '/^\[IN3\]/,/^\[/ s/^Filter=.*/Filter=5/' "$TMP/a.cfg"
+expect_rc 0 "$KTR" config write "$TMP/a.cfg" "${PORT[@]}"
+expect_rc 0 "$KTR" config read "$TMP/b.cfg" "${PORT[@]}"
+[[ "$(key_of "$TMP/b.cfg" Axis0 Vel)" == 123 ]] || fail "written Vel not read back: $(key_of "$TMP/b.cfg" Axis0 Vel)"
+[[ "$(key_of "$TMP/b.cfg" Axis0 Kp)" == 7 ]] || fail "written Kp not read back"
+[[ "$(key_of "$TMP/b.cfg" IN3 Filter)" == 5 ]] || fail "written IN4 filter not read back"
+expect_rc 0 "$KTR" config factory "${PORT[@]}"
+expect_rc 0 "$KTR" config read "$TMP/c.cfg" "${PORT[@]}"
+[[ "$(key_of "$TMP/c.cfg" Axis0 Vel)" == 10 ]] || fail "factory restore left Vel=$(key_of "$TMP/c.cfg" Axis0 Vel)"
+[[ "$(key_of "$TMP/c.cfg" Axis0 Kp)" == 1 ]] || fail "factory restore left Kp"
+[[ "$(key_of "$TMP/c.cfg" IN3 Filter)" == 0 ]] || fail "factory restore left the IN4 filter"
+expect_rc 2 "$KTR" config write "$TMP/missing.cfg" "${PORT[@]}"
+
+# --- user registers, every type ---
+while read -r addr type value shown; do
+  expect_rc 0 "$KTR" reg write "$addr" "$type" "$value" "${PORT[@]}"
+  expect_rc 0 "$KTR" reg read "$addr:$type" "${PORT[@]}" --decimals 2
+  grep -qx "$addr: $shown" "$TMP/out" || fail "register $addr $type: expected '$shown', got '$(cat "$TMP/out")'"
+done <<'EOF'
+20 WORD 65535 65535
+22 INT -1234 -1234
+24 DINT -2000000000 -2000000000
+26 REAL 3.25 3.25
+28 real -0,5 -0.50
+EOF
+# Several registers in one call, one line each in the order asked.
+expect_rc 0 "$KTR" reg read 20 22:INT 24:DINT 20:INT "${PORT[@]}"
+[[ "$(cat "$TMP/out")" == $'20: 65535\n22: -1234\n24: -2000000000\n20: -1' ]] || fail "reg read lines: $(cat "$TMP/out")"
+# A value outside its type is refused before anything is sent.
+expect_rc 2 "$KTR" reg write 20 WORD 70000 "${PORT[@]}"
+expect_rc 2 "$KTR" reg write 20 QWORD 1 "${PORT[@]}"
+
+# --- nothing answers ---
+DEAD="$TMP/ttyDead"
+start_sim "$DEAD" --fault no-reply
+expect_rc 1 "$KTR" search --port "$DEAD"
+grep -qx "Nie znaleziono urządzenia" "$TMP/out" || fail "search of a silent controller: $(cat "$TMP/out")"
+expect_rc 1 "$KTR" identify --port "$DEAD"
+expect_rc 1 "$KTR" config read "$TMP/d.cfg" --port "$DEAD"
+[[ ! -e "$TMP/d.cfg" ]] || fail "config read wrote a file without a controller"
+expect_rc 1 "$KTR" identify --port "$TMP/no-such-port"
+
+echo "ktr_cli_e2e: ok"
