@@ -55,7 +55,9 @@ void ConnectionManager::Start(const LinkSettings& settings) {
   serial_.setReadSize(67);
   FillPortList();
 
-  for (const auto& name : AcceptedProductNames()) hid_->AddAcceptedProductName(name);
+  if (hid_->AcceptedProductNames().empty()) {
+    for (const auto& name : AcceptedProductNames()) hid_->AddAcceptedProductName(name);
+  }
   hid_->SetReceiveHandler([this](const std::uint8_t* data, std::size_t length) { FrameReceived(data, length); });
   hid_->SetDeviceNumber(settings.hidDeviceNumber);
   hidBackend_.setDeviceChangeHandler([this] { OnHidDevicesChanged(); });
