@@ -145,10 +145,11 @@ std::vector<CommandHelpEntry> BuildCommandEntries() {
                 {"RETURN", "powrót do linii po JUMP"}},
                {}});
   e.push_back({{"PULSE"},
-               {"Odwrócenie stanu wyjścia po podanym czasie w sekundach.",
-                "Pierwszy argument to wyjście OUTn, drugi to czas."},
-               {{"PULSE(OUT2, 3)", "odwrócenie stanu wyjścia 2 po 3 s"},
-                {"PULSE(OUT1, 0.5)", "odwrócenie stanu wyjścia 1 po 0,5 s"}},
+               {"Odwrócenie stanu wyjścia po podanym czasie.",
+                "Pierwszy argument to wyjście OUTn, drugi to czas (liczba, rejestr lub zmienna)."},
+               {{"PULSE(OUT2, 3)", "odwrócenie stanu wyjścia 2 po czasie 3"},
+                {"PULSE(OUT1, 0.5)", "odwrócenie stanu wyjścia 1 po czasie 0.5"},
+                {"PULSE(OUT4, $R20)", "odwrócenie stanu wyjścia 4 po czasie z rejestru Modbus $R20"}},
                {}});
   e.push_back({{"MEM_COPY"},
                {"Kopiowanie pamięci użytkownika Modbus: adres docelowy, adres źródłowy, liczba rejestrów.",
@@ -225,11 +226,11 @@ std::vector<RegisterHelpEntry> BuildRegisterEntries() {
   e.push_back({"XENC", "Licznik enkodera przeliczony na obroty napędu.", "---", true, "liczba obrotów napędu", {},
                {{"SET $R12 = XENC", "zapis położenia z enkodera do rejestru Modbus $R12"}}});
   e.push_back({"TIMA", "Timery TIMA1...TIMA16 o podstawie czasu 10 ms.", "TIMA1...TIMA16", false, "0...999999", {},
-               {{"SET TIMA1 = 0", "wyzerowanie timera 1"},
-                {"WAIT TIMA1 >= 100", "czekaj, aż timer 1 odliczy 1 s (100 x 10 ms)"}}});
+               {{"SET TIMA1 = 0", "wpisanie 0 do timera TIMA1"},
+                {"SET $D6 = TIMA1", "zapis stanu timera TIMA1 do rejestru Modbus $D6"}}});
   e.push_back({"TIMB", "Timery TIMB1...TIMB16 o podstawie czasu 1 s.", "TIMB1...TIMB16", false, "0...999999", {},
-               {{"SET TIMB2 = 0", "wyzerowanie timera 2"},
-                {"WAIT TIMB2 >= 60", "czekaj, aż timer 2 odliczy 60 s"}}});
+               {{"SET TIMB2 = 500", "wpisanie 500 do timera TIMB2"},
+                {"SET $D8 = TIMB2", "zapis stanu timera TIMB2 do rejestru Modbus $D8"}}});
   e.push_back({"CFGINT_IN", "Tryb przerwania od wejścia n (obsługa pod etykietą INT_INn: lub HARDINT_INn:).",
                "CFGINT_IN1...CFGINT_INX", false, {},
                {"0 (OFF) - przerwanie wyłączone", "1 (RIS) - zbocze narastające", "2 (FALL) - zbocze opadające",
