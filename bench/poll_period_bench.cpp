@@ -1,0 +1,210 @@
+// The status poll's achieved period over the real serial path: ktr-sim serves
+// a virtual controller on a pseudo-terminal, the connection manager connects
+// to it through QSerialPort with QTimer timers, and 200 polls are timed. The
+// period should be 50 ms with a 99th percentile within 5 ms of it.
+//
+// Counters (milliseconds): the period between poll transmissions (median,
+// 1st and 99th percentile, worst) and the interval between the status replies
+// that come back (median, 99th percentile).
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "link/connection_manager.h"
+#include "link/qt/qt_serial_port.h"
+#include "protocol/device_state.h"
+#include "protocol/dispatcher.h"
+#include "protocol/message_code.h"
+#include "protocol/poller.h"
+#include "protocol/status_line.h"
+#include "util/qt/qt_timer.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int kPolls = 200;
+
+class NoHid : public ktr::HidBackend {
+ public:
+  std::vector<ktr::HidDeviceInfo> enumerate() override { return {}; }
+  std::unique_ptr<ktr::HidDevice> open(const ktr::HidDeviceInfo&) override { return nullptr; }
+  void setDeviceChangeHandler(std::function<void()>) override {}
+};
+
+// ktr-sim beside this build's benchmarks: <build>/bin/ktr-sim.
+std::string SimPath() {
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return (exe.parent_path().parent_path() / "bin" / "ktr-sim").string();
+}
+
+// A ktr-sim process serving a pseudo-terminal; stopped when destroyed.
+class SimProcess {
+ public:
+  bool Start(std::string* error) {
+    const std::string sim = SimPath();
+    int out[2];
+    if (::pipe(out) != 0) return Err(error, "pipe failed");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::vector<char*> argv = {const_cast<char*>(sim.c_str()), const_cast<char*>("--pty"), nullptr};
+    const int rc = posix_spawn(&pid_, sim.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    if (rc != 0) {
+      ::close(out[0]);
+      pid_ = -1;
+      return Err(error, "cannot start " + sim);
+    }
+    // The first line is the device path.
+    std::string line;
+    char c;
+    while (::read(out[0], &c, 1) == 1 && c != '\n') line += c;
+    ::close(out[0]);
+    if (line.rfind("/dev/", 0) != 0) return Err(error, "ktr-sim printed no device path");
+    device_ = line;
+    return true;
+  }
+  ~SimProcess() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      int status = 0;
+      ::waitpid(pid_, &status, 0);
+    }
+  }
+  const std::string& device() const { return device_; }
+
+ private:
+  static bool Err(std::string* error, std::string text) {
+    *error = std::move(text);
+    return false;
+  }
+  pid_t pid_ = -1;
+  std::string device_;
+};
+
+QCoreApplication& App() {
+  static int argc = 1;
+  static char name[] = "poll_period_bench";
+  static char* argv[] = {name, nullptr};
+  static QCoreApplication app(argc, argv);
+  return app;
+}
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const double rank = p / 100.0 * double(v.size() - 1);
+  const auto lo = std::size_t(rank);
+  const auto hi = std::min(lo + 1, v.size() - 1);
+  return v[lo] + (v[hi] - v[lo]) * (rank - double(lo));
+}
+
+std::vector<double> Intervals(const std::vector<std::int64_t>& timesUs) {
+  std::vector<double> out;
+  for (std::size_t i = 1; i < timesUs.size(); ++i) out.push_back(double(timesUs[i] - timesUs[i - 1]) / 1000.0);
+  return out;
+}
+
+void BM_PollPeriodOverPty(benchmark::State& state) {
+  App();
+  for (auto _ : state) {
+    SimProcess sim;
+    std::string error;
+    if (!sim.Start(&error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+
+    ktr::QtTimerFactory timers;
+    ktr::QtClock clock;
+    ktr::QtSerialPort serial;
+    NoHid hid;
+    ktr::ConnectionManager link(serial, hid, timers, clock);
+    ktr::StatusLine statusLine(timers);
+    ktr::DeviceState device;
+    ktr::DispatchHooks hooks;
+    ktr::Dispatcher dispatcher(link, statusLine, device, hooks);
+    ktr::PollSource source;
+    ktr::Poller poller(link, source);
+
+    std::vector<std::int64_t> pollsUs;
+    std::vector<std::int64_t> repliesUs;
+    // Counts replies to the polls only, not the identification of the connect.
+    struct Sink : ktr::MessageSink {
+      ktr::Dispatcher* dispatcher = nullptr;
+      ktr::Clock* clock = nullptr;
+      std::vector<std::int64_t>* replies = nullptr;
+      void onMessage(const std::uint8_t* m, std::size_t n) override {
+        dispatcher->DispatchReply(m, n);
+        if (n > 0 && m[0] == std::uint8_t(ktr::MessageCode::StatusPoll)) replies->push_back(clock->nowUs());
+      }
+    } sink;
+    sink.dispatcher = &dispatcher;
+    sink.clock = &clock;
+    sink.replies = &repliesUs;
+    link.SetMessageSink(&sink);
+    link.SetPollStep([&] {
+      pollsUs.push_back(clock.nowUs());
+      poller.Step();
+      if (int(pollsUs.size()) > kPolls) QCoreApplication::quit();
+    });
+
+    ktr::LinkSettings settings;
+    settings.serialEnable = true;
+    link.Start(settings);
+    link.SetPortListOverride({sim.device()});
+    link.SelectPort(0);
+    link.SelectBaud(38400);
+    link.Connect();
+    if (link.State() == ktr::LinkState::PortClosed) {
+      state.SkipWithError("cannot open the pseudo-terminal");
+      return;
+    }
+    // A stuck link must not hang the run: 200 polls take 10 s.
+    QTimer::singleShot(30000, [] { QCoreApplication::quit(); });
+    QCoreApplication::exec();
+    link.SetPollStep({});
+    link.Disconnect();
+
+    if (int(pollsUs.size()) <= kPolls) {
+      state.SkipWithError("the link did not poll 200 times");
+      return;
+    }
+    const auto periods = Intervals(pollsUs);
+    const auto replyGaps = Intervals(repliesUs);
+    state.counters["polls"] = double(periods.size());
+    state.counters["period_median_ms"] = Percentile(periods, 50);
+    state.counters["period_p1_ms"] = Percentile(periods, 1);
+    state.counters["period_p99_ms"] = Percentile(periods, 99);
+    state.counters["period_max_ms"] = *std::max_element(periods.begin(), periods.end());
+    state.counters["replies"] = double(repliesUs.size());
+    state.counters["reply_gap_median_ms"] = Percentile(replyGaps, 50);
+    state.counters["reply_gap_p99_ms"] = Percentile(replyGaps, 99);
+    const ktr::LinkHealth health = link.Health();
+    state.counters["round_trip_mean_ms"] = health.roundTrip.meanMs;
+  }
+}
+BENCHMARK(BM_PollPeriodOverPty)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
