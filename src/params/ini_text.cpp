@@ -49,47 +49,55 @@ IniText::IniText(std::string_view bytes) {
       start = nl + 1;
     }
     lines_.push_back(std::move(line));
+    Classify(lines_.size() - 1);
   }
   // Lines this editor adds follow the file's own convention.
   if (sawLf && !sawCrLf) eol_ = "\n";
 }
 
-IniText::Parsed IniText::Parse(std::size_t index) const {
-  std::string_view s = lines_[index].content;
+IniText::Line IniText::NewLine(std::string content, std::string eol) {
+  Line line;
+  line.content = std::move(content);
+  line.eol = std::move(eol);
+  return line;
+}
+
+void IniText::Classify(std::size_t index) {
+  Line& line = lines_[index];
+  line.kind = Kind::Other;
+  line.name.clear();
+  line.value.clear();
+  std::string_view s = line.content;
   if (index == 0 && s.starts_with(kUtf8Bom)) s.remove_prefix(kUtf8Bom.size());
   s = Trim(s);
-  Parsed p;
-  if (s.empty() || s.front() == ';' || s.front() == '#') return p;
+  if (s.empty() || s.front() == ';' || s.front() == '#') return;
   if (s.front() == '[') {
     std::size_t close = s.find(']');
-    if (close == std::string_view::npos) return p;
-    p.kind = Kind::Section;
-    p.name = Trim(s.substr(1, close - 1));
-    return p;
+    if (close == std::string_view::npos) return;
+    line.kind = Kind::Section;
+    line.name = std::string(Trim(s.substr(1, close - 1)));
+    return;
   }
   std::size_t eq = s.find('=');
-  if (eq == std::string_view::npos) return p;
-  p.kind = Kind::Key;
-  p.name = Trim(s.substr(0, eq));
+  if (eq == std::string_view::npos) return;
+  line.kind = Kind::Key;
+  line.name = std::string(Trim(s.substr(0, eq)));
   std::string_view value = Trim(s.substr(eq + 1));
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
     value = value.substr(1, value.size() - 2);
-  p.value = value;
-  return p;
+  line.value = std::string(value);
 }
 
 std::optional<std::size_t> IniText::FindSection(std::string_view section) const {
   std::string_view wanted = Trim(section);
-  for (std::size_t i = 0; i < lines_.size(); ++i) {
-    Parsed p = Parse(i);
-    if (p.kind == Kind::Section && SameName(p.name, wanted)) return i;
-  }
+  for (std::size_t i = 0; i < lines_.size(); ++i)
+    if (lines_[i].kind == Kind::Section && SameName(lines_[i].name, wanted)) return i;
   return std::nullopt;
 }
 
 std::size_t IniText::SectionEnd(std::size_t header) const {
   std::size_t i = header + 1;
-  while (i < lines_.size() && Parse(i).kind != Kind::Section) ++i;
+  while (i < lines_.size() && lines_[i].kind != Kind::Section) ++i;
   return i;
 }
 
@@ -98,10 +106,8 @@ std::optional<std::string> IniText::Get(std::string_view section, std::string_vi
   if (!header) return std::nullopt;
   std::string_view wanted = Trim(key);
   std::size_t end = SectionEnd(*header);
-  for (std::size_t i = *header + 1; i < end; ++i) {
-    Parsed p = Parse(i);
-    if (p.kind == Kind::Key && SameName(p.name, wanted)) return std::string(p.value);
-  }
+  for (std::size_t i = *header + 1; i < end; ++i)
+    if (lines_[i].kind == Kind::Key && SameName(lines_[i].name, wanted)) return lines_[i].value;
   return std::nullopt;
 }
 
@@ -116,24 +122,27 @@ void IniText::Set(std::string_view section, std::string_view key, std::string_vi
       else
         lines_.back().eol = eol_;
     }
-    lines_.push_back({"[" + std::string(section) + "]", eol_});
-    lines_.push_back({keyLine, eol_});
+    lines_.push_back(NewLine("[" + std::string(section) + "]", eol_));
+    Classify(lines_.size() - 1);
+    lines_.push_back(NewLine(keyLine, eol_));
+    Classify(lines_.size() - 1);
     return;
   }
   std::size_t end = SectionEnd(*header);
   std::size_t insertAt = *header + 1;
   for (std::size_t i = *header + 1; i < end; ++i) {
-    Parsed p = Parse(i);
-    if (p.kind != Kind::Key) continue;
-    if (SameName(p.name, Trim(key))) {
+    if (lines_[i].kind != Kind::Key) continue;
+    if (SameName(lines_[i].name, Trim(key))) {
       lines_[i].content = keyLine;
+      Classify(i);
       return;
     }
     insertAt = i + 1;
   }
   // The line before the new one may be the file's last, without an ending.
   if (insertAt > 0 && lines_[insertAt - 1].eol.empty()) lines_[insertAt - 1].eol = eol_;
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), Line{keyLine, eol_});
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), NewLine(keyLine, eol_));
+  Classify(insertAt);
 }
 
 std::string IniText::Text() const {

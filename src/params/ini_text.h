@@ -29,18 +29,19 @@ class IniText {
   std::string Text() const;
 
  private:
+  enum class Kind { Other, Section, Key };
   struct Line {
     std::string content;  // without the line ending
     std::string eol;      // "\r\n", "\n" or "" for a last line without one
-  };
-  enum class Kind { Other, Section, Key };
-  struct Parsed {
+    // What the content holds, worked out once when the line is set.
     Kind kind = Kind::Other;
-    std::string_view name;   // section or key name, trimmed
-    std::string_view value;  // key value, trimmed, quotes removed
+    std::string name;   // section or key name, trimmed
+    std::string value;  // key value, trimmed, quotes removed
   };
 
-  Parsed Parse(std::size_t index) const;
+  static Line NewLine(std::string content, std::string eol);
+  // Sets kind, name and value of line `index` from its content.
+  void Classify(std::size_t index);
   // Index of the header line of the first section with that name.
   std::optional<std::size_t> FindSection(std::string_view section) const;
   // One past the last line of the section whose header is at `header`.
