@@ -204,7 +204,9 @@ ClassifiedLine ClassifyLine(CompilerContext& ctx, std::string_view text) {
   }
 
   bool command = false;
+  // A line of separators alone (",", "()") leaves no token at all.
   for (const Keyword& k : kKeywords) {
+    if (tokens.empty()) break;
     if (tokens.front() == k.name) {
       command = true;
       r.opcode = k.opcode;

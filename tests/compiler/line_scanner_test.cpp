@@ -108,7 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ClassCase{"#WHILE 5", AsLineError(kErrBadDefinition), ""},
                       ClassCase{"#SPEED 200", kLineNothing, ""},
                       ClassCase{"DELAY 0,5", AsLineError(kErrDecimalSeparator), ""},
-                      ClassCase{"X END", kLineCommand, "END|X"}));
+                      ClassCase{"X END", kLineCommand, "END|X"},
+                      ClassCase{"()", AsLineError(kErrUnknownCommand), ""},
+                      ClassCase{",", AsLineError(kErrUnknownCommand), ""}));
 
 TEST(ClassifyLine, FirstAssignmentToNewVariableNeedsSetButCreatesIt) {
   CompilerContext ctx;
