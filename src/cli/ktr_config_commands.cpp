@@ -80,8 +80,8 @@ int ConfigWrite(const Args& args, const std::string& port, const std::string& pa
     ConfigPage probe = page;
     ControllerConfig checked = config;
     const FillResult drive = FillDriveFromPage(probe, checked.axis, '.');
-    const FillResult io = drive.ok() ? FillIoFromPage(probe, checked.analog, checked.rs485, checked.inputs, '.')
-                                     : FillResult{};
+    const FillResult io =
+        drive.ok() ? FillIoFromPage(probe, checked.analog, checked.rs485, checked.inputs, '.') : FillResult{};
     for (const FillResult* r : {&drive, &io}) {
       if (r->ok()) continue;
       return s.Fail("ktr: " + path + ": the value for " + std::string(r->control) + " cannot be used; nothing written",
@@ -184,7 +184,8 @@ int RegRead(const Args& args, const std::string& port) {
     const std::size_t end = std::min(specs.size(), first + kUserRegSlots);
     for (std::size_t i = first; i < end; ++i) {
       const auto& slot = values.slots[i - first];
-      const UserRegDisplay shown = FormatUserRegSlot(std::span<const std::uint8_t, 4>(slot), specs[i].type, decimals, '.');
+      const UserRegDisplay shown =
+          FormatUserRegSlot(std::span<const std::uint8_t, 4>(slot), specs[i].type, decimals, '.');
       std::printf("%u: %s\n", unsigned(*ParseUserRegAddress(specs[i].address)), shown.text.c_str());
     }
     first = end;
@@ -234,9 +235,7 @@ RetentiveActionCodes RetentiveCodesFromConfig() {
   const auto path = FindConfigIni();
   if (!path) return codes;
   const AppConfig config(*path);
-  auto take = [](int value, std::uint16_t def) {
-    return value >= 0 && value <= 0xFFFF ? std::uint16_t(value) : def;
-  };
+  auto take = [](int value, std::uint16_t def) { return value >= 0 && value <= 0xFFFF ? std::uint16_t(value) : def; };
   codes.readFromMemory = take(config.RetentiveReadCode(), codes.readFromMemory);
   codes.saveToMemory = take(config.RetentiveSaveCode(), codes.saveToMemory);
   codes.resetAll = take(config.RetentiveResetCode(), codes.resetAll);

@@ -102,7 +102,7 @@ bool ParseArgs(int argc, char** argv, Args* args) {
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--help" || a == "-h" || a == "help") {
+    if (a == "--help" || a == "-h" || (i == 1 && a == "help")) {
       std::fputs(kUsage, stdout);
       return 0;
     }

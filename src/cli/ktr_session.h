@@ -54,11 +54,11 @@ class Session : public DispatchHooks, public PollSource, public MessageSink {
   Session& operator=(const Session&) = delete;
 
   // --- events a command reacts to ---
-  std::function<void()> onLinkUp;     // the link came up (identity already stored)
-  std::function<void()> onFound;      // a search found a controller
-  std::function<void()> onNotFound;   // a search or connect check got no answer
-  std::function<void()> onNoReply;    // a request stayed unanswered
-  std::function<void()> onLinkLost;   // the link fell silent after coming up
+  std::function<void()> onLinkUp;    // the link came up (identity already stored)
+  std::function<void()> onFound;     // a search found a controller
+  std::function<void()> onNotFound;  // a search or connect check got no answer
+  std::function<void()> onNoReply;   // a request stayed unanswered
+  std::function<void()> onLinkLost;  // the link fell silent after coming up
   // Every message after the dispatcher has handled it.
   std::function<void(const std::uint8_t* m, std::size_t length)> onReply;
   std::function<void(const UserRegValues&)> onUserRegs;
