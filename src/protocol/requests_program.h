@@ -20,12 +20,13 @@ Request BuildUserRegWriteReal(std::uint16_t address, float value);
 
 // The three actions of the retentive-register request. Their 16-bit codes
 // are fixed by the controller's firmware; RetentiveActionCodes holds them in
-// one place so they can be matched to it.
+// one place so they can be matched to it (config.ini [Retentive] overrides
+// these defaults).
 enum class RetentiveAction { ReadFromMemory, SaveToMemory, ResetAll };
 struct RetentiveActionCodes {
-  std::uint16_t readFromMemory = 1;
-  std::uint16_t saveToMemory = 2;
-  std::uint16_t resetAll = 3;
+  std::uint16_t readFromMemory = 5501;
+  std::uint16_t saveToMemory = 5502;
+  std::uint16_t resetAll = 5503;
   std::uint16_t codeOf(RetentiveAction a) const;
 };
 // 145: u16 action code at 1; n = 63, SendRequest.
