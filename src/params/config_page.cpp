@@ -8,9 +8,6 @@ namespace ktr {
 
 namespace {
 
-constexpr double kSpeedMax = 999999;
-constexpr double kGearLimit = 999999;
-constexpr int kGearDecimals = 5;
 constexpr int kListSelectedAfterAdapt = 5;
 
 // A list index as the uint8 block field stores it: no selection (-1) is 255.
@@ -24,9 +21,12 @@ int OptionCount(std::string_view key) {
   return d ? d->optionCount : 0;
 }
 
+// The page control's descriptor; the table holds every edit field's range.
+const ParamDescriptor& Param(std::string_view control) { return *FindParamByControl(control); }
+
 // One validated decimal field; false when it failed (the fill stops there).
-bool TakeDecimal(EditField& field, int decimals, double min, double max, char sep, float& out) {
-  FieldCheck<float> r = ValidateDecimal(field.text, min, max, decimals, sep);
+bool TakeDecimal(EditField& field, const ParamDescriptor& d, char sep, float& out) {
+  FieldCheck<float> r = ValidateDecimal(field.text, d.min, d.max, d.decimals, sep);
   field.colour = r.colour;
   if (!r.ok) return false;
   field.text = r.text;
@@ -35,8 +35,9 @@ bool TakeDecimal(EditField& field, int decimals, double min, double max, char se
 }
 
 template <typename T>
-bool TakeInteger(EditField& field, std::uint32_t min, std::uint32_t max, T& out) {
-  FieldCheck<std::uint32_t> r = ValidateInteger(field.text, min, max);
+bool TakeInteger(EditField& field, const ParamDescriptor& d, T& out) {
+  FieldCheck<std::uint32_t> r =
+      ValidateInteger(field.text, static_cast<std::uint32_t>(d.min), static_cast<std::uint32_t>(d.max));
   field.colour = r.colour;
   if (!r.ok) return false;
   field.text = r.text;
@@ -79,16 +80,16 @@ FillResult FillDriveFromPage(ConfigPage& page, AxisParams& a, char sep) {
   a.Unit = IndexByte(page.Cb_Units);
   a.DriverCurrent = static_cast<std::uint8_t>(page.ScrollBar_Current);
   a.DriverCurrentRed = page.cb_AutoRed ? static_cast<std::uint8_t>(page.ScrollBar_RedCurrent) : 0;
-  if (!TakeDecimal(page.Edit_RevCoef, kGearDecimals, -kGearLimit, kGearLimit, sep, a.Gear))
-    return Rejected("Edit_RevCoef");
-  if (!TakeDecimal(page.Edit_Vmax, 3, 0, kSpeedMax, sep, a.Vel)) return Rejected("Edit_Vmax");
-  if (!TakeDecimal(page.Edit_Acc, 3, 0, kSpeedMax, sep, a.Acc)) return Rejected("Edit_Acc");
-  if (!TakeDecimal(page.Edit_Dec, 3, 0, kSpeedMax, sep, a.Dec)) return Rejected("Edit_Dec");
-  if (!TakeInteger(page.Edit_EncoderResolution, 0, 65535, a.EncResol)) return Rejected("Edit_EncoderResolution");
-  if (!TakeInteger(page.Edit_EncOffset, 0, 65535, a.EncOffset)) return Rejected("Edit_EncOffset");
+  if (!TakeDecimal(page.Edit_RevCoef, Param("Edit_RevCoef"), sep, a.Gear)) return Rejected("Edit_RevCoef");
+  if (!TakeDecimal(page.Edit_Vmax, Param("Edit_Vmax"), sep, a.Vel)) return Rejected("Edit_Vmax");
+  if (!TakeDecimal(page.Edit_Acc, Param("Edit_Acc"), sep, a.Acc)) return Rejected("Edit_Acc");
+  if (!TakeDecimal(page.Edit_Dec, Param("Edit_Dec"), sep, a.Dec)) return Rejected("Edit_Dec");
+  if (!TakeInteger(page.Edit_EncoderResolution, Param("Edit_EncoderResolution"), a.EncResol))
+    return Rejected("Edit_EncoderResolution");
+  if (!TakeInteger(page.Edit_EncOffset, Param("Edit_EncOffset"), a.EncOffset)) return Rejected("Edit_EncOffset");
   a.PosCtrlMode = IndexByte(page.Edit_CotrolPosMode);
   a.ErrCtrlMode = IndexByte(page.Cb_ErrorMode);
-  if (!TakeInteger(page.Edit_Kp, 0, 1000, a.Kp)) return Rejected("Edit_Kp");
+  if (!TakeInteger(page.Edit_Kp, Param("Edit_Kp"), a.Kp)) return Rejected("Edit_Kp");
   a.HomeMode = IndexByte(page.Cb_HomeMode);
   a.InKL = IndexByte(page.Cb_InputL);
   a.InKR = IndexByte(page.Cb_InputR);
@@ -98,16 +99,17 @@ FillResult FillDriveFromPage(ConfigPage& page, AxisParams& a, char sep) {
   a.DriverDivSteps = static_cast<std::uint16_t>(*div);
   if (page.ComboBox_MotorResol >= 0 && page.ComboBox_MotorResol < static_cast<int>(kMotorStepsByIndex.size()))
     a.MotorSteps = static_cast<std::uint16_t>(kMotorStepsByIndex[static_cast<std::size_t>(page.ComboBox_MotorResol)]);
-  if (!TakeInteger(page.Edit_CorrectionVMAXpercent, 1, 100, a.CorrectionVMAXpercent))
+  if (!TakeInteger(page.Edit_CorrectionVMAXpercent, Param("Edit_CorrectionVMAXpercent"), a.CorrectionVMAXpercent))
     return Rejected("Edit_CorrectionVMAXpercent");
-  if (!TakeInteger(page.Edit_TimeToError, 10, 65535, a.MotorLockTimeToError)) return Rejected("Edit_TimeToError");
+  if (!TakeInteger(page.Edit_TimeToError, Param("Edit_TimeToError"), a.MotorLockTimeToError))
+    return Rejected("Edit_TimeToError");
   return {};
 }
 
 FillResult FillIoFromPage(ConfigPage& page, AnalogInputParams& analog, Rs485Params& rs485, InputParams& inputs,
                           char sep) {
-  if (!TakeDecimal(page.Edit_AinMin, 3, 0, kSpeedMax, sep, analog.LoVal)) return Rejected("Edit_AinMin");
-  if (!TakeDecimal(page.Edit_AinMax, 3, 0, kSpeedMax, sep, analog.HiVal)) return Rejected("Edit_AinMax");
+  if (!TakeDecimal(page.Edit_AinMin, Param("Edit_AinMin"), sep, analog.LoVal)) return Rejected("Edit_AinMin");
+  if (!TakeDecimal(page.Edit_AinMax, Param("Edit_AinMax"), sep, analog.HiVal)) return Rejected("Edit_AinMax");
   std::vector<std::string> rates = ToStrings(kBaudRateItems);
   std::optional<std::int32_t> baud = SelectedNumber(page.ComboBox_MBusRate, rates);
   if (!baud) return NoSelection("ComboBox_MBusRate");
