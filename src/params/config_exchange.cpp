@@ -71,10 +71,11 @@ SettingsSaveOutcome ConfigExchange::SaveToFile(const std::string& path, ConfigPa
   return out;
 }
 
-void ConfigExchange::LoadFromFile(const std::string& path, ConfigPage& page, char sep) {
+std::optional<std::string> ConfigExchange::LoadFromFile(const std::string& path, ConfigPage& page, char sep) {
   ControllerConfig c = ConfigFromDeviceState(state_, page.Rb_RunProgramMode);
-  LoadSettingsToPage(path, page, c, PageDeviceOf(state_), sep);
-  StoreConfigInDeviceState(c, state_);
+  std::optional<std::string> error = LoadSettingsToPage(path, page, c, PageDeviceOf(state_), sep);
+  if (!error) StoreConfigInDeviceState(c, state_);
+  return error;
 }
 
 }  // namespace ktr

@@ -15,6 +15,7 @@
 // Only one request is outstanding at a time: every next request of a chain
 // is sent by the dispatcher from the previous reply.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -66,7 +67,8 @@ class ConfigExchange {
   // The settings file: save takes the page through the blocks into the
   // file; load fills the blocks and the page and sends nothing.
   SettingsSaveOutcome SaveToFile(const std::string& path, ConfigPage& page, char systemSeparator);
-  void LoadFromFile(const std::string& path, ConfigPage& page, char systemSeparator);
+  // The error text when an existing file cannot be read (nothing changes then).
+  std::optional<std::string> LoadFromFile(const std::string& path, ConfigPage& page, char systemSeparator);
 
  private:
   LinkSender& link_;

@@ -238,7 +238,7 @@ FileBytes ReadWholeFile(const std::string& path) {
   if (!fs::exists(path, ec)) return out;
   out.exists = true;
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  if (!in || !fs::is_regular_file(path, ec)) {
     out.error = "Nie można odczytać pliku " + path;
     return out;
   }
@@ -318,13 +318,16 @@ SettingsSaveOutcome SaveSettingsFromPage(const std::string& path, ConfigPage& pa
   return out;
 }
 
-void LoadSettingsToPage(const std::string& path, ConfigPage& page, ControllerConfig& config, const PageDevice& device,
-                        char systemSeparator) {
-  int activate = LoadSettingsFile(path, config);
+std::optional<std::string> LoadSettingsToPage(const std::string& path, ConfigPage& page, ControllerConfig& config,
+                                              const PageDevice& device, char systemSeparator) {
+  FileBytes file = ReadWholeFile(path);
+  if (file.error) return file.error;
+  int activate = LoadSettingsText(file.bytes, config);
   page.Rb_RunProgramMode = activate >= 0 && activate < 3 ? activate : -1;
   bool ackDelay = page.CB_ModbusAckDelay;
   ShowBlocksOnPage(config, device, page, systemSeparator);
   page.CB_ModbusAckDelay = ackDelay;
+  return std::nullopt;
 }
 
 }  // namespace ktr

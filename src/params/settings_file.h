@@ -78,8 +78,10 @@ SettingsSaveOutcome SaveSettingsFromPage(const std::string& path, ConfigPage& pa
 
 // The menu's load: the file into the blocks, the start mode into its group,
 // every block onto the page. Sends nothing; the reply-delay check box, which
-// the file does not hold, stays as it was.
-void LoadSettingsToPage(const std::string& path, ConfigPage& page, ControllerConfig& config, const PageDevice& device,
-                        char systemSeparator);
+// the file does not hold, stays as it was. A missing file shows the
+// defaults; a file that exists but cannot be read changes nothing and gives
+// the error text to show.
+std::optional<std::string> LoadSettingsToPage(const std::string& path, ConfigPage& page, ControllerConfig& config,
+                                              const PageDevice& device, char systemSeparator);
 
 }  // namespace ktr

@@ -319,5 +319,19 @@ TEST_F(SettingsFileTest, LoadWithoutAin0ShowsDefaultsAndKeepsTheDelayBox) {
   EXPECT_EQ(p.Cb_Units, 3);
 }
 
+// A settings file that exists but cannot be read (here: a folder by that
+// name) must not quietly show the defaults as if it had been loaded.
+TEST_F(SettingsFileTest, UnreadableFileChangesNothingAndReportsIt) {
+  fs::path path = dir_ / "folder.cfg";
+  fs::create_directories(path);
+  ConfigPage p;
+  p.Edit_Vmax.text = "typed";
+  ControllerConfig c = Sample();
+  std::optional<std::string> error = LoadSettingsToPage(path.string(), p, c, PageDevice{"KTR320", 30}, '.');
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(p.Edit_Vmax.text, "typed");
+  EXPECT_EQ(c, Sample());
+}
+
 }  // namespace
 }  // namespace ktr
