@@ -46,7 +46,9 @@ if(KTR_UI_TESTS)
   target_compile_options(ui_tests PRIVATE ${KTR_WARNINGS})
   target_include_directories(ui_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(ui_tests PRIVATE ktr_ui Qt6::Test GTest::gtest GTest::gmock)
-  set_target_properties(ui_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # Window tests reach into the generated Ui:: classes of the windows.
+  set_target_properties(ui_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+    AUTOUIC_SEARCH_PATHS "${KTR_UI_DIRS}")
   gtest_discover_tests(ui_tests DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS ui ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endif()

@@ -6,6 +6,8 @@
 
 #include "app/app_config.h"
 #include "app/ui/workbench.h"
+#include "link/hid/hidapi_backend.h"
+#include "link/qt/qt_serial_port.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -13,7 +15,12 @@ int main(int argc, char** argv) {
   QApplication::setApplicationDisplayName(QString::fromUtf8(ktr::kProgramTitle));
   QApplication::setApplicationVersion(QString::fromUtf8(ktr::kProgramVersion));
   try {
-    ktr::Workbench workbench(ktr::DefaultConfigPath());
+    ktr::QtSerialPort serial;
+    ktr::HidapiBackend hid;
+    ktr::WorkbenchPlatform platform;
+    platform.serial = &serial;
+    platform.hid = &hid;
+    ktr::Workbench workbench(ktr::DefaultConfigPath(), platform);
     workbench.CreateWindows();
     workbench.Show();
     return app.exec();

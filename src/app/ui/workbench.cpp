@@ -192,8 +192,10 @@ void Workbench::SelectLanguage(int index) {
     QCoreApplication::removeTranslator(&translator_);
     translatorInstalled_ = false;
   }
-  // Installing or removing a translator retranslates every window; texts
-  // that core makes at run time follow here in any case.
+  // Qt posts the retranslation to every window; delivering it now means the
+  // whole workbench speaks the new language before this call returns.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+  // Texts that core makes at run time follow here in any case.
   RefreshLanguageTexts();
 }
 

@@ -1,0 +1,173 @@
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+
+#include "app/ui/tf_info.h"
+#include "app/ui/tf_main.h"
+#include "app/ui/tf_settings.h"
+#include "link/ui/tform_com.h"
+#include "ui_tf_info.h"
+#include "ui_tf_main.h"
+#include "ui_tf_settings.h"
+#include "ui_tform_com.h"
+#include "workbench_fixture.h"
+
+namespace ktr::testing {
+namespace {
+
+template <typename T>
+T* child(QWidget& w, const QString& name) {
+  T* c = w.findChild<T*>(name);
+  EXPECT_NE(c, nullptr) << name.toStdString();
+  return c;
+}
+
+TEST_F(WorkbenchTest, WindowsAreCreatedInTheirOrderMainFirst) {
+  Workbench& w = start();
+  EXPECT_EQ(w.createdWindows(), (std::vector<std::string>{"TFMain", "TFInfo", "TFSettings", "TFormCom"}));
+  EXPECT_EQ(w.main().windowTitle(), "KTR-KONFIGURATOR  ver.: 3.27");
+  EXPECT_EQ(w.main().ui().ConnectionStatus->text(), "Brak połączenia");
+  EXPECT_EQ(w.main().ui().Label_Status->text(), "...");
+  EXPECT_EQ(w.main().ui().MemoHelp->toPlainText(), "Pomoc");
+  EXPECT_FALSE(w.main().ui().siLangCombo1->isVisibleTo(&w.main()));
+  EXPECT_FALSE(w.main().ui().Btn_PreviewPanel->isVisibleTo(&w.main()));
+}
+
+TEST_F(WorkbenchTest, FirstStartShowsDefaultsAndCloseDownWritesTheKeptKeys) {
+  Workbench& w = start();
+  EXPECT_TRUE(w.firstStart());
+  Ui::TFMain& ui = w.main().ui();
+  const char* names = "ABCDEFGHIJKLMN";
+  for (int n = 1; n <= 14; ++n) {
+    EXPECT_EQ(child<QLineEdit>(w.main(), QString("Edit%1").arg(n))->text().toStdString(),
+              std::string("Rejestr ") + names[n - 1]);
+    EXPECT_EQ(child<QLineEdit>(w.main(), QString("Edit_AddrUserReg%1").arg(n))->text(), QString::number(2 * (n - 1)));
+    EXPECT_EQ(child<QComboBox>(w.main(), QString("Cb_Type_UserReg%1").arg(n))->currentText(), "WORD");
+  }
+  EXPECT_EQ(w.displayDecimals(), 2);
+  EXPECT_EQ(ui.Cb_HidDevNum->currentText(), "1");
+  // Row 3 of the register page carries the field Edit4 ("Rejestr D").
+  auto* grid = qobject_cast<QGridLayout*>(ui.GroupBox18->layout());
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->itemAtPosition(3, 0)->widget()->objectName(), "Edit4");
+  EXPECT_EQ(grid->itemAtPosition(4, 0)->widget()->objectName(), "Edit3");
+
+  ui.Edit5->setText("Oś główna");
+  ui.Edit_AddrUserReg2->setText("abc");
+  ui.Cb_Type_UserReg14->setCurrentIndex(3);
+  ui.Cb_HidDevNum->setCurrentIndex(2);
+  w.main().close();
+
+  AppConfig config(configPath());
+  EXPECT_EQ(config.UserRegName(5), "Oś główna");
+  EXPECT_EQ(config.UserRegAddr(2), "abc");
+  EXPECT_EQ(config.UserRegType(14), 3);
+  EXPECT_EQ(config.HidDevNum(), 2);
+  for (int n = 1; n <= 14; ++n) {
+    for (const char* suffix : {"_name", "_addr", "_type"}) {
+      EXPECT_TRUE(config.ini().hasKey("UserRegister", "Edit" + std::to_string(n) + suffix)) << n << suffix;
+    }
+  }
+  EXPECT_TRUE(config.ini().hasKey("Communication", "SerialEnable"));
+  EXPECT_TRUE(config.ini().hasKey("Communication", "SerialComName"));
+  EXPECT_FALSE(config.ini().hasKey("Settings", "DecimalPoint"));
+}
+
+TEST_F(WorkbenchTest, StoredValuesLoadAndIndicesOutsideTheListSelectNothing) {
+  writeConfig(
+      "[Settings]\nDecimalPoint=3\nHidDevNum=9\n"
+      "[UserRegister]\nEdit2_name=Licznik\nEdit2_addr=600\nEdit2_type=7\nEdit3_type=2\n");
+  Workbench& w = start();
+  EXPECT_FALSE(w.firstStart());
+  Ui::TFMain& ui = w.main().ui();
+  EXPECT_EQ(w.displayDecimals(), 3);
+  EXPECT_EQ(ui.Cb_HidDevNum->currentIndex(), -1);
+  EXPECT_EQ(ui.Edit2->text(), "Licznik");
+  EXPECT_EQ(ui.Edit_AddrUserReg2->text(), "600");
+  EXPECT_EQ(ui.Cb_Type_UserReg2->currentIndex(), -1);
+  EXPECT_EQ(ui.Cb_Type_UserReg3->currentText(), "DINT");
+  EXPECT_EQ(ui.Edit1->text(), "Rejestr A");  // keys not in the file keep their defaults
+}
+
+TEST_F(WorkbenchTest, SettingsDialogCancelKeepsAndOkChangesDecimalsAndFile) {
+  writeConfig("[Settings]\nDecimalPoint=1\n");
+  Workbench& w = start();
+  TFSettings& dlg = w.settings();
+
+  w.ShowSettings();
+  EXPECT_EQ(dlg.ui().CB_DecimalPoint->currentIndex(), 1);
+  dlg.ui().CB_DecimalPoint->setCurrentIndex(4);
+  QTest::mouseClick(dlg.ui().BtnCancel, Qt::LeftButton);
+  EXPECT_FALSE(dlg.isVisible());
+  EXPECT_EQ(w.displayDecimals(), 1);
+  EXPECT_EQ(w.config().DecimalPoint(), 1);
+
+  w.ShowSettings();
+  EXPECT_EQ(dlg.ui().CB_DecimalPoint->currentIndex(), 1);  // the file, not the cancelled choice
+  dlg.ui().CB_DecimalPoint->setCurrentIndex(4);
+  QTest::mouseClick(dlg.ui().BtnOK, Qt::LeftButton);
+  EXPECT_FALSE(dlg.isVisible());
+  EXPECT_EQ(w.displayDecimals(), 4);
+  EXPECT_EQ(w.config().DecimalPoint(), 4);
+}
+
+TEST_F(WorkbenchTest, AboutBoxShowsFiveLinesEveryTime) {
+  Workbench& w = start();
+  for (int i = 0; i < 2; ++i) {
+    w.ShowAbout();
+    const QStringList lines = w.info().ui().Info->toPlainText().split('\n');
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[0], "KTR-KONFIGURATOR 3.27");
+    EXPECT_TRUE(lines[4].startsWith("Najnowsze wersje znajdziesz na:  "));
+    QTest::mouseClick(w.info().ui().Btn_CloseInfo, Qt::LeftButton);
+    EXPECT_FALSE(w.info().isVisible());
+  }
+  EXPECT_EQ(w.info().ui().Label_Company->text(), "KTR Motion");
+}
+
+TEST_F(WorkbenchTest, EnglishFromTheMenuAndPolishAgainWhenTheMainWindowIsShown) {
+  Workbench& w = start();
+  w.Show();
+  Ui::TFMain& ui = w.main().ui();
+  EXPECT_EQ(ui.PageControl1->tabText(0), "Sterowanie manualne");
+
+  ui.Action_LangEnglish->trigger();
+  EXPECT_EQ(CurrentLanguage(), Language::English);
+  EXPECT_EQ(ui.PageControl1->tabText(0), "Manual control");
+  EXPECT_EQ(ui.MenuConnection->title(), "Connection");
+  EXPECT_EQ(ui.ConnectionStatus->text(), "No connection");
+  EXPECT_EQ(w.settings().windowTitle(), "Program settings");
+  EXPECT_EQ(w.formCom().ui().Btn_ComConnect->text(), "Connect");
+  EXPECT_EQ(w.main().windowTitle(), "KTR-KONFIGURATOR  ver.: 3.27");  // the caption is not translated
+  EXPECT_TRUE(ui.Action_LangEnglish->isChecked());
+  w.ShowAbout();
+  EXPECT_TRUE(w.info().ui().Info->toPlainText().contains("The software configures"));
+  w.info().close();
+
+  w.main().hide();
+  w.Show();
+  EXPECT_EQ(CurrentLanguage(), Language::Polish);
+  EXPECT_EQ(ui.siLangCombo1->currentIndex(), 0);
+  EXPECT_EQ(ui.PageControl1->tabText(0), "Sterowanie manualne");
+  EXPECT_EQ(ui.ConnectionStatus->text(), "Brak połączenia");
+  EXPECT_EQ(w.formCom().ui().Btn_ComConnect->text(), "Połącz");
+  EXPECT_TRUE(ui.Action_LangPolish->isChecked());
+}
+
+TEST_F(WorkbenchTest, TranslationDoesNotTouchWhatTheUserTyped) {
+  Workbench& w = start();
+  Ui::TFMain& ui = w.main().ui();
+  ui.Edit1->setText("Moje");
+  ui.Edit_currVdest->setText("12");
+  w.SelectLanguage(1);
+  EXPECT_EQ(ui.Edit1->text(), "Moje");
+  EXPECT_EQ(ui.Edit_currVdest->text(), "12");
+  w.SelectLanguage(0);
+}
+
+}  // namespace
+}  // namespace ktr::testing

@@ -1,0 +1,66 @@
+#pragma once
+// A workbench over a fake clock, no serial ports and no USB devices, with a
+// config.ini of its own in a fresh folder. Message boxes are recorded.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ui/workbench.h"
+#include "util/fake_clock.h"
+#include "util/language.h"
+
+namespace ktr::testing {
+
+class WorkbenchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    SetCurrentLanguage(Language::Polish);
+  }
+  void TearDown() override {
+    workbench_.reset();
+    SetCurrentLanguage(Language::Polish);
+  }
+
+  std::string configPath() const { return QDir(dir_.path()).filePath("config.ini").toStdString(); }
+
+  void writeConfig(const std::string& text) {
+    QFile f(QString::fromStdString(configPath()));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text.c_str());
+  }
+
+  Workbench& start() {
+    WorkbenchPlatform platform;
+    platform.timers = &clock_;
+    platform.clock = &clock_;
+    platform.messageBox = [this](const std::string& text, const std::string& caption, MessageIcon) {
+      boxes_.push_back(caption + ": " + text);
+    };
+    workbench_ = std::make_unique<Workbench>(configPath(), platform);
+    workbench_->CreateWindows();
+    return *workbench_;
+  }
+
+  // Moves virtual time on in display-tick steps, letting Qt deliver the
+  // events the ticks post.
+  void advance(int ms) {
+    for (int t = 0; t < ms; t += 10) {
+      clock_.advance(10);
+      QCoreApplication::processEvents();
+    }
+  }
+
+  QTemporaryDir dir_;
+  FakeClock clock_;
+  std::vector<std::string> boxes_;
+  std::unique_ptr<Workbench> workbench_;
+};
+
+}  // namespace ktr::testing
