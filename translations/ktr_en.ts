@@ -876,4 +876,501 @@ Tick it when slower devices have trouble communicating with it.</translation>
             <translation>Save settings file</translation>
         </message>
     </context>
+    <context>
+        <name>ConnectorWindow</name>
+        <message>
+            <location filename="../src/tools/ui/connector_window.cpp" line="19" />
+            <source>KTR310 - opis złącz</source>
+            <translation>KTR310 - connector description</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/connector_window.cpp" line="20" />
+            <source>KTR320 - opis złącz</source>
+            <translation>KTR320 - connector description</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/connector_window.cpp" line="21" />
+            <source>PRX-KTR - opis złącz</source>
+            <translation>PRX-KTR - connector description</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/connector_window.cpp" line="84" />
+            <source>Zamknij</source>
+            <translation>Close</translation>
+        </message>
+    </context>
+    <context>
+        <name>TFAxisConfig</name>
+        <message>
+            <location filename="../src/tools/ui/tf_axis_config.ui" line="6" />
+            <source>Konfigurator napędu</source>
+            <translation>Driver configurator</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_axis_config.ui" line="15" />
+            <source>Wybierz skok silnika (ilość kroków na obrót)</source>
+            <translation>Choose the motor step (steps per revolution)</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_axis_config.ui" line="74" />
+            <source>Czy silnik wyposażony jest w przekładnię?</source>
+            <translation>Does the motor have a gearbox?</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_axis_config.ui" line="98" />
+            <source>Bez przekładni</source>
+            <translation>No gearbox</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_axis_config.ui" line="123" />
+            <source>Z przekładnią</source>
+            <translation>With gearbox</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_axis_config.ui" line="130" />
+            <source>Przełożenie:</source>
+            <translation>Ratio:</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_axis_config.ui" line="180" />
+            <source>Wybierz docelowy typ ruchu i jednostki</source>
+            <translation>Choose the motion type and units</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_axis_config.ui" line="204" />
+            <source>Liniowy</source>
+            <translation>Linear</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_axis_config.ui" line="229" />
+            <source>Obrotowy</source>
+            <translation>Rotary</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_axis_config.ui" line="281" />
+            <source>Wybierz sposób przeniesnienia napędu</source>
+            <translation>Choose the transmission</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_axis_config.ui" line="305" />
+            <source>Pasek</source>
+            <translation>Belt</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_axis_config.ui" line="330" />
+            <source>Śruba</source>
+            <translation>Screw</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_axis_config.ui" line="337" />
+            <location filename="../src/tools/ui/tf_axis_config.cpp" line="24" />
+            <source>Średnica koła: </source>
+            <translation>Wheel diameter: </translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_axis_config.ui" line="374" />
+            <source>Kontrola pozycji z enkoderem?</source>
+            <translation>Position control with an encoder?</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_axis_config.ui" line="398" />
+            <source>Bez enkodera</source>
+            <translation>No encoder</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_axis_config.ui" line="423" />
+            <source>Z enkoderem</source>
+            <translation>With encoder</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_axis_config.ui" line="430" />
+            <source>Rozdzielczość:</source>
+            <translation>Resolution:</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_axis_config.ui" line="460" />
+            <source>Określ sygnały krańcowe</source>
+            <translation>Define the limit signals</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_axis_config.ui" line="484" />
+            <source>Lewa (KL)</source>
+            <translation>Left (KL)</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_axis_config.ui" line="573" />
+            <source>Prawa (KR)</source>
+            <translation>Right (KR)</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_axis_config.ui" line="654" />
+            <source>Określ sposób bazowania</source>
+            <translation>Define the homing</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_axis_config.ui" line="708" />
+            <source>Opis:</source>
+            <translation>Description:</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_axis_config.ui" line="744" />
+            <source>Anuluj</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_axis_config.cpp" line="22" />
+            <source>obr</source>
+            <translation>rev</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_axis_config.cpp" line="23" />
+            <source>st</source>
+            <translation>deg</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_axis_config.cpp" line="25" />
+            <source>Skok śruby: </source>
+            <translation>Screw pitch: </translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_axis_config.cpp" line="26" />
+            <source>Bazowanie proste.
+Zatrzymanie po dojeździe do czujnika.</source>
+            <translation>Simple homing.
+Stops when the sensor is reached.</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_axis_config.cpp" line="27" />
+            <source>Bazowanie precyzyjne tryb 1
+Dojazd do czujnika
+i powolny odjazd do zaniku sygnału.</source>
+            <translation>Precise homing mode 1
+Moves to the sensor
+and slowly back until the signal goes off.</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_axis_config.cpp" line="29" />
+            <source>Bazowanie precyzyjne tryb 2
+Dojazd do czujnika
+i powolny przejazd za czujnik.</source>
+            <translation>Precise homing mode 2
+Moves to the sensor
+and slowly on past the sensor.</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_axis_config.cpp" line="30" />
+            <source>Bazowanie enkoder tryb 1
+Dojazd do mechanicznej blokady
+i powrót do kanału C.</source>
+            <translation>Encoder homing mode 1
+Moves to a mechanical stop
+and back to channel C.</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_axis_config.cpp" line="31" />
+            <source>Bazowanie enkoder tryb 2
+Dojazd do krańcówki
+i powrót do kanału C.</source>
+            <translation>Encoder homing mode 2
+Moves to the limit switch
+and back to channel C.</translation>
+        </message>
+    </context>
+    <context>
+        <name>TFDevInfo</name>
+        <message>
+            <location filename="../src/tools/ui/tf_dev_info.ui" line="6" />
+            <source>Informacje o urządzeniu</source>
+            <translation>Device information</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_dev_info.ui" line="12" />
+            <source>Typ / wersja</source>
+            <translation>Type / version</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_dev_info.ui" line="24" />
+            <source>Nazwa:</source>
+            <translation>Name:</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_dev_info.ui" line="52" />
+            <source>Wersja:</source>
+            <translation>Version:</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_dev_info.ui" line="80" />
+            <source>Firmware:</source>
+            <translation>Firmware:</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_dev_info.ui" line="108" />
+            <source>Hardware:</source>
+            <translation>Hardware:</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_dev_info.ui" line="133" />
+            <source>Parametry drivera:</source>
+            <translation>Driver parameters:</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_dev_info.ui" line="145" />
+            <source>Prąd maks.:</source>
+            <translation>Max. current:</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_dev_info.ui" line="173" />
+            <source>Częstotliwość maks.:</source>
+            <translation>Max. frequency:</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_dev_info.ui" line="198" />
+            <source>Parametry I/O</source>
+            <translation>I/O parameters</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_dev_info.ui" line="210" />
+            <source>Ilość wejść:</source>
+            <translation>Inputs:</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_dev_info.ui" line="238" />
+            <source>Ilość wyjść:</source>
+            <translation>Outputs:</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_dev_info.ui" line="263" />
+            <source>Pamięc </source>
+            <translation>Memory</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_dev_info.ui" line="275" />
+            <source>Maks. rozmiar programu:</source>
+            <translation>Max. program size:</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_dev_info.ui" line="297" />
+            <source>[komend]</source>
+            <translation>[commands]</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_dev_info.ui" line="310" />
+            <source>Maks. ilość programów:</source>
+            <translation>Max. number of programs:</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_dev_info.ui" line="332" />
+            <source>[banków]</source>
+            <translation>[banks]</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_dev_info.ui" line="345" />
+            <source>Maks. ilość zmiennych:</source>
+            <translation>Max. number of variables:</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_dev_info.ui" line="379" />
+            <source>Zamknij</source>
+            <translation>Close</translation>
+        </message>
+    </context>
+    <context>
+        <name>TFEncTest</name>
+        <message>
+            <location filename="../src/tools/ui/tf_enc_test.ui" line="9" />
+            <source>Konfiguracja - testowanie enkodera</source>
+            <translation>Configuration - encoder test</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_enc_test.ui" line="44" />
+            <source>Zamknij</source>
+            <translation>Close</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_enc_test.cpp" line="17" />
+            <source>Funkcja testowania pozwala okreslic poprawnosc podłączenia enkodera</source>
+            <translation>The test checks that the encoder is connected correctly</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_enc_test.cpp" line="18" />
+            <source>Enkoder powinien byc sprzegnięty z napędem</source>
+            <translation>The encoder must be coupled to the drive</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_enc_test.cpp" line="19" />
+            <source>Po wcisnieciu przycisku START napęd powinien wykonać pełny obrót</source>
+            <translation>After START the drive should make one full revolution</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_enc_test.cpp" line="20" />
+            <source>Test rozpoczęty</source>
+            <translation>Test started</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_enc_test.cpp" line="21" />
+            <source>Brak sygnału z enkodera.</source>
+            <translation>No signal from the encoder.</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_enc_test.cpp" line="22" />
+            <source>Sprawdz podłączenie enkodera do sterownika i zasilanie.</source>
+            <translation>Check the encoder's connection to the controller and its supply.</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_enc_test.cpp" line="23" />
+            <source>Błąd podłączenia enkodera</source>
+            <translation>Encoder connection error</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_enc_test.cpp" line="24" />
+            <source>Zamienione kanały A z B.</source>
+            <translation>Channels A and B are swapped.</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_enc_test.cpp" line="25" />
+            <source>Enkoder podłaczony poprawnie.</source>
+            <translation>Encoder connected correctly.</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_enc_test.cpp" line="26" />
+            <source>Rzeczywista rozdzielczosc enkodera: </source>
+            <translation>Actual encoder resolution: </translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_enc_test.cpp" line="27" />
+            <source>Rzeczywista rozdzielczosc z kwadraturą (x4): </source>
+            <translation>Actual resolution with quadrature (x4): </translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_enc_test.cpp" line="28" />
+            <source>UWAGA: Sprawdz czy poprawnie wprowadzono rozdzielczosc enkodera.</source>
+            <translation>NOTE: Check that the encoder resolution was entered correctly.</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_enc_test.cpp" line="29" />
+            <source>Dla silnika połączonego bezpośrednio z enkoderem należy wprowadzić: </source>
+            <translation>For a motor coupled directly to the encoder enter: </translation>
+        </message>
+    </context>
+    <context>
+        <name>TFJog</name>
+        <message>
+            <location filename="../src/tools/ui/tf_jog.ui" line="15" />
+            <source>Prędkość ruchu (% prędkości docelowej)</source>
+            <translation>Jog speed (% of the target speed)</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_jog.ui" line="491" />
+            <source>Zadane [‰]:</source>
+            <translation>Demand [‰]:</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_jog.ui" line="580" />
+            <source>Zamknij</source>
+            <translation>Close</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_jog.ui" line="595" />
+            <source>Klawisze: klawiatura numeryczna lub strzałki (M1, M2), W A S D (M3, M4); Shift, Ctrl lub Alt - ruch z 10% prędkości. Oś M1 porusza podłączonym sterownikiem.</source>
+            <translation>Keys: numeric keypad or arrows (M1, M2), W A S D (M3, M4); Shift, Ctrl or Alt - move at 10% speed. Axis M1 moves the connected controller.</translation>
+        </message>
+    </context>
+    <context>
+        <name>TFPreview</name>
+        <message>
+            <location filename="../src/tools/ui/tf_preview.ui" line="6" />
+            <source>Podgląd i symulacja wejść/wyjść</source>
+            <translation>Preview and simulate inputs/outputs</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_preview.ui" line="16" />
+            <source>Stan sterownika</source>
+            <translation>Controller state</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_preview.ui" line="112" />
+            <source>Komunikacja</source>
+            <translation>Communication</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_preview.ui" line="179" />
+            <source>Sygnały napędu</source>
+            <translation>Drive signals</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_preview.ui" line="294" />
+            <source>Wartości</source>
+            <translation>Values</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_preview.ui" line="429" />
+            <source>Wejścia</source>
+            <translation>Inputs</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_preview.ui" line="455" />
+            <location filename="../src/tools/ui/tf_preview.ui" line="501" />
+            <location filename="../src/tools/ui/tf_preview.ui" line="547" />
+            <location filename="../src/tools/ui/tf_preview.ui" line="593" />
+            <location filename="../src/tools/ui/tf_preview.ui" line="639" />
+            <location filename="../src/tools/ui/tf_preview.ui" line="685" />
+            <location filename="../src/tools/ui/tf_preview.ui" line="731" />
+            <location filename="../src/tools/ui/tf_preview.ui" line="777" />
+            <location filename="../src/tools/ui/tf_preview.ui" line="823" />
+            <location filename="../src/tools/ui/tf_preview.ui" line="869" />
+            <location filename="../src/tools/ui/tf_preview.ui" line="915" />
+            <location filename="../src/tools/ui/tf_preview.ui" line="948" />
+            <location filename="../src/tools/ui/tf_preview.ui" line="981" />
+            <location filename="../src/tools/ui/tf_preview.ui" line="1014" />
+            <location filename="../src/tools/ui/tf_preview.ui" line="1047" />
+            <location filename="../src/tools/ui/tf_preview.ui" line="1080" />
+            <location filename="../src/tools/ui/tf_preview.ui" line="1113" />
+            <location filename="../src/tools/ui/tf_preview.ui" line="1146" />
+            <location filename="../src/tools/ui/tf_preview.ui" line="1179" />
+            <location filename="../src/tools/ui/tf_preview.ui" line="1212" />
+            <location filename="../src/tools/ui/tf_preview.ui" line="1256" />
+            <location filename="../src/tools/ui/tf_preview.ui" line="1289" />
+            <location filename="../src/tools/ui/tf_preview.ui" line="1322" />
+            <location filename="../src/tools/ui/tf_preview.ui" line="1355" />
+            <location filename="../src/tools/ui/tf_preview.ui" line="1388" />
+            <location filename="../src/tools/ui/tf_preview.ui" line="1421" />
+            <location filename="../src/tools/ui/tf_preview.ui" line="1454" />
+            <location filename="../src/tools/ui/tf_preview.ui" line="1487" />
+            <source>Wymuś stan (symulacja)</source>
+            <translation>Force the state (simulation)</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_preview.ui" line="1230" />
+            <source>Wyjścia</source>
+            <translation>Outputs</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_preview.ui" line="1516" />
+            <source>Przycisk X wymusza stan wejścia lub wyjścia (symulacja).</source>
+            <translation>Button X forces the state of an input or output (simulation).</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tf_preview.ui" line="1526" />
+            <source>Zamknij</source>
+            <translation>Close</translation>
+        </message>
+    </context>
+    <context>
+        <name>ToolsWindows</name>
+        <message>
+            <location filename="../src/tools/ui/tools_windows.cpp" line="122" />
+            <source>Podgląd I/O</source>
+            <translation>I/O preview</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tools_windows.cpp" line="123" />
+            <source>Sterowanie manualne (JOG)</source>
+            <translation>Manual control (JOG)</translation>
+        </message>
+        <message>
+            <location filename="../src/tools/ui/tools_windows.cpp" line="124" />
+            <source>PRX-KTR opis złącza</source>
+            <translation>PRX-KTR connector description</translation>
+        </message>
+    </context>
 </TS>

@@ -1,21 +1,22 @@
 #include "app/ui/window_order.h"
 
 #include "app/ui/workbench.h"
+#include "tools/ui/tools_windows.h"
 
 namespace ktr {
 
 std::vector<WindowSlot> WindowCreationOrder() {
   return {
       {"TFMain", [](Workbench& w) { w.CreateMain(); }},
-      {"TFPreview", {}},
+      {"TFPreview", [](Workbench& w) { w.tools().CreatePreview(); }},
       {"TFInfo", [](Workbench& w) { w.CreateInfo(); }},
       {"TFSettings", [](Workbench& w) { w.CreateSettings(); }},
-      {"TFAxisConfig", {}},
+      {"TFAxisConfig", [](Workbench& w) { w.tools().CreateAxisConfig(); }},
       {"TFRerEvir", {}},
       {"TFPosPanel", {}},
       {"TFormUpload", {}},
       {"TFormSym", {}},
-      {"TFJog", {}},
+      {"TFJog", [](Workbench& w) { w.tools().CreateJog(); }},
       {"TFVozHelp", {}},
       {"TFGetVal", {}},
       {"TFormCom", [](Workbench& w) { w.CreateFormCom(); }},
@@ -39,10 +40,10 @@ std::vector<WindowSlot> WindowCreationOrder() {
       {"TTHelp_WAITPOS", {}},
       {"TTHelp_ZEROPOS", {}},
       {"TTHelp_SelectRegister", {}},
-      {"TFEncTest", {}},
-      {"TFDevInfo", {}},
-      {"TFdevKTR320", {}},
-      {"TFdevKTR310", {}},
+      {"TFEncTest", [](Workbench& w) { w.tools().CreateEncTest(); }},
+      {"TFDevInfo", [](Workbench& w) { w.tools().CreateDevInfo(); }},
+      {"TFdevKTR320", [](Workbench& w) { w.tools().CreateDevKTR320(); }},
+      {"TFdevKTR310", [](Workbench& w) { w.tools().CreateDevKTR310(); }},
   };
 }
 

@@ -16,6 +16,7 @@
 #include "link/ui/tform_com.h"
 #include "protocol/connection_caption.h"
 #include "protocol/ui/manual_page.h"
+#include "tools/ui/tools_windows.h"
 #include "ui_tf_main.h"
 #include "util/language.h"
 #include "util/qt/qt_timer.h"
@@ -262,7 +263,22 @@ void Workbench::MarkVelocityFieldExceeded() {
   if (manualPage_) manualPage_->MarkVelocityExceeded();
 }
 
-std::int16_t Workbench::JogSpeed() const { return manualPage_ ? manualPage_->control().jogSpeed() : 0; }
+std::int16_t Workbench::JogSpeed() const {
+  const std::int16_t manual = manualPage_ ? manualPage_->control().jogSpeed() : 0;
+  return tools_ ? tools_->PollJogSpeed(manual) : manual;
+}
+
+ToolsWindows& Workbench::tools() {
+  if (!tools_) {
+    tools_ = std::make_unique<ToolsWindows>(
+        ToolsContext{main_.get(), timers_, &state_, &link_->Sender(), [this] { return displayDecimals_; }});
+  }
+  return *tools_;
+}
+
+void Workbench::EvaluateEncoderTest(std::int16_t result) {
+  if (tools_) tools_->EvaluateEncoderTest(result);
+}
 
 std::string Workbench::UserRegAddressText(int field) const {
   if (!main_ || field < 0 || field >= kUserRegisterRows) return "0";

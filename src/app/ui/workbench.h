@@ -28,6 +28,7 @@ class TFMain;
 class TFInfo;
 class TFSettings;
 class TFormCom;
+class ToolsWindows;
 
 // What the workbench runs on. Empty members get the real thing: Qt timers,
 // the machine's serial ports and USB HID devices (or none when the adapters
@@ -84,6 +85,8 @@ class Workbench : public QObject, public DispatchHooks, public PollSource {
   const DeviceState& deviceState() const { return state_; }
   const StatusDisplay& display() const { return display_; }
   StatusLine& statusLine() { return *statusLine_; }
+  // The diagnostic windows, made with the first of them in the creation order.
+  ToolsWindows& tools();
 
   // The menu actions.
   void ShowConnectionWindow();
@@ -99,6 +102,7 @@ class Workbench : public QObject, public DispatchHooks, public PollSource {
   void SetConnectedCaptionText(const std::string& text) override;
   void SetSpeedDisplayBackground(Rgb colour) override;
   void MarkVelocityFieldExceeded() override;
+  void EvaluateEncoderTest(std::int16_t result) override;
 
   // PollSource
   std::int16_t JogSpeed() const override;
@@ -131,6 +135,7 @@ class Workbench : public QObject, public DispatchHooks, public PollSource {
   TFInfo* info_ = nullptr;  // children of the main window
   TFSettings* settings_ = nullptr;
   ManualPage* manualPage_ = nullptr;
+  std::unique_ptr<ToolsWindows> tools_;  // the windows themselves are the main window's children
   std::vector<std::string> created_;
 
   int displayDecimals_ = kDefaultDecimalPoint;
