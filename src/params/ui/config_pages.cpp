@@ -1,0 +1,412 @@
+#include "params/ui/config_pages.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <array>
+
+#include "params/param_descriptors.h"
+#include "params/settings_file.h"
+#include "params/ui/config_page_widget.h"
+#include "params/ui/hover_help.h"
+#include "protocol/request.h"
+#include "protocol/requests_config.h"
+#include "ui_config_page_widget.h"
+#include "ui_tf_main.h"
+#include "util/language.h"
+
+namespace ktr {
+
+namespace {
+
+constexpr const char* kContext = "ktr::ConfigPages";
+
+// Texts of the core that this window shows, listed for the translation file.
+[[maybe_unused]] constexpr const char* kTranslatedCoreTexts[] = {
+    QT_TRANSLATE_NOOP("ktr::ConfigPages", "Zbyt duża/mała wartosc parametru lub użyto niewłasciwego znaku przecinka"),
+    QT_TRANSLATE_NOOP("ktr::ConfigPages", "Błąd parametru"),
+    QT_TRANSLATE_NOOP("ktr::ConfigPages", "Przywrócić do ustawień fabrycznych?"),
+    QT_TRANSLATE_NOOP("ktr::ConfigPages", "Ustawienia fabryczne"),
+    QT_TRANSLATE_NOOP("ktr::ConfigPages",
+                      "Błąd zapisu ustawień sterownika. Sprawdź czy ustawnia sterownika są wprowadzone poprawnie."),
+    QT_TRANSLATE_NOOP("ktr::ConfigPages", "Zapis ustawień"),
+    QT_TRANSLATE_NOOP("ktr::ConfigPages", "Otwórz plik programu"),
+    QT_TRANSLATE_NOOP("ktr::ConfigPages", "Zapisz program"),
+};
+
+QString Translated(std::string_view polish) {
+  return QCoreApplication::translate(kContext, std::string(polish).c_str());
+}
+
+constexpr BiText kVelocityLabel{"Prędkość [", "Velocity ["};
+constexpr BiText kPositionLabel{"Pozycja [", "Position ["};
+
+// The manual page's input row a model shows: labels of IN1..IN9 and how many
+// of them the model has.
+struct ModelInputs {
+  std::string_view model;
+  std::array<std::string_view, 9> labels;
+  int count;
+};
+constexpr std::array<ModelInputs, 3> kModelInputs = {{
+    {"KTR320", {"1", "2", "3", "4", "5", "6", "7(A)", "8(B)", "9(C)"}, 9},
+    {"PRX-KTR", {"1", "2", "3", "4(R)", "5(K1)", "6(K2)", "7", "8", "9"}, 6},
+    {"KTR310", {"1", "2", "3", "4", "5(A)", "6(B)", "7(C)", "8", "9"}, 7},
+}};
+
+const ModelInputs* InputsOf(std::string_view model) {
+  for (const ModelInputs& m : kModelInputs)
+    if (m.model == model) return &m;
+  return nullptr;
+}
+
+// "DOZ440 config|*.cfg" in the form Qt's file dialogs take.
+QString DialogFilter() {
+  const std::string_view f = kSettingsFilter;
+  const std::size_t bar = f.find('|');
+  if (bar == std::string_view::npos) return QString::fromUtf8(f.data(), static_cast<qsizetype>(f.size()));
+  return QStringLiteral("%1 (%2)").arg(
+      QString::fromUtf8(f.data(), static_cast<qsizetype>(bar)),
+      QString::fromUtf8(f.data() + bar + 1, static_cast<qsizetype>(f.size() - bar - 1)));
+}
+
+QRadioButton* StartModeButton(Ui::TFMain& ui, int index) {
+  switch (index) {
+    case 0:
+      return ui.Rb_RunProgramMode0;
+    case 1:
+      return ui.Rb_RunProgramMode1;
+    case 2:
+      return ui.Rb_RunProgramMode2;
+    default:
+      return nullptr;
+  }
+}
+
+// Shows a control's help in MemoHelp when the pointer enters it, and for
+// groups also while it moves over their free area (not over a child that
+// has help of its own).
+class HoverHelpFilter : public QObject {
+ public:
+  HoverHelpFilter(QTextEdit* pane, QObject* parent) : QObject(parent), pane_(pane) {}
+
+  void Watch(QWidget* w) {
+    w->setProperty("ktrHoverHelp", true);
+    w->installEventFilter(this);
+    if (HoverHelpOnMove(w->objectName().toStdString())) w->setMouseTracking(true);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w) return false;
+    if (event->type() == QEvent::Enter) {
+      Show(w);
+    } else if (event->type() == QEvent::MouseMove && HoverHelpOnMove(w->objectName().toStdString())) {
+      const auto* me = static_cast<QMouseEvent*>(event);
+      if (!OverChildWithHelp(w, me->position().toPoint())) Show(w);
+    }
+    return false;
+  }
+
+ private:
+  static bool OverChildWithHelp(QWidget* w, QPoint pos) {
+    for (QWidget* c = w->childAt(pos); c && c != w; c = c->parentWidget())
+      if (c->property("ktrHoverHelp").toBool()) return true;
+    return false;
+  }
+
+  void Show(QWidget* w) {
+    if (!pane_) return;
+    const std::optional<std::string> text = HoverHelpText(w->objectName().toStdString());
+    if (!text) return;
+    const QString t = QString::fromStdString(*text);
+    if (pane_->toPlainText() != t) pane_->setPlainText(t);
+  }
+
+  QPointer<QTextEdit> pane_;
+};
+
+}  // namespace
+
+ConfigPages::ConfigPages(Ui::TFMain& ui, LinkSender& link, DeviceState& state, MessageBoxFn messageBox, QObject* parent)
+    : QObject(parent), ui_(ui), link_(link), state_(state), exchange_(link, state), messageBox_(std::move(messageBox)) {
+  widget_ = new ConfigPageWidget(ui_.Page_Config);
+  widget_->setDecimalSeparator(Separator());
+  ui_.Page_Config->layout()->addWidget(widget_);
+
+  ask_ = [this](const QString& text, const QString& caption) {
+    return QMessageBox::warning(ui_.Page_Config->window(), caption, text, QMessageBox::Ok | QMessageBox::Cancel,
+                                QMessageBox::Cancel) == QMessageBox::Ok;
+  };
+  chooseFile_ = [this](bool save) {
+    QWidget* parent = ui_.Page_Config->window();
+    if (!save) return QFileDialog::getOpenFileName(parent, Translated(kSettingsOpenTitle), lastFolder_, DialogFilter());
+    QFileDialog dialog(parent, Translated(kSettingsSaveTitle), lastFolder_, DialogFilter());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("cfg"));
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
+                                                                                   : QString();
+  };
+  Wire();
+  InstallHoverHelp();
+}
+
+ConfigPages::~ConfigPages() = default;
+
+char ConfigPages::Separator() const {
+  const QString point = QLocale::system().decimalPoint();
+  return point == QStringLiteral(",") ? ',' : '.';
+}
+
+void ConfigPages::Wire() {
+  ConfigPageWidget* w = widget_;
+  connect(w, &ConfigPageWidget::readClicked, this, [this] { ReadFromDevice(); });
+  connect(w, &ConfigPageWidget::saveDriveClicked, this, [this] { SaveDriveToDevice(); });
+  connect(w, &ConfigPageWidget::saveIoClicked, this, [this] { SaveIoToDevice(); });
+  connect(w, &ConfigPageWidget::restoreFactoryClicked, this, [this] { RestoreFactoryAsked(); });
+  connect(w, &ConfigPageWidget::encoderTestClicked, this, [this] {
+    if (openEncoderTest_) openEncoderTest_();
+  });
+  connect(w, &ConfigPageWidget::axisCalculatorClicked, this, [this] {
+    if (openAxisCalculator_) openAxisCalculator_();
+  });
+  connect(w, &ConfigPageWidget::unitChanged, this, [this] { RefreshUnits(); });
+  // Translating the main window puts the design captions back on its labels.
+  connect(w, &ConfigPageWidget::languageChanged, this, [this] {
+    if (unitsRefreshed_) RefreshUnits();
+  });
+
+  ui_.Btn_SaveProgSettings->setEnabled(true);
+  connect(ui_.Btn_SaveProgSettings, &QPushButton::clicked, this, [this] { SaveStartModeToDevice(); });
+
+  for (QAction* a : {ui_.SaveSettings, ui_.LoadSettings, ui_.RestoreDefaultSettings, ui_.ReadSettingsFromFile,
+                     ui_.SaveSettingsToFile})
+    a->setEnabled(true);
+  connect(ui_.SaveSettings, &QAction::triggered, this, [this] { SendDriveBlock(); });
+  connect(ui_.LoadSettings, &QAction::triggered, this, [this] { ReadFromDevice(); });
+  connect(ui_.RestoreDefaultSettings, &QAction::triggered, this, [this] { RestoreFactoryNow(); });
+  connect(ui_.ReadSettingsFromFile, &QAction::triggered, this, [this] { ReadSettingsFromFile(); });
+  connect(ui_.SaveSettingsToFile, &QAction::triggered, this, [this] { SaveSettingsToFile(); });
+
+  connect(ui_.PageControl1, &QTabWidget::currentChanged, this, [this] {
+    if (ui_.PageControl1->currentWidget() == ui_.Page_Control) RefreshUnits();
+  });
+}
+
+void ConfigPages::InstallHoverHelp() {
+  auto* filter = new HoverHelpFilter(ui_.MemoHelp, this);
+  QWidget* root = ui_.centralwidget;
+  auto watch = [&](const QString& name) {
+    for (QWidget* w : root->findChildren<QWidget*>(name)) filter->Watch(w);
+  };
+  for (const ParamDescriptor& d : ParamDescriptors()) {
+    if (d.title.empty()) continue;
+    const QString control = QString::fromUtf8(d.control.data(), static_cast<qsizetype>(d.control.size()));
+    if (control == QStringLiteral("Cb_Filter_IN") || control == QStringLiteral("Cb_Neg_IN")) {
+      for (int k = 1; k <= ConfigPage::kInputs; ++k) watch(control + QString::number(k));
+    } else {
+      watch(control);
+    }
+  }
+  for (std::string_view c : HoverHelpControls()) watch(QString::fromUtf8(c.data(), static_cast<qsizetype>(c.size())));
+}
+
+// ---- dispatcher hooks ----------------------------------------------------
+
+void ConfigPages::SetUpForModel(const std::string& modelName) {
+  widget_->setMaxCurrent(PageDeviceOf(state_).maxCurrentDeciAmps);
+  if (!widget_->AdaptToModel(modelName)) return;
+  model_ = modelName;
+  AdaptManualPage();
+}
+
+void ConfigPages::AdaptManualPage() {
+  const ModelInputs* m = InputsOf(model_);
+  if (!m) return;
+  QWidget* root = ui_.centralwidget;
+  for (int n = 1; n <= 9; ++n) {
+    const bool shown = n <= m->count;
+    if (auto* label = root->findChild<QLabel*>(QStringLiteral("Label_IN%1").arg(n))) {
+      const std::string_view text = m->labels[static_cast<std::size_t>(n - 1)];
+      label->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+      label->setVisible(shown);
+    }
+    if (auto* lamp = root->findChild<QWidget*>(QStringLiteral("IN%1").arg(n))) lamp->setVisible(shown);
+    if (auto* sim = root->findChild<QWidget*>(QStringLiteral("Btn_IN%1").arg(n - 1))) sim->setVisible(shown);
+  }
+}
+
+void ConfigPages::SetStartModeIndex(int index) {
+  ConfigPage page;
+  ConfigExchange::SetStartMode(page, index);
+  for (int i = 0; i < 3; ++i) {
+    QRadioButton* b = StartModeButton(ui_, i);
+    // Auto-exclusive buttons cannot all be unticked otherwise.
+    b->setAutoExclusive(false);
+    b->setChecked(i == page.Rb_RunProgramMode);
+    b->setAutoExclusive(true);
+  }
+}
+
+int ConfigPages::StartModeIndex() const {
+  for (int i = 0; i < 3; ++i)
+    if (StartModeButton(ui_, i)->isChecked()) return i;
+  return -1;
+}
+
+void ConfigPages::RefreshConfigPage() {
+  ConfigPage page = ReadPage();
+  exchange_.ShowOnPage(page, Separator());
+  ShowPage(page);
+  RefreshUnits();
+}
+
+// ---- page ------------------------------------------------------------------
+
+ConfigPage ConfigPages::ReadPage() const {
+  ConfigPage page = widget_->Page();
+  page.Rb_RunProgramMode = StartModeIndex();
+  return page;
+}
+
+void ConfigPages::ShowPage(const ConfigPage& page) {
+  widget_->ShowPage(page);
+  SetStartModeIndex(page.Rb_RunProgramMode);
+}
+
+void ConfigPages::RefreshUnits() {
+  unitsRefreshed_ = true;
+  widget_->RefreshUnitLabels();
+  const QString u = QString::fromStdString(widget_->unit());
+  const QString perS = u + QStringLiteral("/s");
+  const QString perS2 = u + QStringLiteral("/s2");
+  ui_.Label_M1_JednostkiPredkosc->setText(QString::fromUtf8(Tr(kVelocityLabel)) + perS + QStringLiteral("]"));
+  ui_.Label_M1_JednostkiPozycja->setText(QString::fromUtf8(Tr(kPositionLabel)) + u + QStringLiteral("]"));
+  ui_.Label_SetVel->setText(QCoreApplication::translate("ConfigPageWidget", "Prędkosc maks. [%1]").arg(perS));
+  ui_.Label_SetAcc->setText(QCoreApplication::translate("ConfigPageWidget", "Rozpedzanie [%1]").arg(perS2));
+  ui_.Label_SetDec->setText(QCoreApplication::translate("ConfigPageWidget", "Hamowanie [%1]").arg(perS2));
+}
+
+std::string ConfigPages::CurrentText() const { return widget_->ui().Text_Current->text().toStdString(); }
+
+std::string ConfigPages::ReducedCurrentText() const { return widget_->ui().Text_RedCurrent->text().toStdString(); }
+
+void ConfigPages::ShowBox(std::string_view text, std::string_view caption, MessageIcon icon) {
+  if (messageBox_) messageBox_(Translated(text).toStdString(), Translated(caption).toStdString(), icon);
+}
+
+void ConfigPages::ReportFill(const FillResult& result) {
+  if (result.warning) ShowBox(result.warning->text, result.warning->caption, MessageIcon::Warning);
+  if (result.status == FillStatus::NoSelection)
+    ShowBox(NoSelectionErrorText(result.control), "KTR-KONFIGURATOR", MessageIcon::Warning);
+}
+
+// ---- buttons ----------------------------------------------------------------
+
+void ConfigPages::ReadFromDevice() { exchange_.ReadFromDevice(); }
+
+void ConfigPages::SaveDriveToDevice() {
+  ConfigPage page = ReadPage();
+  const FillResult r = exchange_.SaveDriveToDevice(page, Separator());
+  ShowPage(page);
+  ReportFill(r);
+}
+
+void ConfigPages::SaveIoToDevice() {
+  ConfigPage page = ReadPage();
+  const FillResult r = exchange_.SaveIoToDevice(page, Separator());
+  ShowPage(page);
+  ReportFill(r);
+}
+
+void ConfigPages::SaveStartModeToDevice() { exchange_.SaveStartModeToDevice(ReadPage()); }
+
+void ConfigPages::RestoreFactoryAsked() {
+  if (ask_ && ask_(Translated(kFactoryRestoreQuestion.text), Translated(kFactoryRestoreQuestion.caption)))
+    exchange_.RestoreFactory();
+}
+
+void ConfigPages::SendDriveBlock() { Send(link_, BuildWriteAxisParams(state_.config.axis, 0)); }
+
+void ConfigPages::RestoreFactoryNow() { exchange_.RestoreFactory(); }
+
+void ConfigPages::ReadSettingsFromFile() {
+  const QString path = chooseFile_ ? chooseFile_(false) : QString();
+  if (!path.isEmpty()) LoadSettingsFrom(path);
+}
+
+void ConfigPages::SaveSettingsToFile() {
+  const QString path = chooseFile_ ? chooseFile_(true) : QString();
+  if (!path.isEmpty()) SaveSettingsTo(path);
+}
+
+void ConfigPages::LoadSettingsFrom(const QString& path) {
+  lastFolder_ = QFileInfo(path).absolutePath();
+  ConfigPage page = ReadPage();
+  // A file that exists but cannot be read keeps the page as it is.
+  if (std::optional<std::string> error = exchange_.LoadFromFile(path.toStdString(), page, Separator())) {
+    ShowBox(*error, kSettingsOpenTitle, MessageIcon::Warning);
+    return;
+  }
+  ShowPage(page);
+  RefreshUnits();
+}
+
+bool ConfigPages::SaveSettingsTo(const QString& path) {
+  lastFolder_ = QFileInfo(path).absolutePath();
+  ConfigPage page = ReadPage();
+  const SettingsSaveOutcome out = exchange_.SaveToFile(path.toStdString(), page, Separator());
+  ShowPage(page);
+  for (const MessageBoxText& box : out.fieldWarnings) ShowBox(box.text, box.caption, MessageIcon::Warning);
+  if (out.pageError) ShowBox(kSettingsSaveErrorBox.text, kSettingsSaveErrorBox.caption, MessageIcon::Warning);
+  if (out.fileError) ShowBox(*out.fileError, kSettingsSaveErrorBox.caption, MessageIcon::Warning);
+  return out.written();
+}
+
+// ---- DriveTabTarget ------------------------------------------------------------
+
+std::optional<int> ConfigPages::StepDivision() const {
+  const ConfigPage page = widget_->Page();
+  if (page.ComboBox_StepDiv < 0 || page.ComboBox_StepDiv >= static_cast<int>(page.ComboBox_StepDiv_Items.size()))
+    return std::nullopt;
+  const std::optional<std::int32_t> n =
+      ParseInt32Text(page.ComboBox_StepDiv_Items[static_cast<std::size_t>(page.ComboBox_StepDiv)]);
+  return n ? std::optional<int>(*n) : std::nullopt;
+}
+
+void ConfigPages::ApplyAxisCalculator(const AxisCalculatorResult& r) {
+  if (!r.FillsDriveFields()) return;
+  ConfigPage page = ReadPage();
+  page.Edit_RevCoef = EditField{r.revCoefText};
+  page.Cb_Units = r.unitIndex;
+  page.ComboBox_MotorResol = r.motorResolIndex;
+  page.Cb_InputL = r.inputL;
+  page.Cb_InputR = r.inputR;
+  page.Cb_HomeMode = r.homeMode;
+  if (r.Closes()) {
+    if (r.encoderResolutionText) page.Edit_EncoderResolution = EditField{*r.encoderResolutionText};
+    page.Edit_CotrolPosMode = r.posCtrlMode;
+  }
+  ShowPage(page);
+  RefreshUnits();
+}
+
+std::uint16_t ConfigPages::DriveBlockEncoderResolution() const {
+  return AxisParams::FromBytes(state_.config.axis)->EncResol;
+}
+
+void ConfigPages::MarkEncoderResolution(Rgb colour) { widget_->MarkEncoderResolution(colour); }
+
+}  // namespace ktr

@@ -1,0 +1,25 @@
+#pragma once
+// What the help pane MemoHelp shows when the pointer rests on a control of
+// the main window: the configuration controls bring "title: description"
+// from the parameter table, the other pages' controls a text of their own.
+// The texts are Polish in both languages.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ktr {
+
+// nullopt for a control without help; the pane then keeps its text.
+std::optional<std::string> HoverHelpText(std::string_view control);
+
+// Every control outside the parameter table that has a help text.
+const std::vector<std::string_view>& HoverHelpControls();
+
+// Controls whose help follows the pointer moving over them, not only its
+// entering: groups whose children have help of their own, so coming back
+// from a child onto the group's free area shows the group's text again.
+bool HoverHelpOnMove(std::string_view control);
+
+}  // namespace ktr

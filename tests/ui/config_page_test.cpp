@@ -1,0 +1,498 @@
+// The configuration tabs, the start-mode group and the "Konfiguracja" menu
+// against the built-in virtual controller: what a user reads, edits, writes,
+// restores and keeps in settings files, and how the pages follow the model.
+
+#include "params/config_page.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <functional>
+
+#include "app/ui/tf_main.h"
+#include "link/ui/link_stack.h"
+#include "link/ui/tform_com.h"
+#include "params/blocks.h"
+#include "params/ui/config_page_widget.h"
+#include "params/ui/config_pages.h"
+#include "sim/sim_serial_port.h"
+#include "ui_config_page_widget.h"
+#include "ui_tf_main.h"
+#include "workbench_fixture.h"
+
+namespace ktr::testing {
+namespace {
+
+bool HasBackground(QWidget* w, int r, int g, int b) {
+  return w->styleSheet().contains(QString("background-color: rgb(%1, %2, %3)").arg(r).arg(g).arg(b));
+}
+
+QString ReadFile(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+}
+
+class ConfigPageTest : public WorkbenchTest {
+ protected:
+  // A workbench connected to the simulator, on the manual-control page,
+  // with the configuration read. (The read the identification starts is
+  // dropped on a serial link that is not up yet, so the user reads.)
+  Workbench& Connected() {
+    Workbench& w = start();
+    w.Show();
+    w.main().ui().CommConnect->trigger();
+    advance(600);
+    EXPECT_TRUE(w.main().ui().ConnectionStatus->text().startsWith("Połączono z KTR320"));
+    Click(tabs().Btn_ReadParamFromDevice);
+    advance(300);
+    return w;
+  }
+  Ui::ConfigPageWidget& tabs() { return workbench_->configPages().widget().ui(); }
+  Ui::TFMain& main() { return workbench_->main().ui(); }
+  const ControllerConfig& simBlocks() { return workbench_->link().Simulator().controller().blocks(); }
+  char sep() { return workbench_->configPages().widget().decimalSeparator(); }
+  // What the page shows for these blocks on a KTR320 (3.2 A).
+  ConfigPage Expected(const ControllerConfig& blocks) {
+    ConfigPage page = workbench_->configPages().widget().Page();
+    ShowBlocksOnPage(blocks, PageDevice{"KTR320", 32}, page, sep());
+    return page;
+  }
+  void Click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+  bool HasBox(const std::string& text) { return std::find(boxes_.begin(), boxes_.end(), text) != boxes_.end(); }
+};
+
+TEST_F(ConfigPageTest, ReadingShowsTheFactoryConfigurationOnThePage) {
+  Connected();
+  const ConfigPage shown = workbench_->configPages().widget().Page();
+  EXPECT_EQ(shown, Expected(SettingsFileDefaults()));
+  EXPECT_EQ(tabs().Edit_Vmax->text().toStdString(), std::string("10") + sep() + "000");
+  EXPECT_EQ(tabs().Edit_EncoderResolution->text(), "1600");
+  EXPECT_EQ(tabs().ComboBox_StepDiv->currentText(), "64");
+  EXPECT_EQ(tabs().ComboBox_MotorResol->currentIndex(), 2);
+  EXPECT_EQ(tabs().Text_Current->text().toStdString(), std::string("1") + sep() + "6");  // 50 % of 3.2 A
+  EXPECT_EQ(tabs().Label_ConfigSpeedMax->text(), "Prędkosc maks. [imp/s]");
+  EXPECT_EQ(main().Label_M1_JednostkiPredkosc->text(), "Prędkość [imp/s]");
+  EXPECT_TRUE(main().Rb_RunProgramMode0->isChecked());
+  // Read while another page is current: no box.
+  EXPECT_TRUE(boxes_.empty());
+}
+
+// One edit of a field, written with its tab's button and read back.
+struct EditCase {
+  const char* name;
+  bool ioTab;
+  std::function<void(Ui::ConfigPageWidget&)> edit;
+  std::function<bool(const ControllerConfig&)> stored;
+  std::function<void(Ui::ConfigPageWidget&)> spoil;  // a local change the read must undo
+  std::function<bool(Ui::ConfigPageWidget&)> shown;
+};
+
+class ConfigRoundTrip : public ConfigPageTest, public ::testing::WithParamInterface<EditCase> {};
+
+TEST_P(ConfigRoundTrip, WritesTheEditAndReadsItBack) {
+  const EditCase& c = GetParam();
+  Connected();
+  c.edit(tabs());
+  Click(c.ioTab ? tabs().Btn_SaveIOParam : tabs().Btn_SaveAxisParamToDev);
+  advance(300);
+  EXPECT_TRUE(c.stored(simBlocks())) << c.name;
+  EXPECT_TRUE(HasBox("Zapis ustawień: Ustawienia zapisane w sterowniku.")) << c.name;
+
+  c.spoil(tabs());
+  Click(c.ioTab ? tabs().BitBtn2 : tabs().Btn_ReadParamFromDevice);
+  advance(300);
+  EXPECT_TRUE(c.shown(tabs())) << c.name;
+  EXPECT_EQ(workbench_->configPages().widget().Page(), Expected(simBlocks())) << c.name;
+  EXPECT_EQ(main().Label_Status->text(), "Ustawienia odczytane ze sterownika");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, ConfigRoundTrip,
+    ::testing::Values(
+        EditCase{"velocity with a comma", false, [](auto& u) { u.Edit_Vmax->setText("12,5"); },
+                 [](const ControllerConfig& b) { return b.axis.Vel == 12.5f; },
+                 [](auto& u) { u.Edit_Vmax->setText("1"); },
+                 [](auto& u) { return u.Edit_Vmax->text().startsWith("12") && u.Edit_Vmax->text().endsWith("500"); }},
+        EditCase{"gear", false, [](auto& u) { u.Edit_RevCoef->setText("0.1"); },
+                 [](const ControllerConfig& b) { return b.axis.Gear == 0.1f; },
+                 [](auto& u) { u.Edit_RevCoef->setText("5"); },
+                 [](auto& u) { return u.Edit_RevCoef->text().endsWith("10000"); }},
+        EditCase{"negative gain clamped", false, [](auto& u) { u.Edit_Kp->setText("-1"); },
+                 [](const ControllerConfig& b) { return b.axis.Kp == 1000; }, [](auto& u) { u.Edit_Kp->setText("3"); },
+                 [](auto& u) { return u.Edit_Kp->text() == "1000"; }},
+        EditCase{"unit and limits", false,
+                 [](auto& u) {
+                   u.Cb_Units->setCurrentIndex(3);
+                   u.Cb_LimiitPosR->setChecked(true);
+                 },
+                 [](const ControllerConfig& b) { return b.axis.Unit == 3 && b.axis.LimitMode == 2; },
+                 [](auto& u) {
+                   u.Cb_Units->setCurrentIndex(0);
+                   u.Cb_LimiitPosR->setChecked(false);
+                 },
+                 [](auto& u) {
+                   return u.Cb_Units->currentText() == "mm" && u.Cb_LimiitPosR->isChecked() &&
+                          u.Label_ConfigSpeedMax->text() == "Prędkosc maks. [mm/s]" &&
+                          u.Label_GetUnit->text() == "[mm]";
+                 }},
+        EditCase{"reduced current", false,
+                 [](auto& u) {
+                   u.ScrollBar_Current->setValue(80);
+                   u.cb_AutoRed->setChecked(true);
+                   u.ScrollBar_RedCurrent->setValue(30);
+                 },
+                 [](const ControllerConfig& b) { return b.axis.DriverCurrent == 80 && b.axis.DriverCurrentRed == 30; },
+                 [](auto& u) { u.cb_AutoRed->setChecked(false); },
+                 [](auto& u) {
+                   return u.cb_AutoRed->isChecked() && u.ScrollBar_RedCurrent->isEnabled() &&
+                          u.ScrollBar_RedCurrent->value() == 30;
+                 }},
+        EditCase{"step division", false, [](auto& u) { u.ComboBox_StepDiv->setCurrentIndex(6); },
+                 [](const ControllerConfig& b) { return b.axis.DriverDivSteps == 40; },
+                 [](auto& u) { u.ComboBox_StepDiv->setCurrentIndex(0); },
+                 [](auto& u) { return u.ComboBox_StepDiv->currentText() == "40"; }},
+        EditCase{
+            "analog scaling", true, [](auto& u) { u.Edit_AinMax->setText("7.5"); },
+            [](const ControllerConfig& b) { return b.analog.HiVal == 7.5f; },
+            [](auto& u) { u.Edit_AinMax->setText("1"); },
+            [](auto& u) { return u.Edit_AinMax->text().startsWith("7") && u.Edit_AinMax->text().endsWith("500"); }},
+        EditCase{"modbus", true,
+                 [](auto& u) {
+                   u.ComboBox_ModbusAdr->setCurrentIndex(4);
+                   u.ComboBox_MBusRate->setCurrentIndex(4);
+                   u.CB_ModbusAckDelay->setChecked(true);
+                 },
+                 [](const ControllerConfig& b) {
+                   return b.rs485.ID == 5 && b.rs485.Baud == 115200 && b.rs485.AckDelay == 1;
+                 },
+                 [](auto& u) { u.ComboBox_ModbusAdr->setCurrentIndex(0); },
+                 [](auto& u) {
+                   return u.ComboBox_ModbusAdr->currentText() == "5" && u.ComboBox_MBusRate->currentText() == "115200";
+                 }},
+        EditCase{"input filter and negation", true,
+                 [](auto& u) {
+                   u.Cb_Filter_IN9->setCurrentIndex(6);
+                   u.Cb_Neg_IN3->setChecked(true);
+                 },
+                 [](const ControllerConfig& b) { return b.inputs.In[8].Filter == 6 && b.inputs.In[2].Level == 1; },
+                 [](auto& u) { u.Cb_Neg_IN3->setChecked(false); },
+                 [](auto& u) { return u.Cb_Filter_IN9->currentText() == "1s" && u.Cb_Neg_IN3->isChecked(); }}),
+    [](const ::testing::TestParamInfo<EditCase>& info) {
+      std::string n = info.param.name;
+      for (char& ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return n;
+    });
+
+TEST_F(ConfigPageTest, StartModeIsWrittenFromTheProgramPageAndReadBack) {
+  Connected();
+  main().PageControl1->setCurrentWidget(main().Page_Program);
+  ASSERT_TRUE(main().Btn_SaveProgSettings->isEnabled());
+  main().Rb_RunProgramMode2->setChecked(true);
+  Click(main().Btn_SaveProgSettings);
+  advance(300);
+  EXPECT_EQ(simBlocks().startMode.Activate, 2);
+  EXPECT_TRUE(HasBox("Zapis ustawień: Zapisano ustawienia uruchamiania programu."));
+
+  main().Rb_RunProgramMode0->setChecked(true);
+  main().LoadSettings->trigger();
+  advance(300);
+  EXPECT_TRUE(main().Rb_RunProgramMode2->isChecked());
+}
+
+TEST_F(ConfigPageTest, FactoryRestoreAsksFirstAndCancelSendsNothing) {
+  Connected();
+  main().PageControl1->setCurrentWidget(main().Page_Config);
+  tabs().Edit_Vmax->setText("50");
+  Click(tabs().Btn_SaveAxisParamToDev);
+  advance(300);
+  ASSERT_EQ(simBlocks().axis.Vel, 50.0f);
+
+  std::vector<QString> questions;
+  bool answer = false;
+  workbench_->configPages().SetQuestion([&](const QString& text, const QString& caption) {
+    questions.push_back(caption + ": " + text);
+    return answer;
+  });
+  Click(tabs().Btn_RestoreFactory);
+  advance(300);
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(questions[0], "Ustawienia fabryczne: Przywrócić do ustawień fabrycznych?");
+  EXPECT_EQ(simBlocks().axis.Vel, 50.0f);
+
+  boxes_.clear();
+  answer = true;
+  Click(tabs().Btn_RestoreFactory);
+  advance(400);
+  EXPECT_EQ(simBlocks(), SettingsFileDefaults());
+  EXPECT_EQ(workbench_->configPages().widget().Page(), Expected(SettingsFileDefaults()));
+  EXPECT_TRUE(HasBox("Zapis ustawień: Przywrócono ustawienia fabryczne."));
+  // The read that follows ends on the configuration tab with its own box.
+  EXPECT_TRUE(HasBox("Odczyt ustawień: Ustawienia odczytane ze sterownika."));
+}
+
+TEST_F(ConfigPageTest, MenuRestoresAtOnceAndSendsTheDriveBlockWithoutReadingThePage) {
+  Connected();
+  bool asked = false;
+  workbench_->configPages().SetQuestion([&](const QString&, const QString&) { return asked = true; });
+  tabs().Edit_Vmax->setText("77");
+  main().SaveSettings->trigger();  // the block as read, not the edited field
+  advance(300);
+  EXPECT_EQ(simBlocks().axis.Vel, 10.0f);
+  EXPECT_TRUE(HasBox("Zapis ustawień: Ustawienia zapisane w sterowniku."));
+
+  tabs().Edit_Vmax->setText("77");
+  Click(tabs().Btn_SaveAxisParamToDev);
+  advance(300);
+  ASSERT_EQ(simBlocks().axis.Vel, 77.0f);
+  main().RestoreDefaultSettings->trigger();
+  advance(400);
+  EXPECT_FALSE(asked);
+  EXPECT_EQ(simBlocks().axis.Vel, 10.0f);
+  EXPECT_EQ(tabs().Edit_Vmax->text().toStdString(), std::string("10") + sep() + "000");
+}
+
+TEST_F(ConfigPageTest, FieldsShowValidationColoursAndTheParameterWarning) {
+  Connected();
+  tabs().Edit_Vmax->setText("1234567");
+  tabs().Edit_Acc->setText("abc");
+  tabs().Edit_Dec->setText("3");
+  Click(tabs().Btn_SaveAxisParamToDev);
+  advance(300);
+  EXPECT_TRUE(HasBackground(tabs().Edit_Vmax, 255, 165, 0));
+  EXPECT_TRUE(HasBackground(tabs().Edit_Acc, 253, 124, 102));
+  EXPECT_EQ(tabs().Edit_Acc->text(), "abc");
+  EXPECT_TRUE(HasBox("Błąd parametru: Zbyt duża/mała wartosc parametru lub użyto niewłasciwego znaku przecinka"));
+  // The fill stopped at Acc, yet the block went out with what it held.
+  EXPECT_EQ(simBlocks().axis.Vel, 999999.0f);
+  EXPECT_EQ(simBlocks().axis.Acc, SettingsFileDefaults().axis.Acc);
+  EXPECT_EQ(simBlocks().axis.Dec, SettingsFileDefaults().axis.Dec);
+
+  tabs().Edit_Vmax->setText("5");
+  tabs().Edit_Acc->setText("5");
+  Click(tabs().Btn_SaveAxisParamToDev);
+  advance(300);
+  EXPECT_TRUE(tabs().Edit_Vmax->styleSheet().isEmpty());
+  EXPECT_TRUE(tabs().Edit_Acc->styleSheet().isEmpty());
+  EXPECT_EQ(simBlocks().axis.Dec, 3.0f);
+}
+
+TEST_F(ConfigPageTest, CurrentsShowAmperesAndTheManualPageUsesThem) {
+  Connected();
+  tabs().ScrollBar_Current->setValue(50);
+  tabs().cb_AutoRed->setChecked(true);
+  tabs().ScrollBar_RedCurrent->setValue(50);
+  EXPECT_EQ(tabs().Text_Current->text().toStdString(), std::string("1") + sep() + "6");
+  // Lowering the current drags the reduced current down with it.
+  tabs().ScrollBar_Current->setValue(25);
+  EXPECT_EQ(tabs().ScrollBar_RedCurrent->value(), 25);
+  EXPECT_EQ(tabs().Text_RedCurrent->text().toStdString(), std::string("0") + sep() + "8");
+  tabs().ScrollBar_Current->setValue(60);
+  EXPECT_EQ(tabs().ScrollBar_RedCurrent->value(), 25);
+  tabs().cb_AutoRed->setChecked(false);
+  EXPECT_FALSE(tabs().ScrollBar_RedCurrent->isEnabled());
+
+  tabs().ScrollBar_Current->setValue(25);
+  advance(100);
+  EXPECT_EQ(main().Disp_PowerRedStatus->text().toStdString(), std::string("Prąd: 0") + sep() + "8 [A]");
+}
+
+TEST_F(ConfigPageTest, SettingsFileRoundTripKeepsForeignLines) {
+  Connected();
+  const QString path = QDir(dir_.path()).filePath("axis.cfg");
+  WriteFile(path,
+            "; written by another tool\r\n[Other]\r\nKey=Value\r\n\r\n[Axis0]\r\nVel=25\r\nNote=keep me\r\n"
+            "[VOZ_PROGRAM]\r\nActivate=1\r\n");
+  workbench_->configPages().SetFileChooser([&](bool) { return path; });
+  main().ReadSettingsFromFile->trigger();
+  EXPECT_EQ(tabs().Edit_Vmax->text().toStdString(), std::string("25") + sep() + "000");
+  EXPECT_EQ(tabs().Edit_EncoderResolution->text(), "1600");  // missing key: its default
+  EXPECT_TRUE(main().Rb_RunProgramMode1->isChecked());
+  EXPECT_EQ(simBlocks().axis.Vel, 10.0f);  // loading sends nothing
+
+  tabs().Edit_Acc->setText("2,75");
+  tabs().Cb_Units->setCurrentIndex(3);
+  main().SaveSettingsToFile->trigger();
+  const QString saved = ReadFile(path);
+  for (const char* line : {"; written by another tool\r\n", "[Other]\r\nKey=Value\r\n", "Note=keep me\r\n",
+                           "Vel=25\r\n", "Acc=2\r\n", "Unit=3\r\n", "Activate=1\r\n", "[IN8]\r\n", "[AIN0]\r\n"})
+    EXPECT_TRUE(saved.contains(line)) << line << "\n" << saved.toStdString();
+  EXPECT_TRUE(boxes_.empty());
+
+  tabs().Edit_Acc->setText("9");
+  tabs().Cb_Units->setCurrentIndex(0);
+  main().ReadSettingsFromFile->trigger();
+  EXPECT_EQ(tabs().Edit_Acc->text().toStdString(), std::string("2") + sep() + "000");
+  EXPECT_EQ(tabs().Cb_Units->currentText(), "mm");
+  EXPECT_EQ(main().Label_M1_JednostkiPozycja->text(), "Pozycja [mm]");
+}
+
+TEST_F(ConfigPageTest, FailedSaveShowsTheErrorAndKeepsTheOldFile) {
+  start();
+  const QString path = QDir(dir_.path()).filePath("missing-folder/axis.cfg");
+  workbench_->configPages().widget().ShowPage(Expected(SettingsFileDefaults()));
+  EXPECT_FALSE(workbench_->configPages().SaveSettingsTo(path));
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_TRUE(boxes_[0].starts_with("Zapis ustawień: ")) << boxes_[0];
+  EXPECT_FALSE(QFile::exists(path));
+
+  // Cancelling the dialog does nothing at all.
+  boxes_.clear();
+  workbench_->configPages().SetFileChooser([](bool) { return QString(); });
+  main().SaveSettingsToFile->trigger();
+  main().ReadSettingsFromFile->trigger();
+  EXPECT_TRUE(boxes_.empty());
+}
+
+struct ModelCase {
+  const char* model;
+  std::vector<QString> stepDiv;
+  int inputs;  // inputs the model has
+  bool analog;
+  std::vector<QString> manualLabels;
+};
+
+class ModelAdaptation : public ConfigPageTest, public ::testing::WithParamInterface<ModelCase> {};
+
+TEST_P(ModelAdaptation, PagesShowTheModelsInputsAndStepDivisions) {
+  const ModelCase& c = GetParam();
+  start();
+  Workbench& w = *workbench_;
+  // Another model first, so every item is seen to change back.
+  w.SetUpForModel(std::string(c.model) == "PRX-KTR" ? "KTR310" : "PRX-KTR");
+  w.SetUpForModel(c.model);
+
+  std::vector<QString> items;
+  for (int i = 0; i < tabs().ComboBox_StepDiv->count(); ++i) items.push_back(tabs().ComboBox_StepDiv->itemText(i));
+  EXPECT_EQ(items, c.stepDiv);
+  EXPECT_EQ(tabs().ComboBox_StepDiv->currentText(), "32");
+  QWidget* root = main().centralwidget;
+  for (int n = 1; n <= 9; ++n) {
+    const bool has = n <= c.inputs;
+    EXPECT_EQ(!root->findChild<QWidget*>(QString("Cb_Neg_IN%1").arg(n))->isHidden(), has) << n;
+    EXPECT_EQ(!root->findChild<QWidget*>(QString("Cb_Filter_IN%1").arg(n))->isHidden(), has) << n;
+    EXPECT_EQ(!root->findChild<QWidget*>(QString("Label_cfgIN%1").arg(n))->isHidden(), has) << n;
+    EXPECT_EQ(!root->findChild<QWidget*>(QString("IN%1").arg(n))->isHidden(), has) << n;
+    EXPECT_EQ(!root->findChild<QWidget*>(QString("Btn_IN%1").arg(n - 1))->isHidden(), has) << n;
+    auto* label = root->findChild<QLabel*>(QString("Label_IN%1").arg(n));
+    EXPECT_EQ(!label->isHidden(), has) << n;
+    if (has) {
+      EXPECT_EQ(label->text(), c.manualLabels[static_cast<std::size_t>(n - 1)]);
+    }
+  }
+  EXPECT_EQ(!tabs().GroupBox_Ain->isHidden(), c.analog);
+
+  // A name that is none of the models leaves everything as it is.
+  tabs().ComboBox_StepDiv->setCurrentIndex(1);
+  w.SetUpForModel("KTR999");
+  EXPECT_EQ(tabs().ComboBox_StepDiv->currentIndex(), 1);
+  EXPECT_EQ(tabs().ComboBox_StepDiv->count(), static_cast<int>(c.stepDiv.size()));
+  EXPECT_EQ(!tabs().GroupBox_Ain->isHidden(), c.analog);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, ModelAdaptation,
+                         ::testing::Values(ModelCase{"KTR320",
+                                                     {"2", "8", "10", "16", "20", "32", "40", "64"},
+                                                     9,
+                                                     true,
+                                                     {"1", "2", "3", "4", "5", "6", "7(A)", "8(B)", "9(C)"}},
+                                           ModelCase{"PRX-KTR",
+                                                     {"2", "8", "10", "16", "20", "32", "40", "64"},
+                                                     6,
+                                                     false,
+                                                     {"1", "2", "3", "4(R)", "5(K1)", "6(K2)"}},
+                                           ModelCase{"KTR310",
+                                                     {"2", "8", "10", "16", "20", "32", "64", "128"},
+                                                     7,
+                                                     true,
+                                                     {"1", "2", "3", "4", "5(A)", "6(B)", "7(C)"}}),
+                         [](const ::testing::TestParamInfo<ModelCase>& info) {
+                           std::string n = info.param.model;
+                           for (char& ch : n)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return n;
+                         });
+
+TEST_F(ConfigPageTest, HoverHelpFollowsThePointer) {
+  start();
+  workbench_->Show();
+  main().PageControl1->setCurrentWidget(main().Page_Config);
+  QCoreApplication::processEvents();
+  QTextEdit* memo = main().MemoHelp;
+
+  QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+  QCoreApplication::sendEvent(tabs().Cb_HomeMode, &enter);
+  EXPECT_TRUE(memo->toPlainText().startsWith("Tryb bazowania: Określa sposób bazowania napędu:\n\tHOME0 - "));
+  // A control without help keeps the text.
+  QCoreApplication::sendEvent(tabs().ComboBox_MotorResol, &enter);
+  EXPECT_TRUE(memo->toPlainText().startsWith("Tryb bazowania: "));
+  QCoreApplication::sendEvent(tabs().Cb_Filter_IN4, &enter);
+  EXPECT_EQ(memo->toPlainText(),
+            "Poziom filtracji wejścia: Minimalny czas jaki musi byc podany na wejście by je aktywować ");
+
+  // Moving over the drive group's free area shows the group's text, over a
+  // child with help of its own it does not.
+  QGroupBox* group = tabs().GroupBox24;
+  auto move = [&](QPoint pos) {
+    QMouseEvent e(QEvent::MouseMove, QPointF(pos), group->mapToGlobal(QPointF(pos)), Qt::NoButton, Qt::NoButton,
+                  Qt::NoModifier);
+    QCoreApplication::sendEvent(group, &e);
+  };
+  move(tabs().ComboBox_StepDiv->geometry().center());
+  EXPECT_TRUE(memo->toPlainText().startsWith("Poziom filtracji"));
+  move(QPoint(group->width() - 2, group->height() - 2));
+  EXPECT_TRUE(memo->toPlainText().startsWith("Domyślne parametry napędu okreslają parametry"));
+
+  QCoreApplication::sendEvent(main().Btn_MSTOP, &enter);
+  EXPECT_EQ(memo->toPlainText(), "Zatrzymanie napędu");
+  QCoreApplication::sendEvent(main().GroupBox7, &enter);
+  EXPECT_EQ(memo->toPlainText(), "Pozwala określić sposób uruchamiania programu z pamięci sterownika.");
+}
+
+TEST_F(ConfigPageTest, TooltipsAndUnitLabelsBeforeTheFirstRefresh) {
+  start();
+  EXPECT_EQ(tabs().Label_ConfigSpeedMax->text(), "Prędkosc maks.[j/s]");
+  EXPECT_EQ(tabs().Label_GetUnit->text(), "[j]");
+  EXPECT_EQ(tabs().Edit_EncoderResolution->toolTip(),
+            "UWAGA: Należy uwzględnić kwadraturę enkodera (rozdzielczość enkodera x 4)");
+  EXPECT_TRUE(tabs().CB_ModbusAckDelay->toolTip().contains("\nZaznaczyć w przypadku problemów"));
+  // The manual tab becoming current refreshes the unit labels everywhere.
+  main().PageControl1->setCurrentWidget(main().Page_Config);
+  main().PageControl1->setCurrentWidget(main().Page_Control);
+  EXPECT_EQ(tabs().Label_ConfigAcc->text(), "Rozpedzanie [imp/s2]");
+  EXPECT_EQ(main().Label_SetDec->text(), "Hamowanie [imp/s2]");
+}
+
+TEST_F(ConfigPageTest, EnglishTabsKeepTheUnitLabels) {
+  Connected();
+  tabs().Cb_Units->setCurrentIndex(3);
+  workbench_->SelectLanguage(1);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(tabs().PageControl_Config->tabText(0), "Drive");
+  EXPECT_EQ(tabs().Label_ConfigSpeedMax->text(), "Max. speed [mm/s]");
+  EXPECT_EQ(main().Label_M1_JednostkiPredkosc->text(), "Velocity [mm/s]");
+  EXPECT_EQ(tabs().Label_GetUnit->text(), "[mm]");
+  workbench_->SelectLanguage(0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(tabs().Label_ConfigSpeedMax->text(), "Prędkosc maks. [mm/s]");
+}
+
+}  // namespace
+}  // namespace ktr::testing
