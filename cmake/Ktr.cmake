@@ -1,4 +1,9 @@
 set(KTR_WARNINGS -Wall -Wextra -Werror)
+# GCC 12 reports -Wrestrict false positives inside std::string at -O3
+# (GCC bug 105329); keep them visible but not fatal.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND KTR_WARNINGS -Wno-error=restrict)
+endif()
 
 # ktr_core_library(name dir [DEPS ...]): a static library of the .cpp files
 # directly inside dir (sub-folders such as ui/, qt/, hid/ hold Qt code and are
