@@ -34,9 +34,10 @@
 #include "protocol/message_code.h"
 #include "protocol/poller.h"
 #include "protocol/status_line.h"
+#include "sim_process.h"
 #include "util/qt/qt_timer.h"
 
-extern char** environ;
+using ktr::bench::SimProcess;
 
 namespace {
 
@@ -47,60 +48,6 @@ class NoHid : public ktr::HidBackend {
   std::vector<ktr::HidDeviceInfo> enumerate() override { return {}; }
   std::unique_ptr<ktr::HidDevice> open(const ktr::HidDeviceInfo&) override { return nullptr; }
   void setDeviceChangeHandler(std::function<void()>) override {}
-};
-
-// ktr-sim beside this build's benchmarks: <build>/bin/ktr-sim.
-std::string SimPath() {
-  std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return (exe.parent_path().parent_path() / "bin" / "ktr-sim").string();
-}
-
-// A ktr-sim process serving a pseudo-terminal; stopped when destroyed.
-class SimProcess {
- public:
-  bool Start(std::string* error) {
-    const std::string sim = SimPath();
-    int out[2];
-    if (::pipe(out) != 0) return Err(error, "pipe failed");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<char*> argv = {const_cast<char*>(sim.c_str()), const_cast<char*>("--pty"), nullptr};
-    const int rc = posix_spawn(&pid_, sim.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    if (rc != 0) {
-      ::close(out[0]);
-      pid_ = -1;
-      return Err(error, "cannot start " + sim);
-    }
-    // The first line is the device path.
-    std::string line;
-    char c;
-    while (::read(out[0], &c, 1) == 1 && c != '\n') line += c;
-    ::close(out[0]);
-    if (line.rfind("/dev/", 0) != 0) return Err(error, "ktr-sim printed no device path");
-    device_ = line;
-    return true;
-  }
-  ~SimProcess() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      int status = 0;
-      ::waitpid(pid_, &status, 0);
-    }
-  }
-  const std::string& device() const { return device_; }
-
- private:
-  static bool Err(std::string* error, std::string text) {
-    *error = std::move(text);
-    return false;
-  }
-  pid_t pid_ = -1;
-  std::string device_;
 };
 
 QCoreApplication& App() {
