@@ -27,6 +27,9 @@
 #include "params/ui/config_page_widget.h"
 #include "params/ui/config_pages.h"
 #include "sim/sim_serial_port.h"
+#include "tools/ui/tf_axis_config.h"
+#include "tools/ui/tf_enc_test.h"
+#include "tools/ui/tools_windows.h"
 #include "ui_config_page_widget.h"
 #include "ui_tf_main.h"
 #include "workbench_fixture.h"
@@ -312,6 +315,49 @@ TEST_F(ConfigPageTest, CurrentsShowAmperesAndTheManualPageUsesThem) {
   tabs().ScrollBar_Current->setValue(25);
   advance(100);
   EXPECT_EQ(main().Disp_PowerRedStatus->text().toStdString(), std::string("Prąd: 0") + sep() + "8 [A]");
+}
+
+TEST_F(ConfigPageTest, DriveTabOpensTheToolsAndTakesTheCalculatorsResult) {
+  Connected();
+  Click(tabs().BitBtn3);
+  EXPECT_TRUE(workbench_->tools().encTest()->isVisible());
+  Click(tabs().Btn_Configurator);
+  EXPECT_TRUE(workbench_->tools().axisConfig()->isVisible());
+  workbench_->tools().axisConfig()->reject();
+
+  DriveTabTarget& drive = workbench_->configPages();
+  EXPECT_EQ(drive.StepDivision(), 64);
+  EXPECT_EQ(drive.DriveBlockEncoderResolution(), 1600);
+  tabs().Edit_EncoderResolution->setText("999");  // an unsaved edit does not count
+  EXPECT_EQ(drive.DriveBlockEncoderResolution(), 1600);
+  drive.MarkEncoderResolution(Rgb{255, 165, 0});
+  EXPECT_TRUE(HasBackground(tabs().Edit_EncoderResolution, 255, 165, 0));
+
+  AxisCalculatorResult r;
+  r.status = AxisCalculatorResult::Status::PartlyFilled;
+  r.revCoefText = "5.00000";
+  r.unitIndex = 3;
+  r.motorResolIndex = 0;
+  r.inputL = 2;
+  r.inputR = 3;
+  r.homeMode = 1;
+  r.encoderResolutionText = "4000";
+  r.posCtrlMode = 1;
+  drive.ApplyAxisCalculator(r);
+  EXPECT_EQ(tabs().Edit_RevCoef->text(), "5.00000");
+  EXPECT_EQ(tabs().Cb_Units->currentText(), "mm");
+  EXPECT_EQ(tabs().ComboBox_MotorResol->currentIndex(), 0);
+  EXPECT_EQ(tabs().Cb_InputL->currentIndex(), 2);
+  EXPECT_EQ(tabs().Cb_InputR->currentIndex(), 3);
+  EXPECT_EQ(tabs().Cb_HomeMode->currentIndex(), 1);
+  EXPECT_EQ(tabs().Edit_EncoderResolution->text(), "999");  // encoder fields only when fully filled
+  EXPECT_EQ(tabs().Edit_CotrolPosMode->currentIndex(), 0);
+  EXPECT_EQ(main().Label_SetVel->text(), "Prędkosc maks. [mm/s]");
+
+  r.status = AxisCalculatorResult::Status::Filled;
+  drive.ApplyAxisCalculator(r);
+  EXPECT_EQ(tabs().Edit_EncoderResolution->text(), "4000");
+  EXPECT_EQ(tabs().Edit_CotrolPosMode->currentIndex(), 1);
 }
 
 TEST_F(ConfigPageTest, SettingsFileRoundTripKeepsForeignLines) {

@@ -14,7 +14,10 @@
 #include "app/ui/window_order.h"
 #include "link/ui/link_stack.h"
 #include "link/ui/tform_com.h"
+#include "params/ui/config_pages.h"
+#include "params/ui/user_regs_page.h"
 #include "protocol/connection_caption.h"
+#include "protocol/motion_trace.h"
 #include "protocol/ui/manual_page.h"
 #include "tools/ui/tools_windows.h"
 #include "ui_tf_main.h"
@@ -118,6 +121,27 @@ void Workbench::CreateMain() {
         ShowMessageBox(text, caption, MessageIcon::Warning);
       },
       main_.get());
+  traceTap_ = std::make_unique<MotionTraceTap>(*dispatcher_, manualPage_->trace(), *clock_);
+  link_->SetMessageSink(traceTap_.get());
+  userRegsPage_ = new UserRegsPage(
+      ui, link_->Sender(),
+      RetentiveActionCodes{static_cast<std::uint16_t>(config_.RetentiveReadCode()),
+                           static_cast<std::uint16_t>(config_.RetentiveSaveCode()),
+                           static_cast<std::uint16_t>(config_.RetentiveResetCode())},
+      [this] { return displayDecimals_; },
+      [this](const std::string& text, const std::string& caption) {
+        ShowMessageBox(text, caption, MessageIcon::Warning);
+      },
+      main_.get());
+  configPages_ = new ConfigPages(
+      ui, link_->Sender(), state_,
+      [this](const std::string& text, const std::string& caption, MessageIcon icon) {
+        ShowMessageBox(text, caption, icon);
+      },
+      main_.get());
+  configPages_->SetEncoderTestOpener([this] { tools().ShowEncoderTest(); });
+  configPages_->SetAxisCalculatorOpener([this] { tools().ShowAxisCalculator(); });
+  tools().SetDriveTab(configPages_);
 
   connect(ui.CommConnect, &QAction::triggered, this, [this] { link_->Connect(); });
   connect(ui.CommDisconnect, &QAction::triggered, this, [this] { link_->Disconnect(); });
@@ -223,13 +247,12 @@ void Workbench::SetConnectedCaptionText(const std::string& text) {
 
 void Workbench::DisplayTick() {
   if (!main_) return;
-  Ui::TFMain& ui = main_->ui();
   DisplayInputs in;
   in.link = link_->State();
   in.page = CurrentPage();
   in.displayDecimals = displayDecimals_;
-  in.currentText = ui.Text_Current->text().toStdString();
-  in.reducedCurrentText = ui.Text_RedCurrent->text().toStdString();
+  in.currentText = configPages_->CurrentText();
+  in.reducedCurrentText = configPages_->ReducedCurrentText();
   display_.Tick(state_, in);
   manualPage_->Render(display_.view());
 }
@@ -261,6 +284,22 @@ void Workbench::SetSpeedDisplayBackground(Rgb colour) {
 
 void Workbench::MarkVelocityFieldExceeded() {
   if (manualPage_) manualPage_->MarkVelocityExceeded();
+}
+
+void Workbench::SetUpForModel(const std::string& modelName) {
+  if (configPages_) configPages_->SetUpForModel(modelName);
+}
+
+void Workbench::SetStartModeIndex(int index) {
+  if (configPages_) configPages_->SetStartModeIndex(index);
+}
+
+void Workbench::RefreshConfigPage() {
+  if (configPages_) configPages_->RefreshConfigPage();
+}
+
+void Workbench::ShowUserRegisters(const UserRegValues& values) {
+  if (userRegsPage_) userRegsPage_->ShowValues(values);
 }
 
 std::int16_t Workbench::JogSpeed() const {

@@ -22,13 +22,16 @@
 
 namespace ktr {
 
+class ConfigPages;
 class LinkStack;
 class ManualPage;
+class MotionTraceTap;
 class TFMain;
 class TFInfo;
 class TFSettings;
 class TFormCom;
 class ToolsWindows;
+class UserRegsPage;
 
 // What the workbench runs on. Empty members get the real thing: Qt timers,
 // the machine's serial ports and USB HID devices (or none when the adapters
@@ -87,6 +90,9 @@ class Workbench : public QObject, public DispatchHooks, public PollSource {
   StatusLine& statusLine() { return *statusLine_; }
   // The diagnostic windows, made with the first of them in the creation order.
   ToolsWindows& tools();
+  ConfigPages& configPages() { return *configPages_; }
+  ManualPage& manualPage() { return *manualPage_; }
+  UserRegsPage& userRegsPage() { return *userRegsPage_; }
 
   // The menu actions.
   void ShowConnectionWindow();
@@ -103,6 +109,10 @@ class Workbench : public QObject, public DispatchHooks, public PollSource {
   void SetSpeedDisplayBackground(Rgb colour) override;
   void MarkVelocityFieldExceeded() override;
   void EvaluateEncoderTest(std::int16_t result) override;
+  void SetUpForModel(const std::string& modelName) override;
+  void SetStartModeIndex(int index) override;
+  void RefreshConfigPage() override;
+  void ShowUserRegisters(const UserRegValues& values) override;
 
   // PollSource
   std::int16_t JogSpeed() const override;
@@ -135,7 +145,12 @@ class Workbench : public QObject, public DispatchHooks, public PollSource {
   TFInfo* info_ = nullptr;  // children of the main window
   TFSettings* settings_ = nullptr;
   ManualPage* manualPage_ = nullptr;
+  UserRegsPage* userRegsPage_ = nullptr;
+  // Feeds the manual page's motion chart from the replies on their way to
+  // the dispatcher.
+  std::unique_ptr<MotionTraceTap> traceTap_;
   std::unique_ptr<ToolsWindows> tools_;  // the windows themselves are the main window's children
+  ConfigPages* configPages_ = nullptr;
   std::vector<std::string> created_;
 
   int displayDecimals_ = kDefaultDecimalPoint;
