@@ -317,18 +317,32 @@ void ConfigPages::ReportFill(const FillResult& result) {
 
 void ConfigPages::ReadFromDevice() { exchange_.ReadFromDevice(); }
 
+// The fill's warning comes before the block goes out, so the acknowledgement's
+// box cannot appear while the user still reads it. The trial fill works on
+// copies; the real one below gives the same result.
+bool ConfigPages::WarnBeforeSending(const ConfigPage& page, bool drive) {
+  ConfigPage trial = page;
+  ControllerConfig blocks;
+  const FillResult r = drive ? FillDriveFromPage(trial, blocks.axis, Separator())
+                             : FillIoFromPage(trial, blocks.analog, blocks.rs485, blocks.inputs, Separator());
+  if (r.ok()) return true;
+  ShowPage(trial);
+  ReportFill(r);
+  return r.proceed();
+}
+
 void ConfigPages::SaveDriveToDevice() {
   ConfigPage page = ReadPage();
-  const FillResult r = exchange_.SaveDriveToDevice(page, Separator());
+  if (!WarnBeforeSending(page, true)) return;
+  exchange_.SaveDriveToDevice(page, Separator());
   ShowPage(page);
-  ReportFill(r);
 }
 
 void ConfigPages::SaveIoToDevice() {
   ConfigPage page = ReadPage();
-  const FillResult r = exchange_.SaveIoToDevice(page, Separator());
+  if (!WarnBeforeSending(page, false)) return;
+  exchange_.SaveIoToDevice(page, Separator());
   ShowPage(page);
-  ReportFill(r);
 }
 
 void ConfigPages::SaveStartModeToDevice() { exchange_.SaveStartModeToDevice(ReadPage()); }

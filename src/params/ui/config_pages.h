@@ -88,6 +88,8 @@ class ConfigPages : public QObject, public DriveTabTarget {
   void InstallHoverHelp();
   void ShowPage(const ConfigPage& page);
   void ReportFill(const FillResult& result);
+  // Shows a fill's warning or error; false when nothing may be sent.
+  bool WarnBeforeSending(const ConfigPage& page, bool drive);
   void ShowBox(std::string_view text, std::string_view caption, MessageIcon icon);
   void AdaptManualPage();
   char Separator() const;
