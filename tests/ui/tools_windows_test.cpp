@@ -586,18 +586,22 @@ TEST_F(ToolsInWorkbenchTest, MenuEntriesFollowTheLanguage) {
   EXPECT_NE(optionsEntry("Podgląd I/O"), nullptr);
 }
 
-TEST_F(ToolsInWorkbenchTest, EncoderResultReachesTheTestWindow) {
+TEST_F(ToolsInWorkbenchTest, EncoderResultIsJudgedAgainstTheDriveTabsBlock) {
   Workbench& w = start();
-  w.EvaluateEncoderTest(400);
-  // Nothing has been read, so the drive block's resolution is 0.
-  EXPECT_TRUE(w.tools().encTest()->ui().Memo_Enc->toPlainText().contains("UWAGA"));
-
   RecordingDriveTab tab;
   tab.resolution = 1600;
   w.tools().SetDriveTab(&tab);
+  w.EvaluateEncoderTest(400);
+  EXPECT_TRUE(tab.marks.empty()) << "the drive block's resolution matches";
+  EXPECT_TRUE(w.tools().encTest()->ui().Memo_Enc->toPlainText().startsWith("Enkoder podłaczony poprawnie."));
   w.EvaluateEncoderTest(405);
   EXPECT_EQ(tab.marks, (std::vector<Rgb>{colors::kOrange}));
+
+  // Without a drive tab the live copy of the blocks decides; nothing has
+  // been read yet, so its resolution is 0.
   w.tools().SetDriveTab(nullptr);
+  w.EvaluateEncoderTest(400);
+  EXPECT_TRUE(w.tools().encTest()->ui().Memo_Enc->toPlainText().contains("UWAGA"));
 }
 
 TEST_F(ToolsInWorkbenchTest, TheStatusPollCarriesTheJogWindowsDemand) {

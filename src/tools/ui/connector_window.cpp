@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "util/language.h"
@@ -53,6 +54,8 @@ QGroupBox* ConnectorBox(const Connector& connector, int index, Language lang, QW
     grid->addWidget(what, row, 1);
     ++row;
   }
+  // Spare height goes below the strip, not between its terminals.
+  grid->setRowStretch(row, 1);
   return box;
 }
 
@@ -106,7 +109,16 @@ void ConnectorWindow::Open() {
   if (!isVisible() && parentWidget()) {
     adjustSize();
     const QRect over = parentWidget()->window()->frameGeometry();
-    move(over.center() - rect().center());
+    QRect frame(QPoint(0, 0), frameGeometry().size());
+    frame.moveCenter(over.center());
+    // Over the main window's centre, but whole on the screen even when the
+    // diagram is wider than the main window.
+    if (const QScreen* s = parentWidget()->screen()) {
+      const QRect room = s->availableGeometry();
+      frame.moveLeft(qBound(room.left(), frame.left(), qMax(room.left(), room.right() - frame.width() + 1)));
+      frame.moveTop(qBound(room.top(), frame.top(), qMax(room.top(), room.bottom() - frame.height() + 1)));
+    }
+    move(frame.topLeft());
   }
   show();
   raise();

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 #include <QToolButton>
 
 #include "tools/ui/drive_tab_target.h"
@@ -125,6 +126,11 @@ QPixmap TFAxisConfig::HomeModePicture(int mode) {
 TFAxisConfig::TFAxisConfig(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TFAxisConfig>()) {
   ui_->setupUi(this);
   setModal(true);
+  // The chosen answer of each question must be plain at a glance.
+  setStyleSheet(
+      QStringLiteral("QToolButton { padding: 4px 10px; }"
+                     "QToolButton:checked { background-color: rgb(175, 216, 135); border: 2px solid rgb(60, 120, 40);"
+                     " border-radius: 3px; font-weight: bold; }"));
   for (AxisCalcButton b : kButtons) {
     connect(ButtonOf(b), &QToolButton::clicked, this, [this, b] {
       calculator_.Toggle(b);
@@ -183,6 +189,20 @@ void TFAxisConfig::Render() {
   u.Label_InputL->setVisible(v.inputLField);
   u.Cb_InputR->setVisible(v.inputRField);
   u.Label_InputR->setVisible(v.inputRField);
+  if (isVisible()) KeepOnScreen();
+}
+
+void TFAxisConfig::KeepOnScreen() {
+  // The dialog grows with every question it reveals; its bottom edge must
+  // stay where the user can reach OK.
+  adjustSize();
+  const QScreen* s = screen();
+  if (!s) return;
+  const QRect room = s->availableGeometry();
+  QRect frame = frameGeometry();
+  if (frame.bottom() > room.bottom()) frame.moveBottom(room.bottom());
+  if (frame.top() < room.top()) frame.moveTop(room.top());
+  if (frame.topLeft() != frameGeometry().topLeft()) move(frame.topLeft());
 }
 
 void TFAxisConfig::ShowHomeMode() {

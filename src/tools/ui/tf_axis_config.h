@@ -50,6 +50,7 @@ class TFAxisConfig : public QDialog {
  private:
   void Render();
   void ShowHomeMode();
+  void KeepOnScreen();
   void Ok();
   AxisCalculatorFields Fields() const;
   QToolButton* ButtonOf(AxisCalcButton button);

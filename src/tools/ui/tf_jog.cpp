@@ -33,6 +33,9 @@ QString DemandText(int axis, std::int16_t demand) {
 TFJog::TFJog(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TFJog>()) {
   ui_->setupUi(this);
   setModal(false);
+  setStyleSheet(QStringLiteral(
+      "QPushButton#Btn_SlowSpeed:checked { background-color: rgb(255, 165, 0); border: 1px solid rgb(150, 90, 0);"
+      " border-radius: 3px; font-weight: bold; }"));
   for (JogButton b : kButtons) {
     QPushButton* button = ButtonOf(b);
     button->setText(QString::fromStdString(JogModel::ButtonCaption(b)));

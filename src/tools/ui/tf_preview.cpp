@@ -15,7 +15,9 @@ TFPreview::TFPreview(TimerFactory& timers, DeviceState& state, LinkSender& link,
   ui_->setupUi(this);
   setModal(false);
   // A forced bit stands out from the buttons around it.
-  setStyleSheet(QStringLiteral("QPushButton:checkable:checked { background-color: rgb(255, 165, 0); }"));
+  setStyleSheet(
+      QStringLiteral("QPushButton:checked { background-color: rgb(255, 165, 0); border: 1px solid rgb(150, 90, 0);"
+                     " border-radius: 3px; font-weight: bold; }"));
 
   panel_ = std::make_unique<PreviewPanel>(timers, state, link, std::move(settings));
   for (QPushButton* button : findChildren<QPushButton*>()) {

@@ -131,6 +131,8 @@ void ToolsWindows::SetDriveTab(DriveTabTarget* target) {
 
 void ToolsWindows::EvaluateEncoderTest(std::int16_t count) {
   if (!encTest_) return;
+  // The drive block as last read, filled or loaded: an unsaved edit on the
+  // page does not count.
   std::uint16_t resolution = 0;
   if (driveTab_) {
     resolution = driveTab_->DriveBlockEncoderResolution();
