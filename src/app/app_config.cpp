@@ -1,6 +1,8 @@
 #include "app/app_config.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 
 namespace ktr {
 
@@ -83,6 +85,26 @@ int ChooseStoredPort(const std::vector<std::string>& ports, int storedIndex, con
   }
   if (storedIndex >= 0 && storedIndex < static_cast<int>(ports.size())) return storedIndex;
   return -1;
+}
+
+std::optional<std::string> FindExistingConfigIni() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const fs::path beside = exe.parent_path() / "config.ini";
+    if (fs::is_regular_file(beside, ec)) return beside.string();
+  }
+  fs::path base;
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
+    base = xdg;
+  else if (const char* home = std::getenv("HOME"); home && *home)
+    base = fs::path(home) / ".config";
+  else
+    return std::nullopt;
+  const fs::path user = base / "ktr-konfigurator" / "config.ini";
+  if (fs::is_regular_file(user, ec)) return user.string();
+  return std::nullopt;
 }
 
 }  // namespace ktr

@@ -5,6 +5,7 @@
 // file afresh and every setter writes one key.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,5 +89,10 @@ bool WriteCloseDown(AppConfig& config, const CloseDownState& state);
 // The port to select at start: the stored name when it is still listed, else
 // the stored index when it is inside the list, else -1 (no selection).
 int ChooseStoredPort(const std::vector<std::string>& ports, int storedIndex, const std::string& storedPath);
+
+// An existing config.ini as the workbench finds it, for the command-line
+// tools: beside the running executable (portable use), else in the per-user
+// configuration folder ($XDG_CONFIG_HOME or ~/.config, "ktr-konfigurator").
+std::optional<std::string> FindExistingConfigIni();
 
 }  // namespace ktr

@@ -232,7 +232,7 @@ int RegWrite(const Args& args, const std::string& port) {
 
 RetentiveActionCodes RetentiveCodesFromConfig() {
   RetentiveActionCodes codes = kDefaultRetentiveCodes;
-  const auto path = FindConfigIni();
+  const auto path = FindExistingConfigIni();
   if (!path) return codes;
   const AppConfig config(*path);
   auto take = [](int value, std::uint16_t def) { return value >= 0 && value <= 0xFFFF ? std::uint16_t(value) : def; };

@@ -45,7 +45,7 @@ std::string Trimmed(std::string s) {
 
 int DisplayDecimals(const Args& args) {
   if (args.decimals) return *args.decimals;
-  if (const auto path = FindConfigIni()) return AppConfig(*path).DecimalPoint();
+  if (const auto path = FindExistingConfigIni()) return AppConfig(*path).DecimalPoint();
   return kDefaultDecimalPoint;
 }
 

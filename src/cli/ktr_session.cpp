@@ -181,24 +181,4 @@ std::string Session::UserRegAddressText(int field) const {
   return field >= 0 && field < kUserRegSlots ? userRegAddressTexts[std::size_t(field)] : std::string("0");
 }
 
-std::optional<std::string> FindConfigIni() {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    const fs::path beside = exe.parent_path() / "config.ini";
-    if (fs::is_regular_file(beside, ec)) return beside.string();
-  }
-  fs::path base;
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
-    base = xdg;
-  else if (const char* home = std::getenv("HOME"); home && *home)
-    base = fs::path(home) / ".config";
-  else
-    return std::nullopt;
-  const fs::path user = base / "ktr-konfigurator" / "config.ini";
-  if (fs::is_regular_file(user, ec)) return user.string();
-  return std::nullopt;
-}
-
 }  // namespace ktr::cli

@@ -138,8 +138,4 @@ class Session : public DispatchHooks, public PollSource, public MessageSink {
   int exitCode_ = kExitOk;
 };
 
-// config.ini as the workbench finds it: beside the executable when one stands
-// there, else in the per-user configuration folder; nullopt when neither exists.
-std::optional<std::string> FindConfigIni();
-
 }  // namespace ktr::cli

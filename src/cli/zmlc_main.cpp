@@ -122,36 +122,13 @@ std::vector<std::string> SplitLines(const std::string& text) {
   return lines;
 }
 
-// config.ini as the workbench finds it: beside the executable when one stands
-// there, else in the per-user configuration folder.
-std::optional<std::string> FindConfigIni(const char* argv0) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) exe = fs::absolute(argv0, ec);
-  if (!ec) {
-    const fs::path beside = exe.parent_path() / "config.ini";
-    if (fs::is_regular_file(beside, ec)) return beside.string();
-  }
-  fs::path base;
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
-    base = xdg;
-  else if (const char* home = std::getenv("HOME"); home && *home)
-    base = fs::path(home) / ".config";
-  else
-    return std::nullopt;
-  const fs::path user = base / "ktr-konfigurator" / "config.ini";
-  if (fs::is_regular_file(user, ec)) return user.string();
-  return std::nullopt;
-}
-
 std::uint16_t CodeOrDefault(int value, std::uint16_t def) {
   return (value >= 0 && value <= 0xFFFF) ? std::uint16_t(value) : def;
 }
 
-RetentiveCodes LoadRetentiveCodes(const char* argv0) {
+RetentiveCodes LoadRetentiveCodes() {
   RetentiveCodes codes;
-  if (const auto path = FindConfigIni(argv0)) {
+  if (const auto path = FindExistingConfigIni()) {
     AppConfig config(*path);
     codes.read = CodeOrDefault(config.RetentiveReadCode(), codes.read);
     codes.save = CodeOrDefault(config.RetentiveSaveCode(), codes.save);
@@ -223,7 +200,7 @@ int main(int argc, char** argv) {
   options.verbose = !args.quiet;
   options.limits.instructions = args.instructions;
   options.limits.variables = args.variables;
-  options.retentive = LoadRetentiveCodes(argv[0]);
+  options.retentive = LoadRetentiveCodes();
   options.language = Language::Polish;
   options.refreshPositionBlock = [&positions](PositionBlockBytes& block) { EncodePositionBlock(positions, block); };
   options.isPositionName = [&positions](std::string_view name) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -206,6 +209,31 @@ TEST(AboutText, FiveLinesTitleFirstInBothLanguages) {
             "KTR-XXX.");
   EXPECT_EQ(AboutLines(Language::Polish)[4].rfind("Najnowsze wersje znajdziesz na:  ", 0), 0u);
   EXPECT_EQ(MainWindowCaption(), "KTR-KONFIGURATOR  ver.: 3.27");
+}
+
+}  // namespace
+}  // namespace ktr
+
+namespace ktr {
+namespace {
+
+TEST(FindExistingConfigIni, FindsTheUserFileOnlyWhenItExists) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("ktr-xdg-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "ktr-konfigurator");
+  const char* old = std::getenv("XDG_CONFIG_HOME");
+  const std::string saved = old ? old : "";
+  ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+
+  EXPECT_FALSE(FindExistingConfigIni().has_value());
+  std::ofstream(dir / "ktr-konfigurator" / "config.ini") << "[Retentive]\nReadCode=7\n";
+  const auto found = FindExistingConfigIni();
+  ASSERT_TRUE(found.has_value());
+  EXPECT_EQ(fs::path(*found), dir / "ktr-konfigurator" / "config.ini");
+
+  if (old) ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1); else ::unsetenv("XDG_CONFIG_HOME");
+  fs::remove_all(dir);
 }
 
 }  // namespace
