@@ -1373,4 +1373,94 @@ and back to channel C.</translation>
             <translation>PRX-KTR connector description</translation>
         </message>
     </context>
+    <context>
+        <name>ktr::ManualPage</name>
+        <message>
+            <source>Prędkość: %1 [%]</source>
+            <translation>Speed: %1 [%]</translation>
+        </message>
+        <message>
+            <source>Przytrzymaj, aby przesuwać oś; puszczenie przycisku zatrzymuje ruch</source>
+            <translation>Hold to move the axis; releasing the button stops the motion</translation>
+        </message>
+        <message>
+            <source>Prędkość ruchu JOG w procentach</source>
+            <translation>JOG speed in percent</translation>
+        </message>
+        <message>
+            <source>Pozycja [%1]</source>
+            <translation>Position [%1]</translation>
+        </message>
+        <message>
+            <source>Prędkość [%1/s]</source>
+            <translation>Velocity [%1/s]</translation>
+        </message>
+    </context>
+    <context>
+        <name>ktr::MotionChart</name>
+        <message>
+            <source>Wykres ruchu</source>
+            <translation>Motion chart</translation>
+        </message>
+        <message>
+            <source>Pokaż lub ukryj wykres prędkości i pozycji</source>
+            <translation>Show or hide the velocity and position chart</translation>
+        </message>
+        <message>
+            <source>%1 s</source>
+            <translation>%1 s</translation>
+        </message>
+        <message>
+            <source>Zakres czasu pokazany na wykresie</source>
+            <translation>Time span shown on the chart</translation>
+        </message>
+        <message>
+            <source>Wznów</source>
+            <translation>Resume</translation>
+        </message>
+        <message>
+            <source>Pauza</source>
+            <translation>Pause</translation>
+        </message>
+        <message>
+            <source>Zatrzymuje obraz wykresu; pomiar trwa dalej</source>
+            <translation>Freezes the chart; recording goes on</translation>
+        </message>
+        <message>
+            <source>Eksport CSV…</source>
+            <translation>Export CSV…</translation>
+        </message>
+        <message>
+            <source>Zapisuje pokazane próbki do pliku CSV</source>
+            <translation>Saves the shown samples to a CSV file</translation>
+        </message>
+        <message>
+            <source>Prędkość [%1/s]</source>
+            <translation>Velocity [%1/s]</translation>
+        </message>
+        <message>
+            <source>Pozycja [%1]</source>
+            <translation>Position [%1]</translation>
+        </message>
+        <message>
+            <source>Enkoder [%1]</source>
+            <translation>Encoder [%1]</translation>
+        </message>
+        <message>
+            <source>Eksport wykresu do pliku CSV</source>
+            <translation>Export the chart to a CSV file</translation>
+        </message>
+        <message>
+            <source>Pliki CSV (*.csv);;Wszystkie pliki (*)</source>
+            <translation>CSV files (*.csv);;All files (*)</translation>
+        </message>
+        <message>
+            <source>Nie udało się zapisać pliku %1: %2</source>
+            <translation>Could not save the file %1: %2</translation>
+        </message>
+        <message>
+            <source>Eksport wykresu</source>
+            <translation>Chart export</translation>
+        </message>
+    </context>
 </TS>

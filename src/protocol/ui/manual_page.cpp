@@ -1,10 +1,16 @@
 #include "protocol/ui/manual_page.h"
 
+#include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "protocol/ui/lamp.h"
+#include "protocol/ui/motion_chart.h"
+#include "protocol/ui/motion_pictures.h"
 #include "ui_tf_main.h"
 
 namespace ktr {
@@ -21,6 +27,10 @@ void SetText(QLabel* label, const std::string& text) {
   const QString t = QString::fromStdString(text);
   if (label->text() != t) label->setText(t);
 }
+
+// Fields are rewritten with the decimal point the user's system uses; both
+// are accepted when read.
+char DecimalSeparator() { return QLocale::system().decimalPoint() == QStringLiteral(",") ? ',' : '.'; }
 
 }  // namespace
 
@@ -39,6 +49,7 @@ ManualPage::ManualPage(Ui::TFMain& ui, LinkSender& link,
                        std::function<void(const std::string&, const std::string&)> warn, QObject* parent)
     : QObject(parent), ui_(ui), control_(link), warn_(std::move(warn)) {
   Wire();
+  AddPageExtras();
 }
 
 void ManualPage::Wire() {
@@ -54,8 +65,7 @@ void ManualPage::Wire() {
           [this] { control_.JogPress(false, ui_.ScrollBar_JogSpeed->value()); });
   connect(ui_.Btn_JOG_Plus, &QPushButton::released, this, [this] { control_.JogRelease(); });
   connect(ui_.Btn_JOG_Minus, &QPushButton::released, this, [this] { control_.JogRelease(); });
-  connect(ui_.ScrollBar_JogSpeed, &QScrollBar::valueChanged, this,
-          [this](int v) { ui_.Label_JogSpeed->setText(QString::fromStdString(JogSpeedLabel(v))); });
+  connect(ui_.ScrollBar_JogSpeed, &QScrollBar::valueChanged, this, [this] { RefreshTexts(); });
   QPushButton* sim[] = {ui_.Btn_IN0, ui_.Btn_IN1, ui_.Btn_IN2, ui_.Btn_IN3, ui_.Btn_IN4, ui_.Btn_IN5,
                         ui_.Btn_IN6, ui_.Btn_IN7, ui_.Btn_IN8, ui_.Btn_OUT0, ui_.Btn_OUT1, ui_.Btn_OUT2,
                         ui_.Btn_OUT3};
@@ -63,21 +73,77 @@ void ManualPage::Wire() {
     connect(b, &QPushButton::toggled, this,
             [this, b](bool down) { control_.SimulationButton(b->objectName().toStdString(), down); });
   }
+  for (QComboBox* list : {ui_.Cb_SetCmdType1, ui_.Cb_SetCmdType2}) {
+    connect(list, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { RefreshSetValueRows(); });
+  }
+}
+
+void ManualPage::AddPageExtras() {
+  // The chart takes the page's free height under the controls.
+  chart_ = new MotionChart(trace_, ui_.Page_Control);
+  if (auto* layout = qobject_cast<QVBoxLayout*>(ui_.Page_Control->layout())) {
+    layout->insertWidget(layout->indexOf(ui_.Label_ManualControlBlocked) + 1, chart_, 1);
+  }
+  chart_->SetErrorBox([this](const QString& text, const QString& caption) {
+    if (warn_) warn_(text.toStdString(), caption.toStdString());
+  });
+  for (QLabel* image : {ui_.Image_SetValue1, ui_.Image_SetValue2}) {
+    image->setFixedSize(kMotionPictureWidth, kMotionPictureHeight);
+  }
+  // Translating the main window puts the design captions back on the labels
+  // this page writes at run time.
+  ui_.Page_Control->installEventFilter(this);
+  RefreshTexts();
+}
+
+bool ManualPage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ui_.Page_Control) {
+    if (event->type() == QEvent::LanguageChange) {
+      RefreshTexts();
+    } else if (event->type() == QEvent::Hide) {
+      // A jog button cannot be released on a page that is no longer shown.
+      control_.JogRelease();
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+QString ManualPage::Unit() const {
+  const auto* units = ui_.centralwidget->findChild<QComboBox*>(QStringLiteral("Cb_Units"));
+  return units && units->currentIndex() >= 0 ? units->currentText() : QStringLiteral("j");
+}
+
+void ManualPage::RefreshTexts() {
+  ui_.Label_JogSpeed->setText(tr("Prędkość: %1 [%]").arg(ui_.ScrollBar_JogSpeed->value()));
+  const QString holdHelp = tr("Przytrzymaj, aby przesuwać oś; puszczenie przycisku zatrzymuje ruch");
+  ui_.Btn_JOG_Plus->setToolTip(holdHelp);
+  ui_.Btn_JOG_Minus->setToolTip(holdHelp);
+  ui_.ScrollBar_JogSpeed->setToolTip(tr("Prędkość ruchu JOG w procentach"));
+  RefreshSetValueRows();
+}
+
+void ManualPage::RefreshSetValueRows() {
+  unit_ = Unit();
+  chart_->SetUnit(unit_);
   for (int row : {1, 2}) {
     QComboBox* list = row == 1 ? ui_.Cb_SetCmdType1 : ui_.Cb_SetCmdType2;
-    QLabel* unit = row == 1 ? ui_.Label_SetValueUnit1 : ui_.Label_SetValueUnit2;
-    connect(list, qOverload<int>(&QComboBox::currentIndexChanged), this, [row, unit](int entry) {
-      // The configuration page's unit list arrives with the configuration
-      // pages; until then the generic unit "j" stands in.
-      unit->setText(QString::fromStdString(SetValueRowLookFor(row, entry, "j").unitLabel));
-    });
+    QLabel* unitLabel = row == 1 ? ui_.Label_SetValueUnit1 : ui_.Label_SetValueUnit2;
+    QLabel* image = row == 1 ? ui_.Image_SetValue1 : ui_.Image_SetValue2;
+    const int entry = list->currentIndex();
+    const SetValueRowLook look = SetValueRowLookFor(row, entry, unit_.toStdString());
+    const bool position = look.picture == 1;
+    // Row 1 speaks the configured unit, row 2 the generic "j". A velocity
+    // is given per second, whatever the unit.
+    const QString u = row == 1 ? unit_ : QStringLiteral("j");
+    unitLabel->setText(position ? tr("Pozycja [%1]").arg(u) : tr("Prędkość [%1/s]").arg(u));
+    image->setPixmap(MotionPicture(look.picture));
   }
 }
 
 void ManualPage::MotionParamsClicked() {
   QLineEdit* fields[] = {ui_.Edit_currVdest, ui_.Edit_currAcc, ui_.Edit_currDec};
   const auto result = control_.SetMotionParams(fields[0]->text().toStdString(), fields[1]->text().toStdString(),
-                                               fields[2]->text().toStdString());
+                                               fields[2]->text().toStdString(), DecimalSeparator());
   bool failed = false;
   for (int i = 0; i < 3; ++i) {
     if (!result.fields[i]) continue;
@@ -92,7 +158,7 @@ void ManualPage::MotionParamsClicked() {
 void ManualPage::SetValueClicked(int row) {
   QComboBox* list = row == 1 ? ui_.Cb_SetCmdType1 : ui_.Cb_SetCmdType2;
   QLineEdit* field = row == 1 ? ui_.Edit_SetValue1 : ui_.Edit_SetValue2;
-  const auto result = control_.SetValue(list->currentIndex(), field->text().toStdString());
+  const auto result = control_.SetValue(list->currentIndex(), field->text().toStdString(), DecimalSeparator());
   if (result.field.ok) field->setText(QString::fromStdString(result.field.text));
   SetBackground(field, result.field.background);
   if (!result.field.ok && warn_) warn_(kParamErrorText, kParamErrorCaption);
@@ -103,6 +169,9 @@ void ManualPage::SetSpeedBackground(Rgb colour) { SetBackground(ui_.Disp_M1speed
 void ManualPage::MarkVelocityExceeded() { SetBackground(ui_.Edit_currVdest, colors::kLightRed); }
 
 void ManualPage::Render(const LiveDisplayView& v) {
+  if (Unit() != unit_) RefreshSetValueRows();
+  if (chart_->isVisible()) chart_->Refresh();
+
   SetText(ui_.Disp_M1status, v.driveStateText);
   SetBackground(ui_.Disp_M1status, v.driveStateColour);
   SetText(ui_.Disp_M1speed, v.speedText);

@@ -4,11 +4,13 @@
 // requests. The rules live in StatusDisplay and ManualControl.
 
 #include <QObject>
+#include <QString>
 #include <functional>
 #include <string>
 
 #include "link/link_api.h"
 #include "protocol/manual_control.h"
+#include "protocol/motion_trace.h"
 #include "protocol/rgb.h"
 #include "protocol/status_display.h"
 
@@ -18,6 +20,8 @@ class TFMain;
 class QWidget;
 
 namespace ktr {
+
+class MotionChart;
 
 class ManualPage : public QObject {
   Q_OBJECT
@@ -33,15 +37,32 @@ class ManualPage : public QObject {
   void SetSpeedBackground(Rgb colour);
   void MarkVelocityExceeded();
   ManualControl& control() { return control_; }
+  // The motion history the chart below the controls draws; the workbench
+  // feeds it with the status replies.
+  MotionTrace& trace() { return trace_; }
+  MotionChart& chart() { return *chart_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Wire();
+  void AddPageExtras();
+  // Unit label and picture of both set-value rows for their list entries.
+  void RefreshSetValueRows();
+  void RefreshTexts();
+  // The selected entry of the configuration page's unit list, "j" before
+  // there is one.
+  QString Unit() const;
   void SetValueClicked(int row);
   void MotionParamsClicked();
 
   Ui::TFMain& ui_;
   ManualControl control_;
   std::function<void(const std::string&, const std::string&)> warn_;
+  MotionTrace trace_;
+  MotionChart* chart_ = nullptr;
+  QString unit_;
 };
 
 // Background (and text) colour of a field or panel, set only when it changes

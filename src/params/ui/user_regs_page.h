@@ -1,0 +1,59 @@
+#pragma once
+// The user-register page of the main window: the fourteen rows' write
+// buttons, the live values of reply 14 and the three actions on the
+// registers' non-volatile copy. Requests and texts come from
+// params/user_registers; this class copies them to and from the controls.
+
+#include <QObject>
+#include <functional>
+#include <string>
+
+#include "link/link_api.h"
+#include "params/user_registers.h"
+#include "protocol/replies.h"
+
+namespace Ui {
+class TFMain;
+}
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace ktr {
+
+class UserRegsPage : public QObject {
+  Q_OBJECT
+ public:
+  // The toolkit's error box (text, caption) for an address that is not a
+  // number.
+  using ErrorBoxFn = std::function<void(const std::string& text, const std::string& caption)>;
+
+  UserRegsPage(Ui::TFMain& ui, LinkSender& link, RetentiveActionCodes codes, std::function<int()> displayDecimals,
+               ErrorBoxFn errorBox, QObject* parent = nullptr);
+
+  // Reply 14: each row's value by its type.
+  void ShowValues(const UserRegValues& values);
+  // "<- Ustaw" of row 1..14.
+  void WriteRow(int row);
+  void Retentive(RetentiveAction action);
+
+  QLineEdit* addressField(int row) const;
+  QComboBox* typeList(int row) const;
+  QLineEdit* actualValueField(int row) const;
+  QLineEdit* newValueField(int row) const;
+  QPushButton* writeButton(int row) const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Wire();
+
+  Ui::TFMain& ui_;
+  LinkSender& link_;
+  RetentiveActionCodes codes_;
+  std::function<int()> displayDecimals_;
+  ErrorBoxFn errorBox_;
+};
+
+}  // namespace ktr

@@ -1,0 +1,260 @@
+#include "protocol/ui/motion_chart.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLegend>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace ktr {
+
+namespace {
+
+constexpr int kWindows[] = {5, 10, 20, 30, 60};
+constexpr int kChartHeight = 200;
+
+struct Extent {
+  double lo = std::numeric_limits<double>::infinity();
+  double hi = -std::numeric_limits<double>::infinity();
+  void Take(double v) {
+    if (!std::isfinite(v)) return;
+    lo = std::min(lo, v);
+    hi = std::max(hi, v);
+  }
+  AxisRange Range() const { return lo <= hi ? PaddedRange(lo, hi) : PaddedRange(0, 0); }
+};
+
+}  // namespace
+
+MotionChart::MotionChart(MotionTrace& trace, QWidget* parent) : QWidget(parent), trace_(trace) {
+  setObjectName(QStringLiteral("MotionChart"));
+  Build();
+  Retranslate();
+}
+
+void MotionChart::Build() {
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(2);
+
+  auto* header = new QHBoxLayout();
+  header->setSpacing(4);
+  toggle_ = new QToolButton(this);
+  toggle_->setObjectName(QStringLiteral("Btn_ChartToggle"));
+  toggle_->setCheckable(true);
+  toggle_->setChecked(true);
+  toggle_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  toggle_->setArrowType(Qt::DownArrow);
+  toggle_->setAutoRaise(true);
+  QFont bold = toggle_->font();
+  bold.setBold(true);
+  toggle_->setFont(bold);
+  header->addWidget(toggle_);
+  header->addStretch(1);
+
+  window_ = new QComboBox(this);
+  window_->setObjectName(QStringLiteral("Cb_ChartWindow"));
+  for (int s : kWindows) window_->addItem(QString(), s);
+  window_->setCurrentIndex(1);
+  header->addWidget(window_);
+  pause_ = new QPushButton(this);
+  pause_->setObjectName(QStringLiteral("Btn_ChartPause"));
+  pause_->setCheckable(true);
+  header->addWidget(pause_);
+  export_ = new QPushButton(this);
+  export_->setObjectName(QStringLiteral("Btn_ChartExport"));
+  header->addWidget(export_);
+  outer->addLayout(header);
+
+  body_ = new QWidget(this);
+  auto* bodyLayout = new QVBoxLayout(body_);
+  bodyLayout->setContentsMargins(0, 0, 0, 0);
+
+  chart_ = new QChart();
+  chart_->setMargins(QMargins(2, 2, 2, 2));
+  chart_->setBackgroundRoundness(0);
+  chart_->legend()->setAlignment(Qt::AlignTop);
+  QFont small = font();
+  small.setPointSizeF(std::max(6.0, small.pointSizeF() - 1));
+  chart_->legend()->setFont(small);
+  chart_->setAnimationOptions(QChart::NoAnimation);
+
+  velocity_ = new QLineSeries(chart_);
+  position_ = new QLineSeries(chart_);
+  encoder_ = new QLineSeries(chart_);
+  velocity_->setPen(QPen(QColor(0, 102, 153), 2));
+  position_->setPen(QPen(QColor(214, 120, 0), 2));
+  encoder_->setPen(QPen(QColor(60, 160, 60), 1.5, Qt::DashLine));
+  // OpenGL drawing is not available on every desktop (nor under Xvfb).
+  for (QLineSeries* s : {velocity_, position_, encoder_}) {
+    s->setUseOpenGL(false);
+    chart_->addSeries(s);
+  }
+
+  timeAxis_ = new QValueAxis(chart_);
+  timeAxis_->setLabelFormat(QStringLiteral("%.0f s"));
+  timeAxis_->setTickType(QValueAxis::TicksDynamic);
+  timeAxis_->setTickAnchor(0);
+  velocityAxis_ = new QValueAxis(chart_);
+  positionAxis_ = new QValueAxis(chart_);
+  for (QValueAxis* a : {timeAxis_, velocityAxis_, positionAxis_}) {
+    a->setLabelsFont(small);
+    a->setTitleFont(small);
+  }
+  velocityAxis_->setLabelsColor(QColor(0, 102, 153));
+  positionAxis_->setLabelsColor(QColor(170, 95, 0));
+  chart_->addAxis(timeAxis_, Qt::AlignBottom);
+  chart_->addAxis(velocityAxis_, Qt::AlignLeft);
+  chart_->addAxis(positionAxis_, Qt::AlignRight);
+  velocity_->attachAxis(timeAxis_);
+  velocity_->attachAxis(velocityAxis_);
+  for (QLineSeries* s : {position_, encoder_}) {
+    s->attachAxis(timeAxis_);
+    s->attachAxis(positionAxis_);
+  }
+
+  view_ = new QChartView(chart_, body_);
+  view_->setObjectName(QStringLiteral("ChartView_Motion"));
+  view_->setRenderHint(QPainter::Antialiasing);
+  view_->setMinimumHeight(kChartHeight);
+  bodyLayout->addWidget(view_);
+  outer->addWidget(body_, 1);
+
+  connect(toggle_, &QToolButton::toggled, this, [this](bool on) { SetExpanded(on); });
+  connect(window_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int i) {
+    trace_.SetWindowSeconds(window_->itemData(i).toInt());
+    Refresh();
+  });
+  connect(pause_, &QPushButton::clicked, this, [this] { PauseClicked(); });
+  connect(export_, &QPushButton::clicked, this, [this] { ExportClicked(); });
+
+  trace_.SetWindowSeconds(window_->currentData().toInt());
+}
+
+void MotionChart::Retranslate() {
+  toggle_->setText(tr("Wykres ruchu"));
+  toggle_->setToolTip(tr("Pokaż lub ukryj wykres prędkości i pozycji"));
+  for (int i = 0; i < window_->count(); ++i) window_->setItemText(i, tr("%1 s").arg(kWindows[i]));
+  window_->setToolTip(tr("Zakres czasu pokazany na wykresie"));
+  pause_->setText(trace_.paused() ? tr("Wznów") : tr("Pauza"));
+  pause_->setToolTip(tr("Zatrzymuje obraz wykresu; pomiar trwa dalej"));
+  export_->setText(tr("Eksport CSV…"));
+  export_->setToolTip(tr("Zapisuje pokazane próbki do pliku CSV"));
+  velocity_->setName(tr("Prędkość [%1/s]").arg(unit_));
+  position_->setName(tr("Pozycja [%1]").arg(unit_));
+  encoder_->setName(tr("Enkoder [%1]").arg(unit_));
+}
+
+void MotionChart::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) Retranslate();
+  QWidget::changeEvent(event);
+}
+
+void MotionChart::SetUnit(const QString& unit) {
+  if (unit == unit_) return;
+  unit_ = unit;
+  Retranslate();
+}
+
+void MotionChart::SetExpanded(bool expanded) {
+  if (toggle_->isChecked() != expanded) toggle_->setChecked(expanded);
+  toggle_->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);
+  body_->setVisible(expanded);
+  window_->setEnabled(expanded);
+  // Folded, the chart gives its height back to the page.
+  setSizePolicy(QSizePolicy::Preferred, expanded ? QSizePolicy::Expanding : QSizePolicy::Fixed);
+  if (expanded) Refresh();
+}
+
+bool MotionChart::expanded() const { return toggle_->isChecked(); }
+
+void MotionChart::PauseClicked() {
+  if (pause_->isChecked())
+    trace_.Pause();
+  else
+    trace_.Resume();
+  Retranslate();
+  Refresh();
+}
+
+int MotionChart::drawnPoints() const {
+  return int(velocity_->count() + position_->count() + encoder_->count());
+}
+
+void MotionChart::Refresh() {
+  if (!expanded() || trace_.version() == drawnVersion_) return;
+  drawnVersion_ = trace_.version();
+  const std::vector<MotionSample> samples = trace_.Visible();
+  QList<QPointF> v, p, e;
+  v.reserve(qsizetype(samples.size()));
+  p.reserve(qsizetype(samples.size()));
+  e.reserve(qsizetype(samples.size()));
+  Extent vx, px;
+  const std::int64_t newest = samples.empty() ? 0 : samples.back().timeUs;
+  for (const MotionSample& s : samples) {
+    const double t = double(s.timeUs - newest) / 1e6;
+    // A value that is not a number would break the line's drawing.
+    if (std::isfinite(s.velocity)) v.append(QPointF(t, s.velocity));
+    if (std::isfinite(s.position)) p.append(QPointF(t, s.position));
+    if (std::isfinite(s.encoderPosition)) e.append(QPointF(t, s.encoderPosition));
+    vx.Take(s.velocity);
+    px.Take(s.position);
+    px.Take(s.encoderPosition);
+  }
+  velocity_->replace(v);
+  position_->replace(p);
+  encoder_->replace(e);
+  timeAxis_->setRange(-trace_.windowSeconds(), 0);
+  timeAxis_->setTickInterval(trace_.windowSeconds() / 5.0);
+  const AxisRange vr = vx.Range();
+  const AxisRange pr = px.Range();
+  velocityAxis_->setRange(vr.min, vr.max);
+  positionAxis_->setRange(pr.min, pr.max);
+}
+
+void MotionChart::ExportClicked() {
+  const QString folder = lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_;
+  const QString suggested = QDir(folder).filePath(QStringLiteral("ruch.csv"));
+  QString path;
+  if (chooseFile_) {
+    path = chooseFile_(suggested);
+  } else {
+    path = QFileDialog::getSaveFileName(this, tr("Eksport wykresu do pliku CSV"), suggested,
+                                        tr("Pliki CSV (*.csv);;Wszystkie pliki (*)"));
+  }
+  if (path.isEmpty()) return;
+  lastFolder_ = QFileInfo(path).absolutePath();
+  ExportCsv(path);
+}
+
+bool MotionChart::ExportCsv(const QString& path) {
+  const std::string text = MotionTraceCsv(trace_.Visible(), unit_.toStdString());
+  QSaveFile file(path);
+  bool ok = file.open(QIODevice::WriteOnly);
+  if (ok) ok = file.write(text.data(), qint64(text.size())) == qint64(text.size());
+  if (ok) ok = file.commit();
+  if (!ok) {
+    const QString reason = file.errorString();
+    file.cancelWriting();
+    if (showError_)
+      showError_(tr("Nie udało się zapisać pliku %1: %2").arg(QDir::toNativeSeparators(path), reason),
+                 tr("Eksport wykresu"));
+  }
+  return ok;
+}
+
+}  // namespace ktr
