@@ -337,10 +337,12 @@
         </message>
         <message>
             <location filename="../src/app/ui/tf_main.ui" line="2682" />
-            <source>Zapis / odczyt rejestrów (500..998)
-do/z pamięci nieulotnej.</source>
-            <translation>Save / read registers (500..998)
-to/from non-volatile memory.</translation>
+            <source>Zapis / odczyt rejestrów (500..998)</source>
+            <translation>Save / read registers (500..998)</translation>
+        </message>
+        <message>
+            <source>do/z pamięci nieulotnej.</source>
+            <translation>to/from non-volatile memory.</translation>
         </message>
         <message>
             <location filename="../src/app/ui/tf_main.ui" line="2689" />

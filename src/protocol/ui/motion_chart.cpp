@@ -116,6 +116,8 @@ void MotionChart::Build() {
     a->setTitleFont(small);
   }
   velocityAxis_->setLabelsColor(QColor(0, 102, 153));
+  velocityAxis_->setLabelFormat(QStringLiteral("%.6g"));
+  positionAxis_->setLabelFormat(QStringLiteral("%.6g"));
   positionAxis_->setLabelsColor(QColor(170, 95, 0));
   chart_->addAxis(timeAxis_, Qt::AlignBottom);
   chart_->addAxis(velocityAxis_, Qt::AlignLeft);
@@ -224,6 +226,9 @@ void MotionChart::Refresh() {
   const AxisRange pr = px.Range();
   velocityAxis_->setRange(vr.min, vr.max);
   positionAxis_->setRange(pr.min, pr.max);
+  // Round tick values read at a glance.
+  velocityAxis_->applyNiceNumbers();
+  positionAxis_->applyNiceNumbers();
 }
 
 void MotionChart::ExportClicked() {
