@@ -61,7 +61,8 @@ void MotionTrace::Add(const MotionSample& s) {
     head_ = (head_ + 1) % ring_.size();
     --count_;
   }
-  ++version_;
+  // A paused view shows its frozen copy: nothing to redraw.
+  if (!paused_) ++version_;
 }
 
 bool MotionTrace::AddStatusReply(const std::uint8_t* m, std::size_t length, std::int64_t timeUs) {

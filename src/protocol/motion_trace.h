@@ -57,8 +57,8 @@ class MotionTrace {
   // The samples the chart shows, oldest first, within the window that ends
   // at the newest of them.
   std::vector<MotionSample> Visible() const;
-  // Grows by one with every accepted sample, so a view redraws only when
-  // something changed; pausing, resuming and the window change it too.
+  // Changes whenever Visible() may have changed (a sample while live,
+  // pausing, resuming, the window), so a view redraws only then.
   std::uint64_t version() const { return version_; }
   std::size_t size() const { return count_; }
   std::size_t capacity() const { return ring_.size(); }

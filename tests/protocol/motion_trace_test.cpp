@@ -99,7 +99,7 @@ TEST(MotionTraceTest, PauseFreezesTheViewWhileRecordingGoesOn) {
   for (int i = 20; i < 40; ++i) trace.Add(At(i * 0.5, float(i)));
   EXPECT_EQ(trace.Visible(), frozen);
   EXPECT_EQ(trace.size(), 40u);
-  EXPECT_NE(trace.version(), version);  // the recording changed, the view did not
+  EXPECT_EQ(trace.version(), version);  // the recording went on, the view has nothing new
 
   // A narrower window while paused cuts the frozen copy, not the live data.
   trace.SetWindowSeconds(5);
