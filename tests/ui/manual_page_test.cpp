@@ -3,6 +3,8 @@
 // the status line follow, the page locks while a program runs, the jog
 // buttons move the axis while held, and the motion chart records it all.
 
+#include "protocol/ui/manual_page.h"
+
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -23,7 +25,6 @@
 #include "protocol/request.h"
 #include "protocol/requests_program.h"
 #include "protocol/ui/lamp.h"
-#include "protocol/ui/manual_page.h"
 #include "protocol/ui/motion_chart.h"
 #include "protocol/ui/motion_pictures.h"
 #include "sim/sim_serial_port.h"
@@ -117,62 +118,61 @@ TEST_P(ManualCommands, MoveTheSimulatedAxis) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ManualCommands,
-    ::testing::Values(
-        CommandCase{"absolute velocity", [](ManualPageTest& t) { t.Command(2, 0, "200"); },
-                    "Prędkość absolutna zadana", 1000, " Tryb predkosci", 200, NAN},
-        CommandCase{"relative velocity",
-                    [](ManualPageTest& t) {
-                      t.Command(2, 0, "100");
-                      t.advance(500);
-                      t.Command(2, 1, "-300");
-                    },
-                    "Prędkość względna zadana", 1000, " Tryb predkosci", -200, NAN},
-        CommandCase{"absolute position", [](ManualPageTest& t) { t.Command(2, 2, "300"); },
-                    "Pozycja absolutna zadana", 2000, " Pozycja osiągnięta ", 0, 300},
-        CommandCase{"relative position",
-                    [](ManualPageTest& t) {
-                      t.Command(2, 2, "300");
-                      t.advance(2000);
-                      t.Command(1, 3, "-100,5");
-                    },
-                    "Pozycja względna zadana", 2000, " Pozycja osiągnięta ", 0, 199.5},
-        CommandCase{"homing towards the left sensor",
-                    [](ManualPageTest& t) {
-                      t.Command(2, 2, "300");
-                      t.advance(2000);
-                      t.Command(1, 4, "-2000");
-                    },
-                    "Bazowanie zadane", 4000, " Pozycja osiągnięta ", 0, 0},
-        CommandCase{"stop",
-                    [](ManualPageTest& t) {
-                      t.Command(2, 0, "200");
-                      t.advance(1000);
-                      t.Click(t.ui().Btn_MSTOP);
-                    },
-                    "Napęd zatrzymany", 1000, " Włączony", 0, NAN},
-        CommandCase{"position reset",
-                    [](ManualPageTest& t) {
-                      t.Command(2, 2, "300");
-                      t.advance(2000);
-                      t.Click(t.ui().Btn_PosReset);
-                    },
-                    "Pozycja zresetowana", 200, " Pozycja osiągnięta ", 0, 0},
-        CommandCase{"motor off ignores commands",
-                    [](ManualPageTest& t) {
-                      t.Click(t.ui().Btn_EnableOFF);
-                      t.advance(200);
-                      t.Command(2, 0, "200");
-                    },
-                    "Prędkość absolutna zadana", 1000, " Wyłączony", 0, 0},
-        CommandCase{"motor on again moves",
-                    [](ManualPageTest& t) {
-                      t.Click(t.ui().Btn_EnableOFF);
-                      t.advance(200);
-                      t.Click(t.ui().Btn_EnableON);
-                      t.advance(200);
-                      t.Command(2, 0, "200");
-                    },
-                    "Prędkość absolutna zadana", 1000, " Tryb predkosci", 200, NAN}),
+    ::testing::Values(CommandCase{"absolute velocity", [](ManualPageTest& t) { t.Command(2, 0, "200"); },
+                                  "Prędkość absolutna zadana", 1000, " Tryb predkosci", 200, NAN},
+                      CommandCase{"relative velocity",
+                                  [](ManualPageTest& t) {
+                                    t.Command(2, 0, "100");
+                                    t.advance(500);
+                                    t.Command(2, 1, "-300");
+                                  },
+                                  "Prędkość względna zadana", 1000, " Tryb predkosci", -200, NAN},
+                      CommandCase{"absolute position", [](ManualPageTest& t) { t.Command(2, 2, "300"); },
+                                  "Pozycja absolutna zadana", 2000, " Pozycja osiągnięta ", 0, 300},
+                      CommandCase{"relative position",
+                                  [](ManualPageTest& t) {
+                                    t.Command(2, 2, "300");
+                                    t.advance(2000);
+                                    t.Command(1, 3, "-100,5");
+                                  },
+                                  "Pozycja względna zadana", 2000, " Pozycja osiągnięta ", 0, 199.5},
+                      CommandCase{"homing towards the left sensor",
+                                  [](ManualPageTest& t) {
+                                    t.Command(2, 2, "300");
+                                    t.advance(2000);
+                                    t.Command(1, 4, "-2000");
+                                  },
+                                  "Bazowanie zadane", 4000, " Pozycja osiągnięta ", 0, 0},
+                      CommandCase{"stop",
+                                  [](ManualPageTest& t) {
+                                    t.Command(2, 0, "200");
+                                    t.advance(1000);
+                                    t.Click(t.ui().Btn_MSTOP);
+                                  },
+                                  "Napęd zatrzymany", 1000, " Włączony", 0, NAN},
+                      CommandCase{"position reset",
+                                  [](ManualPageTest& t) {
+                                    t.Command(2, 2, "300");
+                                    t.advance(2000);
+                                    t.Click(t.ui().Btn_PosReset);
+                                  },
+                                  "Pozycja zresetowana", 200, " Pozycja osiągnięta ", 0, 0},
+                      CommandCase{"motor off ignores commands",
+                                  [](ManualPageTest& t) {
+                                    t.Click(t.ui().Btn_EnableOFF);
+                                    t.advance(200);
+                                    t.Command(2, 0, "200");
+                                  },
+                                  "Prędkość absolutna zadana", 1000, " Wyłączony", 0, 0},
+                      CommandCase{"motor on again moves",
+                                  [](ManualPageTest& t) {
+                                    t.Click(t.ui().Btn_EnableOFF);
+                                    t.advance(200);
+                                    t.Click(t.ui().Btn_EnableON);
+                                    t.advance(200);
+                                    t.Command(2, 0, "200");
+                                  },
+                                  "Prędkość absolutna zadana", 1000, " Tryb predkosci", 200, NAN}),
     [](const ::testing::TestParamInfo<CommandCase>& info) {
       std::string name;
       for (char ch : std::string(info.param.name)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
@@ -253,7 +253,7 @@ TEST_F(ManualPageTest, ButtonsLockWhileAProgramRunsAndUnlockWhenItPauses) {
   ASSERT_EQ(sim().programState(), 1);
   advance(200);
 
-  QPushButton* locked[] = {ui().Btn_MSTOP,     ui().Btn_EnableON,  ui().Btn_EnableOFF,    ui().Btn_PosReset,
+  QPushButton* locked[] = {ui().Btn_MSTOP,     ui().Btn_EnableON,  ui().Btn_EnableOFF,   ui().Btn_PosReset,
                            ui().Btn_SetValue1, ui().Btn_SetValue2, ui().Btn_SetRampParam};
   for (QPushButton* b : locked) EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
   EXPECT_TRUE(ui().Label_ManualControlBlocked->isVisible());
@@ -344,8 +344,10 @@ TEST_F(ManualPageTest, RowsShowThePictureAndUnitOfTheirCommand) {
     const char* row1;
     const char* row2;
   };
-  const Look looks[] = {{0, 0, "Prędkość [mm/s]", "Prędkość [j/s]"}, {1, 0, "Prędkość [mm/s]", "Prędkość [j/s]"},
-                        {2, 1, "Pozycja [mm]", "Pozycja [j]"},       {3, 1, "Pozycja [mm]", "Pozycja [j]"},
+  const Look looks[] = {{0, 0, "Prędkość [mm/s]", "Prędkość [j/s]"},
+                        {1, 0, "Prędkość [mm/s]", "Prędkość [j/s]"},
+                        {2, 1, "Pozycja [mm]", "Pozycja [j]"},
+                        {3, 1, "Pozycja [mm]", "Pozycja [j]"},
                         {4, 2, "Prędkość [mm/s]", "Prędkość [j/s]"}};
   for (const Look& l : looks) {
     ui().Cb_SetCmdType1->setCurrentIndex(l.entry);

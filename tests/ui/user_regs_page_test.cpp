@@ -3,6 +3,8 @@
 // cannot hold refused before anything is sent, the key filter, and the
 // three actions on the non-volatile copy with the codes config.ini holds.
 
+#include "params/ui/user_regs_page.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,7 +16,6 @@
 #include "app/ui/tf_main.h"
 #include "link/ui/link_stack.h"
 #include "link/ui/tform_com.h"
-#include "params/ui/user_regs_page.h"
 #include "sim/sim_serial_port.h"
 #include "ui_tf_main.h"
 #include "workbench_fixture.h"
@@ -118,17 +119,14 @@ TEST_P(UserRegRefusedWrites, TurnLightRedAndSendNothing) {
   EXPECT_TRUE(boxes_.empty()) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, UserRegRefusedWrites,
-                         ::testing::Values(RefusedWrite{"word_above_16_bits", 0, "70000"},
-                                           RefusedWrite{"word_negative", 0, "-1"},
-                                           RefusedWrite{"int_above", 1, "40000"},
-                                           RefusedWrite{"int_below", 1, "-32769"},
-                                           RefusedWrite{"dint_pasted_letters", 2, "12a"},
-                                           RefusedWrite{"dint_beyond_32_bits", 2, "2147483648"},
-                                           RefusedWrite{"dint_fraction", 2, "1,5"},
-                                           RefusedWrite{"real_not_a_number", 3, "x"},
-                                           RefusedWrite{"empty", 0, ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, UserRegRefusedWrites,
+    ::testing::Values(RefusedWrite{"word_above_16_bits", 0, "70000"}, RefusedWrite{"word_negative", 0, "-1"},
+                      RefusedWrite{"int_above", 1, "40000"}, RefusedWrite{"int_below", 1, "-32769"},
+                      RefusedWrite{"dint_pasted_letters", 2, "12a"},
+                      RefusedWrite{"dint_beyond_32_bits", 2, "2147483648"}, RefusedWrite{"dint_fraction", 2, "1,5"},
+                      RefusedWrite{"real_not_a_number", 3, "x"}, RefusedWrite{"empty", 0, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UserRegsPageTest, AddressThatIsNoNumberShowsAnErrorAndIsMarkedInThePoll) {
   Connected();

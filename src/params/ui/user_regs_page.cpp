@@ -118,9 +118,8 @@ void UserRegsPage::ShowValues(const UserRegValues& values) {
 
 void UserRegsPage::WriteRow(int row) {
   if (row < 1 || row > kUserRegRows) return;
-  const UserRegWriteOutcome out =
-      BuildUserRegisterWrite(addressField(row)->text().toStdString(), typeList(row)->currentIndex(),
-                             newValueField(row)->text().toStdString());
+  const UserRegWriteOutcome out = BuildUserRegisterWrite(
+      addressField(row)->text().toStdString(), typeList(row)->currentIndex(), newValueField(row)->text().toStdString());
   switch (out.status) {
     case UserRegWriteStatus::AddressInvalid:
       if (errorBox_) errorBox_(out.errorText, kErrorCaption);

@@ -193,9 +193,7 @@ void MotionChart::PauseClicked() {
   Refresh();
 }
 
-int MotionChart::drawnPoints() const {
-  return int(velocity_->count() + position_->count() + encoder_->count());
-}
+int MotionChart::drawnPoints() const { return int(velocity_->count() + position_->count() + encoder_->count()); }
 
 void MotionChart::Refresh() {
   if (!expanded() || trace_.version() == drawnVersion_) return;

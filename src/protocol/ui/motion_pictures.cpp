@@ -12,7 +12,7 @@ namespace {
 
 const QColor kInk(40, 40, 40);
 const QColor kAxis(120, 120, 120);
-const QColor kMotion(0, 102, 153);   // the connection caption's blue
+const QColor kMotion(0, 102, 153);  // the connection caption's blue
 const QColor kTarget(214, 40, 40);
 const QColor kSensor(60, 160, 60);
 
@@ -105,9 +105,15 @@ QPixmap MotionPicture(int index) {
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     switch (static_cast<MotionPictureKind>(index)) {
-      case MotionPictureKind::Velocity: DrawVelocity(p); break;
-      case MotionPictureKind::Position: DrawPosition(p); break;
-      case MotionPictureKind::Homing: DrawHoming(p); break;
+      case MotionPictureKind::Velocity:
+        DrawVelocity(p);
+        break;
+      case MotionPictureKind::Position:
+        DrawPosition(p);
+        break;
+      case MotionPictureKind::Homing:
+        DrawHoming(p);
+        break;
     }
   }
   return QPixmap::fromImage(image);
