@@ -140,7 +140,6 @@ void ConnectionManager::Disconnect() {
   if (serial_.isOpen()) serial_.close();
   searchState_ = SearchState::Idle;
   linkUp_ = false;
-  deferred_.clear();
   // A request left waiting would otherwise be retransmitted into the closed
   // link and end in a "no reply" warning the user did not cause.
   replyWait_ = ReplyWait::None;
@@ -194,7 +193,6 @@ void ConnectionManager::CheckConnection() {
   if (!flag && lastTransportFlag_) {
     linkState_ = LinkState::Disconnected;
     linkUp_ = false;
-    deferred_.clear();
     StopPollTimer();
   } else {
     // A USB controller that just appeared is asked who it is; a serial port
@@ -206,11 +204,6 @@ void ConnectionManager::CheckConnection() {
     if (linkState_ == LinkState::Connected && lastShown_ != LinkState::Connected) {
       linkUp_ = true;
       StartPollTimer();
-      if (!deferred_.empty()) {
-        const std::vector<std::uint8_t> request = std::move(deferred_);
-        deferred_.clear();
-        Send(request.data(), request.size(), SendKind::Confirmed);
-      }
     }
   }
   lastTransportFlag_ = flag;
@@ -259,15 +252,7 @@ void ConnectionManager::Send(const std::uint8_t* message, std::size_t n, SendKin
     kind == SendKind::Poll ? health_.PollSent(now) : health_.FrameSent(now);
     return;
   }
-  if (!linkUp_) {
-    // A request made in answer to the probe's identification reply (the
-    // configuration read) would be lost: the link comes up only at the next
-    // connection check. Keep the last such request and send it then, so the
-    // pages show the controller's configuration rather than stale values.
-    if (linkState_ == LinkState::Connected && kind == SendKind::Confirmed && serial_.isOpen())
-      deferred_.assign(message, message + n);
-    return;
-  }
+  if (!linkUp_) return;
   transmitStore_ = BuildFrame(message, n);
   if (kind == SendKind::Confirmed) {
     retriesLeft_ = kRetransmissions;

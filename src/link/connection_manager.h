@@ -233,8 +233,6 @@ class ConnectionManager : public LinkSender {
   bool lastTransportFlag_ = false;
   int silenceCount_ = 0;
   std::vector<std::uint8_t> transmitStore_;
-  // A confirmed request made between the first reply and the link coming up.
-  std::vector<std::uint8_t> deferred_;
   ReplyWait replyWait_ = ReplyWait::None;
   int retriesLeft_ = 0;
 

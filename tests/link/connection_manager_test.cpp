@@ -234,38 +234,6 @@ TEST_F(SerialConnectTest, RequestsAreNotSentWhileTheLinkIsDown) {
   EXPECT_EQ(link.GetReplyWait(), ReplyWait::None);
 }
 
-TEST_F(SerialConnectTest, RequestMadeInAnswerToTheProbeReplyGoesOutWhenTheLinkComesUp) {
-  // The dispatcher starts the configuration read on the identification reply,
-  // which on a serial connect arrives before the link is up.
-  struct ReadOnIdentify : DispatcherStandIn {
-    void onMessage(const std::uint8_t* m, std::size_t n) override {
-      DispatcherStandIn::onMessage(m, n);
-      if (n > 0 && m[0] == 0) link->SendCodeByte(50, 0);
-    }
-  } reader;
-  reader.link = &link;
-  link.SetMessageSink(&reader);
-  controller.listensOn.insert({kPorts[1], 38400});
-  StartSerial();
-  link.SelectPort(1);
-  link.Connect();
-  clock.advance(100);  // the probe's reply is in, the link not yet up
-  ASSERT_EQ(link.State(), LinkState::Connected);
-  ASSERT_FALSE(link.LinkUp());
-  EXPECT_TRUE(SentWithCode(50).empty());
-  clock.advance(200);  // the connection check brings the link up
-  ASSERT_TRUE(link.LinkUp());
-  ASSERT_EQ(SentWithCode(50).size(), 1u);
-  EXPECT_EQ(SentWithCode(50)[0].bytes, BuildFrame(std::vector<std::uint8_t>{50, 0}.data(), 2));
-
-  // Nothing is kept across a disconnect.
-  link.Disconnect();
-  clock.advance(400);
-  link.Connect();
-  clock.advance(400);
-  EXPECT_EQ(SentWithCode(50).size(), 2u);  // the new identification's read, once
-}
-
 TEST_F(SerialConnectTest, SendOperationsFrameTheirMessages) {
   ConnectSerial();
   serial.sent.clear();
