@@ -75,9 +75,24 @@ bool Session::ConnectThen(const std::string& port, int baud, std::function<void(
   onNotFound = [this, noDevice] { Fail(noDevice); };
   onNoReply = [this, noReply] { Fail(noReply); };
   onLinkLost = [this, noReply] { Fail(noReply); };
-  onLinkUp = [this, whenUp = std::move(whenUp)] {
-    ClearDeadline();
-    whenUp();
+  // A late reply to a second probe starts a configuration read of its own;
+  // a command sent in the middle of it would be replaced by that exchange's
+  // next request (one request is outstanding at a time). So the command waits
+  // until the link has been quiet (polling, nothing awaiting a reply) for
+  // 150 ms.
+  onLinkUp = [this, whenUp = std::move(whenUp)]() mutable {
+    quietTicks_ = 0;
+    settle_.setInterval(50);
+    QObject::disconnect(&settle_, nullptr, nullptr, nullptr);
+    QObject::connect(&settle_, &QTimer::timeout, [this, whenUp]() {
+      const bool quiet = link_->PollTimerActive() && link_->GetReplyWait() != ReplyWait::Waiting;
+      quietTicks_ = quiet ? quietTicks_ + 1 : 0;
+      if (quietTicks_ < 3) return;
+      settle_.stop();
+      ClearDeadline();
+      whenUp();
+    });
+    settle_.start();
   };
   // The connect check gives up after four probes; this only guards against
   // a port that swallows everything without ever closing.

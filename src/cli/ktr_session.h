@@ -130,6 +130,9 @@ class Session : public DispatchHooks, public PollSource, public MessageSink {
   std::unique_ptr<Poller> poller_;
   std::unique_ptr<ConfigExchange> exchange_;
   QTimer deadline_;
+  // Waits for the exchanges the connection starts by itself to end.
+  QTimer settle_;
+  int quietTicks_ = 0;
   QTimer signalWatch_;
   std::string deadlineMessage_;
   bool searching_ = false;
