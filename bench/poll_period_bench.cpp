@@ -34,6 +34,7 @@
 #include "protocol/message_code.h"
 #include "protocol/poller.h"
 #include "protocol/status_line.h"
+#include "link/null_ports.h"
 #include "sim_process.h"
 #include "util/qt/qt_timer.h"
 
@@ -42,13 +43,6 @@ using ktr::bench::SimProcess;
 namespace {
 
 constexpr int kPolls = 200;
-
-class NoHid : public ktr::HidBackend {
- public:
-  std::vector<ktr::HidDeviceInfo> enumerate() override { return {}; }
-  std::unique_ptr<ktr::HidDevice> open(const ktr::HidDeviceInfo&) override { return nullptr; }
-  void setDeviceChangeHandler(std::function<void()>) override {}
-};
 
 QCoreApplication& App() {
   static int argc = 1;
@@ -86,7 +80,7 @@ void BM_PollPeriodOverPty(benchmark::State& state) {
     ktr::QtTimerFactory timers;
     ktr::QtClock clock;
     ktr::QtSerialPort serial;
-    NoHid hid;
+    ktr::NullHidBackend hid;
     ktr::ConnectionManager link(serial, hid, timers, clock);
     ktr::StatusLine statusLine(timers);
     ktr::DeviceState device;

@@ -23,17 +23,11 @@
 #include "link/link_api.h"
 #include "link/qt/qt_serial_port.h"
 #include "link/ui/link_stack.h"
+#include "link/null_ports.h"
 #include "link/ui/tform_com.h"
 #include "sim_process.h"
 
 namespace {
-
-class NoHid : public ktr::HidBackend {
- public:
-  std::vector<ktr::HidDeviceInfo> enumerate() override { return {}; }
-  std::unique_ptr<ktr::HidDevice> open(const ktr::HidDeviceInfo&) override { return nullptr; }
-  void setDeviceChangeHandler(std::function<void()>) override {}
-};
 
 QApplication& App() {
   static int argc = 1;
@@ -56,7 +50,7 @@ void BM_StartupToShownMainWindow(benchmark::State& state) {
   for (auto _ : state) {
     QTemporaryDir dir;
     ktr::QtSerialPort serial;
-    NoHid hid;
+    ktr::NullHidBackend hid;
     ktr::WorkbenchPlatform platform;
     platform.serial = &serial;
     platform.hid = &hid;
@@ -87,7 +81,7 @@ void BM_ConnectedResidentMemory(benchmark::State& state) {
     }
     QTemporaryDir dir;
     ktr::QtSerialPort serial;
-    NoHid hid;
+    ktr::NullHidBackend hid;
     ktr::WorkbenchPlatform platform;
     platform.serial = &serial;
     platform.hid = &hid;

@@ -22,6 +22,7 @@
 
 #include "link/connection_manager.h"
 #include "link/hid_device.h"
+#include "link/null_ports.h"
 #include "link/qt/qt_serial_port.h"
 #include "params/config_exchange.h"
 #include "params/config_page.h"
@@ -37,14 +38,6 @@ namespace ktr::cli {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitNoDevice = 1;  // nothing answered, a reply was missing or the controller refused
 inline constexpr int kExitUsage = 2;     // bad arguments or an unusable file
-
-// The tool talks to serial controllers only; USB is the workbench's.
-class NoHidBackend : public HidBackend {
- public:
-  std::vector<HidDeviceInfo> enumerate() override { return {}; }
-  std::unique_ptr<HidDevice> open(const HidDeviceInfo&) override { return nullptr; }
-  void setDeviceChangeHandler(std::function<void()>) override {}
-};
 
 class Session : public DispatchHooks, public PollSource, public MessageSink {
  public:
@@ -122,7 +115,7 @@ class Session : public DispatchHooks, public PollSource, public MessageSink {
   QtTimerFactory timers_;
   QtClock clock_;
   QtSerialPort serial_;
-  NoHidBackend hid_;
+  NullHidBackend hid_;
   std::unique_ptr<ConnectionManager> link_;
   std::unique_ptr<StatusLine> statusLine_;
   DeviceState state_;

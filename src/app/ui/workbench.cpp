@@ -7,7 +7,7 @@
 #include <QMessageBox>
 #include <QStandardPaths>
 
-#include "app/ui/null_ports.h"
+#include "link/null_ports.h"
 #include "app/ui/tf_info.h"
 #include "app/ui/tf_main.h"
 #include "app/ui/tf_settings.h"
