@@ -9,14 +9,22 @@ JOBS=$(nproc)
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$JOBS"
-ctest --test-dir build --output-on-failure -j "$JOBS"
+ctest --test-dir build --output-on-failure -j "$JOBS" | tee build/ctest-summary.log
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKTR_SANITIZE=ON -DKTR_BUILD_UI=OFF -DKTR_BUILD_BENCH=OFF
 cmake --build build-asan -j "$JOBS"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$JOBS" -L unit
+  ctest --test-dir build-asan --output-on-failure -j "$JOBS" -L unit | tee build-asan/ctest-summary.log
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKTR_BUILD_FUZZ=ON -DKTR_BUILD_UI=OFF -DKTR_BUILD_BENCH=OFF
 cmake --build build-fuzz -j "$JOBS"
 fuzz/smoke.sh build-fuzz/fuzz
+
+# One closing line over both test runs (ctest stops the script on a failure).
+total=0
+for log in build/ctest-summary.log build-asan/ctest-summary.log; do
+  n=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -1)
+  total=$((total + ${n:-0}))
+done
+echo "$total passed, 0 failed"
