@@ -391,77 +391,66 @@ VirtualController::Message VirtualController::motion(std::uint8_t code, const Pa
   return m;
 }
 
-VirtualController::Message VirtualController::programUpload(const Payload& p) {
-  auto m = Reply(Code(C::ProgramUpload), 3);
-  Transfer& t = programIn_;
-  auto answer = [&](std::uint16_t v) {
-    WriteU16(&m[1], v);
-    return m;
-  };
+// One step of a record-by-record upload: the header starts it, each record is
+// stored; the answer is the index of the first record still missing, 0xFFFF
+// once all are in with the right checksum, 0xFFFE for a refused header, a
+// record without a header or a wrong checksum. Done is set on 0xFFFF.
+std::uint16_t VirtualController::UploadStep(Transfer& t, const Payload& p, std::size_t recordSize, std::size_t maxCount,
+                                            int repeatIndex, bool& done) {
+  done = false;
   if (p[1] == 0) {
     t = Transfer{};
     t.count = ReadU16(&p[2]);
     t.checksum = ReadU16(&p[4]);
-    if (t.count > kMaxInstructions) return answer(0xFFFE);
+    if (t.count > maxCount) return 0xFFFE;
     t.active = true;
-    t.data.assign(std::size_t(t.count) * kInstructionSize, 0);
+    t.data.assign(std::size_t(t.count) * recordSize, 0);
     t.received.assign(t.count, false);
   } else {
-    if (!t.active) return answer(0xFFFE);
+    if (!t.active) return 0xFFFE;
     const std::uint16_t i = ReadU16(&p[2]);
     if (i < t.count) {
-      std::copy_n(&p[4], kInstructionSize, t.data.begin() + std::ptrdiff_t(i * kInstructionSize));
-      if (int(i) == options_.repeatRecordIndex && !t.repeated) {
+      std::copy_n(&p[4], recordSize, t.data.begin() + std::ptrdiff_t(i * recordSize));
+      if (int(i) == repeatIndex && !t.repeated) {
         t.repeated = true;
-        return answer(i);
+        return i;
       }
       t.received[i] = true;
     }
   }
   const auto missing = std::find(t.received.begin(), t.received.end(), false);
-  if (missing != t.received.end()) return answer(std::uint16_t(missing - t.received.begin()));
+  if (missing != t.received.end()) return std::uint16_t(missing - t.received.begin());
   t.active = false;
-  if (LinkChecksum(t.data.data(), t.data.size()) != t.checksum) return answer(0xFFFE);
+  if (LinkChecksum(t.data.data(), t.data.size()) != t.checksum) return 0xFFFE;
+  done = true;
+  return 0xFFFF;
+}
+
+VirtualController::Message VirtualController::programUpload(const Payload& p) {
+  auto m = Reply(Code(C::ProgramUpload), 3);
+  Transfer& t = programIn_;
+  bool done = false;
+  WriteU16(&m[1], UploadStep(t, p, kInstructionSize, kMaxInstructions, options_.repeatRecordIndex, done));
+  if (!done) return m;
   program_.assign(t.count, {});
   for (std::size_t k = 0; k < t.count; ++k)
     std::copy_n(t.data.begin() + std::ptrdiff_t(k * kInstructionSize), kInstructionSize, program_[k].begin());
   programChecksum_ = t.checksum;
   programState_ = 0;
   currentInstruction_ = 0;
-  return answer(0xFFFF);
+  return m;
 }
 
 VirtualController::Message VirtualController::positionUpload(const Payload& p) {
   auto m = Reply(Code(C::PositionUpload), 3);
   Transfer& t = positionsIn_;
-  auto answer = [&](std::uint16_t v) {
-    WriteU16(&m[1], v);
-    return m;
-  };
-  if (p[1] == 0) {
-    t = Transfer{};
-    t.count = ReadU16(&p[2]);
-    t.checksum = ReadU16(&p[4]);
-    if (t.count > kMaxPositions) return answer(0xFFFE);
-    t.active = true;
-    t.data.assign(std::size_t(t.count) * kPositionSize, 0);
-    t.received.assign(t.count, false);
-  } else {
-    if (!t.active) return answer(0xFFFE);
-    const std::uint16_t i = ReadU16(&p[2]);
-    if (i < t.count) {
-      std::copy_n(&p[4], kPositionSize, t.data.begin() + std::ptrdiff_t(i * kPositionSize));
-      t.received[i] = true;
-    }
-  }
-  const auto missing = std::find(t.received.begin(), t.received.end(), false);
-  if (missing != t.received.end()) return answer(std::uint16_t(missing - t.received.begin()));
-  t.active = false;
-  if (LinkChecksum(t.data.data(), t.data.size()) != t.checksum) return answer(0xFFFE);
+  bool done = false;
+  WriteU16(&m[1], UploadStep(t, p, kPositionSize, kMaxPositions, -1, done));
+  if (!done) return m;
   positions_.assign(t.count, {});
   for (std::size_t k = 0; k < t.count; ++k)
     std::copy_n(t.data.begin() + std::ptrdiff_t(k * kPositionSize), kPositionSize, positions_[k].begin());
-  return answer(0xFFFF);
+  return m;
 }
 
 VirtualController::Message VirtualController::programDownload(const Payload& p) const {

@@ -152,6 +152,8 @@ class VirtualController {
     bool repeated = false;
   };
   Transfer programIn_, positionsIn_;
+  static std::uint16_t UploadStep(Transfer& t, const Payload& p, std::size_t recordSize, std::size_t maxCount,
+                                  int repeatIndex, bool& done);
   std::vector<std::array<std::uint8_t, kInstructionSize>> program_;
   std::uint16_t programChecksum_ = 0xFFFF;
   std::vector<std::array<std::uint8_t, kPositionSize>> positions_;
