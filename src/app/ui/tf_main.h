@@ -16,6 +16,10 @@ namespace ktr {
 class TFMain : public QMainWindow {
   Q_OBJECT
  public:
+  // Tallest first height: 1366x768 minus a task bar (28) and a title bar (30)
+  // leaves 710; 1280x720 leaves 662.
+  static constexpr int kInitialHeightMax = 660;
+
   explicit TFMain(QWidget* parent = nullptr);
   ~TFMain() override;
 

@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QStandardPaths>
 
@@ -81,6 +83,10 @@ Workbench::Workbench(std::string configPath, WorkbenchPlatform platform)
   link_->SetStatusText([this](const std::string& text) { statusLine_->Show(text); });
   link_->SetVersionSource([this] { return std::pair{state_.firmwareVersion(), state_.hardwareVersion()}; });
   link_->SetConnectionCaption([this](bool connected) { ShowCaption(connected); });
+  link_->SetAskForPort([this] {
+    statusLine_->Show(Tr(kChoosePortText));
+    if (main_ && link_->window()) ShowConnectionWindow();
+  });
 }
 
 Workbench::~Workbench() {
@@ -176,7 +182,16 @@ void Workbench::CreateFormCom() {
                                 // without hardware is one "Połącz" away from a live workbench.
                                 firstStart_ || config_.ini().readBool("Communication", "Simulator", false),
                                 config_.SerialEnable(), config_.SerialComName(), config_.SerialComPath()};
-  link_->CreateWindow(main_.get(), stored, main_->ui().Cb_HidDevNum->currentIndex());
+  TFormCom* window = link_->CreateWindow(main_.get(), stored, main_->ui().Cb_HidDevNum->currentIndex());
+  window->setConnectAtStart(config_.ini().readBool("Communication", "ConnectAtStart", false));
+  connect(window, &TFormCom::connectAtStartToggled, this,
+          [this](bool on) { config_.ini().writeBool("Communication", "ConnectAtStart", on); });
+}
+
+bool Workbench::StartLink(const LinkStartRequest& request) {
+  if (request.any()) return link_->ConnectTo(request);
+  if (link_->window() && link_->window()->connectAtStart()) link_->Connect();
+  return true;
 }
 
 TFormCom& Workbench::formCom() { return *link_->window(); }
@@ -216,6 +231,18 @@ void Workbench::SelectLanguage(int index) {
   } else if (translatorInstalled_) {
     QCoreApplication::removeTranslator(&translator_);
     translatorInstalled_ = false;
+  }
+  // Qt's own texts (file dialogs, "OK"/"Cancel", context menus) are English
+  // in the library; Polish comes from Qt's translation of itself.
+  if (index == 0) {
+    if (!qtBaseInstalled_ && qtBaseTranslator_.load(QLocale(QLocale::Polish), QStringLiteral("qtbase"),
+                                                      QStringLiteral("_"),
+                                                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+      qtBaseInstalled_ = QCoreApplication::installTranslator(&qtBaseTranslator_);
+    }
+  } else if (qtBaseInstalled_) {
+    QCoreApplication::removeTranslator(&qtBaseTranslator_);
+    qtBaseInstalled_ = false;
   }
   // Qt posts the retranslation to every window; delivering it now means the
   // whole workbench speaks the new language before this call returns.

@@ -14,6 +14,7 @@
 
 #include "app/app_config.h"
 #include "link/hid_device.h"
+#include "link/ui/link_start.h"
 #include "link/serial_port.h"
 #include "protocol/dispatcher.h"
 #include "protocol/poller.h"
@@ -60,6 +61,10 @@ class Workbench : public QObject, public DispatchHooks, public PollSource {
   // until Show().
   void CreateWindows();
   void Show();
+  // After Show: connects to the link named on the command line, else, when
+  // "Połącz przy starcie" is ticked, to the stored one. False when the
+  // request names a baud rate the link does not offer.
+  bool StartLink(const LinkStartRequest& request = {});
 
   // Window creation, called in order by CreateWindows.
   void CreateMain();
@@ -157,6 +162,8 @@ class Workbench : public QObject, public DispatchHooks, public PollSource {
   int language_ = 0;
   QTranslator translator_;
   bool translatorInstalled_ = false;
+  QTranslator qtBaseTranslator_;
+  bool qtBaseInstalled_ = false;
   bool closedDown_ = false;
 };
 

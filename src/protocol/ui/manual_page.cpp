@@ -81,9 +81,7 @@ void ManualPage::Wire() {
 void ManualPage::AddPageExtras() {
   // The chart takes the page's free height under the controls.
   chart_ = new MotionChart(trace_, ui_.Page_Control);
-  if (auto* layout = qobject_cast<QVBoxLayout*>(ui_.Page_Control->layout())) {
-    layout->insertWidget(layout->indexOf(ui_.Label_ManualControlBlocked) + 1, chart_, 1);
-  }
+  ui_.Layout_Control->insertWidget(ui_.Layout_Control->indexOf(ui_.Label_ManualControlBlocked) + 1, chart_, 1);
   chart_->SetErrorBox([this](const QString& text, const QString& caption) {
     if (warn_) warn_(text.toStdString(), caption.toStdString());
   });
