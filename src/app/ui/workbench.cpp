@@ -139,6 +139,7 @@ void Workbench::CreateMain() {
         ShowMessageBox(text, caption, MessageIcon::Warning);
       },
       main_.get());
+  userRegsPage_->SetStatusText([this](const std::string& text) { statusLine_->Show(text); });
   configPages_ = new ConfigPages(
       ui, link_->Sender(), state_,
       [this](const std::string& text, const std::string& caption, MessageIcon icon) {
@@ -282,6 +283,7 @@ void Workbench::DisplayTick() {
   in.reducedCurrentText = configPages_->ReducedCurrentText();
   display_.Tick(state_, in);
   manualPage_->Render(display_.view());
+  userRegsPage_->SetLinkReachable(!display_.view().stale);
 }
 
 MainPage Workbench::CurrentPage() const {
