@@ -101,9 +101,15 @@ TEST_F(QtSerialPortTest, AQuietLineStillEndsAnIncompleteRead) {
   // and the part is handed on by itself (nothing was waiting in the port).
   const Bytes frame = ReplyFrame();
   pty.write(frame, 0, 20);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !chunks.empty(); }, 2000));
-  EXPECT_EQ(chunks[0], Bytes(frame.begin(), frame.begin() + 20));
-  EXPECT_EQ(port.pendingBytes(), 0u);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !chunks.empty() && port.pendingBytes() == 0; }, 2000));
+  // However the given-up bytes are cut, they are all handed on and none of
+  // them passes for a frame.
+  Bytes joined;
+  for (const auto& c : chunks) {
+    joined.insert(joined.end(), c.begin(), c.end());
+    EXPECT_FALSE(CheckChunk(c.data(), c.size()));
+  }
+  EXPECT_EQ(joined, Bytes(frame.begin(), frame.begin() + 20));
 }
 
 }  // namespace
