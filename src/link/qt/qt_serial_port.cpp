@@ -45,6 +45,7 @@ bool QtSerialPort::open(const std::string& name, int baud) {
   reader_.reset();
   reader_.setReadSize(ChunkReader::kDefaultReadSize);
   closing_ = false;
+  ++openGeneration_;
   if (!port_.open(QIODevice::ReadWrite)) return false;
   port_.setDataTerminalReady(true);
   port_.setRequestToSend(true);
@@ -133,7 +134,10 @@ void QtSerialPort::OnError(QSerialPort::SerialPortError error) {
   closing_ = true;
   // No more reads meanwhile: the notifier of a hung-up port fires at once.
   gapTimer_.stop();
-  QTimer::singleShot(0, &port_, [this] {
+  // Only the port that failed: it may have been closed and opened again
+  // before this runs.
+  QTimer::singleShot(0, &port_, [this, generation = openGeneration_] {
+    if (generation != openGeneration_) return;
     closing_ = false;
     if (port_.isOpen()) close();
   });

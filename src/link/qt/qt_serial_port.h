@@ -60,6 +60,7 @@ class QtSerialPort : public SerialPort {
   ChunkHandler handler_;
   int errorsSeen_ = 0;
   bool closing_ = false;
+  unsigned openGeneration_ = 0;
 };
 
 }  // namespace ktr
