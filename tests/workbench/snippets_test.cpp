@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "workbench/editor_document.h"
+#include "workbench/lines_document.h"
 
 namespace ktr {
 namespace {
@@ -14,23 +14,7 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
-// The editor's document as a plain list of lines.
-class LinesDocument : public EditorDocument {
- public:
-  explicit LinesDocument(std::vector<std::string> lines, int caret = 0) : lines(std::move(lines)), caret(caret) {}
-  int LineCount() const override { return int(lines.size()); }
-  std::string Line(int index) const override { return lines.at(std::size_t(index)); }
-  void InsertLines(int before, const std::vector<std::string>& add) override {
-    ASSERT_GE(before, 0);
-    ASSERT_LE(before, LineCount());
-    lines.insert(lines.begin() + before, add.begin(), add.end());
-  }
-  void ReplaceLine(int index, const std::string& text) override { lines.at(std::size_t(index)) = text; }
-  void DeleteLine(int index) override { lines.erase(lines.begin() + index); }
-  int CaretLine() const override { return caret; }
-  std::vector<std::string> lines;
-  int caret;
-};
+using testing::LinesDocument;
 
 const std::string kIfComment = "// Dodaj tutaj komendy, ktore maja być wykonane, gdy warunek spelniony";
 const std::string kFunctionComment = "// Dodaj tutaj komendy, ktore maja być wykonane w funkcji";
