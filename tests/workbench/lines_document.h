@@ -20,6 +20,8 @@ class LinesDocument : public EditorDocument {
     EXPECT_GE(before, 0);
     EXPECT_LE(before, LineCount());
     lines.insert(lines.begin() + before, add.begin(), add.end());
+    // As in the editor, the caret stays on its line, which moves down.
+    if (before <= caret) caret += int(add.size());
   }
   void ReplaceLine(int index, const std::string& text) override { lines.at(std::size_t(index)) = text; }
   void DeleteLine(int index) override { lines.erase(lines.begin() + index); }

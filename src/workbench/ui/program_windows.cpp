@@ -10,6 +10,10 @@ ProgramWindows::ProgramWindows(QWidget* parent) : parent_(parent) {}
 
 ProgramWindows::~ProgramWindows() = default;
 
+TFPosPanel* ProgramWindows::posPanel() const { return posPanel_; }
+TFVozHelp* ProgramWindows::vozHelp() const { return vozHelp_; }
+InsertHelp* ProgramWindows::insertHelp() const { return insertHelp_.get(); }
+
 void ProgramWindows::CreatePosPanel() {
   posPanel_ = new TFPosPanel(parent_);
   posPanel_->SetDocument([this] { return document_ ? document_() : nullptr; });

@@ -44,10 +44,10 @@ class ProgramWindows {
   // The program document "Wstaw zaznaczoną pozycję do programu" writes into.
   void SetDocument(std::function<EditorDocument*()> document);
 
-  TFPosPanel* posPanel() const { return posPanel_; }
-  TFVozHelp* vozHelp() const { return vozHelp_; }
+  TFPosPanel* posPanel() const;
+  TFVozHelp* vozHelp() const;
   TFGetVal* getVal() const { return getVal_; }
-  InsertHelp* insertHelp() const { return insertHelp_.get(); }
+  InsertHelp* insertHelp() const;
 
  private:
   std::vector<std::string> Variables() const { return variables_ ? variables_() : std::vector<std::string>{}; }
