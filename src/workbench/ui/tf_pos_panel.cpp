@@ -47,6 +47,7 @@ TFPosPanel::TFPosPanel(QWidget* parent) : QDialog(parent), ui_(std::make_unique<
   grid->setColumnCount(kColumns);
   grid->verticalHeader()->setVisible(false);
   grid->setItemDelegate(new MarkDelegate(grid));
+  grid->horizontalHeader()->setMinimumSectionSize(20);
   for (int c = 0; c < kColumns; ++c) grid->setColumnWidth(c, kWidths[std::size_t(c)]);
   grid->horizontalHeader()->setStretchLastSection(false);
   SetHeader();
