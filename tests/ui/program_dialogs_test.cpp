@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QTranslator>
 #include <QWidget>
 #include <functional>
 
@@ -42,7 +43,9 @@
 #include "workbench/ui/insert_help.h"
 #include "workbench/ui/operand_group.h"
 #include "workbench/ui/program_windows.h"
+#include "workbench/ui/tf_pos_panel.h"
 #include "workbench/ui/tf_voz_help.h"
+#include "ui_tfpospanel.h"
 
 namespace ktr {
 namespace {
@@ -587,6 +590,44 @@ TEST_F(DialogsTest, HelpWindowShowsTheEntryOfAWord) {
   EXPECT_TRUE(en.contains("wait 100 ms"));
   EXPECT_FALSE(en.contains("odczekanie"));
   helpWindow->close();
+}
+
+// Every window speaks English after the language switch, and keeps what was typed.
+TEST_F(DialogsTest, EnglishTexts) {
+  help->ifVar()->ui().Edit_Arg2_Val->setText("42");
+  QTranslator translator;
+  ASSERT_TRUE(translator.load(QStringLiteral(":/i18n/ktr_en.qm")));
+  QCoreApplication::installTranslator(&translator);
+  SetCurrentLanguage(Language::English);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+  EXPECT_EQ(help->ifVar()->windowTitle(), "Check register / variable (IF condition)");
+  EXPECT_EQ(help->ifVar()->ui().Btn_OK->text(), "Insert");
+  EXPECT_EQ(help->ifVar()->ui().Btn_Cancel->text(), "Cancel");
+  EXPECT_EQ(help->ifVar()->ui().Cb_Arg1Type->itemText(2), "Device register");
+  EXPECT_EQ(help->ifVar()->ui().Cb_Arg1Type->currentIndex(), 2);
+  EXPECT_EQ(help->ifVar()->ui().Cb_Arg2Label->text(), "Value");
+  EXPECT_EQ(help->ifVar()->ui().Edit_Arg2_Val->text(), "42");
+  EXPECT_EQ(help->ramp()->ui().Rb_PosRamp->text(), "For position");
+  EXPECT_EQ(help->picker()->windowTitle(), "Choose register / variable");
+  EXPECT_EQ(windows.getVal()->windowTitle(), "Register number");
+  EXPECT_EQ(windows.vozHelp()->windowTitle(),
+            "Help (the commands of the ZML language with examples, for writing motion programs)");
+  TFPosPanel* pos = windows.posPanel();
+  EXPECT_EQ(pos->windowTitle(), "Drive positions table");
+  EXPECT_EQ(pos->ui().StringGrid_Pos->horizontalHeaderItem(1)->text(), "Name");
+  QStringList boxes;
+  TFPosPanel::Prompts prompts;
+  prompts.message = [&](const QString& text, const QString& caption, QMessageBox::Icon) {
+    boxes << caption + ": " + text;
+  };
+  pos->SetPrompts(prompts);
+  pos->ui().StringGrid_Pos->item(0, 1)->setText("IF");
+  pos->CheckAndShow(0);
+  EXPECT_EQ(boxes, QStringList{"Error input position: Wrong character or reserved string  in position name"});
+  QCoreApplication::removeTranslator(&translator);
+  SetCurrentLanguage(Language::Polish);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+  EXPECT_EQ(help->ifVar()->ui().Btn_OK->text(), "Wstaw");
 }
 
 }  // namespace

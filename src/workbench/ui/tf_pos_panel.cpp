@@ -1,5 +1,6 @@
 #include "workbench/ui/tf_pos_panel.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -77,7 +78,7 @@ void TFPosPanel::SetPrompts(Prompts prompts) { prompts_ = std::move(prompts); }
 
 void TFPosPanel::SetHeader() {
   ui_->StringGrid_Pos->setHorizontalHeaderLabels(
-      {QStringLiteral("Nr"), tr("Nazwa"), QStringLiteral("M1/X"), QStringLiteral("M2/Y"), QStringLiteral("M3/Vel/R"),
+      {QStringLiteral("Nr"), QCoreApplication::translate("TFPosPanel", "Nazwa"), QStringLiteral("M1/X"), QStringLiteral("M2/Y"), QStringLiteral("M3/Vel/R"),
        QStringLiteral("M4/A")});
 }
 
@@ -151,7 +152,7 @@ bool TFPosPanel::CheckAndShow(int index) {
   if (!ok) {
     ui_->StringGrid_Pos->setFocus();
     ui_->StringGrid_Pos->viewport()->update();
-    Message(tr("Niedozwolone znaki lub zastrzeżona nazwa w nazwie pozycji "), tr("Błąd wprowadzonej pozycji"),
+    Message(QCoreApplication::translate("TFPosPanel", "Niedozwolone znaki lub zastrzeżona nazwa w nazwie pozycji "), QCoreApplication::translate("TFPosPanel", "Błąd wprowadzonej pozycji"),
             QMessageBox::Warning);
   }
   return ok;
@@ -165,7 +166,7 @@ PositionEncodeResult TFPosPanel::Encode(PositionBlock& block) {
 
 void TFPosPanel::AddPosition() {
   if (!table_.AddPosition(separator_)) {
-    Message(tr("Maksymalna ilość pozycji"), tr("Uwaga"), QMessageBox::Information);
+    Message(QCoreApplication::translate("TFPosPanel", "Maksymalna ilość pozycji"), QCoreApplication::translate("TFPosPanel", "Uwaga"), QMessageBox::Information);
     return;
   }
   Rebuild();
@@ -175,11 +176,11 @@ void TFPosPanel::AddPosition() {
 void TFPosPanel::DeleteCurrentPosition() {
   const int c = ui_->StringGrid_Pos->currentRow();
   if (c < 0) {
-    Message(tr("Nie wybrano wiersza do usunięcia"), tr("Usuwanie wiersza"), QMessageBox::Critical);
+    Message(QCoreApplication::translate("TFPosPanel", "Nie wybrano wiersza do usunięcia"), QCoreApplication::translate("TFPosPanel", "Usuwanie wiersza"), QMessageBox::Critical);
     return;
   }
   if (table_.size() > 1 &&
-      Ask(tr("Usunąć wybraną pozycję?"), tr("Usuwanie wiersza"), QMessageBox::Question, false)) {
+      Ask(QCoreApplication::translate("TFPosPanel", "Usunąć wybraną pozycję?"), QCoreApplication::translate("TFPosPanel", "Usuwanie wiersza"), QMessageBox::Question, false)) {
     table_.DeletePosition(c);
     Rebuild();
     ui_->StringGrid_Pos->setCurrentCell(std::min(c, table_.size() - 1), 1);
@@ -190,8 +191,8 @@ void TFPosPanel::DeleteCurrentPosition() {
 }
 
 void TFPosPanel::ClearTable() {
-  if (!Ask(tr("Usunąć wszystkie pozycje?"), tr("Uwaga"), QMessageBox::Warning, false)) return;
-  if (!Ask(tr("Operacja usunie wszystkie dodane pozycje"), tr("Potwierdzenie"), QMessageBox::Warning, true)) return;
+  if (!Ask(QCoreApplication::translate("TFPosPanel", "Usunąć wszystkie pozycje?"), QCoreApplication::translate("TFPosPanel", "Uwaga"), QMessageBox::Warning, false)) return;
+  if (!Ask(QCoreApplication::translate("TFPosPanel", "Operacja usunie wszystkie dodane pozycje"), QCoreApplication::translate("TFPosPanel", "Potwierdzenie"), QMessageBox::Warning, true)) return;
   table_.ClearPositions();
   Rebuild();
   ui_->StringGrid_Pos->setCurrentCell(0, 1);
@@ -207,29 +208,29 @@ void TFPosPanel::InsertCurrentIntoProgram() {
 
 void TFPosPanel::LoadFileAsked() {
   const QString path = prompts_.chooseFile ? prompts_.chooseFile(false)
-                                           : QFileDialog::getOpenFileName(this, tr("Wczytaj tablicę pozycji"), {},
-                                                                          tr("Positions (CSV format) (*.csv)"));
+                                           : QFileDialog::getOpenFileName(this, QCoreApplication::translate("TFPosPanel", "Wczytaj tablicę pozycji"), {},
+                                                                          QCoreApplication::translate("TFPosPanel", "Positions (CSV format) (*.csv)"));
   if (!path.isEmpty()) LoadFrom(path);
 }
 
 void TFPosPanel::SaveFileAsked() {
   const QString path = prompts_.chooseFile ? prompts_.chooseFile(true)
-                                           : QFileDialog::getSaveFileName(this, tr("Zapisz tablicę pozycji"), {},
-                                                                          tr("Positions (CSV format) (*.csv)"));
+                                           : QFileDialog::getSaveFileName(this, QCoreApplication::translate("TFPosPanel", "Zapisz tablicę pozycji"), {},
+                                                                          QCoreApplication::translate("TFPosPanel", "Positions (CSV format) (*.csv)"));
   if (!path.isEmpty()) SaveTo(path);
 }
 
 bool TFPosPanel::LoadFrom(const QString& path) {
   const PositionFileResult result = LoadPositionFile(table_, path.toStdString());
   if (result == PositionFileResult::CannotOpen) {
-    Message(tr("Nie można odczytać pliku %1").arg(path), tr("Plik pozycji"), QMessageBox::Critical);
+    Message(QCoreApplication::translate("TFPosPanel", "Nie można odczytać pliku %1").arg(path), QCoreApplication::translate("TFPosPanel", "Plik pozycji"), QMessageBox::Critical);
     return false;
   }
   Rebuild();
   ui_->StringGrid_Pos->setCurrentCell(0, 1);
   lastChecked_ = 0;
   if (result != PositionFileResult::Ok) {
-    Message(tr("Błąd pliku - nie wczytano wszystkich pozycji."), tr("Plik pozycji"), QMessageBox::Information);
+    Message(QCoreApplication::translate("TFPosPanel", "Błąd pliku - nie wczytano wszystkich pozycji."), QCoreApplication::translate("TFPosPanel", "Plik pozycji"), QMessageBox::Information);
     return false;
   }
   return true;
@@ -240,11 +241,11 @@ bool TFPosPanel::SaveTo(const QString& path) {
     case PositionFileResult::Ok:
       return true;
     case PositionFileResult::BadCell:
-      Message(tr("Komórka tablicy zawiera znak \";\" lub koniec linii - plik nie został zapisany."),
-              tr("Plik pozycji"), QMessageBox::Critical);
+      Message(QCoreApplication::translate("TFPosPanel", "Komórka tablicy zawiera znak \";\" lub koniec linii - plik nie został zapisany."),
+              QCoreApplication::translate("TFPosPanel", "Plik pozycji"), QMessageBox::Critical);
       return false;
     default:
-      Message(tr("Nie można zapisać pliku %1").arg(path), tr("Plik pozycji"), QMessageBox::Critical);
+      Message(QCoreApplication::translate("TFPosPanel", "Nie można zapisać pliku %1").arg(path), QCoreApplication::translate("TFPosPanel", "Plik pozycji"), QMessageBox::Critical);
       return false;
   }
 }
