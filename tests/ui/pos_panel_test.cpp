@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -79,7 +80,12 @@ TEST_F(PosPanelTest, NewWindowHoldsPositionZero) {
   for (int c = 0; c < 6; ++c) headers << grid().horizontalHeaderItem(c)->text();
   EXPECT_EQ(headers, (QStringList{"Nr", "Nazwa", "M1/X", "M2/Y", "M3/Vel/R", "M4/A"}));
   const std::vector<int> widths = {25, 75, 55, 55, 55, 55};
-  for (int c = 0; c < 6; ++c) EXPECT_EQ(grid().columnWidth(c), widths[std::size_t(c)]);
+  // The set widths, or wider where the header text needs it.
+  for (int c = 0; c < 6; ++c) {
+    EXPECT_GE(grid().columnWidth(c), widths[std::size_t(c)]);
+    EXPECT_GE(grid().columnWidth(c), grid().horizontalHeader()->sectionSizeHint(c));
+  }
+  EXPECT_EQ(grid().columnWidth(0), 25);
   ASSERT_EQ(grid().rowCount(), 1);
   EXPECT_EQ(rowTexts(0), (QStringList{"0", "POS0", "x", "x", "x", "x"}));
   EXPECT_FALSE(grid().item(0, 0)->flags() & Qt::ItemIsEditable);

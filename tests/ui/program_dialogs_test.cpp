@@ -19,6 +19,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
+#include <QProcess>
+#include <QScreen>
 #include <QTimer>
 #include <QTranslator>
 #include <QWidget>
@@ -628,6 +630,48 @@ TEST_F(DialogsTest, EnglishTexts) {
   SetCurrentLanguage(Language::Polish);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
   EXPECT_EQ(help->ifVar()->ui().Btn_OK->text(), "Wstaw");
+}
+
+// Every window fits a 1366x768 screen with a task bar in both languages. With
+// KTR_SHOT_DIR set (and a real display) each window is also photographed.
+TEST_F(DialogsTest, EveryWindowFitsTheScreenInBothLanguages) {
+  const QString shots = qEnvironmentVariable("KTR_SHOT_DIR");
+  QTranslator translator;
+  ASSERT_TRUE(translator.load(QStringLiteral(":/i18n/ktr_en.qm")));
+  for (int lang = 0; lang < 2; ++lang) {
+    if (lang == 1) {
+      QCoreApplication::installTranslator(&translator);
+      SetCurrentLanguage(Language::English);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    }
+    const std::vector<QWidget*> windowsToShow = {
+        help->en(),    help->ramp(),  help->setVel(), help->setPos(), help->home(),   help->delay(),
+        help->setOut(), help->setReg(), help->ifIn(),  help->ifVar(),  help->label(), help->jump(),
+        help->picker(), windows.getVal(), windows.posPanel(), windows.vozHelp()};
+    for (QWidget* w : windowsToShow) {
+      SCOPED_TRACE(w->metaObject()->className());
+      if (auto* d = qobject_cast<TTHelp_Jump*>(w)) d->SetLabels({"START", "PETLA"});
+      w->move(10, 10);
+      w->show();
+      QCoreApplication::processEvents();
+      const QSize size = w->frameGeometry().size();
+      EXPECT_LE(size.width(), 1366);
+      EXPECT_LE(size.height(), 740);
+      // Every text of the window has the room it needs.
+      EXPECT_GE(w->width(), w->minimumSizeHint().width());
+      EXPECT_GE(w->height(), w->minimumSizeHint().height());
+      if (!shots.isEmpty()) {
+        QTest::qWait(300);
+        const QString file = QStringLiteral("%1/%2_%3.png").arg(shots, w->metaObject()->className(),
+                                                                lang ? QStringLiteral("en") : QStringLiteral("pl"));
+        QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file});
+      }
+      w->hide();
+    }
+  }
+  QCoreApplication::removeTranslator(&translator);
+  SetCurrentLanguage(Language::Polish);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
 }
 
 }  // namespace

@@ -49,7 +49,6 @@ TFPosPanel::TFPosPanel(QWidget* parent) : QDialog(parent), ui_(std::make_unique<
   grid->verticalHeader()->setVisible(false);
   grid->setItemDelegate(new MarkDelegate(grid));
   grid->horizontalHeader()->setMinimumSectionSize(20);
-  for (int c = 0; c < kColumns; ++c) grid->setColumnWidth(c, kWidths[std::size_t(c)]);
   grid->horizontalHeader()->setStretchLastSection(false);
   SetHeader();
   Rebuild();
@@ -77,9 +76,14 @@ TFPosPanel::~TFPosPanel() = default;
 void TFPosPanel::SetPrompts(Prompts prompts) { prompts_ = std::move(prompts); }
 
 void TFPosPanel::SetHeader() {
-  ui_->StringGrid_Pos->setHorizontalHeaderLabels(
-      {QStringLiteral("Nr"), QCoreApplication::translate("TFPosPanel", "Nazwa"), QStringLiteral("M1/X"), QStringLiteral("M2/Y"), QStringLiteral("M3/Vel/R"),
-       QStringLiteral("M4/A")});
+  QTableWidget* grid = ui_->StringGrid_Pos;
+  grid->setHorizontalHeaderLabels({QStringLiteral("Nr"), QCoreApplication::translate("TFPosPanel", "Nazwa"),
+                                   QStringLiteral("M1/X"), QStringLiteral("M2/Y"), QStringLiteral("M3/Vel/R"),
+                                   QStringLiteral("M4/A")});
+  // The set widths, widened where a header would otherwise be cut ("M3/Vel/R").
+  QHeaderView* header = grid->horizontalHeader();
+  for (int c = 0; c < kColumns; ++c)
+    grid->setColumnWidth(c, std::max(kWidths[std::size_t(c)], header->sectionSizeHint(c)));
 }
 
 void TFPosPanel::Rebuild() {
