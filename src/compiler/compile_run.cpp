@@ -42,6 +42,7 @@ CompileOutcome CompileProgram(CompilerState& state, const std::vector<std::strin
   ctx.variableLimit = options.limits.EffectiveVariables();
   ctx.isPositionName = options.isPositionName;
   const int instructionLimit = options.limits.EffectiveInstructions();
+  const bool console = sink.WantsConsole();
 
   bool failed = false;
   state.blockRefs.clear();
@@ -57,7 +58,8 @@ CompileOutcome CompileProgram(CompilerState& state, const std::vector<std::strin
   const PrepassResult pre = LabelPrepass(ctx, lines);
   if (pre.error != 0) {
     // Reported without a mark: the user sees the line number in the console.
-    sink.ConsoleLine(CompileErrorLine(AsLineError(pre.error), pre.line), ConsoleStyle::Normal);
+    sink.Problem(LineProblem{pre.line, AsLineError(pre.error), DiagnosticSeverity::Error, false, {}});
+    if (console) sink.ConsoleLine(CompileErrorLine(AsLineError(pre.error), pre.line), ConsoleStyle::Normal);
     failed = true;
   }
 
@@ -123,11 +125,15 @@ CompileOutcome CompileProgram(CompilerState& state, const std::vector<std::strin
 
     if (IsLineError(result)) {
       sink.MarkErrorLine(L);
-      sink.ConsoleLine(CompileErrorLine(result, L), ConsoleStyle::Error);
+      sink.Problem(LineProblem{L, result, DiagnosticSeverity::Error, true, {}});
+      if (console) sink.ConsoleLine(CompileErrorLine(result, L), ConsoleStyle::Error);
       failed = true;
       if (result == AsLineError(kErrProgramTooLarge)) break;
     }
-    if (IsWarning(result)) sink.ConsoleLine(CompileWarningLine(result, L, ctx.variables.lastCreated()), ConsoleStyle::Normal);
+    if (IsWarning(result)) {
+      sink.Problem(LineProblem{L, result, DiagnosticSeverity::Warning, false, ctx.variables.lastCreated()});
+      if (console) sink.ConsoleLine(CompileWarningLine(result, L, ctx.variables.lastCreated()), ConsoleStyle::Normal);
+    }
   }
 
   image.checksum = 0;
@@ -139,7 +145,8 @@ CompileOutcome CompileProgram(CompilerState& state, const std::vector<std::strin
                          ? state.lineMap.recordToLine[std::size_t(link.record)]
                          : 0;
     sink.MarkErrorLine(line);
-    sink.ConsoleLine(CompileErrorLine(AsLineError(link.error), line), ConsoleStyle::Normal);
+    sink.Problem(LineProblem{line, AsLineError(link.error), DiagnosticSeverity::Error, true, {}});
+    if (console) sink.ConsoleLine(CompileErrorLine(AsLineError(link.error), line), ConsoleStyle::Normal);
     failed = true;
   };
   reportLink(ResolveBlocks(state.blockRefs, image.records));
