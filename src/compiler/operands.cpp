@@ -119,8 +119,12 @@ IndexedName SplitIndexedName(std::string_view text) {
   const std::string_view rest = text.substr(digit);
   if (!IsNumericText(rest)) return r;
   const ParsedNumber n = ParseNumber(rest);
-  if (n.kind != NumberKind::Integer || !n.convertible) return r;
-  return IndexedName{text.substr(0, digit), static_cast<double>(n.value), true};
+  if (n.kind != NumberKind::Integer) return r;
+  if (!n.convertible) {
+    r.unconvertible = true;
+    return r;
+  }
+  return IndexedName{text.substr(0, digit), static_cast<double>(n.value), true, false};
 }
 
 int ResolveOperand(CompilerContext& ctx, std::string_view token, bool destination, OperandDescriptor& out) {
@@ -156,6 +160,7 @@ int ResolveOperand(CompilerContext& ctx, std::string_view token, bool destinatio
   }
 
   const IndexedName split = SplitIndexedName(text);
+  if (split.unconvertible) return kUnidentifiedResult;
   if (const RegisterInfo* reg = FindRegister(split.prefix, split.indexed)) {
     if (split.index > kMaxRegisterIndex) return kErrBadSet;
     const std::uint16_t index = std::uint16_t(split.index);
