@@ -39,18 +39,18 @@ bool StripComments(BlockCommentState& state, std::string_view& line) {
 
 }  // namespace
 
-TokenizeResult TokenizeLine(std::string_view s) {
-  TokenizeResult result;
-  TokenList out;
-  out.reserve(8);
-  TokenList stack;
+int TokenizeLine(std::string_view s, TokenList& out) {
+  out.clear();
+  // Operators and call names wait here; kept between lines for its storage.
+  thread_local TokenList stack;
+  stack.clear();
+  int error = 0;
   bool parenSeen = false;
   const std::size_t n = s.size();
   std::size_t i = 0;
-  auto at = [&](std::size_t k) -> char { return k < n ? s[k] : '\0'; };
   auto popUntilParen = [&] {
     while (!stack.empty() && stack.back() != "(") {
-      out.push_back(std::move(stack.back()));
+      out.push_back(stack.back());
       stack.pop_back();
     }
   };
@@ -58,7 +58,7 @@ TokenizeResult TokenizeLine(std::string_view s) {
   while (i < n) {
     const char c = s[i];
     const bool hasNext = i + 1 < n;
-    const char next = at(i + 1);
+    const char next = hasNext ? s[i + 1] : '\0';
     if (c == ' ') {
       ++i;
       continue;
@@ -72,10 +72,10 @@ TokenizeResult TokenizeLine(std::string_view s) {
         while (end < n && (IsDigit(s[end]) || s[end] == '.')) ++end;
       }
       if (end < n && s[end] == ',' && !parenSeen) {
-        result.error = kErrDecimalSeparator;
+        error = kErrDecimalSeparator;
         break;
       }
-      out.emplace_back(s.substr(i, end - i));
+      out.push_back(s.substr(i, end - i));
       i = end;
       continue;
     }
@@ -83,24 +83,24 @@ TokenizeResult TokenizeLine(std::string_view s) {
       std::size_t end = i + 1;
       while (end < n && (IsLetter(s[end]) || IsDigit(s[end]) || s[end] == '_')) ++end;
       if (end < n && s[end] == '(')
-        stack.emplace_back(s.substr(i, end - i));
+        stack.push_back(s.substr(i, end - i));
       else
-        out.emplace_back(s.substr(i, end - i));
+        out.push_back(s.substr(i, end - i));
       i = end;
       continue;
     }
     if (hasNext && ((c == '>' && next == '=') || (c == '<' && next == '=') || (c == '!' && next == '='))) {
-      out.emplace_back(s.substr(i, 2));
+      out.push_back(s.substr(i, 2));
       i += 2;
       continue;
     }
     if ((c == '<' && next != '<') || (c == '>' && next != '>') || c == '=') {
-      out.emplace_back(1, c);
+      out.push_back(s.substr(i, 1));
       ++i;
       continue;
     }
     if (hasNext && ((c == '&' && next == '&') || (c == '|' && next == '|')) && out.size() == 2) {
-      out.emplace_back(s.substr(i, 2));
+      out.push_back(s.substr(i, 2));
       i += 2;
       continue;
     }
@@ -111,7 +111,7 @@ TokenizeResult TokenizeLine(std::string_view s) {
     }
     if (c == '(') {
       parenSeen = true;
-      stack.emplace_back("(");
+      stack.push_back(s.substr(i, 1));
       ++i;
       continue;
     }
@@ -122,28 +122,30 @@ TokenizeResult TokenizeLine(std::string_view s) {
       continue;
     }
     if (hasNext && (next == '&' || next == '>' || next == '<' || next == '|')) {
-      stack.emplace_back(s.substr(i, 2));
+      stack.push_back(s.substr(i, 2));
       i += 2;
     } else {
-      stack.emplace_back(1, c);
+      stack.push_back(s.substr(i, 1));
       ++i;
     }
   }
   while (!stack.empty()) {
-    out.push_back(std::move(stack.back()));
+    out.push_back(stack.back());
     stack.pop_back();
   }
 
   // Operators wait on the stack until the line ends, so "A * 2" comes out as
   // A, 2, *; swapping items 4 and 5 restores operand, operator, operand.
   if (out.size() >= 6) std::swap(out[4], out[5]);
-  result.tokens = std::move(out);
 
-  for (const std::string& t : result.tokens)
-    if (t.size() > std::size_t(kMaxTokenLength)) {
-      result.error = kErrTokenTooLong;
-      break;
-    }
+  for (std::string_view t : out)
+    if (t.size() > std::size_t(kMaxTokenLength)) return kErrTokenTooLong;
+  return error;
+}
+
+TokenizeResult TokenizeLine(std::string_view s) {
+  TokenizeResult result;
+  result.error = TokenizeLine(s, result.tokens);
   return result;
 }
 
@@ -170,6 +172,15 @@ bool ParseInterruptLabel(std::string_view name, InterruptLabel& out) {
 
 ClassifiedLine ClassifyLine(CompilerContext& ctx, std::string_view text) {
   ClassifiedLine r;
+  ClassifyLine(ctx, text, r);
+  return r;
+}
+
+void ClassifyLine(CompilerContext& ctx, std::string_view text, ClassifiedLine& r) {
+  r.lineClass = kLineNothing;
+  r.opcode = 0;
+  r.labelName.clear();
+  r.tokens.clear();
   BlockCommentState& state = ctx.comments;
   const bool compile = StripComments(state, text);
   // A block comment opened behind code starts with the next line.
@@ -182,43 +193,45 @@ ClassifiedLine ClassifyLine(CompilerContext& ctx, std::string_view text) {
       }
     }
   } finish{state};
-  if (!compile) return r;
+  if (!compile) return;
 
-  TokenizeResult tk = TokenizeLine(text);
-  if (tk.error != 0) {
-    r.lineClass = AsLineError(tk.error);
-    return r;
+  TokenList& tokens = r.tokens;
+  if (const int error = TokenizeLine(text, tokens); error != 0) {
+    tokens.clear();
+    r.lineClass = AsLineError(error);
+    return;
   }
-  TokenList& tokens = tk.tokens;
 
   // Definition line: "#NAME value".
   if (tokens.size() == 2 && !tokens[0].empty() && tokens[0][0] == '#') {
-    std::string_view name = std::string_view(tokens[0]).substr(1);
+    const std::string_view name = tokens[0].substr(1);
+    const std::string_view value = tokens[1];
+    tokens.clear();
     if (ctx.definitions.Contains(name) || IsKeyword(name) || IsRegisterName(name) || ContainsForbiddenPart(name) ||
         ctx.labels.Find(name).has_value()) {
       r.lineClass = AsLineError(kErrBadDefinition);
-      return r;
+      return;
     }
-    ctx.definitions.Append(std::string(name), std::move(tokens[1]));
-    return r;
+    ctx.definitions.Append(std::string(name), std::string(value));
+    return;
   }
 
   bool command = false;
-  // A line of separators alone (",", "()") leaves no token at all.
-  for (const Keyword& k : kKeywords) {
-    if (tokens.empty()) break;
-    if (tokens.front() == k.name) {
+  // A line of separators alone (",", "()") leaves no token at all. The first
+  // keyword in table order that is the first token, or the last of two or
+  // more, wins; at equal rank the first token does.
+  if (!tokens.empty()) {
+    const int first = KeywordIndex(tokens.front());
+    const int last = tokens.size() >= 2 ? KeywordIndex(tokens.back()) : -1;
+    if (first >= 0 && (last < 0 || first <= last)) {
       command = true;
-      r.opcode = k.opcode;
-      break;
-    }
-    if (tokens.size() >= 2 && tokens.back() == k.name) {
-      std::string kw = std::move(tokens.back());
+      r.opcode = kKeywords[std::size_t(first)].opcode;
+    } else if (last >= 0) {
+      const std::string_view kw = tokens.back();
       tokens.pop_back();
-      tokens.insert(tokens.begin(), std::move(kw));
+      tokens.insert(tokens.begin(), kw);
       command = true;
-      r.opcode = k.opcode;
-      break;
+      r.opcode = kKeywords[std::size_t(last)].opcode;
     }
   }
 
@@ -227,28 +240,26 @@ ClassifiedLine ClassifyLine(CompilerContext& ctx, std::string_view text) {
     // a variable; a first assignment to a new variable needs the word SET.
     InstructionRecord scratch;
     if (EncodeSetOperands(ctx, tokens, scratch) == 0) {
-      tokens.insert(tokens.begin(), std::string(kKeywords[0].name));
+      tokens.insert(tokens.begin(), kKeywords[0].name);
       command = true;
       r.opcode = kOpSet;
     }
   }
 
   const bool label = tokens.size() == 2 && tokens[1] == ":";
-  r.tokens = std::move(tokens);
   if (command) {
     r.lineClass = label ? AsLineError(kErrBadLabelName) : kLineCommand;
-    return r;
+    return;
   }
   if (label) {
-    r.labelName = r.tokens[0];
+    r.labelName.assign(tokens[0]);
     if (IsNumericText(r.labelName))
       r.lineClass = AsLineError(kErrNumericLabel);
     else
       r.lineClass = HasInterruptPrefix(r.labelName) ? kLineInterruptLabel : kLineLabel;
-    return r;
+    return;
   }
   r.lineClass = AsLineError(kErrUnknownCommand);
-  return r;
 }
 
 }  // namespace ktr
