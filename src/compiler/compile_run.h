@@ -116,6 +116,8 @@ struct CompilerState {
   // Filled by the last run and kept for the link passes' tests and tools.
   std::vector<BlockRef> blockRefs;
   std::vector<BlockRef> switchRefs;
+  // The pre-pass's view of every line, reused by the main pass.
+  std::vector<PrepassLine> prepassLines;
 };
 
 struct CompileOutcome {
@@ -126,6 +128,9 @@ struct CompileOutcome {
 
 // Compiles lines (Windows-1250 text, one entry per editor line).
 CompileOutcome CompileProgram(CompilerState& state, const std::vector<std::string>& lines,
+                              const CompileOptions& options, CompileSink& sink);
+// The same over views of the lines, which must stay valid during the call.
+CompileOutcome CompileProgram(CompilerState& state, const std::vector<std::string_view>& lines,
                               const CompileOptions& options, CompileSink& sink);
 
 }  // namespace ktr

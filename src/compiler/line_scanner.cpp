@@ -13,24 +13,31 @@ bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 
+// Position of the two-character text ab in s from `from` on, or npos. Lines
+// are short; a plain loop beats the general substring search here.
+std::size_t FindPair(std::string_view s, char a, char b, std::size_t from = 0) {
+  for (std::size_t i = from; i + 1 < s.size(); ++i)
+    if (s[i] == a && s[i + 1] == b) return i;
+  return std::string_view::npos;
+}
+
 // Strips comments and updates the block-comment state. Returns false when
 // nothing of the line is left to compile.
 bool StripComments(BlockCommentState& state, std::string_view& line) {
   line = TrimBlanks(line);
-  const std::size_t slashes = line.find("//");
+  const std::size_t slashes = FindPair(line, '/', '/');
   if (line.empty() || slashes == 0) return false;
   if (slashes != std::string_view::npos) line = TrimBlanks(line.substr(0, slashes));
 
-  const std::size_t open = line.find("/*");
+  const std::size_t open = FindPair(line, '/', '*');
   if (open == 0) {
     state.inBlockComment = true;
   } else if (open != std::string_view::npos) {
-    const std::string_view cut = line.substr(open);
-    if (cut.find("*/", 2) == std::string_view::npos) state.blockCommentPending = true;
+    if (FindPair(line, '*', '/', open + 2) == std::string_view::npos) state.blockCommentPending = true;
     line = TrimBlanks(line.substr(0, open));
   }
   // A line holding "*/" ends the block comment and is ignored as a whole.
-  if (line.find("*/") != std::string_view::npos) {
+  if (FindPair(line, '*', '/') != std::string_view::npos) {
     state.inBlockComment = false;
     return false;
   }
