@@ -101,18 +101,20 @@ std::string ParseArguments(int argc, char** argv, Arguments& args, bool& help) {
   return {};
 }
 
-// Lines separated by CR LF, LF or CR; a final line end leaves an empty last line.
-std::vector<std::string> SplitLines(std::string_view text) {
-  std::vector<std::string> lines;
+// Lines separated by CR LF, LF or CR; a final line end leaves an empty last
+// line. The lines are views of text.
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  lines.reserve(text.size() / 16 + 1);
   std::size_t start = 0;
-  for (;;) {
-    const std::size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) break;
-    lines.emplace_back(text.substr(start, end - start));
-    start = end + 1;
-    if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '\r' && c != '\n') continue;
+    lines.push_back(text.substr(start, i - start));
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
   }
-  lines.emplace_back(text.substr(start));
+  lines.push_back(text.substr(start));
   return lines;
 }
 
@@ -161,7 +163,7 @@ class StdoutSink : public CompileSink {
   void MarkBreakpointLine(int) override {}
 };
 
-void PrintListing(const CompilerState& state, const std::vector<std::string>& lines) {
+void PrintListing(const CompilerState& state, const std::vector<std::string_view>& lines) {
   static const char kHex[] = "0123456789ABCDEF";
   for (int r = 0; r < state.image.instructionCount; ++r) {
     const int line = state.lineMap.recordToLine[std::size_t(r)];
@@ -200,7 +202,7 @@ int main(int argc, char** argv) {
     std::cerr << "zmlc: cannot read " << args.program << "\n";
     return 2;
   }
-  const std::vector<std::string> lines = SplitLines(*text);
+  const std::vector<std::string_view> lines = SplitLines(*text);
 
   const PositionTable positions = MakeDefaultPositionTable();
   CompileOptions options;
