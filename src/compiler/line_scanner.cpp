@@ -1,5 +1,7 @@
 #include "compiler/line_scanner.h"
 
+#include <array>
+
 #include "compiler/compile_codes.h"
 #include "compiler/operands.h"
 #include "compiler/vocabulary.h"
@@ -8,9 +10,36 @@ namespace ktr {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+// Character classes of the scanner, one table lookup per character.
+enum : std::uint8_t {
+  kDigit = 1,
+  kLetter = 2,       // ASCII letters only
+  kHex = 4,          // 0-9, a-f, A-F
+  kNameStart = 8,    // a letter, "#", "$", "@" or "_"
+  kNamePart = 16,    // a letter, a digit or "_"
+};
+
+constexpr std::array<std::uint8_t, 256> MakeClasses() {
+  std::array<std::uint8_t, 256> t{};
+  for (int c = 0; c < 256; ++c) {
+    const bool digit = c >= '0' && c <= '9';
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    const bool hex = digit || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    std::uint8_t k = 0;
+    if (digit) k |= kDigit;
+    if (letter) k |= kLetter;
+    if (hex) k |= kHex;
+    if (letter || c == '#' || c == '$' || c == '@' || c == '_') k |= kNameStart;
+    if (letter || digit || c == '_') k |= kNamePart;
+    t[std::size_t(c)] = k;
+  }
+  return t;
+}
+constexpr std::array<std::uint8_t, 256> kClasses = MakeClasses();
+
+bool Is(char c, std::uint8_t cls) { return (kClasses[static_cast<unsigned char>(c)] & cls) != 0; }
+bool IsDigit(char c) { return Is(c, kDigit); }
+bool IsHexDigit(char c) { return Is(c, kHex); }
 bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 
 // Position of the two-character text ab in s from `from` on, or npos. Lines
@@ -22,22 +51,47 @@ std::size_t FindPair(std::string_view s, char a, char b, std::size_t from = 0) {
 }
 
 // Strips comments and updates the block-comment state. Returns false when
-// nothing of the line is left to compile.
+// nothing of the line is left to compile. The rules: a "//" ends the line;
+// in what is left, a "/*" at the start opens a block comment, one further on
+// cuts the line there and opens a block comment from the next line unless
+// a "*/" follows it; a line holding "*/" (before any cut) closes the block
+// comment and is ignored as a whole. One scan finds the first "//" and the
+// first "/*" and "*/" before it.
 bool StripComments(BlockCommentState& state, std::string_view& line) {
+  constexpr std::size_t npos = std::string_view::npos;
   line = TrimBlanks(line);
-  const std::size_t slashes = FindPair(line, '/', '/');
-  if (line.empty() || slashes == 0) return false;
-  if (slashes != std::string_view::npos) line = TrimBlanks(line.substr(0, slashes));
-
-  const std::size_t open = FindPair(line, '/', '*');
+  if (line.empty()) return false;
+  std::size_t slashes = npos, open = npos, close = npos;
+  const std::size_t n = line.size();
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    const char c = line[i];
+    if (c == '/') {
+      const char d = line[i + 1];
+      if (d == '/') {
+        slashes = i;
+        break;
+      }
+      if (d == '*' && open == npos) open = i;
+    } else if (c == '*' && line[i + 1] == '/' && close == npos) {
+      close = i;
+    }
+  }
+  if (slashes == 0) return false;
+  if (slashes != npos) {
+    // A "*/" whose "/" begins the "//" is cut away with it.
+    if (close != npos && close + 1 >= slashes) close = npos;
+    line = TrimBlanks(line.substr(0, slashes));
+  }
   if (open == 0) {
     state.inBlockComment = true;
-  } else if (open != std::string_view::npos) {
-    if (FindPair(line, '*', '/', open + 2) == std::string_view::npos) state.blockCommentPending = true;
+  } else if (open != npos) {
+    const std::size_t closeBehind = (close != npos && close >= open + 2) ? close : FindPair(line, '*', '/', open + 2);
+    if (closeBehind == npos) state.blockCommentPending = true;
+    // Only a "*/" wholly before the "/*" stays on the line.
+    if (close != npos && close + 2 > open) close = npos;
     line = TrimBlanks(line.substr(0, open));
   }
-  // A line holding "*/" ends the block comment and is ignored as a whole.
-  if (FindPair(line, '*', '/') != std::string_view::npos) {
+  if (close != npos) {
     state.inBlockComment = false;
     return false;
   }
@@ -86,9 +140,9 @@ int TokenizeLine(std::string_view s, TokenList& out) {
       i = end;
       continue;
     }
-    if (IsLetter(c) || c == '#' || c == '$' || c == '@' || c == '_') {
+    if (Is(c, kNameStart)) {
       std::size_t end = i + 1;
-      while (end < n && (IsLetter(s[end]) || IsDigit(s[end]) || s[end] == '_')) ++end;
+      while (end < n && Is(s[end], kNamePart)) ++end;
       if (end < n && s[end] == '(')
         stack.push_back(s.substr(i, end - i));
       else
