@@ -50,37 +50,37 @@ bool IsAscii(std::string_view s) {
 
 }  // namespace
 
-void SplitUtf8Lines(std::string_view text, std::vector<std::string>& lines) {
-  std::size_t count = 0;
-  auto put = [&](std::string_view line) {
-    if (count == lines.size()) lines.emplace_back();
-    std::string& slot = lines[count++];
-    if (IsAscii(line))
-      slot.assign(line);
-    else
-      slot = Utf8ToCp1250(line);
-  };
+void SplitUtf8Lines(std::string_view text, std::string& storage, std::vector<std::string_view>& lines) {
+  if (!IsAscii(text)) {
+    storage = Utf8ToCp1250(text);
+    text = storage;
+  }
+  lines.clear();
   std::size_t start = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (c != '\r' && c != '\n') continue;
-    put(text.substr(start, i - start));
+    lines.push_back(text.substr(start, i - start));
     if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
     start = i + 1;
   }
-  put(text.substr(start));
-  lines.resize(count);
+  lines.push_back(text.substr(start));
 }
 
 InMemoryCompiler::InMemoryCompiler() : state_(std::make_unique<CompilerState>()) {}
 InMemoryCompiler::~InMemoryCompiler() = default;
 
 const InMemoryCompileResult& InMemoryCompiler::CompileUtf8(std::string_view text) {
-  SplitUtf8Lines(text, lines_);
-  return CompileLines(lines_);
+  SplitUtf8Lines(text, converted_, lines_);
+  return Run(lines_);
 }
 
 const InMemoryCompileResult& InMemoryCompiler::CompileLines(const std::vector<std::string>& linesCp1250) {
+  lines_.assign(linesCp1250.begin(), linesCp1250.end());
+  return Run(lines_);
+}
+
+const InMemoryCompileResult& InMemoryCompiler::Run(const std::vector<std::string_view>& linesCp1250) {
   result_.diagnostics.clear();
   result_.errorCount = 0;
   result_.warningCount = 0;

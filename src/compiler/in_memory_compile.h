@@ -83,15 +83,21 @@ class InMemoryCompiler {
   const CompilerContext& context() const { return state_->ctx; }
 
  private:
+  const InMemoryCompileResult& Run(const std::vector<std::string_view>& linesCp1250);
+
   std::unique_ptr<CompilerState> state_;
   CompileOptions options_;
   InMemoryCompileResult result_;
-  std::vector<std::string> lines_;  // reused between checks
+  // Reused between checks: the text in Windows-1250 (when it is not plain
+  // ASCII) and the lines as views of it.
+  std::string converted_;
+  std::vector<std::string_view> lines_;
 };
 
 // Splits editor text into lines (CR LF, LF or CR; a final line end leaves an
-// empty last line, as the editor shows it) and converts them to Windows-1250.
-// Reuses the strings already in `lines`.
-void SplitUtf8Lines(std::string_view text, std::vector<std::string>& lines);
+// empty last line, as the editor shows it) in Windows-1250. ASCII text is
+// split in place; other text is converted into storage first. The lines are
+// views of text or storage.
+void SplitUtf8Lines(std::string_view text, std::string& storage, std::vector<std::string_view>& lines);
 
 }  // namespace ktr

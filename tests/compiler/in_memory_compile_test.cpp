@@ -95,9 +95,10 @@ TEST(InMemoryCompile, Utf8TextAndEveryLineEnd) {
 }
 
 TEST(SplitUtf8Lines, ConvertsToWindows1250) {
-  std::vector<std::string> lines;
-  SplitUtf8Lines("// żółw\nĄ€", lines);
-  EXPECT_EQ(lines, (std::vector<std::string>{"// \xBF\xF3\xB3w", "\xA5\x80"}));
+  std::string storage;
+  std::vector<std::string_view> lines;
+  SplitUtf8Lines("// żółw\nĄ€", storage, lines);
+  EXPECT_EQ(lines, (std::vector<std::string_view>{"// \xBF\xF3\xB3w", "\xA5\x80"}));
 }
 
 TEST(InMemoryCompile, WritesNoFileAndPrintsNothingEvenWhenAskedTo) {
@@ -141,12 +142,15 @@ TEST(InMemoryCompile, HonoursTheControllerLimits) {
   EXPECT_EQ(r.diagnostics[0].code, 11);
 }
 
-TEST(SplitUtf8Lines, KeepsAnEmptyLastLineAndReusesSlots) {
-  std::vector<std::string> lines = {"old", "old", "old", "old", "old"};
-  SplitUtf8Lines("A\r\n\r\nB\n", lines);
-  EXPECT_EQ(lines, (std::vector<std::string>{"A", "", "B", ""}));
-  SplitUtf8Lines("", lines);
-  EXPECT_EQ(lines, (std::vector<std::string>{""}));
+TEST(SplitUtf8Lines, KeepsAnEmptyLastLine) {
+  std::string storage;
+  std::vector<std::string_view> lines = {"old", "old", "old", "old", "old"};
+  SplitUtf8Lines("A\r\n\r\nB\n", storage, lines);
+  EXPECT_EQ(lines, (std::vector<std::string_view>{"A", "", "B", ""}));
+  SplitUtf8Lines("", storage, lines);
+  EXPECT_EQ(lines, (std::vector<std::string_view>{""}));
+  SplitUtf8Lines("A\rB\r", storage, lines);
+  EXPECT_EQ(lines, (std::vector<std::string_view>{"A", "B", ""}));
 }
 
 }  // namespace
