@@ -232,6 +232,18 @@ def structure_programs():
                        ["JUMP ET0", "JUMP ET127", "JUMP ET128", "JUMP ET130"],
         "variables_many": ["SET W%d = %d" % (i, i) for i in range(130)] + ["SET OUT1 = W127", "SET OUT1 = W128"],
         "instructions10_limit": ["SET OUT1 = 1"] * 9 + ["L:", "END", "END", "END", "JUMP L"],
+        "instructions10_exact": ["L:", "SET A = 1", "INT_TICK:", "SET A = A + 1", "RETURN"] + ["END"] * 4 +
+                                ["M:", "JUMP M", "JUMP L"],
+        # A definition named like a label further down: refused once every
+        # label is known, so the lines after it read differently.
+        "definition_later_label": ["#FOO 5", "SET X = FOO", "FOO:", "SET Y = FOO", "JUMP FOO", "#BAR 1",
+                                   "SET Z = 1", "BAR:", "Z = BAR", "X = 2", "#BAZ 3", "SET W = BAZ", "END"],
+        "interrupt_duplicates": ["END", "INT_IN1:", "SET OUT1 = 1", "RETURN", "INT_IN1:", "RETURN", "L:",
+                                 "JUMP L", "L:", "SET OUT2 = 1", "HARDINT_TICK:", "JUMP L", "INT_NOWHERE:",
+                                 "JUMP HARDINT_TICK"],
+        "implicit_set_chain": ["SET A = 1", "A = 2", "B = A", "B = 3", "SET B = 4", "B = B * 2", "OUTPUTS = A",
+                               "A = OUT1", "#C A", "C = 5", "SET D = C", "D = D", "IN1 = 1", "E = sqrt(A)",
+                               "SET F = max(A, B)", "F = 1", "END"],
     }
 
 
@@ -258,6 +270,10 @@ def main():
     for name, lines in structure_programs().items():
         write(name, lines)
     write("random_2000", random_program(11, 2000))
+    # The full program with a definition named like a later label near the top.
+    slow = full_program()
+    slow.insert(5, "#L3 7")
+    write("slowpath_2000", slow[:2000])
     write("random_small", random_program(12, 300))
 
 
