@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <algorithm>
 #include <QEvent>
+#include <QScreen>
 #include <QSplitter>
 #include <QTextEdit>
 
@@ -39,10 +40,16 @@ TFMain::TFMain(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::
   ui_->MenuExtras->menuAction()->setVisible(false);
   // Client width 572; the height fits a laptop screen with a task bar and
   // the window title (the pages scroll below that).
-  resize(572, std::min(sizeHint().height(), kInitialHeightMax));
+  FitToScreen();
 }
 
 TFMain::~TFMain() = default;
+
+void TFMain::FitToScreen() {
+  int room = kInitialHeightMax;
+  if (const QScreen* s = screen()) room = std::min(room, s->availableGeometry().height() - kTitleBarAllowance);
+  resize(572, std::max(room, minimumSizeHint().height()));
+}
 
 void TFMain::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);

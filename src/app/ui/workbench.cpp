@@ -8,10 +8,13 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QStandardPaths>
+#include <QTime>
+#include <QToolButton>
 
 #include "link/null_ports.h"
 #include "app/ui/tf_info.h"
 #include "app/ui/tf_main.h"
+#include "app/ui/status_history_window.h"
 #include "app/ui/tf_settings.h"
 #include "app/ui/window_order.h"
 #include "link/ui/link_stack.h"
@@ -108,9 +111,25 @@ void Workbench::CreateWindows() {
 void Workbench::CreateMain() {
   main_ = std::make_unique<TFMain>();
   Ui::TFMain& ui = main_->ui();
-  statusLine_->setOnChanged([label = QPointer<QLabel>(ui.Label_Status)](const std::string& text) {
-    if (label) label->setText(QString::fromStdString(text));
+  statusLine_->setOnChanged([this, label = QPointer<QLabel>(ui.Label_Status)](const std::string& text) {
+    // Every result also goes to the history the status line opens, with the
+    // time it came; the line itself still clears after 3 s.
+    statusHistory_.Add(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")).toStdString(), text);
+    if (historyWindow_ && historyWindow_->isVisible()) historyWindow_->Refresh();
+    if (!label) return;
+    label->setText(QString::fromStdString(text));
+    const Rgb c = ToneColour(ToneOfStatusText(text));
+    label->setStyleSheet(QStringLiteral("color: rgb(%1, %2, %3);").arg(c.r).arg(c.g).arg(c.b));
   });
+  historyWindow_ = new StatusHistoryWindow(statusHistory_, main_.get());
+  auto* historyButton = new QToolButton(ui.centralwidget);
+  historyButton->setObjectName(QStringLiteral("Btn_StatusHistory"));
+  historyButton->setAutoRaise(true);
+  historyButton->setArrowType(Qt::UpArrow);
+  ui.Layout_BottomBar->insertWidget(0, historyButton);
+  connect(historyButton, &QToolButton::clicked, this, [this] { ShowStatusHistory(); });
+  ui.Label_Status->installEventFilter(this);
+  ui.Label_Status->setCursor(Qt::PointingHandCursor);
   ShowCaption(false);
 
   displayDecimals_ = config_.DecimalPoint();
@@ -198,6 +217,8 @@ bool Workbench::StartLink(const LinkStartRequest& request) {
 TFormCom& Workbench::formCom() { return *link_->window(); }
 
 void Workbench::Show() {
+  // The pages are filled by now; size the window to them and the screen.
+  main_->FitToScreen();
   main_->show();
 }
 
@@ -211,6 +232,21 @@ void Workbench::ShowConnectionWindow() {
 void Workbench::ShowAbout() {
   info_->open();
   info_->raise();
+}
+
+void Workbench::ShowStatusHistory() {
+  historyWindow_->Refresh();
+  historyWindow_->show();
+  historyWindow_->raise();
+  historyWindow_->activateWindow();
+}
+
+bool Workbench::eventFilter(QObject* watched, QEvent* event) {
+  if (main_ && watched == main_->ui().Label_Status && event->type() == QEvent::MouseButtonRelease) {
+    ShowStatusHistory();
+    return true;
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 void Workbench::ShowSettings() {
@@ -255,6 +291,11 @@ void Workbench::SelectLanguage(int index) {
 void Workbench::RefreshLanguageTexts() {
   if (!main_) return;
   Ui::TFMain& ui = main_->ui();
+  if (auto* history = ui.centralwidget->findChild<QToolButton*>(QStringLiteral("Btn_StatusHistory"))) {
+    const QString tip = tr("Historia komunikatów");
+    history->setToolTip(tip);
+    ui.Label_Status->setToolTip(tip);
+  }
   ui.Action_LangPolish->setChecked(language_ == 0);
   ui.Action_LangEnglish->setChecked(language_ == 1);
   ShowCaption(link_->State() == LinkState::Connected && !state_.modelName.empty());

@@ -19,6 +19,7 @@
 #include "protocol/dispatcher.h"
 #include "protocol/poller.h"
 #include "protocol/status_display.h"
+#include "protocol/status_history.h"
 #include "util/timer.h"
 
 namespace ktr {
@@ -30,6 +31,7 @@ class MotionTraceTap;
 class TFMain;
 class TFInfo;
 class TFSettings;
+class StatusHistoryWindow;
 class TFormCom;
 class ToolsWindows;
 class UserRegsPage;
@@ -103,6 +105,10 @@ class Workbench : public QObject, public DispatchHooks, public PollSource {
   void ShowConnectionWindow();
   void ShowAbout();
   void ShowSettings();
+  // The status line's recent results ("Historia komunikatów").
+  void ShowStatusHistory();
+  const StatusHistory& statusHistory() const { return statusHistory_; }
+  StatusHistoryWindow& statusHistoryWindow() { return *historyWindow_; }
 
   // One display tick (DisplayData), also run by the timer every 50 ms.
   void DisplayTick();
@@ -124,6 +130,9 @@ class Workbench : public QObject, public DispatchHooks, public PollSource {
   std::string UserRegAddressText(int field) const override;
   void MarkUserRegAddress(int field, bool valid) override;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void ShowCaption(bool connected);
   void RefreshLanguageTexts();
@@ -140,6 +149,8 @@ class Workbench : public QObject, public DispatchHooks, public PollSource {
 
   std::unique_ptr<LinkStack> link_;
   std::unique_ptr<StatusLine> statusLine_;
+  StatusHistory statusHistory_;
+  StatusHistoryWindow* historyWindow_ = nullptr;  // child of the main window
   DeviceState state_;
   std::unique_ptr<Dispatcher> dispatcher_;
   std::unique_ptr<Poller> poller_;

@@ -16,6 +16,7 @@ namespace {
 // and no text is cut at the right edge.
 class PageScrollArea : public QScrollArea {
  public:
+  static constexpr int kPreferredHeight = 440;
   QSize minimumSizeHint() const override {
     QSize s = QScrollArea::minimumSizeHint();
     if (widget()) {
@@ -27,7 +28,9 @@ class PageScrollArea : public QScrollArea {
   QSize sizeHint() const override {
     QSize s = QScrollArea::sizeHint();
     s.setWidth(std::max(s.width(), minimumSizeHint().width()));
-    if (widget()) s.setHeight(widget()->sizeHint().height() + 2 * frameWidth());
+    // As tall as the contents up to a height that suits a laptop; the window
+    // takes its first height from the screen, not from this.
+    if (widget()) s.setHeight(std::min(widget()->sizeHint().height() + 2 * frameWidth(), kPreferredHeight));
     return s;
   }
 };
