@@ -123,6 +123,13 @@ class LineTools {
 std::string CompileSeparatorLine();
 std::string CompileStartLine(const std::string& date, const std::string& time);
 
+// An error the as-you-type check found.
+struct Diagnostic {
+  int line = 0;          // 0-based
+  std::string message;   // the console line the full compile would print (UTF-8)
+  bool operator==(const Diagnostic&) const = default;
+};
+
 // The compile limits from the controller's identification: the reported
 // instruction and variable counts, 0 meaning the default.
 struct EditorCompileLimits {

@@ -11,14 +11,9 @@
 #include <vector>
 
 #include "compiler/compile_run.h"
+#include "workbench/editor_aids.h"
 
 namespace ktr {
-
-struct Diagnostic {
-  int line = 0;          // 0-based
-  std::string message;   // the console line the full compile would print (UTF-8)
-  bool operator==(const Diagnostic&) const = default;
-};
 
 struct DiagnosticsResult {
   std::vector<Diagnostic> errors;
