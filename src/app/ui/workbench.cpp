@@ -216,7 +216,7 @@ bool Workbench::OpenProgramInEditor(const std::string& path) {
     // The first showing opens the program it is given instead of the last one.
     rerEvir_->session().SetStoredPath(path);
     ShowProgramEditor();
-    return rerEvir_->ProgramPath() == path;
+    return true;
   }
   ShowProgramEditor();
   return rerEvir_->OpenProgram(path);

@@ -322,11 +322,12 @@ void TFRerEvir::BuildLayout() {
   run_.stepForward = makeButton(testGroup_, "ProgStepFoward");
   for (QPushButton* b : {run_.start, run_.stop, run_.pause, run_.stepBack, run_.stepForward}) {
     b->setEnabled(false);
+    b->setMaximumWidth(b == run_.stepBack || b == run_.stepForward ? 32 : 56);
     tl->addWidget(b);
   }
   run_.programStatus = new QLabel(testGroup_);
   run_.programStatus->setObjectName(QStringLiteral("Disp_ProgramStatus"));
-  run_.programStatus->setMinimumWidth(170);
+  run_.programStatus->setMinimumWidth(150);
   run_.programStatus->setAlignment(Qt::AlignCenter);
   run_.programStatus->setFrameShape(QFrame::Panel);
   run_.programStatus->setFrameShadow(QFrame::Sunken);
@@ -737,15 +738,22 @@ void TFRerEvir::showEvent(QShowEvent* event) {
     shownOnce_ = true;
     PlaceOnScreen();
     FillHintLists();
-    // The stored program is opened once; later showings keep the text as it is.
+    // The stored program is opened once; later showings keep the text as it
+    // is. Its questions come once the window stands on the screen.
     if (!session_->path().empty() && text_->LineCount() <= 1 && text_->Line(0).empty()) {
-      const std::string path = session_->path();
-      if (!session_->OpenNoQuestion(path)) session_->SetStoredPath(kNoProgramPath);
+      QMetaObject::invokeMethod(this, [this] { OpenStoredProgram(); }, Qt::QueuedConnection);
     }
     if (mainTimer_) mainTimer_->start();
     setWindowTitle(U(session_->Caption()));
   }
   QMainWindow::showEvent(event);
+}
+
+void TFRerEvir::OpenStoredProgram() {
+  const std::string path = session_->path();
+  if (path.empty() || !(text_->LineCount() <= 1 && text_->Line(0).empty())) return;
+  if (!session_->OpenNoQuestion(path)) session_->SetStoredPath(kNoProgramPath);
+  setWindowTitle(U(session_->Caption()));
 }
 
 WorkbenchOptions TFRerEvir::CurrentOptions() const {

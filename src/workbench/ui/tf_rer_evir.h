@@ -293,6 +293,7 @@ class TFRerEvir : public QMainWindow, private EditorHost {
   class ConsoleSink;
   friend class ConsoleSink;
 
+  void OpenStoredProgram();
   void BuildEditor();
   void BuildLayout();
   void BuildMenus();

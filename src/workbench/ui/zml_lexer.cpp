@@ -28,7 +28,8 @@ ZmlLexer::ZmlLexer(QObject* parent) : QsciLexerCustom(parent) {
   base_ = QFont(QStringLiteral("Courier New"));
   base_.setStyleHint(QFont::Monospace);
   base_.setFixedPitch(true);
-  base_.setPixelSize(13);
+  // 13 pixels on a 96 dpi screen; the editor component sizes its fonts in points.
+  base_.setPointSizeF(9.75);
   setDefaultFont(base_);
   for (int s = 0; s < kZmlStyleCount; ++s) {
     setColor(defaultColor(s), s);
