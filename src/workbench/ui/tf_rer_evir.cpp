@@ -948,7 +948,7 @@ namespace {
 CompileLimits ToCompileLimits(const EditorCompileLimits& l) { return CompileLimits{l.instructions, l.variables}; }
 }  // namespace
 
-CompileOutcome TFRerEvir::RunCompile(bool verbose) {
+EditorCompileResult TFRerEvir::RunCompile(bool verbose) {
   const std::vector<std::string> utf8 = text_->AllLines();
   std::vector<std::string> lines;
   lines.reserve(utf8.size());
@@ -969,10 +969,10 @@ CompileOutcome TFRerEvir::RunCompile(bool verbose) {
   for (int i = 0; i < compiler_->ctx.labels.count(); ++i)
     knownLabels_.push_back(Cp1250ToUtf8(compiler_->ctx.labels.entry(i).name));
   if (outcome.ok && context_.programChecksum) context_.programChecksum(outcome.checksum);
-  return outcome;
+  return EditorCompileResult{outcome.ok, outcome.checksum, outcome.fileWritten};
 }
 
-CompileOutcome TFRerEvir::Compile() {
+EditorCompileResult TFRerEvir::Compile() {
   if (autoClear_->isChecked()) ConsoleClear();
   // Saving may ask for a file; the compile goes on without one.
   session_->Save();
@@ -980,7 +980,7 @@ CompileOutcome TFRerEvir::Compile() {
   ConsoleAppend(CompileSeparatorLine());
   ConsoleAppend(CompileStartLine(S(locale.toString(QDate::currentDate(), QLocale::ShortFormat)),
                                  S(locale.toString(QTime::currentTime(), QLocale::LongFormat))));
-  const CompileOutcome outcome = RunCompile(true);
+  const EditorCompileResult outcome = RunCompile(true);
   if (!consolePanel_.textShown()) ToggleConsole();
   consoleText_->verticalScrollBar()->setValue(consoleText_->verticalScrollBar()->maximum());
   consoleText_->repaint();
@@ -989,7 +989,7 @@ CompileOutcome TFRerEvir::Compile() {
   return outcome;
 }
 
-CompileOutcome TFRerEvir::CompileQuiet() { return RunCompile(false); }
+EditorCompileResult TFRerEvir::CompileQuiet() { return RunCompile(false); }
 
 
 // ----------------------------------------------------------------- console

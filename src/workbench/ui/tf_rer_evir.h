@@ -46,7 +46,6 @@ namespace ktr {
 
 class DiagnosticsRunner;
 class QsciProgramText;
-struct CompileOutcome;
 struct CompilerState;
 struct RecordLineMap;
 class ZmlLexer;
@@ -121,10 +120,10 @@ class TFRerEvir : public QMainWindow, private EditorHost {
 
   // --------------------------------------------------------------- compile
   // "Kompiluj" (F7): console lines, marks, the compiled file beside the program.
-  CompileOutcome Compile();
+  EditorCompileResult Compile();
   // The quiet run the start reply asks for: error lines and marks, no summary,
   // no save.
-  CompileOutcome CompileQuiet();
+  EditorCompileResult CompileQuiet();
   const CompilerState& compilerState() const { return *compiler_; }
   const ProgramImage& image() const;
   const RecordLineMap& lineMap() const;
@@ -309,7 +308,7 @@ class TFRerEvir : public QMainWindow, private EditorHost {
   void ShowContextMenu(const QPoint& pos);
   void SearchDialog();
   void ReplaceDialog();
-  CompileOutcome RunCompile(bool verbose);
+  EditorCompileResult RunCompile(bool verbose);
   EditorDialogs& dialogs();
 
   RerEvirContext context_;
