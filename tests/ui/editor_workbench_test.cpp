@@ -11,7 +11,12 @@
 #include "ui/workbench_fixture.h"
 #include "ui_tf_main.h"
 #include "workbench/program_file.h"
+#include "workbench/ui/program_windows.h"
+#include "workbench/ui/tf_pos_panel.h"
 #include "workbench/ui/tf_rer_evir.h"
+#include "workbench/ui/tf_voz_help.h"
+#include <QMenu>
+#include <QAction>
 
 namespace ktr::testing {
 namespace {
@@ -57,6 +62,41 @@ TEST_F(WorkbenchTest, AProgramGivenAtStartOpensInTheShownEditor) {
   EXPECT_TRUE(w.rerEvir().Compile().ok);
   EXPECT_TRUE(IsExistingFile(SiblingPath(prg, "voz")));
   w.rerEvir().SetDialogs(nullptr);
+}
+
+TEST_F(WorkbenchTest, EditorMenusReachTheSnippetsThePositionTableAndTheHelp) {
+  Workbench& w = start();
+  w.Show();
+  TFRerEvir& ed = w.rerEvir();
+  ed.show();
+  ed.PrepareContextMenu();
+  QStringList names;
+  for (QAction* a : ed.ContextMenu()->actions())
+    if (!a->isSeparator()) names << a->objectName();
+  ASSERT_GE(names.size(), 6);
+  EXPECT_EQ(names.mid(0, 3), (QStringList{"LineCUT", "LineCOPY", "LinePASTE"}));
+  EXPECT_TRUE(names.contains(QStringLiteral("ENABLE")));
+  EXPECT_TRUE(names.contains(QStringLiteral("JUMP")));
+  EXPECT_EQ(names.mid(names.size() - 2), (QStringList{"LineBreakpointSet", "LineBreakpointReset"}));
+
+  ed.findChild<QAction*>(QStringLiteral("Action_PositionTable"))->trigger();
+  EXPECT_TRUE(w.programWindows().posPanel()->isVisible());
+  ed.findChild<QAction*>(QStringLiteral("actLanguageHelp"))->trigger();
+  EXPECT_TRUE(w.programWindows().vozHelp()->isVisible());
+  w.programWindows().posPanel()->hide();
+  w.programWindows().vozHelp()->hide();
+}
+
+TEST_F(WorkbenchTest, AVariableMayNotTakeTheNameOfAPositionInTheTable) {
+  Workbench& w = start();
+  TFRerEvir& ed = w.rerEvir();
+  // The new table holds "POS0".
+  ed.document().SetAllLines({"SET POS0 = 1", "END"});
+  EXPECT_FALSE(ed.CompileQuiet().ok);
+  ASSERT_FALSE(ed.ConsoleEntries().empty());
+  EXPECT_NE(ed.ConsoleEntries().back().text.find("BŁĄD 40"), std::string::npos);
+  ed.document().SetAllLines({"SET POS1 = 1", "END"});
+  EXPECT_TRUE(ed.CompileQuiet().ok);
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ class TFMain;
 class TFInfo;
 class TFSettings;
 class TFRerEvir;
+class ProgramWindows;
 class TFormCom;
 class ToolsWindows;
 class UserRegsPage;
@@ -68,6 +69,12 @@ class Workbench : public QObject, public DispatchHooks, public PollSource {
   void CreateSettings();
   void CreateFormCom();
   void CreateRerEvir();
+  // The editor's helper windows: position table, language help, index
+  // dialog, command dialogs with the snippet menu.
+  void CreatePosPanel();
+  void CreateVozHelp();
+  void CreateGetVal();
+  void CreateCommandDialogs();
   // Names of the windows created, in creation order.
   const std::vector<std::string>& createdWindows() const { return created_; }
 
@@ -97,6 +104,7 @@ class Workbench : public QObject, public DispatchHooks, public PollSource {
   UserRegsPage& userRegsPage() { return *userRegsPage_; }
   // The program editor (a child window of the main window).
   TFRerEvir& rerEvir() { return *rerEvir_; }
+  ProgramWindows& programWindows();
   // Shows the program editor; with a path, that program is opened in it.
   void ShowProgramEditor();
   bool OpenProgramInEditor(const std::string& path);
@@ -159,6 +167,7 @@ class Workbench : public QObject, public DispatchHooks, public PollSource {
   std::unique_ptr<ToolsWindows> tools_;  // the windows themselves are the main window's children
   ConfigPages* configPages_ = nullptr;
   TFRerEvir* rerEvir_ = nullptr;  // a child of the main window
+  std::unique_ptr<ProgramWindows> programWindows_;
   std::vector<std::string> created_;
 
   int displayDecimals_ = kDefaultDecimalPoint;

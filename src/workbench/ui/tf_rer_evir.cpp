@@ -938,6 +938,12 @@ int TFRerEvir::ExecutionLine() const { return executionHandle_ < 0 ? -1 : editor
 const ProgramImage& TFRerEvir::image() const { return compiler_->image; }
 const RecordLineMap& TFRerEvir::lineMap() const { return compiler_->lineMap; }
 
+std::vector<std::string> TFRerEvir::CompiledVariables() const {
+  std::vector<std::string> names;
+  for (const std::string& v : compiler_->ctx.variables.names()) names.push_back(Cp1250ToUtf8(v));
+  return names;
+}
+
 EditorCompileLimits TFRerEvir::CurrentLimits() const {
   if (limitsOverride_) return *limitsOverride_;
   if (context_.compileLimits) return context_.compileLimits();
@@ -1168,19 +1174,23 @@ void TFRerEvir::LineCopy() { lineTools_.Copy(*text_); }
 void TFRerEvir::LinePaste() { lineTools_.Paste(*text_); }
 
 void TFRerEvir::ShowContextMenu(const QPoint& pos) {
+  PrepareContextMenu();
+  contextMenu_->popup(editor_->mapToGlobal(pos));
+}
+
+void TFRerEvir::PrepareContextMenu() {
   contextMenu_->clear();
   contextMenu_->addAction(actLineCut_);
   contextMenu_->addAction(actLineCopy_);
   contextMenu_->addAction(actLinePaste_);
   contextMenu_->addSeparator();
-  // Hook: the snippet entries and command dialogs go here.
+  // The snippet entries and command dialogs, when their windows exist.
   if (extendMenu_) {
     extendMenu_(*contextMenu_, *text_);
     contextMenu_->addSeparator();
   }
   contextMenu_->addAction(run_.breakpointSet);
   contextMenu_->addAction(run_.breakpointReset);
-  contextMenu_->popup(editor_->mapToGlobal(pos));
 }
 
 // ------------------------------------------------------------ diagnostics
@@ -1189,7 +1199,11 @@ bool TFRerEvir::DiagnosticsPending() const { return diagnosticsTimer_ && diagnos
 
 void TFRerEvir::RunDiagnostics() {
   if (diagnosticsTimer_) diagnosticsTimer_->stop();
-  DiagnosticsResult result = diagnosticsRunner_->Run(text_->AllLines(), ToCompileLimits(CurrentLimits()), isPositionName_);
+  // The compiler reads the editor's own buffer: no copy of the text is made.
+  const long length = editor_->SendScintilla(QsciScintilla::SCI_GETLENGTH);
+  const auto* chars = reinterpret_cast<const char*>(editor_->SendScintilla(QsciScintilla::SCI_GETCHARACTERPOINTER));
+  DiagnosticsResult result = diagnosticsRunner_->RunText(std::string_view(chars ? chars : "", chars ? std::size_t(length) : 0),
+                                                         ToCompileLimits(CurrentLimits()), isPositionName_);
   diagnostics_ = std::move(result.errors);
   knownVariables_ = std::move(result.variables);
   knownLabels_ = std::move(result.labels);

@@ -127,6 +127,8 @@ class TFRerEvir : public QMainWindow, private EditorHost {
   const CompilerState& compilerState() const { return *compiler_; }
   const ProgramImage& image() const;
   const RecordLineMap& lineMap() const;
+  // The variables of the last compile (UTF-8), for the command dialogs.
+  std::vector<std::string> CompiledVariables() const;
   // The compiled-ok flag: set by a successful compile, cleared by every change of the text.
   bool CompiledOk() const { return compiledOk_; }
   void SetCompileLimits(const EditorCompileLimits& limits) { limitsOverride_ = limits; }
@@ -255,6 +257,8 @@ class TFRerEvir : public QMainWindow, private EditorHost {
   void SetPreviewOpener(std::function<void()> open) { openPreview_ = std::move(open); }
   void SetJogOpener(std::function<void()> open) { openJog_ = std::move(open); }
   QMenu* ContextMenu() const { return contextMenu_; }
+  // Fills the context menu as a right click does (line tools, snippets, breakpoint).
+  void PrepareContextMenu();
   QMenu* ExtrasMenu() const { return extrasMenu_; }
 
   // The window's size within the screen's available area.
