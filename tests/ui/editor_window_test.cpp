@@ -20,7 +20,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QTest>
 #include <QTextEdit>
 #include <deque>
@@ -564,6 +566,58 @@ TEST_F(EditorWindowTest, FitsTheAvailableScreen) {
   EXPECT_TRUE(child<QWidget>("Edit_StatusBarText")->isVisible());
   EXPECT_TRUE(child<QWidget>("Panel_Commands")->isVisible());
   EXPECT_TRUE(child<QWidget>("Panel_Console")->isVisible());
+}
+
+// Both languages: the texts follow the switch and the window, with a program
+// open and the console shown, stays whole within 1366x740 with its hints
+// panel, console and status row visible. With KTR_SHOT_DIR set (and a real
+// display) the window is photographed.
+TEST_F(EditorWindowTest, FitsTheScreenInBothLanguages) {
+  const QString shots = qEnvironmentVariable("KTR_SHOT_DIR");
+  QTranslator translator;
+  ASSERT_TRUE(translator.load(QStringLiteral(":/i18n/ktr_en.qm")));
+  show();
+  setText({"// Data: 1-1-2026", "#VMAXD 200", "START:", "IF IN1 = ON", "   SET OUT2 = ON // wyjście", "ELSE",
+           "   SET OUT2 = OFF", "ENDIF", "WHILE X < 10", "   SET X = X + 1", "ENDWHILE", "SET $R100 = 0x1F",
+           "JUMP START", "END"});
+  dialogs_.savePaths.push_back(std::nullopt);
+  window_->Compile();
+  for (int lang = 0; lang < 2; ++lang) {
+    if (lang == 1) {
+      QCoreApplication::installTranslator(&translator);
+      SetCurrentLanguage(Language::English);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+      EXPECT_EQ(child<QPushButton>("Btn_Compile")->text(), QStringLiteral("Compile"));
+      EXPECT_EQ(child<QCheckBox>("CheckBox_ConsoleAutoClear")->text(), QStringLiteral("Clear before compiling"));
+      EXPECT_EQ(window_->windowTitle(), QStringLiteral("Creating motion programs (REREvir) ver .:3.27"));
+    } else {
+      EXPECT_EQ(child<QPushButton>("Btn_Compile")->text(), QStringLiteral("Kompiluj"));
+    }
+    // A 1366x768 screen with a task bar.
+    window_->resize(1024, 787);
+    window_->PlaceWithin(QRect(0, 0, 1366, 740));
+    QCoreApplication::processEvents();
+    const QSize size = window_->frameGeometry().size();
+    EXPECT_LE(size.width(), 1366);
+    EXPECT_LE(size.height(), 740);
+    for (const char* name : {"Panel_Commands", "Panel_Console", "RichEdit_Console", "Edit_StatusBarText", "Edit_StatusBarCom",
+                             "Btn_Compile", "Btn_NextError", "CheckBox_ConsoleAutoClear"}) {
+      QWidget* w = child<QWidget>(name);
+      ASSERT_NE(w, nullptr) << name;
+      EXPECT_TRUE(w->isVisible()) << name;
+      const QRect r(w->mapTo(window_.get(), QPoint(0, 0)), w->size());
+      EXPECT_TRUE(window_->rect().contains(r)) << name;
+    }
+    if (!shots.isEmpty()) {
+      window_->move(0, 0);
+      QTest::qWait(500);
+      const QString file = QStringLiteral("%1/TFRerEvir_%2.png").arg(shots, lang ? QStringLiteral("en") : QStringLiteral("pl"));
+      QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file});
+    }
+  }
+  QCoreApplication::removeTranslator(&translator);
+  SetCurrentLanguage(Language::Polish);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
 }
 
 }  // namespace

@@ -715,8 +715,10 @@ void TFRerEvir::changeEvent(QEvent* event) {
 
 void TFRerEvir::PlaceOnScreen() {
   QScreen* scr = screen() ? screen() : QApplication::primaryScreen();
-  if (!scr) return;
-  const QRect avail = scr->availableGeometry();
+  if (scr) PlaceWithin(scr->availableGeometry());
+}
+
+void TFRerEvir::PlaceWithin(const QRect& avail) {
   // The frame around the client area; before the first showing it is not
   // known yet, so a usual title bar and border are allowed for.
   int frameW = frameGeometry().width() - geometry().width();

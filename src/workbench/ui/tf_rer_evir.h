@@ -41,6 +41,7 @@ class QTableWidget;
 class QTextEdit;
 class QToolButton;
 class QWidget;
+class QRect;
 
 namespace ktr {
 
@@ -263,6 +264,8 @@ class TFRerEvir : public QMainWindow, private EditorHost {
 
   // The window's size within the screen's available area.
   void PlaceOnScreen();
+  // The same within a given area (a screen of that size).
+  void PlaceWithin(const QRect& available);
   // The options that the close writes to voz_config.ini.
   WorkbenchOptions CurrentOptions() const;
   // The close question and the write of voz_config.ini; false when the window stays.
