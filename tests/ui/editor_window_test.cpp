@@ -477,6 +477,27 @@ TEST_F(EditorWindowTest, HintsPanelListsHelpLabelsAndSlide) {
   EXPECT_EQ(panel->width(), 300);
 }
 
+TEST_F(EditorWindowTest, AClickOnAMarkedLineTakesItsMarkAndCollapsesTheConsole) {
+  show();
+  setText({"SET X = BRAK", "SET Y = BRAK", "END"});
+  dialogs_.savePaths.push_back(std::nullopt);
+  window_->Compile();
+  ASSERT_EQ(window_->MarkedLines(), (std::vector<int>{0, 1}));
+  ASSERT_TRUE(window_->consolePanel().textShown());
+  QsciScintilla& ed = window_->editor();
+  const long pos = ed.SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, 1L);
+  const int x = int(ed.SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0UL, pos + 2));
+  const int y = int(ed.SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0UL, pos + 2)) + 4;
+  QTest::mouseClick(ed.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+  EXPECT_EQ(window_->CaretLine(), 1);
+  EXPECT_EQ(window_->MarkedLines(), std::vector<int>{0});
+  EXPECT_FALSE(window_->consolePanel().textShown());
+  EXPECT_EQ(child<QPushButton>("Btn_ConsoleHide")->text(), QStringLiteral("Pokaż"));
+  // The walk now steps over the one mark left: nothing to go to.
+  QTest::mouseClick(child<QPushButton>("Btn_NextError"), Qt::LeftButton);
+  EXPECT_EQ(window_->CaretLine(), 1);
+}
+
 TEST_F(EditorWindowTest, LineToolsThroughTheContextMenuActions) {
   show();
   setText({"A", "B", "C"});
