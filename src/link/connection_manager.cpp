@@ -252,6 +252,13 @@ void ConnectionManager::CheckConnection() {
     // the link comes up here too, or it would never come up at all.
     if (linkState_ == LinkState::Connected && lastShown_ != LinkState::Connected) {
       StartPollTimer();
+      // A controller that answers again after falling silent may have been
+      // restarted or replaced: listeners see the link go down and up again,
+      // so its configuration is read anew.
+      if (linkUp_ && lastShown_ == LinkState::Disconnected) {
+        for (const auto& listener : linkListeners_) listener(false);
+        for (const auto& listener : linkListeners_) listener(true);
+      }
       SetLinkUp(true);
     }
   }

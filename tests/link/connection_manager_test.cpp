@@ -513,3 +513,27 @@ INSTANTIATE_TEST_SUITE_P(Versions, FormatSignificantTable,
 
 }  // namespace
 }  // namespace ktr::test
+
+namespace ktr::test {
+namespace {
+
+using LinkEventsTest = LinkFixture;
+
+TEST_F(LinkEventsTest, ListenersSeeTheLinkComeUpGoDownAndComeBackAfterSilence) {
+  std::vector<bool> events;
+  link.AddLinkListener([&](bool up) { events.push_back(up); });
+  ConnectSerial();
+  EXPECT_EQ(events, (std::vector<bool>{true}));
+  controller.answersPolls = false;
+  while (link.State() != LinkState::Disconnected) clock.advance(10);
+  clock.advance(200);
+  controller.answersPolls = true;
+  clock.advance(400);
+  // The controller that answers again is asked for its configuration anew.
+  EXPECT_EQ(events, (std::vector<bool>{true, false, true}));
+  link.Disconnect();
+  EXPECT_EQ(events, (std::vector<bool>{true, false, true, false}));
+}
+
+}  // namespace
+}  // namespace ktr::test
