@@ -14,6 +14,7 @@
 #include "sim/virtual_controller.h"
 #include "util/fake_clock.h"
 #include "util/le_bytes.h"
+#include "util/link_checksum.h"
 
 namespace ktr::test {
 
@@ -122,7 +123,7 @@ class MachineHarness {
   void forceOutputs(std::uint32_t mask) { send(WithU32(141, mask)); }
   void writeWord(std::uint16_t address, std::uint16_t value) {
     std::vector<std::uint8_t> m(8, 0);
-    m[0] = 182;
+    m[0] = 142;
     m[1] = 0;
     WriteU16(&m[2], address);
     WriteU16(&m[4], value);
