@@ -89,6 +89,11 @@ class SimAxis {
   // Advances the physics by dt seconds.
   void step(double dt);
   bool moving() const { return mode_ != Mode::Idle || v_ != 0.0; }
+  // Turning, or commanded to turn: what the program reads as MOT.
+  bool inMotion() const {
+    return v_ != 0.0 || positioning() || mode_ == Mode::Stopping ||
+           ((mode_ == Mode::Velocity || mode_ == Mode::Jog) && targetV_ != 0.0);
+  }
 
   double position() const;       // user units from the origin
   double velocityUnits() const;  // user units per second

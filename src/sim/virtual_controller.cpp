@@ -191,7 +191,7 @@ void VirtualController::superviseDrive() {
     return;
   }
   const double lostRev = std::abs(axis_.revolutions() - axis_.shaftRevolutions());
-  if (!axis_.blocked() && !axis_.moving() && axis_.state() != SimDriveState::PositionError &&
+  if (!axis_.moving() && axis_.state() != SimDriveState::PositionError &&
       lostRev * std::max<double>(a.EncResol, 1) >= 1.0)
     axis_.startCorrection(axis_.motionVelocity() * a.CorrectionVMAXpercent / 100.0);
 }
@@ -500,7 +500,7 @@ bool VirtualController::readRegister(std::uint8_t code, std::uint16_t i, float& 
       v = blocks_.analog.LoVal + float(options_.analogInputMv) / 10000.0f * (blocks_.analog.HiVal - blocks_.analog.LoVal);
       return true;
     case 5: v = float(axis_.state()); return true;
-    case 6: v = axis_.revPerS() != 0.0 || axis_.positioning() ? 1.0f : 0.0f; return true;
+    case 6: v = axis_.inMotion() ? 1.0f : 0.0f; return true;
     case 7: v = float(axis_.acceleration()); return true;
     case 8: v = float(axis_.deceleration()); return true;
     case 9:
