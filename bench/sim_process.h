@@ -8,6 +8,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,7 +28,8 @@ std::string SimPath() {
 // A ktr-sim process serving a pseudo-terminal; stopped when destroyed.
 class SimProcess {
  public:
-  bool Start(std::string* error) {
+  // extraArgs go to ktr-sim after --pty.
+  bool Start(std::string* error, const std::vector<std::string>& extraArgs = {}) {
     const std::string sim = SimPath();
     int out[2];
     if (::pipe(out) != 0) return Err(error, "pipe failed");
@@ -33,7 +37,9 @@ class SimProcess {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<char*> argv = {const_cast<char*>(sim.c_str()), const_cast<char*>("--pty"), nullptr};
+    std::vector<char*> argv = {const_cast<char*>(sim.c_str()), const_cast<char*>("--pty")};
+    for (const auto& a : extraArgs) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
     const int rc = posix_spawn(&pid_, sim.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
@@ -59,6 +65,22 @@ class SimProcess {
     }
   }
   const std::string& device() const { return device_; }
+  // CPU time the process has used so far (user + system), in milliseconds.
+  double cpuMs() const {
+    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const auto close = text.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream rest(text.substr(close + 2));
+    std::string field;
+    double utime = 0, stime = 0;
+    // Fields after the name: state is field 3; utime and stime are 14 and 15.
+    for (int i = 3; i <= 15 && rest >> field; ++i) {
+      if (i == 14) utime = std::stod(field);
+      if (i == 15) stime = std::stod(field);
+    }
+    return (utime + stime) * 1000.0 / double(::sysconf(_SC_CLK_TCK));
+  }
 
  private:
   static bool Err(std::string* error, std::string text) {
