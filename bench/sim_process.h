@@ -28,7 +28,7 @@ std::string SimPath() {
 // A ktr-sim process serving a pseudo-terminal; stopped when destroyed.
 class SimProcess {
  public:
-  // extraArgs go to ktr-sim after --pty.
+  // extraArgs go to ktr-sim after --pty, e.g. {"--wire-time", "--fault", "delay=5"}.
   bool Start(std::string* error, const std::vector<std::string>& extraArgs = {}) {
     const std::string sim = SimPath();
     int out[2];
