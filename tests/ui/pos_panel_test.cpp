@@ -7,7 +7,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -188,6 +190,23 @@ TEST_F(PosPanelTest, EnterAndClicksCheckRows) {
   Q_EMIT grid().cellPressed(2, 1);
   EXPECT_FALSE(panel.IsMarked(1));
   EXPECT_EQ(boxes.size(), 2);
+}
+
+TEST_F(PosPanelTest, EnterThatEndsAnEditChecksTheRow) {
+  panel.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+  panel.AddPosition();
+  grid().setCurrentCell(1, 1);
+  grid().editItem(grid().item(1, 1));
+  auto* editor = grid().viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->setText("ENDIF");
+  QTest::keyClick(editor, Qt::Key_Return);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(panel.table().row(1).name, "ENDIF");
+  EXPECT_TRUE(panel.IsMarked(1));
+  EXPECT_EQ(boxes.size(), 1);
+  panel.hide();
 }
 
 TEST_F(PosPanelTest, DeleteAsksAndRenumbers) {

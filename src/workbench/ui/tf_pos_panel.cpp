@@ -1,5 +1,6 @@
 #include "workbench/ui/tf_pos_panel.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileDialog>
@@ -131,8 +132,11 @@ void TFPosPanel::CellPressed(int row, int column) {
 bool TFPosPanel::eventFilter(QObject* watched, QEvent* event) {
   if (watched == ui_->StringGrid_Pos && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
-    // While a cell is edited its editor has the keys, not the grid.
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    // Enter in a cell editor reaches the grid too; that one ends the edit and
+    // is checked once the text is in the table.
+    const QWidget* focus = QApplication::focusWidget();
+    const bool fromEditor = focus && focus != ui_->StringGrid_Pos && ui_->StringGrid_Pos->isAncestorOf(focus);
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !fromEditor) {
       CheckAndShow(ui_->StringGrid_Pos->currentRow());
       return true;
     }
@@ -148,7 +152,9 @@ bool TFPosPanel::IsMarked(int index) const {
 bool TFPosPanel::CheckAndShow(int index) {
   if (index < 0 || index >= table_.size()) return false;
   const bool ok = CheckPositionRow(table_.row(index), index, separator_).has_value();
-  if (QTableWidgetItem* it = ui_->StringGrid_Pos->item(index, 1)) {
+  // Only a change of the mark touches the cell, so an open editor keeps its text.
+  QTableWidgetItem* it = ui_->StringGrid_Pos->item(index, 1);
+  if (it && it->data(kMarkRole).toBool() != !ok) {
     filling_ = true;
     it->setData(kMarkRole, !ok);
     filling_ = false;
