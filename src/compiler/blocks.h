@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "compiler/compiler_context.h"
@@ -39,6 +40,45 @@ struct PrepassResult {
 // nor records here, as they produce no record in the main pass; labels beyond
 // the 128th are not stored but still count as labels.
 PrepassResult LabelPrepass(CompilerContext& ctx, const std::vector<std::string>& lines);
+PrepassResult LabelPrepass(CompilerContext& ctx, const std::vector<std::string_view>& lines);
+
+// What the pre-pass of a compile run learnt about one line. The main pass
+// starts from the same state as the pre-pass and walks the same lines, so it
+// classifies and encodes every line alike; the one difference is that it
+// sees every label, where the pre-pass has seen only those above the line.
+// Only JUMP (which looks its label up) and a definition named like a later
+// label can therefore come out differently, and the compile run redoes the
+// former and falls back to a full second pass for the latter.
+struct PrepassLine {
+  int lineClass = 0;
+  std::uint8_t opcode = 0;
+  std::string_view labelName;  // label lines (a view of the source line)
+  // Commands other than JUMP: the encoder's result and the record it filled.
+  int result = 0;
+  InstructionRecord record;
+  // JUMP: its argument tokens (views of the source line).
+  std::size_t jumpArgs = 0;
+  std::string_view jumpLabel;
+  // Variables existing after this line (names in ctx.variables).
+  int variablesAfter = 0;
+};
+
+struct CachedPrepass {
+  PrepassResult result;
+  // False when a definition the pre-pass accepted is named like a label that
+  // comes later: the main pass would refuse it, and every later line could
+  // then read differently.
+  bool reusable = true;
+  // Lines that may store a record (commands and interrupt labels); when no
+  // more than the instruction limit, the main pass cannot stop early.
+  int possibleRecords = 0;
+};
+
+// The pre-pass of a compile run: LabelPrepass, and every line's class and
+// encoding kept in lines for the main pass. Leaves ctx as the main pass
+// would leave it when the result is reusable.
+CachedPrepass LabelPrepassForCompile(CompilerContext& ctx, const std::vector<std::string_view>& lines,
+                                     std::vector<PrepassLine>& out);
 
 using RecordArray = std::array<InstructionRecord, kMaxRecords>;
 

@@ -20,7 +20,7 @@ bool IsBlockOpcode(std::uint8_t op) {
 }
 bool IsSwitchOpcode(std::uint8_t op) { return op == kOpSwitch || op == kOpCase || op == kOpEndswitch; }
 
-bool DuplicatesOtherLabel(const LabelTable& labels, const std::string& name, int ordinal) {
+bool DuplicatesOtherLabel(const LabelTable& labels, std::string_view name, int ordinal) {
   for (int i = 0; i < labels.count(); ++i)
     if (i != ordinal - 1 && labels.entry(i).name == name) return true;
   return false;
@@ -36,12 +36,19 @@ bool SourceExists(const std::string& path) {
 
 CompileOutcome CompileProgram(CompilerState& state, const std::vector<std::string>& lines,
                               const CompileOptions& options, CompileSink& sink) {
+  const std::vector<std::string_view> views(lines.begin(), lines.end());
+  return CompileProgram(state, views, options, sink);
+}
+
+CompileOutcome CompileProgram(CompilerState& state, const std::vector<std::string_view>& lines,
+                              const CompileOptions& options, CompileSink& sink) {
   CompilerContext& ctx = state.ctx;
   ProgramImage& image = state.image;
   ctx.retentive = options.retentive;
   ctx.variableLimit = options.limits.EffectiveVariables();
   ctx.isPositionName = options.isPositionName;
   const int instructionLimit = options.limits.EffectiveInstructions();
+  const bool console = sink.WantsConsole();
 
   bool failed = false;
   state.blockRefs.clear();
@@ -54,37 +61,62 @@ CompileOutcome CompileProgram(CompilerState& state, const std::vector<std::strin
 
   if (options.refreshPositionBlock) options.refreshPositionBlock(image.positionBlock);
 
-  const PrepassResult pre = LabelPrepass(ctx, lines);
+  const CachedPrepass cached = LabelPrepassForCompile(ctx, lines, state.prepassLines);
+  const PrepassResult& pre = cached.result;
   if (pre.error != 0) {
     // Reported without a mark: the user sees the line number in the console.
-    sink.ConsoleLine(CompileErrorLine(AsLineError(pre.error), pre.line), ConsoleStyle::Normal);
+    sink.Problem(LineProblem{pre.line, AsLineError(pre.error), DiagnosticSeverity::Error, false, {}});
+    if (console) sink.ConsoleLine(CompileErrorLine(AsLineError(pre.error), pre.line), ConsoleStyle::Normal);
     failed = true;
   }
 
-  ctx.BeginPass();
+  // The main pass reads each line as the pre-pass left it, unless a line
+  // could read differently now that every label is known, or the program may
+  // outgrow the instruction limit (the pass then stops early and must leave
+  // the tables as they were at that line).
+  const bool replay = cached.reusable && cached.possibleRecords <= instructionLimit;
+  if (!replay) ctx.BeginPass();
   if (state.lineMap.lineToRecord.size() < lines.size()) state.lineMap.lineToRecord.resize(lines.size(), -1);
 
   int recordCount = 0;
   int labelOrdinal = 0;
   HandlerMode mode = HandlerMode::None;
+  ClassifiedLine fresh;
+  TokenList jumpArgs;
   for (std::size_t li = 0; li < lines.size(); ++li) {
     const int L = int(li);
-    ClassifiedLine c = ClassifyLine(ctx, lines[li]);
+    int lineClass = 0;
+    std::uint8_t opcode = 0;
+    std::string_view labelName;
     InstructionRecord scratch;
     int result = 0;
     bool store = false;
+    // The name a warning of this line reports.
+    std::string_view createdName;
 
-    if (c.lineClass == kLineLabel || c.lineClass == kLineInterruptLabel) {
+    const PrepassLine* known = replay ? &state.prepassLines[li] : nullptr;
+    if (known) {
+      lineClass = known->lineClass;
+      opcode = known->opcode;
+      labelName = known->labelName;
+    } else {
+      ClassifyLine(ctx, lines[li], fresh);
+      lineClass = fresh.lineClass;
+      opcode = fresh.opcode;
+      labelName = fresh.labelName;
+    }
+
+    if (lineClass == kLineLabel || lineClass == kLineInterruptLabel) {
       InterruptLabel vector;
-      if (c.lineClass == kLineInterruptLabel && !ParseInterruptLabel(c.labelName, vector)) {
+      if (lineClass == kLineInterruptLabel && !ParseInterruptLabel(labelName, vector)) {
         result = AsLineError(kErrBadLabelName);
       } else {
         ++labelOrdinal;
         if (labelOrdinal > kMaxLabels) {
           result = AsLineError(kErrTooManyLabels);
-        } else if (DuplicatesOtherLabel(ctx.labels, c.labelName, labelOrdinal)) {
+        } else if (DuplicatesOtherLabel(ctx.labels, labelName, labelOrdinal)) {
           result = AsLineError(kErrDuplicateLabel);
-        } else if (c.lineClass == kLineInterruptLabel) {
+        } else if (lineClass == kLineInterruptLabel) {
           scratch.bytes[0] = kOpInterruptVector;
           scratch.bytes[1] = std::uint8_t(vector.source);
           WriteU16(&scratch.bytes[2], std::uint16_t(recordCount));
@@ -93,20 +125,34 @@ CompileOutcome CompileProgram(CompilerState& state, const std::vector<std::strin
           mode = vector.hard ? HandlerMode::HardInt : HandlerMode::Int;
         }
       }
-    } else if (c.lineClass == kLineCommand) {
-      scratch.bytes[0] = c.opcode;
-      c.tokens.erase(c.tokens.begin());
-      result = EncodeCommand(ctx, c.opcode, c.tokens, scratch);
-      if (IsBlockOpcode(c.opcode)) state.blockRefs.push_back(BlockRef{c.opcode, recordCount});
-      if (IsSwitchOpcode(c.opcode)) state.switchRefs.push_back(BlockRef{c.opcode, recordCount});
-      if (c.opcode == kOpJump || c.opcode == kOpReturn) {
+    } else if (lineClass == kLineCommand) {
+      scratch.bytes[0] = opcode;
+      if (known && opcode == kOpJump) {
+        // The one command that reads the labels, all of which are known only now.
+        jumpArgs.clear();
+        if (known->jumpArgs >= 1) jumpArgs.push_back(known->jumpLabel);
+        jumpArgs.resize(known->jumpArgs);
+        result = EncodeCommand(ctx, opcode, jumpArgs, scratch);
+      } else if (known) {
+        result = known->result;
+        scratch = known->record;
+      } else {
+        fresh.tokens.erase(fresh.tokens.begin());
+        result = EncodeCommand(ctx, opcode, fresh.tokens, scratch);
+      }
+      if (IsWarning(result))
+        createdName = known ? std::string_view(ctx.variables.names()[std::size_t(known->variablesAfter - 1)])
+                            : std::string_view(ctx.variables.lastCreated());
+      if (IsBlockOpcode(opcode)) state.blockRefs.push_back(BlockRef{opcode, recordCount});
+      if (IsSwitchOpcode(opcode)) state.switchRefs.push_back(BlockRef{opcode, recordCount});
+      if (opcode == kOpJump || opcode == kOpReturn) {
         // A HARDINT_ handler must be left with JUMP.
-        if (c.opcode == kOpReturn && mode == HandlerMode::HardInt) result = AsLineError(kErrReturnInHardInt);
+        if (opcode == kOpReturn && mode == HandlerMode::HardInt) result = AsLineError(kErrReturnInHardInt);
         mode = HandlerMode::None;
       }
       store = result != kUnidentifiedResult;
-    } else if (IsLineError(c.lineClass)) {
-      result = c.lineClass;
+    } else if (IsLineError(lineClass)) {
+      result = lineClass;
     }
 
     if (store) {
@@ -123,11 +169,15 @@ CompileOutcome CompileProgram(CompilerState& state, const std::vector<std::strin
 
     if (IsLineError(result)) {
       sink.MarkErrorLine(L);
-      sink.ConsoleLine(CompileErrorLine(result, L), ConsoleStyle::Error);
+      sink.Problem(LineProblem{L, result, DiagnosticSeverity::Error, true, {}});
+      if (console) sink.ConsoleLine(CompileErrorLine(result, L), ConsoleStyle::Error);
       failed = true;
       if (result == AsLineError(kErrProgramTooLarge)) break;
     }
-    if (IsWarning(result)) sink.ConsoleLine(CompileWarningLine(result, L, ctx.variables.lastCreated()), ConsoleStyle::Normal);
+    if (IsWarning(result)) {
+      sink.Problem(LineProblem{L, result, DiagnosticSeverity::Warning, false, createdName});
+      if (console) sink.ConsoleLine(CompileWarningLine(result, L, createdName), ConsoleStyle::Normal);
+    }
   }
 
   image.checksum = 0;
@@ -139,7 +189,8 @@ CompileOutcome CompileProgram(CompilerState& state, const std::vector<std::strin
                          ? state.lineMap.recordToLine[std::size_t(link.record)]
                          : 0;
     sink.MarkErrorLine(line);
-    sink.ConsoleLine(CompileErrorLine(AsLineError(link.error), line), ConsoleStyle::Normal);
+    sink.Problem(LineProblem{line, AsLineError(link.error), DiagnosticSeverity::Error, true, {}});
+    if (console) sink.ConsoleLine(CompileErrorLine(AsLineError(link.error), line), ConsoleStyle::Normal);
     failed = true;
   };
   reportLink(ResolveBlocks(state.blockRefs, image.records));

@@ -1,42 +1,51 @@
 #include "compiler/symbol_tables.h"
 
+#include <algorithm>
+
 namespace ktr {
+
+void NameIndex::Clear() {
+  std::fill(slots_.begin(), slots_.end(), -1);
+  count_ = 0;
+}
 
 void DefinitionTable::Reset(const RetentiveCodes& codes) {
   entries_.clear();
+  index_.Clear();
   entries_.reserve(kNamedConstants.size() + 16);
-  for (const NamedConstant& c : kNamedConstants) entries_.emplace_back(std::string(c.name), NamedConstantValue(c, codes));
+  for (const NamedConstant& c : kNamedConstants) Append(std::string(c.name), NamedConstantValue(c, codes));
 }
 
-void DefinitionTable::Append(std::string name, std::string value) { entries_.emplace_back(std::move(name), std::move(value)); }
-
-bool DefinitionTable::Contains(std::string_view name) const {
-  for (const auto& e : entries_)
-    if (e.first == name) return true;
-  return false;
+void DefinitionTable::Append(std::string name, std::string value) {
+  entries_.emplace_back(std::move(name), std::move(value));
+  const int at = int(entries_.size()) - 1;
+  index_.Insert(entries_.back().first, at,
+                [this](int i) -> std::string_view { return entries_[std::size_t(i)].first; });
 }
+
+bool DefinitionTable::Contains(std::string_view name) const { return Find(name) >= 0; }
 
 std::string_view DefinitionTable::Substitute(std::string_view token) const {
-  for (const auto& e : entries_)
-    if (e.first == token) return e.second;
-  return token;
+  const int at = Find(token);
+  return at < 0 ? token : std::string_view(entries_[std::size_t(at)].second);
 }
 
 void VariableTable::Clear() {
   names_.clear();
   lastCreated_.clear();
+  index_.Clear();
 }
 
 int VariableTable::Find(std::string_view name) const {
-  for (std::size_t i = 0; i < names_.size(); ++i)
-    if (names_[i] == name) return int(i);
-  return -1;
+  return index_.Find(name, [this](int i) -> std::string_view { return names_[std::size_t(i)]; });
 }
 
 int VariableTable::Add(std::string name) {
   lastCreated_ = name;
   names_.push_back(std::move(name));
-  return int(names_.size()) - 1;
+  const int at = int(names_.size()) - 1;
+  index_.Insert(names_.back(), at, [this](int i) -> std::string_view { return names_[std::size_t(i)]; });
+  return at;
 }
 
 void LabelTable::Clear() {

@@ -14,6 +14,57 @@
 
 namespace ktr {
 
+// Finds a name among the names of a growing table by hashing, instead of
+// comparing it with every name. Holds positions only; the caller passes a
+// function that gives the name at a position. When a name occurs more than
+// once, the first position is kept, as an ordered walk would find it.
+class NameIndex {
+ public:
+  // Forgets every name, keeping the storage.
+  void Clear();
+  template <typename NameAt>
+  int Find(std::string_view name, NameAt nameAt) const {
+    if (slots_.empty()) return -1;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t h = Hash(name) & mask;; h = (h + 1) & mask) {
+      const int at = slots_[h];
+      if (at < 0) return -1;
+      if (nameAt(at) == name) return at;
+    }
+  }
+  template <typename NameAt>
+  void Insert(std::string_view name, int position, NameAt nameAt) {
+    if ((count_ + 1) * 2 > int(slots_.size())) Grow(nameAt);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t h = Hash(name) & mask;; h = (h + 1) & mask) {
+      const int at = slots_[h];
+      if (at < 0) {
+        slots_[h] = position;
+        ++count_;
+        return;
+      }
+      if (nameAt(at) == name) return;
+    }
+  }
+
+ private:
+  static std::size_t Hash(std::string_view s) {
+    std::size_t h = 2166136261u;
+    for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return h ^ (h >> 15);
+  }
+  template <typename NameAt>
+  void Grow(NameAt nameAt) {
+    std::vector<int> old = std::move(slots_);
+    slots_.assign(old.empty() ? 64 : old.size() * 2, -1);
+    count_ = 0;
+    for (int at : old)
+      if (at >= 0) Insert(nameAt(at), at, nameAt);
+  }
+  std::vector<int> slots_;
+  int count_ = 0;
+};
+
 // Ordered {name, value} pairs; the named constants come first.
 class DefinitionTable {
  public:
@@ -26,7 +77,11 @@ class DefinitionTable {
   const std::vector<std::pair<std::string, std::string>>& entries() const { return entries_; }
 
  private:
+  int Find(std::string_view name) const {
+    return index_.Find(name, [this](int i) -> std::string_view { return entries_[std::size_t(i)].first; });
+  }
   std::vector<std::pair<std::string, std::string>> entries_;
+  NameIndex index_;
 };
 
 // User variables; a variable's operand index is its position.
@@ -43,6 +98,7 @@ class VariableTable {
  private:
   std::vector<std::string> names_;
   std::string lastCreated_;
+  NameIndex index_;
 };
 
 inline constexpr int kMaxLabels = 128;

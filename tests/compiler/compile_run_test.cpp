@@ -134,6 +134,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "Linia 11 : BŁĄD 56 Błędny pierwszy argument funkcji",
                 "Linia 12 : BŁĄD 51 Przekroczona długość zmiennej", kFail},
                {}},
+        Golden{"HexIndexWithoutValue",
+               "SET OUT0x = 1\nWAIT AIN0x > 1\nOUT0x = 1\nSET OUT1 = IN0x\nSET OUT0X = 1\nEND",
+               // No record for the unidentified lines and no variable "OUT0x";
+               // "OUT0X" (capital X) is an ordinary new variable.
+               {"Linia 1 : BŁĄD: Niezidentyfikowany błąd", "Linia 2 : BŁĄD: Niezidentyfikowany błąd",
+                "Linia 3 : BŁĄD 12 Nierozpoznana funkcja", "Linia 4 : BŁĄD: Niezidentyfikowany błąd",
+                "Linia 5 : UWAGA Ustawiono zmienną : \"OUT0X\"", kFail},
+               {"01 FD 00 00 00 FE 00 00 80 3F F0 F0 00 00 00 00", "0C 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"}},
         Golden{"SetWithoutEquals",
                "SET OUT1 + 1 2",
                {"Linia 1 : BŁĄD 33 Niewłaściwy operator funkcji SET - powinien  być \"=\" ", kFail},

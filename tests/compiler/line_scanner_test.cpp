@@ -9,7 +9,7 @@ namespace {
 
 std::string Join(const TokenList& t) {
   std::string s;
-  for (std::size_t i = 0; i < t.size(); ++i) s += (i ? "|" : "") + t[i];
+  for (std::size_t i = 0; i < t.size(); ++i) (s += (i ? "|" : "")) += t[i];
   return s;
 }
 
