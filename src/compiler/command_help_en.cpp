@@ -261,23 +261,25 @@ CommandHelpEntry ElseEntry(Language lang) {
           {}};
 }
 
-// The registers without a memo entry. Their texts say only what the
-// register's name, access and the interrupt sources establish.
+// The registers without a memo entry, described as the controller model of
+// the simulator (src/sim) implements them.
 std::vector<RegisterHelpEntry> ExtraRegisterEntries(Language lang) {
   std::vector<RegisterHelpEntry> e;
   const bool en = lang == Language::English;
   e.push_back({"POWER",
-               en ? "Drive power setting (motor current) as the controller keeps it."
-                  : "Ustawienie mocy napędu (prąd silnika) przechowywane przez sterownik.",
-               "---", false, en ? "as configured for the controller" : "według konfiguracji sterownika", {},
-               {{"SET $R14 = POWER", en ? "store the power setting in Modbus register $R14"
-                                        : "zapis ustawienia mocy do rejestru Modbus $R14"}}});
+               en ? "Motor current, in percent of the drive's maximum current (the current set in the configuration)."
+                  : "Prąd silnika w procentach prądu maksymalnego napędu (prąd ustawiany w konfiguracji).",
+               "---", false, "0...100 [%]", {},
+               {{"SET POWER = 80", en ? "motor current 80 %" : "prąd silnika 80 %"},
+                {"SET $R14 = POWER", en ? "store the motor current in Modbus register $R14"
+                                        : "zapis prądu silnika do rejestru Modbus $R14"}}});
   e.push_back({"POWRED",
-               en ? "Reduced drive power (current reduction at standstill) as the controller keeps it."
-                  : "Zredukowana moc napędu (redukcja prądu w spoczynku) przechowywana przez sterownik.",
-               "---", false, en ? "as configured for the controller" : "według konfiguracji sterownika", {},
-               {{"SET $R16 = POWRED", en ? "store the reduced power in Modbus register $R16"
-                                         : "zapis zredukowanej mocy do rejestru Modbus $R16"}}});
+               en ? "Reduced current at standstill, in percent of the maximum current; 0 - no automatic reduction."
+                  : "Prąd zredukowany w spoczynku w procentach prądu maksymalnego; 0 - bez automatycznej redukcji.",
+               "---", false, "0...100 [%]", {},
+               {{"SET POWRED = 30", en ? "reduce the current to 30 % at standstill"
+                                       : "redukcja prądu do 30 % w spoczynku"},
+                {"SET POWRED = 0", en ? "no automatic current reduction" : "bez automatycznej redukcji prądu"}}});
   e.push_back({"POSGEN",
                en ? "Position produced by the motion generator (the set position of the current move)."
                   : "Pozycja wytworzona przez generator ruchu (pozycja zadana bieżącego ruchu).",
@@ -318,16 +320,18 @@ std::vector<RegisterHelpEntry> ExtraRegisterEntries(Language lang) {
                 {"SET CFGINT_TICK_1000MS = OFF", en ? "switch the 1000 ms interrupt off"
                                                     : "wyłączenie przerwania co 1000 ms"}}});
   e.push_back({"CFGINT_USER_REG",
-               en ? "Interrupt mode of user register source n (handled under the label INT_USER_REGn:, n = 0...3)."
-                  : "Tryb przerwania od źródła rejestru użytkownika n (obsługa pod etykietą INT_USER_REGn:, n = 0...3).",
-               "CFGINT_USER_REG0...CFGINT_USER_REG3", false, {},
-               {en ? "0 (OFF) - interrupt off" : "0 (OFF) - przerwanie wyłączone",
-                en ? "4 (HIGH) - interrupt on" : "4 (HIGH) - przerwanie włączone"},
-               {{"SET CFGINT_USER_REG1 = HIGH", en ? "switch the interrupt of source USER_REG1 on"
-                                                   : "włączenie przerwania od źródła USER_REG1"}}});
+               en ? "Interrupt on a write to a user register: CFGINT_USER_REGn (n = 0...3) holds the register's address,"
+                    " a write to it is handled under the label INT_USER_REGn:; 0 switches the interrupt off."
+                  : "Przerwanie przy zapisie rejestru użytkownika: CFGINT_USER_REGn (n = 0...3) przechowuje adres rejestru,"
+                    " którego zapis jest obsługiwany pod etykietą INT_USER_REGn:; 0 wyłącza przerwanie.",
+               "CFGINT_USER_REG0...CFGINT_USER_REG3", false,
+               en ? "0 (off) or the address of a user register" : "0 (wyłączone) lub adres rejestru użytkownika", {},
+               {{"SET CFGINT_USER_REG1 = 100", en ? "interrupt INT_USER_REG1 when user register 100 is written"
+                                                  : "przerwanie INT_USER_REG1 przy zapisie rejestru użytkownika 100"},
+                {"SET CFGINT_USER_REG1 = OFF", en ? "switch the interrupt off" : "wyłączenie przerwania"}}});
   e.push_back({"TIM",
-               en ? "Timers TIM1...TIM16; written and read like TIMA and TIMB."
-                  : "Timery TIM1...TIM16; zapis i odczyt jak TIMA i TIMB.",
+               en ? "Timers TIM1...TIM16 with a 1 ms time base."
+                  : "Timery TIM1...TIM16 o podstawie czasu 1 ms.",
                "TIM1...TIM16", false, "0...999999", {},
                {{"SET TIM3 = 0", en ? "write 0 into timer TIM3" : "wpisanie 0 do timera TIM3"},
                 {"SET $D10 = TIM3", en ? "store timer TIM3 in Modbus register $D10"
