@@ -206,6 +206,9 @@ TEST_F(PosPanelTest, EnterThatEndsAnEditChecksTheRow) {
   EXPECT_EQ(panel.table().row(1).name, "ENDIF");
   EXPECT_TRUE(panel.IsMarked(1));
   EXPECT_EQ(boxes.size(), 1);
+  // Enter ended the edit and pressed no button of the window.
+  EXPECT_EQ(grid().rowCount(), 2);
+  EXPECT_EQ(panel.table().size(), 2);
   panel.hide();
 }
 

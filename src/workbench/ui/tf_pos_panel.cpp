@@ -55,6 +55,11 @@ TFPosPanel::TFPosPanel(QWidget* parent) : QDialog(parent), ui_(std::make_unique<
   Rebuild();
   grid->setCurrentCell(0, 1);
   grid->installEventFilter(this);
+  // Enter belongs to the grid; no button of this window is pressed by it.
+  for (QPushButton* b : findChildren<QPushButton*>()) {
+    b->setAutoDefault(false);
+    b->setDefault(false);
+  }
 
   connect(grid, &QTableWidget::itemChanged, this, &TFPosPanel::CellChanged);
   connect(grid, &QTableWidget::cellPressed, this, &TFPosPanel::CellPressed);
@@ -136,8 +141,9 @@ bool TFPosPanel::eventFilter(QObject* watched, QEvent* event) {
     // is checked once the text is in the table.
     const QWidget* focus = QApplication::focusWidget();
     const bool fromEditor = focus && focus != ui_->StringGrid_Pos && ui_->StringGrid_Pos->isAncestorOf(focus);
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !fromEditor) {
-      CheckAndShow(ui_->StringGrid_Pos->currentRow());
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      if (!fromEditor) CheckAndShow(ui_->StringGrid_Pos->currentRow());
+      // Enter is the grid's: it must not go on to press a button of the window.
       return true;
     }
   }
