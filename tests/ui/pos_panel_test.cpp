@@ -5,9 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -140,7 +140,8 @@ TEST_F(PosPanelTest, RefusedRowIsFramedAndReported) {
   type(1, 1, "MOVEPTP");
   EXPECT_FALSE(panel.CheckAndShow(1));
   EXPECT_TRUE(panel.IsMarked(1));
-  EXPECT_EQ(boxes, QStringList{"Błąd wprowadzonej pozycji: Niedozwolone znaki lub zastrzeżona nazwa w nazwie pozycji "});
+  EXPECT_EQ(boxes,
+            QStringList{"Błąd wprowadzonej pozycji: Niedozwolone znaki lub zastrzeżona nazwa w nazwie pozycji "});
   type(1, 1, "P-1");
   EXPECT_FALSE(panel.CheckAndShow(1));
   type(1, 1, "CEL");
@@ -280,7 +281,8 @@ TEST_F(PosPanelTest, SaveAndLoadAreByteExact) {
   EXPECT_TRUE(boxes.isEmpty());
 
   TFPosPanel other;
-  other.SetPrompts({[this](const QString& t, const QString& c, QMessageBox::Icon) { boxes << c + ": " + t; }, {},
+  other.SetPrompts({[this](const QString& t, const QString& c, QMessageBox::Icon) { boxes << c + ": " + t; },
+                    {},
                     [this](bool) { return chosenPath; }});
   other.ui().Btn_LoadPosTable->click();
   ASSERT_EQ(other.ui().StringGrid_Pos->rowCount(), 2);

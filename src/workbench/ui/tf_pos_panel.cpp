@@ -168,8 +168,8 @@ bool TFPosPanel::CheckAndShow(int index) {
   if (!ok) {
     ui_->StringGrid_Pos->setFocus();
     ui_->StringGrid_Pos->viewport()->update();
-    Message(QCoreApplication::translate("TFPosPanel", "Niedozwolone znaki lub zastrzeżona nazwa w nazwie pozycji "), QCoreApplication::translate("TFPosPanel", "Błąd wprowadzonej pozycji"),
-            QMessageBox::Warning);
+    Message(QCoreApplication::translate("TFPosPanel", "Niedozwolone znaki lub zastrzeżona nazwa w nazwie pozycji "),
+            QCoreApplication::translate("TFPosPanel", "Błąd wprowadzonej pozycji"), QMessageBox::Warning);
   }
   return ok;
 }
@@ -182,7 +182,8 @@ PositionEncodeResult TFPosPanel::Encode(PositionBlock& block) {
 
 void TFPosPanel::AddPosition() {
   if (!table_.AddPosition(separator_)) {
-    Message(QCoreApplication::translate("TFPosPanel", "Maksymalna ilość pozycji"), QCoreApplication::translate("TFPosPanel", "Uwaga"), QMessageBox::Information);
+    Message(QCoreApplication::translate("TFPosPanel", "Maksymalna ilość pozycji"),
+            QCoreApplication::translate("TFPosPanel", "Uwaga"), QMessageBox::Information);
     return;
   }
   Rebuild();
@@ -192,11 +193,13 @@ void TFPosPanel::AddPosition() {
 void TFPosPanel::DeleteCurrentPosition() {
   const int c = ui_->StringGrid_Pos->currentRow();
   if (c < 0) {
-    Message(QCoreApplication::translate("TFPosPanel", "Nie wybrano wiersza do usunięcia"), QCoreApplication::translate("TFPosPanel", "Usuwanie wiersza"), QMessageBox::Critical);
+    Message(QCoreApplication::translate("TFPosPanel", "Nie wybrano wiersza do usunięcia"),
+            QCoreApplication::translate("TFPosPanel", "Usuwanie wiersza"), QMessageBox::Critical);
     return;
   }
   if (table_.size() > 1 &&
-      Ask(QCoreApplication::translate("TFPosPanel", "Usunąć wybraną pozycję?"), QCoreApplication::translate("TFPosPanel", "Usuwanie wiersza"), QMessageBox::Question, false)) {
+      Ask(QCoreApplication::translate("TFPosPanel", "Usunąć wybraną pozycję?"),
+          QCoreApplication::translate("TFPosPanel", "Usuwanie wiersza"), QMessageBox::Question, false)) {
     table_.DeletePosition(c);
     Rebuild();
     ui_->StringGrid_Pos->setCurrentCell(std::min(c, table_.size() - 1), 1);
@@ -207,8 +210,12 @@ void TFPosPanel::DeleteCurrentPosition() {
 }
 
 void TFPosPanel::ClearTable() {
-  if (!Ask(QCoreApplication::translate("TFPosPanel", "Usunąć wszystkie pozycje?"), QCoreApplication::translate("TFPosPanel", "Uwaga"), QMessageBox::Warning, false)) return;
-  if (!Ask(QCoreApplication::translate("TFPosPanel", "Operacja usunie wszystkie dodane pozycje"), QCoreApplication::translate("TFPosPanel", "Potwierdzenie"), QMessageBox::Warning, true)) return;
+  if (!Ask(QCoreApplication::translate("TFPosPanel", "Usunąć wszystkie pozycje?"),
+           QCoreApplication::translate("TFPosPanel", "Uwaga"), QMessageBox::Warning, false))
+    return;
+  if (!Ask(QCoreApplication::translate("TFPosPanel", "Operacja usunie wszystkie dodane pozycje"),
+           QCoreApplication::translate("TFPosPanel", "Potwierdzenie"), QMessageBox::Warning, true))
+    return;
   table_.ClearPositions();
   Rebuild();
   ui_->StringGrid_Pos->setCurrentCell(0, 1);
@@ -223,30 +230,36 @@ void TFPosPanel::InsertCurrentIntoProgram() {
 }
 
 void TFPosPanel::LoadFileAsked() {
-  const QString path = prompts_.chooseFile ? prompts_.chooseFile(false)
-                                           : QFileDialog::getOpenFileName(this, QCoreApplication::translate("TFPosPanel", "Wczytaj tablicę pozycji"), {},
-                                                                          QCoreApplication::translate("TFPosPanel", "Positions (CSV format) (*.csv)"));
+  const QString path =
+      prompts_.chooseFile
+          ? prompts_.chooseFile(false)
+          : QFileDialog::getOpenFileName(this, QCoreApplication::translate("TFPosPanel", "Wczytaj tablicę pozycji"), {},
+                                         QCoreApplication::translate("TFPosPanel", "Positions (CSV format) (*.csv)"));
   if (!path.isEmpty()) LoadFrom(path);
 }
 
 void TFPosPanel::SaveFileAsked() {
-  const QString path = prompts_.chooseFile ? prompts_.chooseFile(true)
-                                           : QFileDialog::getSaveFileName(this, QCoreApplication::translate("TFPosPanel", "Zapisz tablicę pozycji"), {},
-                                                                          QCoreApplication::translate("TFPosPanel", "Positions (CSV format) (*.csv)"));
+  const QString path =
+      prompts_.chooseFile
+          ? prompts_.chooseFile(true)
+          : QFileDialog::getSaveFileName(this, QCoreApplication::translate("TFPosPanel", "Zapisz tablicę pozycji"), {},
+                                         QCoreApplication::translate("TFPosPanel", "Positions (CSV format) (*.csv)"));
   if (!path.isEmpty()) SaveTo(path);
 }
 
 bool TFPosPanel::LoadFrom(const QString& path) {
   const PositionFileResult result = LoadPositionFile(table_, path.toStdString());
   if (result == PositionFileResult::CannotOpen) {
-    Message(QCoreApplication::translate("TFPosPanel", "Nie można odczytać pliku %1").arg(path), QCoreApplication::translate("TFPosPanel", "Plik pozycji"), QMessageBox::Critical);
+    Message(QCoreApplication::translate("TFPosPanel", "Nie można odczytać pliku %1").arg(path),
+            QCoreApplication::translate("TFPosPanel", "Plik pozycji"), QMessageBox::Critical);
     return false;
   }
   Rebuild();
   ui_->StringGrid_Pos->setCurrentCell(0, 1);
   lastChecked_ = 0;
   if (result != PositionFileResult::Ok) {
-    Message(QCoreApplication::translate("TFPosPanel", "Błąd pliku - nie wczytano wszystkich pozycji."), QCoreApplication::translate("TFPosPanel", "Plik pozycji"), QMessageBox::Information);
+    Message(QCoreApplication::translate("TFPosPanel", "Błąd pliku - nie wczytano wszystkich pozycji."),
+            QCoreApplication::translate("TFPosPanel", "Plik pozycji"), QMessageBox::Information);
     return false;
   }
   return true;
@@ -257,11 +270,13 @@ bool TFPosPanel::SaveTo(const QString& path) {
     case PositionFileResult::Ok:
       return true;
     case PositionFileResult::BadCell:
-      Message(QCoreApplication::translate("TFPosPanel", "Komórka tablicy zawiera znak \";\" lub koniec linii - plik nie został zapisany."),
+      Message(QCoreApplication::translate(
+                  "TFPosPanel", "Komórka tablicy zawiera znak \";\" lub koniec linii - plik nie został zapisany."),
               QCoreApplication::translate("TFPosPanel", "Plik pozycji"), QMessageBox::Critical);
       return false;
     default:
-      Message(QCoreApplication::translate("TFPosPanel", "Nie można zapisać pliku %1").arg(path), QCoreApplication::translate("TFPosPanel", "Plik pozycji"), QMessageBox::Critical);
+      Message(QCoreApplication::translate("TFPosPanel", "Nie można zapisać pliku %1").arg(path),
+              QCoreApplication::translate("TFPosPanel", "Plik pozycji"), QMessageBox::Critical);
       return false;
   }
 }
