@@ -23,6 +23,15 @@ void DefinitionTable::Append(std::string name, std::string value) {
                 [this](int i) -> std::string_view { return entries_[std::size_t(i)].first; });
 }
 
+void DefinitionTable::Truncate(std::size_t count) {
+  if (count >= entries_.size()) return;
+  entries_.resize(count);
+  index_.Clear();
+  for (std::size_t i = 0; i < entries_.size(); ++i)
+    index_.Insert(entries_[i].first, int(i),
+                  [this](int k) -> std::string_view { return entries_[std::size_t(k)].first; });
+}
+
 bool DefinitionTable::Contains(std::string_view name) const { return Find(name) >= 0; }
 
 std::string_view DefinitionTable::Substitute(std::string_view token) const {
@@ -38,6 +47,15 @@ void VariableTable::Clear() {
 
 int VariableTable::Find(std::string_view name) const {
   return index_.Find(name, [this](int i) -> std::string_view { return names_[std::size_t(i)]; });
+}
+
+void VariableTable::Truncate(std::size_t count) {
+  if (count >= names_.size()) return;
+  names_.resize(count);
+  lastCreated_ = names_.empty() ? std::string() : names_.back();
+  index_.Clear();
+  for (std::size_t i = 0; i < names_.size(); ++i)
+    index_.Insert(names_[i], int(i), [this](int k) -> std::string_view { return names_[std::size_t(k)]; });
 }
 
 int VariableTable::Add(std::string name) {

@@ -71,6 +71,8 @@ class DefinitionTable {
   // Back to the named constants alone.
   void Reset(const RetentiveCodes& codes);
   void Append(std::string name, std::string value);
+  // Back to the first count pairs (count >= the named constants).
+  void Truncate(std::size_t count);
   bool Contains(std::string_view name) const;
   // The value of the first pair named token, or token itself.
   std::string_view Substitute(std::string_view token) const;
@@ -91,6 +93,8 @@ class VariableTable {
   int Find(std::string_view name) const;  // -1 when absent
   // Appends name and makes it the last created one; returns its index.
   int Add(std::string name);
+  // Back to the first count names, as they were when the last of them was added.
+  void Truncate(std::size_t count);
   int size() const { return int(names_.size()); }
   const std::vector<std::string>& names() const { return names_; }
   const std::string& lastCreated() const { return lastCreated_; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "link/link_fakes.h"
+#include "param_names.h"
 
 namespace ktr {
 namespace {
@@ -34,6 +35,10 @@ struct MatchCase {
   int number;
   const char* expectedPath;  // nullptr: none found
 };
+
+void PrintTo(const MatchCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class HidMatching : public ::testing::TestWithParam<MatchCase> {};
 
