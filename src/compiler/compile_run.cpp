@@ -21,9 +21,7 @@ bool IsBlockOpcode(std::uint8_t op) {
 bool IsSwitchOpcode(std::uint8_t op) { return op == kOpSwitch || op == kOpCase || op == kOpEndswitch; }
 
 bool DuplicatesOtherLabel(const LabelTable& labels, std::string_view name, int ordinal) {
-  for (int i = 0; i < labels.count(); ++i)
-    if (i != ordinal - 1 && labels.entry(i).name == name) return true;
-  return false;
+  return labels.NamedElsewhere(name, ordinal - 1);
 }
 
 bool SourceExists(const std::string& path) {

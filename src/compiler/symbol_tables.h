@@ -122,11 +122,19 @@ class LabelTable {
   bool Append(std::string name, std::int32_t recordIndex);
   // Record index of the first stored label named name (blanks around name ignored).
   std::optional<std::int32_t> Find(std::string_view name) const;
+  // Whether a stored label other than entry `except` is named name.
+  bool NamedElsewhere(std::string_view name, int except) const;
   int count() const { return count_; }
   const LabelEntry& entry(int i) const { return entries_[std::size_t(i)]; }
 
  private:
+  int FirstNamed(std::string_view name) const {
+    return index_.Find(name, [this](int i) -> std::string_view { return entries_[std::size_t(i)].name; });
+  }
   std::array<LabelEntry, kMaxLabels> entries_;
+  // Whether another stored label has the same name.
+  std::array<bool, kMaxLabels> shared_{};
+  NameIndex index_;
   int count_ = 0;
 };
 
