@@ -381,13 +381,50 @@ TEST_F(PortListTest, StoredNameWinsWhileListedElseTheIndex) {
   EXPECT_TRUE(link.View().controls.searchButton);
 }
 
-TEST_F(PortListTest, StoredNameGoneFallsBackToTheIndex) {
+TEST_F(PortListTest, StoredNameTheSystemDoesNotListIsChosenAgainNotTheStoredIndex) {
+  // The adapter is not plugged in: connecting fails rather than opening the
+  // port now at the stored index, which may be another controller.
   link.Start({true, 1, "/dev/ttyACM7", 0});
-  EXPECT_EQ(link.View().portIndex, 1);
+  EXPECT_EQ(link.SelectedPortName(), "/dev/ttyACM7");
   const LinkSettings s = link.CurrentSettings();
   EXPECT_TRUE(s.serialEnable);
-  EXPECT_EQ(s.serialComIndex, 1);
-  EXPECT_EQ(s.serialComPath, "/dev/ttyUSB0");
+  EXPECT_EQ(s.serialComPath, "/dev/ttyACM7");
+  link.Connect();
+  EXPECT_FALSE(serial.isOpen());
+  for (const auto& o : serial.opens) EXPECT_EQ(o.first, "/dev/ttyACM7");
+  EXPECT_EQ(link.State(), LinkState::PortClosed);
+}
+
+TEST_F(PortListTest, TypedDevicePathIsChosenAgainAtTheNextStart) {
+  const std::string path = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
+  serial.extraOpenable.insert(path);
+  controller.listensOn.insert({path, 38400});
+  link.Start({true, 0, path, 0});
+  EXPECT_EQ(link.SelectedPortName(), path);
+  link.RefreshPorts();
+  EXPECT_EQ(link.SelectedPortName(), path);
+  link.Connect();
+  clock.advance(500);
+  EXPECT_TRUE(link.LinkUp());
+  EXPECT_EQ(serial.openName(), path);
+}
+
+TEST_F(PortListTest, StoredIndexIsUsedWhenNoNameWasStored) {
+  link.Start({true, 1, "", 0});
+  EXPECT_EQ(link.View().portIndex, 1);
+}
+
+TEST_F(PortListTest, ChoosingUsbClosesAnOpenSerialPort) {
+  StartSerial();
+  link.Connect();
+  ASSERT_TRUE(serial.isOpen());
+  link.SetSerialSelected(false);
+  EXPECT_FALSE(serial.isOpen());
+  EXPECT_EQ(link.GetSearchState(), SearchState::Idle);
+  // The connection check now watches USB and no probe goes out any more.
+  const std::size_t sent = serial.sent.size();
+  clock.advance(1000);
+  EXPECT_EQ(serial.sent.size(), sent);
 }
 
 TEST_F(PortListTest, UsbChoiceDisablesTheSerialControls) {
