@@ -31,6 +31,7 @@
 #include "ui_tf_main.h"
 #include "util/link_checksum.h"
 #include "workbench_fixture.h"
+#include "param_names.h"
 
 namespace ktr::testing {
 namespace {
@@ -95,6 +96,10 @@ struct CommandCase {
   double velocity;         // user units per second, sim and Disp_M1speed
   double position;         // user units, sim and Disp_M1pos; NAN: wherever it stopped
 };
+
+void PrintTo(const CommandCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ManualCommands : public ManualPageTest, public ::testing::WithParamInterface<CommandCase> {};
 
