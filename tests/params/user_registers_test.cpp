@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "util/le_bytes.h"
+#include "param_names.h"
 
 namespace ktr {
 namespace {
@@ -37,6 +38,11 @@ struct SlotCase {
   UserRegDisplay shown;
 };
 
+void PrintTo(const SlotCase& c, std::ostream* os) {
+  *os << "type " << c.type << " decimals " << c.decimals << " bytes";
+  for (unsigned b : c.bytes) *os << ' ' << b;
+}
+
 class UserRegisterSlot : public ::testing::TestWithParam<SlotCase> {};
 
 TEST_P(UserRegisterSlot, FormatsByType) {
@@ -56,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(Table, UserRegisterSlot,
                                            SlotCase{{0x00, 0x00, 0xC0, 0x3F}, 3, 3, ',', {false, "1,500", Green}},
                                            // No type chosen: the old text stays and turns green.
                                            SlotCase{{1, 2, 3, 4}, -1, 2, '.', {true, "", Green}},
-                                           SlotCase{{1, 2, 3, 4}, 7, 2, '.', {true, "", FieldColour::LightRed}}));
+                                           SlotCase{{1, 2, 3, 4}, 7, 2, '.', {true, "", FieldColour::LightRed}}),
+    ::ktr::test::PrintedName());
 
 TEST(UserRegisterReply, FourteenSlotsInRowOrderAndShortRepliesRefused) {
   std::vector<std::uint8_t> m(63, 0);
@@ -79,6 +86,10 @@ struct WriteCase {
   std::vector<std::uint8_t> bytes;  // the request's first bytes when sent
   const char* why = "";             // the refusal's text (Polish)
 };
+
+void PrintTo(const WriteCase& c, std::ostream* os) {
+  *os << "address " << c.address << " type " << c.type << " value " << c.value;
+}
 
 class UserRegisterWrite : public ::testing::TestWithParam<WriteCase> {};
 
@@ -126,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteCase{"10", 2, "12a", S::ValueInvalid, {}, "'12a': to nie jest liczba całkowita"},
                       WriteCase{"10", -1, "5", S::ValueInvalid, {}, "'5': nie wybrano typu rejestru"},
                       WriteCase{"x", 0, "5", S::AddressInvalid, {}, "'x': adres rejestru nie jest liczbą całkowitą"},
-                      WriteCase{"65536", 0, "5", S::AddressInvalid, {}, "'65536': adres rejestru poza zakresem 0..65535"}));
+                      WriteCase{"65536", 0, "5", S::AddressInvalid, {}, "'65536': adres rejestru poza zakresem 0..65535"}),
+    ::ktr::test::PrintedName());
 
 TEST(UserRegisterWriteEnglish, RefusalsSayWhatIsWrongInEnglish) {
   SetCurrentLanguage(Language::English);

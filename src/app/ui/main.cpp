@@ -1,6 +1,7 @@
 // ktr-konfigurator: the workbench for KTR stepper-motor servo-controllers.
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <cstdio>
 #include <exception>
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
   parser.addOption(portOption);
   parser.addOption(baudOption);
   parser.addOption(simOption);
+  parser.addPositionalArgument(QStringLiteral("program"), QStringLiteral("A program (*.prg) to open in the editor."),
+                               QStringLiteral("[program.prg]"));
   parser.process(app);
 
   ktr::LinkStartRequest start;
@@ -62,6 +65,15 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "ktr-konfigurator: baud rate %d is not offered (9600, 19200, 38400, 57600, 115200)\n",
                    start.baud);
       return 2;
+    }
+    // A program given on the command line (a file manager's "open with")
+    // opens in the program editor.
+    const QStringList args = parser.positionalArguments();
+    for (const QString& arg : args) {
+      if (arg.endsWith(QStringLiteral(".prg"), Qt::CaseInsensitive)) {
+        workbench.OpenProgramInEditor(QFileInfo(arg).absoluteFilePath().toStdString());
+        break;
+      }
     }
     return app.exec();
   } catch (const std::exception& e) {

@@ -11,6 +11,7 @@
 #include <QTime>
 #include <QToolButton>
 
+#include "link/connection_manager.h"
 #include "link/null_ports.h"
 #include "app/ui/tf_info.h"
 #include "app/ui/tf_main.h"
@@ -19,6 +20,7 @@
 #include "app/ui/window_order.h"
 #include "link/ui/link_stack.h"
 #include "link/ui/tform_com.h"
+#include "protocol/config_chain.h"
 #include "params/ui/config_pages.h"
 #include "params/ui/user_regs_page.h"
 #include "protocol/connection_caption.h"
@@ -28,6 +30,14 @@
 #include "ui_tf_main.h"
 #include "util/language.h"
 #include "util/qt/qt_timer.h"
+#include "workbench/position_table.h"
+#include "workbench/ui/insert_help.h"
+#include "workbench/ui/program_windows.h"
+#include "workbench/ui/tf_pos_panel.h"
+#include "workbench/ui/tf_rer_evir.h"
+#include "workbench/ui/tf_voz_help.h"
+#include "util/cp1250.h"
+#include "workbench/workbench_config.h"
 
 namespace ktr {
 
@@ -82,6 +92,8 @@ Workbench::Workbench(std::string configPath, WorkbenchPlatform platform)
   poller_ = std::make_unique<Poller>(link_->Sender(), *this);
 
   link_->SetMessageSink(dispatcher_.get());
+  // Every connection starts with a read of the controller's configuration.
+  link_->Manager().AddLinkListener([this](bool up) { dispatcher_->chains().LinkChanged(up); });
   link_->SetPollStep([this] { poller_->Step(); });
   link_->SetStatusText([this](const std::string& text) { statusLine_->Show(text); });
   link_->SetVersionSource([this] { return std::pair{state_.firmwareVersion(), state_.hardwareVersion()}; });
@@ -160,7 +172,7 @@ void Workbench::CreateMain() {
       main_.get());
   userRegsPage_->SetStatusText([this](const std::string& text) { statusLine_->Show(text); });
   configPages_ = new ConfigPages(
-      ui, link_->Sender(), state_,
+      ui, link_->Sender(), state_, dispatcher_->chains(),
       [this](const std::string& text, const std::string& caption, MessageIcon icon) {
         ShowMessageBox(text, caption, icon);
       },
@@ -215,6 +227,85 @@ bool Workbench::StartLink(const LinkStartRequest& request) {
 }
 
 TFormCom& Workbench::formCom() { return *link_->window(); }
+
+void Workbench::CreateRerEvir() {
+  RerEvirContext c;
+  c.parent = main_.get();
+  c.timers = timers_;
+  c.workbenchConfigPath = WorkbenchConfigPath(config_.path());
+  c.linkConnected = [this] { return link_->State() == LinkState::Connected; };
+  c.compileLimits = [this] {
+    // The limits of a controller that has identified itself; the defaults before.
+    if (state_.modelName.empty()) return EditorCompileLimits{};
+    const auto id = DeviceIdentity::FromBytes(state_.identity);
+    return id ? LimitsFromIdentity(id->programMemory, id->programVariables) : EditorCompileLimits{};
+  };
+  c.saveSettings = [this](const std::string& path) { configPages_->SaveSettingsTo(QString::fromStdString(path)); };
+  c.loadSettings = [this](const std::string& path) { configPages_->LoadSettingsFrom(QString::fromStdString(path)); };
+  rerEvir_ = new TFRerEvir(std::move(c));
+  QPushButton* open = main_->ui().Btn_ProgramVOZ;
+  open->setEnabled(true);
+  connect(open, &QPushButton::clicked, this, [this] { ShowProgramEditor(); });
+}
+
+ProgramWindows& Workbench::programWindows() {
+  if (!programWindows_) {
+    programWindows_ = std::make_unique<ProgramWindows>(main_.get());
+    programWindows_->SetDocument([this]() -> EditorDocument* { return rerEvir_ ? &rerEvir_->document() : nullptr; });
+    programWindows_->SetVariableSource([this] { return rerEvir_ ? rerEvir_->CompiledVariables() : std::vector<std::string>{}; });
+  }
+  return *programWindows_;
+}
+
+void Workbench::CreatePosPanel() {
+  programWindows().CreatePosPanel();
+  if (!rerEvir_) return;
+  rerEvir_->SetPositionTableOpener([this] {
+    TFPosPanel* panel = programWindows().posPanel();
+    panel->show();
+    panel->raise();
+  });
+  rerEvir_->SetPositionBlockRefresher([this](PositionBlock& block) { programWindows().posPanel()->Encode(block); });
+  rerEvir_->SetPositionNameQuery([this](std::string_view nameCp1250) {
+    return FindPositionByName(programWindows().posPanel()->table(), Cp1250ToUtf8(nameCp1250)).has_value();
+  });
+  rerEvir_->SetPreviewOpener([this] { tools().ShowPreview(); });
+  rerEvir_->SetJogOpener([this] { tools().ShowJog(); });
+}
+
+void Workbench::CreateVozHelp() {
+  programWindows().CreateVozHelp();
+  if (rerEvir_) rerEvir_->SetLanguageHelpOpener([this] { programWindows().vozHelp()->ShowHelp(); });
+}
+
+void Workbench::CreateGetVal() { programWindows().CreateGetVal(); }
+
+void Workbench::CreateCommandDialogs() {
+  programWindows().CreateCommandDialogs();
+  if (!rerEvir_) return;
+  rerEvir_->SetContextMenuExtender([this](QMenu& menu, EditorDocument& doc) {
+    programWindows().insertHelp()->AddMenuEntries(&menu, &doc);
+  });
+}
+
+void Workbench::ShowProgramEditor() {
+  if (!rerEvir_) return;
+  rerEvir_->show();
+  rerEvir_->raise();
+  rerEvir_->activateWindow();
+}
+
+bool Workbench::OpenProgramInEditor(const std::string& path) {
+  if (!rerEvir_) return false;
+  if (!rerEvir_->WasShown()) {
+    // The first showing opens the program it is given instead of the last one.
+    rerEvir_->session().SetStoredPath(path);
+    ShowProgramEditor();
+    return true;
+  }
+  ShowProgramEditor();
+  return rerEvir_->OpenProgram(path);
+}
 
 void Workbench::Show() {
   // The pages are filled by now; size the window to them and the screen.
@@ -402,6 +493,8 @@ void Workbench::MarkUserRegAddress(int field, bool valid) {
 void Workbench::CloseDown() {
   if (closedDown_ || !main_) return;
   closedDown_ = true;
+  // The editor has its own question about unsaved text and writes voz_config.ini.
+  if (rerEvir_ && rerEvir_->isVisible()) rerEvir_->close();
   Ui::TFMain& ui = main_->ui();
   CloseDownState s;
   for (int n = 1; n <= kUserRegisterRows; ++n) {
