@@ -36,8 +36,12 @@ CachedPrepass RunPrepass(CompilerContext& ctx, const Lines& lines, std::vector<P
   int lastLabelLine = -1;
   ClassifiedLine c;
   if (out) out->resize(lines.size());
+  // The line of every definition the pass accepts, in definition order.
+  std::vector<std::size_t> definitionLines;
   for (std::size_t L = 0; L < lines.size(); ++L) {
+    const std::size_t definitionsBefore = ctx.definitions.entries().size();
     ClassifyLine(ctx, lines[L], c);
+    if (out && ctx.definitions.entries().size() > definitionsBefore) definitionLines.push_back(L);
     bool unknownInterrupt = false;
     if (c.lineClass == kLineInterruptLabel) {
       InterruptLabel il;
@@ -50,9 +54,7 @@ CachedPrepass RunPrepass(CompilerContext& ctx, const Lines& lines, std::vector<P
         lastWasLabel = true;
       }
       if (c.lineClass == kLineInterruptLabel || c.lineClass == kLineCommand) {
-        if (out) {
-          ++cached.possibleRecords;
-        } else if (c.lineClass == kLineCommand && c.opcode == kOpSet) {
+        if (!out && c.lineClass == kLineCommand && c.opcode == kOpSet) {
           // Variables come into existence here as they will in the main pass,
           // so implicit SETs classify alike in both passes.
           TokenList operands(c.tokens.begin() + 1, c.tokens.end());
@@ -88,11 +90,17 @@ CachedPrepass RunPrepass(CompilerContext& ctx, const Lines& lines, std::vector<P
       }
     }
     p.variablesAfter = ctx.variables.size();
+    p.definitionsAfter = int(ctx.definitions.entries().size());
+    p.commentsAfter = ctx.comments;
   }
   if (out) {
+    cached.firstDifferentLine = lines.size();
     const auto& definitions = ctx.definitions.entries();
     for (std::size_t i = kNamedConstants.size(); i < definitions.size(); ++i)
-      if (ctx.labels.Find(definitions[i].first).has_value()) cached.reusable = false;
+      if (ctx.labels.Find(definitions[i].first).has_value()) {
+        cached.firstDifferentLine = definitionLines[i - kNamedConstants.size()];
+        break;
+      }
   }
   if (lastWasLabel) cached.result = PrepassResult{kErrLabelAtEnd, lastLabelLine};
   return cached;

@@ -47,8 +47,8 @@ PrepassResult LabelPrepass(CompilerContext& ctx, const std::vector<std::string_v
 // classifies and encodes every line alike; the one difference is that it
 // sees every label, where the pre-pass has seen only those above the line.
 // Only JUMP (which looks its label up) and a definition named like a later
-// label can therefore come out differently, and the compile run redoes the
-// former and falls back to a full second pass for the latter.
+// label can therefore come out differently: the compile run redoes the
+// former, and from the latter on reads the lines afresh.
 struct PrepassLine {
   int lineClass = 0;
   std::uint8_t opcode = 0;
@@ -59,24 +59,24 @@ struct PrepassLine {
   // JUMP: its argument tokens (views of the source line).
   std::size_t jumpArgs = 0;
   std::string_view jumpLabel;
-  // Variables existing after this line (names in ctx.variables).
+  // The pass state after this line: variables and definitions in the tables,
+  // and the block-comment state.
   int variablesAfter = 0;
+  int definitionsAfter = 0;
+  BlockCommentState commentsAfter;
 };
 
 struct CachedPrepass {
   PrepassResult result;
-  // False when a definition the pre-pass accepted is named like a label that
-  // comes later: the main pass would refuse it, and every later line could
-  // then read differently.
-  bool reusable = true;
-  // Lines that may store a record (commands and interrupt labels); when no
-  // more than the instruction limit, the main pass cannot stop early.
-  int possibleRecords = 0;
+  // The first line defining a name that a later label also takes: the main
+  // pass refuses that definition, so from this line on it must read the lines
+  // itself. The line count when there is none.
+  std::size_t firstDifferentLine = 0;
 };
 
 // The pre-pass of a compile run: LabelPrepass, and every line's class and
-// encoding kept in lines for the main pass. Leaves ctx as the main pass
-// would leave it when the result is reusable.
+// encoding kept in lines for the main pass. Leaves ctx in the state after the
+// last line.
 CachedPrepass LabelPrepassForCompile(CompilerContext& ctx, const std::vector<std::string_view>& lines,
                                      std::vector<PrepassLine>& out);
 

@@ -21,9 +21,7 @@ bool IsBlockOpcode(std::uint8_t op) {
 bool IsSwitchOpcode(std::uint8_t op) { return op == kOpSwitch || op == kOpCase || op == kOpEndswitch; }
 
 bool DuplicatesOtherLabel(const LabelTable& labels, std::string_view name, int ordinal) {
-  for (int i = 0; i < labels.count(); ++i)
-    if (i != ordinal - 1 && labels.entry(i).name == name) return true;
-  return false;
+  return labels.NamedElsewhere(name, ordinal - 1);
 }
 
 bool SourceExists(const std::string& path) {
@@ -70,12 +68,23 @@ CompileOutcome CompileProgram(CompilerState& state, const std::vector<std::strin
     failed = true;
   }
 
-  // The main pass reads each line as the pre-pass left it, unless a line
-  // could read differently now that every label is known, or the program may
-  // outgrow the instruction limit (the pass then stops early and must leave
-  // the tables as they were at that line).
-  const bool replay = cached.reusable && cached.possibleRecords <= instructionLimit;
-  if (!replay) ctx.BeginPass();
+  // The main pass takes each line as the pre-pass read it, up to the first
+  // line that reads differently now that every label is known; from there it
+  // reads the lines itself, starting from the pass state before that line.
+  const std::vector<PrepassLine>& known = state.prepassLines;
+  const std::size_t freshFrom = options.plainMainPass ? 0 : cached.firstDifferentLine;
+  // The pass state as it was after line `after` (-1: before the first line).
+  auto restoreStateAfter = [&](std::ptrdiff_t after) {
+    if (after < 0) {
+      ctx.BeginPass();
+      return;
+    }
+    const PrepassLine& p = known[std::size_t(after)];
+    ctx.variables.Truncate(std::size_t(p.variablesAfter));
+    ctx.definitions.Truncate(std::size_t(p.definitionsAfter));
+    ctx.comments = p.commentsAfter;
+  };
+  if (freshFrom < lines.size()) restoreStateAfter(std::ptrdiff_t(freshFrom) - 1);
   if (state.lineMap.lineToRecord.size() < lines.size()) state.lineMap.lineToRecord.resize(lines.size(), -1);
 
   int recordCount = 0;
@@ -94,11 +103,11 @@ CompileOutcome CompileProgram(CompilerState& state, const std::vector<std::strin
     // The name a warning of this line reports.
     std::string_view createdName;
 
-    const PrepassLine* known = replay ? &state.prepassLines[li] : nullptr;
-    if (known) {
-      lineClass = known->lineClass;
-      opcode = known->opcode;
-      labelName = known->labelName;
+    const PrepassLine* taken = li < freshFrom ? &known[li] : nullptr;
+    if (taken) {
+      lineClass = taken->lineClass;
+      opcode = taken->opcode;
+      labelName = taken->labelName;
     } else {
       ClassifyLine(ctx, lines[li], fresh);
       lineClass = fresh.lineClass;
@@ -127,21 +136,21 @@ CompileOutcome CompileProgram(CompilerState& state, const std::vector<std::strin
       }
     } else if (lineClass == kLineCommand) {
       scratch.bytes[0] = opcode;
-      if (known && opcode == kOpJump) {
+      if (taken && opcode == kOpJump) {
         // The one command that reads the labels, all of which are known only now.
         jumpArgs.clear();
-        if (known->jumpArgs >= 1) jumpArgs.push_back(known->jumpLabel);
-        jumpArgs.resize(known->jumpArgs);
+        if (taken->jumpArgs >= 1) jumpArgs.push_back(taken->jumpLabel);
+        jumpArgs.resize(taken->jumpArgs);
         result = EncodeCommand(ctx, opcode, jumpArgs, scratch);
-      } else if (known) {
-        result = known->result;
-        scratch = known->record;
+      } else if (taken) {
+        result = taken->result;
+        scratch = taken->record;
       } else {
         fresh.tokens.erase(fresh.tokens.begin());
         result = EncodeCommand(ctx, opcode, fresh.tokens, scratch);
       }
       if (IsWarning(result))
-        createdName = known ? std::string_view(ctx.variables.names()[std::size_t(known->variablesAfter - 1)])
+        createdName = taken ? std::string_view(ctx.variables.names()[std::size_t(taken->variablesAfter - 1)])
                             : std::string_view(ctx.variables.lastCreated());
       if (IsBlockOpcode(opcode)) state.blockRefs.push_back(BlockRef{opcode, recordCount});
       if (IsSwitchOpcode(opcode)) state.switchRefs.push_back(BlockRef{opcode, recordCount});
@@ -172,7 +181,11 @@ CompileOutcome CompileProgram(CompilerState& state, const std::vector<std::strin
       sink.Problem(LineProblem{L, result, DiagnosticSeverity::Error, true, {}});
       if (console) sink.ConsoleLine(CompileErrorLine(result, L), ConsoleStyle::Error);
       failed = true;
-      if (result == AsLineError(kErrProgramTooLarge)) break;
+      if (result == AsLineError(kErrProgramTooLarge)) {
+        // The pass ends here; the tables keep what this line left in them.
+        if (taken) restoreStateAfter(std::ptrdiff_t(li));
+        break;
+      }
     }
     if (IsWarning(result)) {
       sink.Problem(LineProblem{L, result, DiagnosticSeverity::Warning, false, createdName});

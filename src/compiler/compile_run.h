@@ -106,6 +106,10 @@ struct CompileOptions {
   // 0-based editor line of the breakpoint; marked after a successful run when
   // it is between 1 and 65534 (taken as an unsigned 16-bit number).
   int breakpointLine = -1;
+  // The main pass reads every line itself instead of taking the pre-pass's
+  // reading of it: slower, with the same result; kept so the quick way can be
+  // checked against the plain one.
+  bool plainMainPass = false;
 };
 
 // Everything one compiler instance keeps from run to run.

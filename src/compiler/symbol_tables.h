@@ -71,6 +71,8 @@ class DefinitionTable {
   // Back to the named constants alone.
   void Reset(const RetentiveCodes& codes);
   void Append(std::string name, std::string value);
+  // Back to the first count pairs (count >= the named constants).
+  void Truncate(std::size_t count);
   bool Contains(std::string_view name) const;
   // The value of the first pair named token, or token itself.
   std::string_view Substitute(std::string_view token) const;
@@ -91,6 +93,8 @@ class VariableTable {
   int Find(std::string_view name) const;  // -1 when absent
   // Appends name and makes it the last created one; returns its index.
   int Add(std::string name);
+  // Back to the first count names, as they were when the last of them was added.
+  void Truncate(std::size_t count);
   int size() const { return int(names_.size()); }
   const std::vector<std::string>& names() const { return names_; }
   const std::string& lastCreated() const { return lastCreated_; }
@@ -118,11 +122,19 @@ class LabelTable {
   bool Append(std::string name, std::int32_t recordIndex);
   // Record index of the first stored label named name (blanks around name ignored).
   std::optional<std::int32_t> Find(std::string_view name) const;
+  // Whether a stored label other than entry `except` is named name.
+  bool NamedElsewhere(std::string_view name, int except) const;
   int count() const { return count_; }
   const LabelEntry& entry(int i) const { return entries_[std::size_t(i)]; }
 
  private:
+  int FirstNamed(std::string_view name) const {
+    return index_.Find(name, [this](int i) -> std::string_view { return entries_[std::size_t(i)].name; });
+  }
   std::array<LabelEntry, kMaxLabels> entries_;
+  // Whether another stored label has the same name.
+  std::array<bool, kMaxLabels> shared_{};
+  NameIndex index_;
   int count_ = 0;
 };
 

@@ -10,6 +10,7 @@
 #include "compiler/compile_codes.h"
 #include "compiler_test_support.h"
 #include "util/link_checksum.h"
+#include "param_names.h"
 
 namespace ktr {
 namespace {
@@ -211,6 +212,10 @@ struct StructureCase {
   std::vector<std::string> console;
 };
 
+void PrintTo(const StructureCase& c, std::ostream* os) {
+  *os << c.program;
+}
+
 class StructureTest : public ::testing::TestWithParam<StructureCase> {};
 
 TEST_P(StructureTest, ReportsAtTheRightLine) {
@@ -242,7 +247,8 @@ INSTANTIATE_TEST_SUITE_P(
         // stored records and is shown at line 1.
         StructureCase{"END\nIF 1.2.3 = 1",
                       {"Linia 2 : BŁĄD: Niezidentyfikowany błąd", "Linia 1 : BŁĄD 46 Brak końca warunku IF - ENDIF",
-                       kFail}}));
+                       kFail}}),
+    ::ktr::test::PrintedName());
 
 TEST(CompileRun, ErrorLinesAreMarkedButLabelAtEndIsNot) {
   Compiler c;

@@ -113,6 +113,31 @@ TEST(SymbolTables, HashedTablesAnswerAsAnOrderedWalk) {
   EXPECT_EQ(vars.Find("N1"), 0);
 }
 
+TEST(SymbolTables, LabelLookupsAnswerAsAnOrderedWalk) {
+  std::mt19937 rng(4);
+  for (int round = 0; round < 200; ++round) {
+    LabelTable labels;
+    const int count = int(rng() % 140);
+    for (int i = 0; i < count; ++i) labels.Append("L" + std::to_string(rng() % 60), i);
+    for (int probe = 0; probe < 70; ++probe) {
+      const std::string name = "L" + std::to_string(probe);
+      std::optional<std::int32_t> first;
+      for (int i = 0; i < labels.count(); ++i)
+        if (labels.entry(i).name == name) {
+          first = labels.entry(i).recordIndex;
+          break;
+        }
+      ASSERT_EQ(labels.Find(name), first) << name;
+      ASSERT_EQ(labels.Find(" " + name + "\t"), first) << name;
+      for (int except = -1; except <= labels.count(); ++except) {
+        bool elsewhere = false;
+        for (int i = 0; i < labels.count(); ++i) elsewhere = elsewhere || (i != except && labels.entry(i).name == name);
+        ASSERT_EQ(labels.NamedElsewhere(name, except), elsewhere) << name << " except " << except;
+      }
+    }
+  }
+}
+
 // The comment rule step by step, as plain substring searches.
 bool ReferenceStrip(BlockCommentState& state, std::string_view& line) {
   line = TrimBlanks(line);

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "link/link_fakes.h"
+#include "param_names.h"
 
 namespace ktr {
 namespace {
@@ -36,6 +37,10 @@ struct MatchCase {
   int number;
   const char* expectedPath;  // nullptr: none found
 };
+
+void PrintTo(const MatchCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class HidMatching : public ::testing::TestWithParam<MatchCase> {};
 

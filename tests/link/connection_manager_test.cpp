@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "link/link_fixture.h"
+#include "param_names.h"
 
 namespace ktr::test {
 namespace {
@@ -497,6 +498,10 @@ struct FormatCase {
   const char* text;
 };
 
+void PrintTo(const FormatCase& c, std::ostream* os) {
+  *os << c.value << " significant " << c.significant << " decimals " << c.decimals;
+}
+
 class FormatSignificantTable : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(FormatSignificantTable, RoundsToSignificantDigits) {
@@ -509,7 +514,8 @@ INSTANTIATE_TEST_SUITE_P(Versions, FormatSignificantTable,
                                            FormatCase{1.0f, 2, 2, "1.00"}, FormatCase{2.25, 2, 2, "2.30"},
                                            FormatCase{0.0, 2, 2, "0.00"}, FormatCase{12.5, 2, 2, "13.00"},
                                            FormatCase{9.96, 2, 2, "10.00"}, FormatCase{-3.27, 2, 2, "-3.30"},
-                                           FormatCase{0.0456, 2, 2, "0.05"}));
+                                           FormatCase{0.0456, 2, 2, "0.05"}),
+    ::ktr::test::PrintedName());
 
 }  // namespace
 }  // namespace ktr::test

@@ -33,6 +33,7 @@
 #include "ui_config_page_widget.h"
 #include "ui_tf_main.h"
 #include "workbench_fixture.h"
+#include "param_names.h"
 
 namespace ktr::testing {
 namespace {
@@ -106,6 +107,10 @@ struct EditCase {
   std::function<void(Ui::ConfigPageWidget&)> spoil;  // a local change the read must undo
   std::function<bool(Ui::ConfigPageWidget&)> shown;
 };
+
+void PrintTo(const EditCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ConfigRoundTrip : public ConfigPageTest, public ::testing::WithParamInterface<EditCase> {};
 
@@ -440,6 +445,10 @@ struct ModelCase {
   bool analog;
   std::vector<QString> manualLabels;
 };
+
+void PrintTo(const ModelCase& c, std::ostream* os) {
+  *os << c.model;
+}
 
 class ModelAdaptation : public ConfigPageTest, public ::testing::WithParamInterface<ModelCase> {};
 
