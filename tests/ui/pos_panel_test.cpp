@@ -5,9 +5,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -138,7 +140,8 @@ TEST_F(PosPanelTest, RefusedRowIsFramedAndReported) {
   type(1, 1, "MOVEPTP");
   EXPECT_FALSE(panel.CheckAndShow(1));
   EXPECT_TRUE(panel.IsMarked(1));
-  EXPECT_EQ(boxes, QStringList{"Błąd wprowadzonej pozycji: Niedozwolone znaki lub zastrzeżona nazwa w nazwie pozycji "});
+  EXPECT_EQ(boxes,
+            QStringList{"Błąd wprowadzonej pozycji: Niedozwolone znaki lub zastrzeżona nazwa w nazwie pozycji "});
   type(1, 1, "P-1");
   EXPECT_FALSE(panel.CheckAndShow(1));
   type(1, 1, "CEL");
@@ -188,6 +191,26 @@ TEST_F(PosPanelTest, EnterAndClicksCheckRows) {
   Q_EMIT grid().cellPressed(2, 1);
   EXPECT_FALSE(panel.IsMarked(1));
   EXPECT_EQ(boxes.size(), 2);
+}
+
+TEST_F(PosPanelTest, EnterThatEndsAnEditChecksTheRow) {
+  panel.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+  panel.AddPosition();
+  grid().setCurrentCell(1, 1);
+  grid().editItem(grid().item(1, 1));
+  auto* editor = grid().viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->setText("ENDIF");
+  QTest::keyClick(editor, Qt::Key_Return);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(panel.table().row(1).name, "ENDIF");
+  EXPECT_TRUE(panel.IsMarked(1));
+  EXPECT_EQ(boxes.size(), 1);
+  // Enter ended the edit and pressed no button of the window.
+  EXPECT_EQ(grid().rowCount(), 2);
+  EXPECT_EQ(panel.table().size(), 2);
+  panel.hide();
 }
 
 TEST_F(PosPanelTest, DeleteAsksAndRenumbers) {
@@ -258,7 +281,8 @@ TEST_F(PosPanelTest, SaveAndLoadAreByteExact) {
   EXPECT_TRUE(boxes.isEmpty());
 
   TFPosPanel other;
-  other.SetPrompts({[this](const QString& t, const QString& c, QMessageBox::Icon) { boxes << c + ": " + t; }, {},
+  other.SetPrompts({[this](const QString& t, const QString& c, QMessageBox::Icon) { boxes << c + ": " + t; },
+                    {},
                     [this](bool) { return chosenPath; }});
   other.ui().Btn_LoadPosTable->click();
   ASSERT_EQ(other.ui().StringGrid_Pos->rowCount(), 2);

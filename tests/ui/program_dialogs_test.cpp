@@ -14,19 +14,20 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
-#include <QProcess>
-#include <QScreen>
 #include <QTimer>
 #include <QTranslator>
 #include <QWidget>
 #include <functional>
 
 #include "ui_tfgetval.h"
+#include "ui_tfpospanel.h"
 #include "ui_tthelp_delay.h"
 #include "ui_tthelp_en.h"
 #include "ui_tthelp_home.h"
@@ -47,7 +48,6 @@
 #include "workbench/ui/program_windows.h"
 #include "workbench/ui/tf_pos_panel.h"
 #include "workbench/ui/tf_voz_help.h"
-#include "ui_tfpospanel.h"
 
 namespace ktr {
 namespace {
@@ -106,24 +106,13 @@ class DialogsTest : public ::testing::Test {
 
 TEST_F(DialogsTest, MenuEntriesInOrderWithSeparatorsAndCaptionsInBothLanguages) {
   QStringList items;
-  for (QAction* a : menu.actions()) items << (a->isSeparator() ? QStringLiteral("—") : a->objectName() + "=" + a->text());
-  EXPECT_EQ(items, (QStringList{"—",
-                                "ENABLE=Wyjście ENABLE",
-                                "RAMP=Parametry rampy",
-                                "SETVEL=Prędkość zadana",
-                                "SETPOS=Pozycja zadana",
-                                "HOME=Bazowanie",
-                                "BRAKE=Hamuj",
-                                "STOP=Stop",
-                                "WAITPOS=Czekaj na pozycję",
-                                "ZEROPOS=Zeruj pozycję",
-                                "—",
-                                "DELAY=Czekaj [s]",
-                                "SETOUT=Ustaw wyjście (OUTX)",
-                                "SETREG=Ustaw rejestr (SET A = B)",
-                                "IFIN=Sprawdź wejście (INX)",
-                                "IFVAR=Sprawdź rejestr (IF A>B)",
-                                "LABEL=Dodaj etykietę",
+  for (QAction* a : menu.actions())
+    items << (a->isSeparator() ? QStringLiteral("—") : a->objectName() + "=" + a->text());
+  EXPECT_EQ(items, (QStringList{"—", "ENABLE=Wyjście ENABLE", "RAMP=Parametry rampy", "SETVEL=Prędkość zadana",
+                                "SETPOS=Pozycja zadana", "HOME=Bazowanie", "BRAKE=Hamuj", "STOP=Stop",
+                                "WAITPOS=Czekaj na pozycję", "ZEROPOS=Zeruj pozycję", "—", "DELAY=Czekaj [s]",
+                                "SETOUT=Ustaw wyjście (OUTX)", "SETREG=Ustaw rejestr (SET A = B)",
+                                "IFIN=Sprawdź wejście (INX)", "IFVAR=Sprawdź rejestr (IF A>B)", "LABEL=Dodaj etykietę",
                                 "JUMP=Skocz do etykiety"}));
   SetCurrentLanguage(Language::English);
   Q_EMIT menu.aboutToShow();
@@ -164,8 +153,8 @@ TEST_F(DialogsTest, DelayInsertsAboveTheCaretAndKeepsItsValue) {
 }
 
 TEST_F(DialogsTest, EscapeAndTheCloseBoxInsertNothing) {
-  for (const char* name : {"ENABLE", "RAMP", "SETVEL", "SETPOS", "HOME", "DELAY", "SETOUT", "SETREG", "IFIN", "IFVAR",
-                           "LABEL", "JUMP"}) {
+  for (const char* name :
+       {"ENABLE", "RAMP", "SETVEL", "SETPOS", "HOME", "DELAY", "SETOUT", "SETREG", "IFIN", "IFVAR", "LABEL", "JUMP"}) {
     SCOPED_TRACE(name);
     // Escape goes to whichever control has the focus; the dialog sees it first.
     OnModal([](QWidget* w) {
@@ -645,8 +634,8 @@ TEST_F(DialogsTest, EveryWindowFitsTheScreenInBothLanguages) {
       QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     }
     const std::vector<QWidget*> windowsToShow = {
-        help->en(),    help->ramp(),  help->setVel(), help->setPos(), help->home(),   help->delay(),
-        help->setOut(), help->setReg(), help->ifIn(),  help->ifVar(),  help->label(), help->jump(),
+        help->en(),     help->ramp(),     help->setVel(),     help->setPos(),   help->home(),  help->delay(),
+        help->setOut(), help->setReg(),   help->ifIn(),       help->ifVar(),    help->label(), help->jump(),
         help->picker(), windows.getVal(), windows.posPanel(), windows.vozHelp()};
     for (QWidget* w : windowsToShow) {
       SCOPED_TRACE(w->metaObject()->className());
@@ -662,8 +651,9 @@ TEST_F(DialogsTest, EveryWindowFitsTheScreenInBothLanguages) {
       EXPECT_GE(w->height(), w->minimumSizeHint().height());
       if (!shots.isEmpty()) {
         QTest::qWait(300);
-        const QString file = QStringLiteral("%1/%2_%3.png").arg(shots, w->metaObject()->className(),
-                                                                lang ? QStringLiteral("en") : QStringLiteral("pl"));
+        const QString file =
+            QStringLiteral("%1/%2_%3.png")
+                .arg(shots, w->metaObject()->className(), lang ? QStringLiteral("en") : QStringLiteral("pl"));
         QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file});
       }
       w->hide();
