@@ -7,6 +7,7 @@
 #include "protocol/device_state.h"
 #include "protocol/message_code.h"
 #include "protocol/replies.h"
+#include "protocol/requests_program.h"
 #include "transfer/transfer_texts.h"
 #include "util/le_bytes.h"
 #include "util/link_checksum.h"
@@ -54,7 +55,7 @@ UploadSource UploadSource::FromImage(const ProgramImage& image) {
   s.positionChecksum = ReadU16(&pb[kPositionCountAt + 2]);
   s.positions.resize(s.positionCount);
   for (std::size_t i = 0; i < s.positionCount; ++i)
-    std::memcpy(s.positions[i].data(), &pb[i * kPositionRecordSize], kPositionRecordSize);
+    std::memcpy(s.positions[i].data(), &pb[i * kTransferPositionSize], kTransferPositionSize);
   return s;
 }
 

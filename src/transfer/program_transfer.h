@@ -30,11 +30,18 @@
 
 #include "compiler/program_image.h"
 #include "protocol/request.h"
-#include "protocol/requests_program.h"
 #include "util/rgb.h"
 #include "util/timer.h"
 
 namespace ktr {
+
+// The records as the transfer requests carry them (the same types as the
+// protocol's InstructionBytes and PositionRecordBytes; the request builders
+// are kept out of this header because their names overlap the compiler's).
+inline constexpr std::size_t kTransferRecordSize = 16;
+inline constexpr std::size_t kTransferPositionSize = 18;
+using InstructionBytes = std::array<std::uint8_t, kTransferRecordSize>;
+using PositionRecordBytes = std::array<std::uint8_t, kTransferPositionSize>;
 
 // What the transfer needs of the link and of the device state. The link
 // adapter (LinkTransferPort) implements it over the connection manager; tests

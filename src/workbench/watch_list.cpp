@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "compiler/operands.h"
+#include "compiler/symbol_tables.h"
 #include "compiler/vocabulary.h"
 
 namespace ktr {

@@ -12,10 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "compiler/symbol_tables.h"
 #include "protocol/watch_table.h"
 
 namespace ktr {
+
+// The compiler's variable table (compiler/symbol_tables.h).
+class VariableTable;
 
 inline constexpr int kWatchRowsMax = 12;
 inline constexpr std::uint8_t kWatchVariableKind = 0xFD;

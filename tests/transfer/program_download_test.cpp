@@ -6,7 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "transfer/program_file.h"
+#include "transfer/block_file.h"
+#include "protocol/requests_program.h"
 #include "transfer/transfer_fixture.h"
 #include "util/le_bytes.h"
 

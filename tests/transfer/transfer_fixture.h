@@ -24,7 +24,7 @@ inline UploadSource MakeSource(int count, std::uint8_t seed = 1) {
   s.records.resize(std::size_t(count));
   std::vector<std::uint8_t> flat;
   for (int i = 0; i < count; ++i) {
-    for (std::size_t b = 0; b < kInstructionRecordSize; ++b)
+    for (std::size_t b = 0; b < kTransferRecordSize; ++b)
       s.records[std::size_t(i)][b] = std::uint8_t(seed + i * 7 + b * 13);
     flat.insert(flat.end(), s.records[std::size_t(i)].begin(), s.records[std::size_t(i)].end());
   }
@@ -38,7 +38,7 @@ inline void AddPositions(UploadSource& s, int count) {
   s.positions.resize(std::size_t(count));
   std::vector<std::uint8_t> flat;
   for (int i = 0; i < count; ++i) {
-    for (std::size_t b = 0; b < kPositionRecordSize; ++b) s.positions[std::size_t(i)][b] = std::uint8_t(3 * i + b);
+    for (std::size_t b = 0; b < kTransferPositionSize; ++b) s.positions[std::size_t(i)][b] = std::uint8_t(3 * i + b);
     flat.insert(flat.end(), s.positions[std::size_t(i)].begin(), s.positions[std::size_t(i)].end());
   }
   s.positionChecksum = LinkChecksum(flat.data(), flat.size());

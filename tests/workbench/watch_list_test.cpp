@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "compiler/symbol_tables.h"
 #include "workbench/line_trail.h"
 
 namespace ktr {

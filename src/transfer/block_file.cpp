@@ -1,4 +1,4 @@
-#include "transfer/program_file.h"
+#include "transfer/block_file.h"
 
 #include <cstdio>
 #include <cstring>
