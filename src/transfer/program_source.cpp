@@ -82,6 +82,11 @@ std::optional<CompiledProgram> CompiledProgram::CompileFile(const std::string& p
   return CompiledProgram(std::move(impl));
 }
 
+const VariableTable& EmptyVariableTable() {
+  static const VariableTable empty;
+  return empty;
+}
+
 bool CompiledProgram::ok() const { return impl_->ok; }
 const std::vector<std::string>& CompiledProgram::console() const { return impl_->console; }
 std::uint16_t CompiledProgram::checksum() const { return impl_->state.image.checksum; }

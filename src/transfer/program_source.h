@@ -55,6 +55,9 @@ class CompiledProgram {
   std::unique_ptr<Impl> impl_;
 };
 
+// A table without variables (watching registers without a program).
+const VariableTable& EmptyVariableTable();
+
 // A compiled file (*.voz): the program block, and the position block when
 // the file is a whole compiled file (36094 bytes).
 struct CompiledFile {
