@@ -25,7 +25,8 @@ std::string SimPath() {
 // A ktr-sim process serving a pseudo-terminal; stopped when destroyed.
 class SimProcess {
  public:
-  bool Start(std::string* error) {
+  // extraArgs go to ktr-sim after --pty, e.g. {"--wire-time", "--fault", "delay=5"}.
+  bool Start(std::string* error, const std::vector<std::string>& extraArgs = {}) {
     const std::string sim = SimPath();
     int out[2];
     if (::pipe(out) != 0) return Err(error, "pipe failed");
@@ -33,7 +34,9 @@ class SimProcess {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<char*> argv = {const_cast<char*>(sim.c_str()), const_cast<char*>("--pty"), nullptr};
+    std::vector<char*> argv = {const_cast<char*>(sim.c_str()), const_cast<char*>("--pty")};
+    for (const auto& a : extraArgs) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
     const int rc = posix_spawn(&pid_, sim.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);

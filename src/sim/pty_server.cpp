@@ -37,11 +37,44 @@ PtyServer::PtyServer(SimLink& link, SimEventLoop& loop) : link_(link), loop_(loo
 
 PtyServer::~PtyServer() {
   link_.setWriter(nullptr);
+  closeTerminal();
+}
+
+void PtyServer::closeTerminal() {
   if (slaveKeep_ >= 0) ::close(slaveKeep_);
   if (master_ >= 0) ::close(master_);
+  slaveKeep_ = master_ = -1;
+}
+
+void PtyServer::setWireTime(bool on, int baud) {
+  wireTime_ = on;
+  wireBaud_ = baud;
+}
+
+int PtyServer::pacingBaud() const {
+  if (wireBaud_ > 0) return wireBaud_;
+  const int b = lineBaud();
+  return b > 0 ? b : 38400;
+}
+
+void PtyServer::unplug() {
+  if (master_ < 0) return;
+  closeTerminal();
+  toController_.clear();
+  toMaster_.clear();
+  link_.dropPending();
+  link_.logEvent("unplugged");
+}
+
+bool PtyServer::replug() {
+  if (master_ >= 0) return true;
+  if (!open()) return false;
+  link_.logEvent("replugged at " + path_);
+  return true;
 }
 
 bool PtyServer::open() {
+  closeTerminal();
   master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
   if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
     error_ = std::string("posix_openpt: ") + std::strerror(errno);
@@ -79,11 +112,24 @@ int PtyServer::lineBaud() const {
 }
 
 bool PtyServer::pollOnce(int maxWaitMs) {
-  if (master_ < 0) return false;
-  int wait = loop_.msUntilNext();
-  if (wait < 0 || wait > maxWaitMs) wait = maxWaitMs;
+  // The wait ends at the next due timer or paced byte, to the microsecond:
+  // at 115200 baud a byte takes 87 us.
+  std::int64_t waitNs = std::int64_t(maxWaitMs) * 1'000'000;
+  const int timerMs = loop_.msUntilNext();
+  if (timerMs >= 0) waitNs = std::min(waitNs, std::int64_t(timerMs) * 1'000'000);
+  const std::int64_t now = nowNs();
+  for (const auto due : {toController_.nextDueNs(), toMaster_.nextDueNs()})
+    if (due) waitNs = std::min(waitNs, std::max<std::int64_t>(*due - now, 0));
+  const timespec ts{time_t(waitNs / 1'000'000'000), long(waitNs % 1'000'000'000)};
+
+  if (master_ < 0) {
+    // Unplugged: nothing to listen to, the controller's timers still run.
+    ::ppoll(nullptr, 0, &ts, nullptr);
+    loop_.runDue();
+    return true;
+  }
   pollfd p{master_, POLLIN, 0};
-  const int r = ::poll(&p, 1, wait);
+  const int r = ::ppoll(&p, 1, &ts, nullptr);
   if (r < 0 && errno != EINTR) {
     error_ = std::string("poll: ") + std::strerror(errno);
     return false;
@@ -93,18 +139,39 @@ bool PtyServer::pollOnce(int maxWaitMs) {
     const ssize_t n = ::read(master_, buf, sizeof buf);
     if (n > 0) {
       link_.setLineBaud(lineBaud());
-      link_.receive(buf, std::size_t(n));
+      if (wireTime_) {
+        toController_.push(buf, std::size_t(n), nowNs(), pacingBaud());
+      } else {
+        link_.receive(buf, std::size_t(n));
+      }
     } else if (n < 0 && errno != EAGAIN && errno != EINTR && errno != EIO) {
       error_ = std::string("read: ") + std::strerror(errno);
       return false;
     }
   }
+  flushPaced();
   loop_.runDue();
+  flushPaced();
   return true;
+}
+
+void PtyServer::flushPaced() {
+  const std::vector<std::uint8_t> in = toController_.take(nowNs());
+  if (!in.empty()) link_.receive(in.data(), in.size());
+  const std::vector<std::uint8_t> out = toMaster_.take(nowNs());
+  if (!out.empty() && master_ >= 0) {
+    const ssize_t n = ::write(master_, out.data(), out.size());
+    (void)n;
+  }
 }
 
 void PtyServer::write(const std::vector<std::uint8_t>& bytes) {
   if (master_ < 0 || bytes.empty()) return;
+  if (wireTime_) {
+    toMaster_.push(bytes.data(), bytes.size(), nowNs(), pacingBaud());
+    flushPaced();
+    return;
+  }
   // One write per burst, so the reader's 20 ms gap rule sees one piece. A full
   // terminal buffer (nobody reading) loses the reply, as a line would.
   const ssize_t n = ::write(master_, bytes.data(), bytes.size());

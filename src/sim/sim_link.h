@@ -2,8 +2,7 @@
 // The serial side of the virtual controller: request frames in, reply frames
 // out, with the link faults a test can switch on. The transport (an in-process
 // port or a pseudo-terminal) decides how the outgoing bytes reach the master;
-// this class says which bursts go out and how long the line stays quiet
-// between them.
+// this class says which bursts go out and when.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +10,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@
 namespace ktr {
 
 // Named misbehaviours of the line. They combine; all off is a healthy link.
+// Random faults draw from one generator seeded with `seed`, in a fixed order
+// per reply, so a run with the same seed and the same requests misbehaves the
+// same way again.
 struct LinkFaults {
   bool noReply = false;         // requests are carried out, replies never leave
   bool dropFirstReply = false;  // the first reply after the link is set up is lost
@@ -29,15 +33,30 @@ struct LinkFaults {
   int silentAfter = -1;         // after this many replies, no more (-1: never)
   int onlyBaud = 0;             // requests are understood only at this baud (0: any)
 
+  int delayMs = 0;              // every reply leaves this long after its request
+  double dropP = 0.0;           // a reply is lost
+  double corruptP = 0.0;        // one random byte of a reply is flipped
+  double splitP = 0.0;          // a reply is cut at a random offset, the parts 0..kMaxSplitPauseMs apart
+  double dupP = 0.0;            // a reply goes out twice, the copy 0..kMaxDupPauseMs later
+  std::uint64_t seed = 1;
+
   static constexpr int kSplitPauseMs = 25;
+  static constexpr int kMaxSplitPauseMs = 40;
+  static constexpr int kMaxDupPauseMs = 100;
 
   // "none", "no-reply", "drop-first", "bad-checksum", "split",
-  // "silent-after=N", "baud=B"; adds to *this, false for an unknown name.
+  // "silent-after=N", "baud=B", "delay=MS", "drop=P", "corrupt=P", "split=P",
+  // "dup=P", "seed=N" (P a probability 0..1); adds to *this, false for an
+  // unknown name or a bad value.
   bool add(const std::string& text);
+  // A comma-separated list of the names above, e.g. "delay=30,drop=0.1,seed=7".
+  static std::optional<LinkFaults> Parse(const std::string& list);
   bool any() const {
-    return noReply || dropFirstReply || corruptChecksum || splitReply || silentAfter >= 0 || onlyBaud != 0;
+    return noReply || dropFirstReply || corruptChecksum || splitReply || silentAfter >= 0 || onlyBaud != 0 ||
+           delayMs > 0 || dropP > 0 || corruptP > 0 || splitP > 0 || dupP > 0;
   }
 };
+using SimFaults = LinkFaults;
 
 class SimLink {
  public:
@@ -53,33 +72,58 @@ class SimLink {
   // The baud the master opened the line with (0: unknown, always understood).
   void setLineBaud(int baud) { lineBaud_ = baud; }
   const LinkFaults& faults() const { return faults_; }
+  // Also restarts the random faults from the new seed.
   void setFaults(const LinkFaults& faults);
+  // One JSON line per frame in and out (and per line event), or none.
+  void setLog(std::ostream* log) { log_ = log; }
+  // A line event for the log ("unplugged", "replugged").
+  void logEvent(const std::string& note);
 
   // Bytes from the master, as they arrive.
   void receive(const std::uint8_t* data, std::size_t length);
+  // Replies not yet on the line are lost (the cable was pulled).
+  void dropPending();
 
   std::size_t requestsHandled() const { return requests_; }
   std::size_t repliesSent() const { return sent_; }
   std::size_t framesRejected() const { return assembler_.rejected(); }
+  // Replies lost, corrupted, split or duplicated by the random faults.
+  struct FaultCounts {
+    std::size_t dropped = 0, corrupted = 0, split = 0, duplicated = 0;
+  };
+  const FaultCounts& faultCounts() const { return counts_; }
 
  private:
   void sendReply(const std::vector<std::uint8_t>& message);
-  void enqueue(std::vector<std::uint8_t> bytes, int pauseBeforeMs);
+  void enqueue(std::vector<std::uint8_t> bytes, std::int64_t dueUs, std::string logNote, bool logFrame,
+               std::vector<std::uint8_t> logBytes);
   void pump();
+  void armTimer();
+  void writeLog(const char* dir, const std::uint8_t* bytes, std::size_t n, const std::string& note);
+  // Uniform in [0, 1), from the generator's bits alone so every standard
+  // library gives the same sequence.
+  double chance();
+  int below(int n);  // uniform in [0, n)
 
   VirtualController& controller_;
   const Clock& clock_;
   LinkFaults faults_;
   Writer writer_;
+  std::ostream* log_ = nullptr;
   int lineBaud_ = 0;
   SimFrameAssembler assembler_;
   std::size_t requests_ = 0;
   std::size_t sent_ = 0;
   bool firstDropped_ = false;
+  std::mt19937_64 rng_;
+  FaultCounts counts_;
 
   struct Burst {
     std::vector<std::uint8_t> bytes;
-    int pauseBeforeMs;
+    std::int64_t dueUs;
+    bool logFrame;                     // first burst of a frame: log the whole frame when it leaves
+    std::vector<std::uint8_t> logBytes;
+    std::string logNote;
   };
   std::deque<Burst> queue_;
   std::unique_ptr<Timer> pauseTimer_;

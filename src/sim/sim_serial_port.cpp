@@ -1,6 +1,7 @@
 #include "sim/sim_serial_port.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace ktr {
 
@@ -15,8 +16,24 @@ SimSerialPort::SimSerialPort(TimerFactory& timers, const Clock& clock, SimSerial
 
 SimSerialPort::~SimSerialPort() = default;
 
+SimSerialPortOptions SimSerialPortOptions::WithFaults(const std::string& faults) {
+  SimSerialPortOptions o;
+  const auto parsed = LinkFaults::Parse(faults);
+  if (!parsed) throw std::invalid_argument("bad link fault list: " + faults);
+  o.faults = *parsed;
+  return o;
+}
+
+void SimSerialPort::unplug() {
+  plugged_ = false;
+  link_->dropPending();
+  close();
+}
+
+void SimSerialPort::replug() { plugged_ = true; }
+
 bool SimSerialPort::open(const std::string& name, int baud) {
-  if (open_) return false;
+  if (open_ || !plugged_) return false;
   if (std::find(options_.ports.begin(), options_.ports.end(), name) == options_.ports.end()) return false;
   name_ = name;
   baud_ = baud;

@@ -22,6 +22,10 @@ struct SimSerialPortOptions {
   int replyDelayMs = 2;  // from the request to the reply's arrival
   VirtualControllerOptions controller;
   LinkFaults faults;
+
+  // Options with the faults of a list such as "delay=30,drop=0.1,seed=7"
+  // (see LinkFaults::Parse); throws std::invalid_argument for a bad list.
+  static SimSerialPortOptions WithFaults(const std::string& faults);
 };
 
 class SimSerialPort : public SerialPort {
@@ -36,6 +40,12 @@ class SimSerialPort : public SerialPort {
   void send(const std::uint8_t* data, std::size_t length) override;
   void setReadSize(int size) override;
   void setChunkHandler(ChunkHandler handler) override { handler_ = std::move(handler); }
+
+  // The cable is pulled: the port closes at once, replies on their way are
+  // lost and the port cannot be opened until replug().
+  void unplug();
+  void replug();
+  bool plugged() const { return plugged_; }
 
   VirtualController& controller() { return *controller_; }
   SimLink& link() { return *link_; }
@@ -55,6 +65,7 @@ class SimSerialPort : public SerialPort {
   std::unique_ptr<Timer> deliveryTimer_;
   ChunkHandler handler_;
   bool open_ = false;
+  bool plugged_ = true;
   int baud_ = 57600;
   int readSize_ = 67;
   std::string name_;

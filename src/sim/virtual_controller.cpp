@@ -173,8 +173,15 @@ void VirtualController::setWord(int address, std::uint16_t value) {
   if (address >= 0 && address < kUserRegisters) words_[std::size_t(address)] = value;
 }
 
+std::size_t VirtualController::timesExecuted(const Message& request) const {
+  const auto it = executed_.find(request);
+  return it == executed_.end() ? 0 : it->second;
+}
+
 std::vector<VirtualController::Message> VirtualController::handle(const std::uint8_t* message, std::size_t length) {
   if (length == 0) return {};
+  ++executed_[Message(message, message + length)];
+  ++executedByCode_[message[0]];
   // The firmware reads its fixed layouts from a zeroed receive buffer, so a
   // short request reads zeros where its bytes are missing.
   Payload p{};

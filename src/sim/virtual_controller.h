@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -86,6 +87,11 @@ class VirtualController {
   // Handles one request; returns the replies to send at once (normally one).
   std::vector<Message> handle(const std::uint8_t* message, std::size_t length);
   std::vector<Message> handle(const Message& message) { return handle(message.data(), message.size()); }
+  // How often the controller carried out this exact request, or any request
+  // with this code: a retransmitted command the controller already executed
+  // shows up here as a second execution.
+  std::size_t timesExecuted(const Message& request) const;
+  std::size_t timesExecuted(std::uint8_t code) const { return executedByCode_[code]; }
   // Replies the controller sends later on its own.
   void setUnsolicitedReplyHandler(ReplyHandler handler) { unsolicited_ = std::move(handler); }
 
@@ -128,6 +134,8 @@ class VirtualController {
   const Clock& clock_;
   VirtualControllerOptions options_;
   ReplyHandler unsolicited_;
+  std::map<Message, std::size_t> executed_;
+  std::array<std::size_t, 256> executedByCode_{};
 
   ControllerConfig blocks_;
   SimAxis axis_;

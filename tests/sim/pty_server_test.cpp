@@ -1,10 +1,15 @@
 #include "sim/pty_server.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <sstream>
 
 #include "link/link_frame.h"
 #include "protocol/replies.h"
@@ -87,6 +92,64 @@ TEST_F(PtyServerTest, AnswersOnlyAtTheConfiguredBaud) {
   EXPECT_TRUE(exchange(BuildIdentify(), 55, 10).empty());
   setBaud(B115200);
   EXPECT_EQ(exchange(BuildIdentify(), 55).size(), 55u);
+}
+
+TEST_F(PtyServerTest, UnplugHangsUpTheTerminalAndReplugServesANewOne) {
+  start();
+  setBaud(B38400);
+  ASSERT_EQ(exchange(BuildIdentify(), 55).size(), 55u);
+  const std::string oldPath = server->devicePath();
+
+  server->unplug();
+  EXPECT_FALSE(server->plugged());
+  // The client sees a hang-up: poll reports it and a read ends (0 or EIO),
+  // as when a USB-serial adapter is pulled.
+  pollfd p{fd, POLLIN, 0};
+  ASSERT_EQ(::poll(&p, 1, 1000), 1);
+  EXPECT_TRUE(p.revents & (POLLHUP | POLLERR));
+  std::uint8_t buf[8];
+  EXPECT_LE(::read(fd, buf, sizeof buf), 0);
+  struct stat st {};
+  EXPECT_NE(::stat(oldPath.c_str(), &st), 0) << "the device node stays after unplugging";
+  // While unplugged the server keeps running its timers and does not fail.
+  EXPECT_TRUE(server->pollOnce(5));
+
+  ASSERT_TRUE(server->replug()) << server->errorText();
+  ::close(fd);
+  fd = ::open(server->devicePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(fd, 0);
+  setBaud(B38400);
+  const Bytes got = exchange(BuildIdentify(), 55);
+  ASSERT_EQ(got.size(), 55u);
+  EXPECT_TRUE(CheckChunk(got.data(), got.size()));
+}
+
+TEST_F(PtyServerTest, LogsEveryFrameInAndOutAndTheUnplug) {
+  start();
+  std::ostringstream log;
+  link->setLog(&log);
+  setBaud(B38400);
+  ASSERT_EQ(exchange(BuildIdentify(), 55).size(), 55u);
+  server->unplug();
+  const std::string text = log.str();
+  EXPECT_NE(text.find("\"dir\":\"in\",\"hex\":\"ea010051a4\""), std::string::npos) << text;
+  EXPECT_NE(text.find("\"dir\":\"out\",\"hex\":\"ea3300"), std::string::npos) << text;
+  EXPECT_NE(text.find("\"note\":\"unplugged\""), std::string::npos) << text;
+}
+
+TEST_F(PtyServerTest, WireTimeMakesTheExchangeTakeAtLeastItsBitsAtTheLineBaud) {
+  start();
+  server->setWireTime(true);
+  setBaud(B9600);
+  // 5 bytes out and 55 back at 9600 baud: at least 60 x 10 bits = 62.5 ms.
+  // Only a lower bound: a pseudo-terminal without pacing answers in well
+  // under a millisecond, so this cannot pass by chance.
+  const auto t0 = std::chrono::steady_clock::now();
+  const Bytes got = exchange(BuildIdentify(), 55, 200);
+  const auto took = std::chrono::steady_clock::now() - t0;
+  ASSERT_EQ(got.size(), 55u);
+  EXPECT_TRUE(CheckChunk(got.data(), got.size()));
+  EXPECT_GE(took, std::chrono::microseconds(60 * WirePacer::ByteTimeNs(9600) / 1000));
 }
 
 }  // namespace

@@ -1,16 +1,21 @@
 // ktr-sim: the virtual controller on a pseudo-terminal.
 //
 //   ktr-sim --pty [--link PATH] [--model KTR320|KTR310|PRX-KTR] [--firmware 3.27]
-//           [--fault NAME]... [--encoder-lines N] [--retentive-codes R,S,T]
+//           [--fault NAME[,NAME...]]... [--seed N] [--log FILE] [--wire-time]
+//           [--encoder-lines N] [--retentive-codes R,S,T]
 //
 // Prints the device path it serves on one line, then serves until SIGINT or
 // SIGTERM. With --link, PATH becomes a symbolic link to the device while it runs.
+// SIGUSR1 pulls the cable (the terminal goes away) or plugs it back in (a new
+// terminal, whose path is printed on a new line and to which --link is moved).
 
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <charconv>
+#include <chrono>
+#include <fstream>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -26,18 +31,32 @@
 namespace {
 
 volatile sig_atomic_t g_stop = 0;
+volatile sig_atomic_t g_plugToggles = 0;
 void OnSignal(int) { g_stop = 1; }
+void OnPlugSignal(int) { g_plugToggles = g_plugToggles + 1; }
 
 void Usage(FILE* out) {
   std::fputs(
       "Usage: ktr-sim --pty [--link PATH] [--model KTR320|KTR310|PRX-KTR] [--firmware 3.27]\n"
-      "               [--fault NAME]... [--encoder-lines N] [--retentive-codes R,S,T]\n"
+      "               [--fault NAME[,NAME...]]... [--seed N] [--log FILE] [--wire-time]\n"
+      "               [--encoder-lines N] [--retentive-codes R,S,T]\n"
       "Serves a virtual KTR controller on a pseudo-terminal and prints its device path.\n"
+      "SIGUSR1 unplugs the line (the terminal goes away) and plugs it back in (a new\n"
+      "terminal; its path is printed on a new line and --link follows it).\n"
       "  --link PATH          make PATH a symbolic link to the device (removed on exit)\n"
       "  --model NAME         model reported in the identification (default KTR320)\n"
       "  --firmware X.YY      firmware version reported (default 3.27)\n"
       "  --fault NAME         no-reply | drop-first | bad-checksum | split |\n"
-      "                       silent-after=N | baud=B (answer only at baud B); repeatable\n"
+      "                       silent-after=N | baud=B (answer only at baud B) |\n"
+      "                       delay=MS (reply latency) | drop=P (reply lost) |\n"
+      "                       corrupt=P (one byte flipped) | split=P (cut at a random\n"
+      "                       byte, up to 40 ms between the parts) | dup=P (reply sent\n"
+      "                       twice, up to 100 ms apart); P is 0..1; repeatable\n"
+      "  --seed N             seed of the random faults (default: from the clock,\n"
+      "                       printed to stderr so the run can be repeated)\n"
+      "  --log FILE           one JSON line per frame in and out: t_ms, dir, hex, note\n"
+      "  --wire-time          bytes take their time on the wire (10 bits each at the\n"
+      "                       baud the other end set), both ways\n"
       "  --encoder-lines N    lines the encoder test counts (negative: A/B swapped;\n"
       "                       default: follows the configured resolution)\n"
       "  --retentive-codes R,S,T  action codes of read, save, reset (default 5501,5502,5503)\n",
@@ -101,6 +120,9 @@ int main(int argc, char** argv) {
   std::string linkPath;
   ktr::VirtualControllerOptions options;
   ktr::LinkFaults faults;
+  bool seeded = false;
+  bool wireTime = false;
+  std::string logPath;
 
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -139,10 +161,28 @@ int main(int argc, char** argv) {
       options.firmware = f;
     } else if (a == "--fault") {
       if (!value(&v)) return 2;
-      if (!faults.add(v)) {
-        std::fprintf(stderr, "ktr-sim: unknown fault %s\n", v.c_str());
+      std::size_t start = 0;
+      for (;;) {
+        const std::size_t comma = v.find(',', start);
+        const std::string item = v.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (item.rfind("seed=", 0) == 0) seeded = true;
+        if (!faults.add(item)) {
+          std::fprintf(stderr, "ktr-sim: unknown fault %s\n", item.c_str());
+          return 2;
+        }
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+      }
+    } else if (a == "--seed") {
+      if (!value(&v) || !faults.add("seed=" + v)) {
+        std::fprintf(stderr, "ktr-sim: --seed needs a number\n");
         return 2;
       }
+      seeded = true;
+    } else if (a == "--log") {
+      if (!value(&logPath) || logPath.empty()) return 2;
+    } else if (a == "--wire-time") {
+      wireTime = true;
     } else if (a == "--encoder-lines") {
       long n = 0;
       if (!value(&v) || !ParseInt(v, -32768, 32767, &n)) {
@@ -172,12 +212,32 @@ int main(int argc, char** argv) {
   sa.sa_flags = 0;  // no restart: poll() returns at once on a signal
   ::sigaction(SIGINT, &sa, nullptr);
   ::sigaction(SIGTERM, &sa, nullptr);
+  struct sigaction plug {};
+  plug.sa_handler = OnPlugSignal;
+  sigemptyset(&plug.sa_mask);
+  plug.sa_flags = 0;
+  ::sigaction(SIGUSR1, &plug, nullptr);
   ::signal(SIGPIPE, SIG_IGN);
+
+  if (!seeded) {
+    faults.seed = std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
+    if (faults.any()) std::fprintf(stderr, "ktr-sim: --seed %llu\n", static_cast<unsigned long long>(faults.seed));
+  }
+  std::ofstream log;
+  if (!logPath.empty()) {
+    log.open(logPath, std::ios::out | std::ios::trunc);
+    if (!log) {
+      std::fprintf(stderr, "ktr-sim: cannot write %s\n", logPath.c_str());
+      return 1;
+    }
+  }
 
   ktr::SimEventLoop loop;
   ktr::VirtualController controller(loop, loop, options);
   ktr::SimLink link(controller, loop, loop, faults);
+  if (log.is_open()) link.setLog(&log);
   ktr::PtyServer server(link, loop);
+  server.setWireTime(wireTime);
   if (!server.open()) {
     std::fprintf(stderr, "ktr-sim: %s\n", server.errorText().c_str());
     return 1;
@@ -188,13 +248,27 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
 
   int rc = 0;
+  sig_atomic_t togglesSeen = 0;
   while (!g_stop) {
+    while (togglesSeen != g_plugToggles) {
+      ++togglesSeen;
+      if (server.plugged()) {
+        if (!linkPath.empty()) RemoveLink(linkPath, server.devicePath());
+        server.unplug();
+      } else if (server.replug()) {
+        if (!linkPath.empty()) MakeLink(linkPath, server.devicePath());
+        std::printf("%s\n", server.devicePath().c_str());
+        std::fflush(stdout);
+      } else {
+        std::fprintf(stderr, "ktr-sim: %s\n", server.errorText().c_str());
+      }
+    }
     if (!server.pollOnce(100)) {
       std::fprintf(stderr, "ktr-sim: %s\n", server.errorText().c_str());
       rc = 1;
       break;
     }
   }
-  if (!linkPath.empty()) RemoveLink(linkPath, server.devicePath());
+  if (!linkPath.empty() && server.plugged()) RemoveLink(linkPath, server.devicePath());
   return rc;
 }
