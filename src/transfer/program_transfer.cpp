@@ -126,6 +126,7 @@ TransferOutcome ProgramTransfer::StartUpload(UploadSource source, const UploadOp
   source_ = std::move(source);
   options_ = options;
   stepTimeouts_ = 0;
+  lastSentStep_ = TransferStep::Idle;
   firstDiff_ = -1;
   errorText_.clear();
   log_.clear();
@@ -189,6 +190,7 @@ void ProgramTransfer::StartDownload() {
   outcome_ = TransferOutcome::Running;
   downloadResult_ = false;
   stepTimeouts_ = 0;
+  lastSentStep_ = TransferStep::Idle;
   errorText_.clear();
   log_.clear();
   if (onLogChanged) onLogChanged();
@@ -216,6 +218,19 @@ void ProgramTransfer::ArmTimeout() {
 }
 
 void ProgramTransfer::Send(TransferStep step) {
+  // Replies that keep asking for the same step (late copies, a controller
+  // that never takes the record) end like silence does, after as many sends
+  // as the time-outs allow, instead of going round for ever.
+  if (step == lastSentStep_ && index_ == lastSentIndex_) {
+    if (++sameStepSends_ > kMaxTimeouts + 1) {
+      Fail(TransferOutcome::CommunicationError, Tr(tt::kCommunicationError));
+      return;
+    }
+  } else {
+    lastSentStep_ = step;
+    lastSentIndex_ = index_;
+    sameStepSends_ = 1;
+  }
   step_ = step;
   ++stepsSent_;
   switch (step) {
@@ -263,6 +278,7 @@ void ProgramTransfer::OnTimeout() {
 
 void ProgramTransfer::Fail(TransferOutcome outcome, const std::string& text) {
   timeout_->stop();
+  lastSentStep_ = TransferStep::Idle;
   startPositions_->stop();
   stepTimeouts_ = 0;
   step_ = TransferStep::Idle;
@@ -276,6 +292,7 @@ void ProgramTransfer::Fail(TransferOutcome outcome, const std::string& text) {
 
 void ProgramTransfer::Succeed() {
   timeout_->stop();
+  lastSentStep_ = TransferStep::Idle;
   step_ = TransferStep::Idle;
   outcome_ = TransferOutcome::Succeeded;
   controlsEnabled_ = true;
@@ -335,6 +352,19 @@ void ProgramTransfer::OnUploadReply(bool positions, std::uint16_t v) {
   // An index the program does not have cannot be answered with a real
   // record: the reply is treated like silence, and the step repeated.
   if (v >= count) return;
+  const bool recordStep = step_ == TransferStep::ProgramRecordStep || step_ == TransferStep::PositionRecordStep;
+  if (recordStep) {
+    // The controller asks for the first record it is missing, so once it
+    // has asked for index_ it holds every record below: a lower index is a
+    // late copy of an earlier reply. The same index again may be a copy too;
+    // it is answered by the step's time-out rather than at once, so copies
+    // on the line never multiply the requests in flight.
+    if (v < index_) return;
+    if (v == index_) {
+      ReplaceLastLine(Counter(v + 1, count));
+      return;
+    }
+  }
   stepTimeouts_ = 0;
   timeout_->stop();
   index_ = v;

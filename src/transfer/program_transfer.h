@@ -237,6 +237,9 @@ class ProgramTransfer {
   std::vector<LogLine> log_;
   std::string errorText_;
   std::size_t stepsSent_ = 0;
+  TransferStep lastSentStep_ = TransferStep::Idle;
+  std::uint16_t lastSentIndex_ = 0;
+  int sameStepSends_ = 0;
 
   ProgramBlockBytes block_{};
   std::uint16_t downloadCount_ = 0;
