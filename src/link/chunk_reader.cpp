@@ -5,41 +5,31 @@
 namespace ktr {
 
 ChunkReader::ChunkReader(ChunkHandler handler) : handler_(std::move(handler)) {
-  buffer_.reserve(kMaxReadSize);
+  auto deliver = [this](const std::uint8_t* data, std::size_t length) {
+    if (handler_) handler_(data, length);
+  };
+  finder_.SetFrameHandler(deliver);
+  finder_.SetRejectHandler([deliver](const std::uint8_t* data, std::size_t length, bool) { deliver(data, length); });
 }
 
-void ChunkReader::setReadSize(int size) {
-  readSize_ = std::clamp(size, 1, kMaxReadSize);
-  if (buffer_.size() >= std::size_t(readSize_)) deliver();
-}
+void ChunkReader::setReadSize(int size) { readSize_ = std::clamp(size, 1, kMaxReadSize); }
 
 void ChunkReader::feed(const std::uint8_t* data, std::size_t length, std::int64_t nowUs) {
   poll(nowUs);
-  for (std::size_t i = 0; i < length; ++i) {
-    buffer_.push_back(data[i]);
-    lastByteUs_ = nowUs;
-    if (buffer_.size() >= std::size_t(readSize_)) deliver();
-  }
+  if (data == nullptr || length == 0) return;
+  lastByteUs_ = nowUs;
+  finder_.Push(data, length);
 }
 
 void ChunkReader::poll(std::int64_t nowUs) {
-  if (!buffer_.empty() && nowUs - lastByteUs_ >= kGapUs) deliver();
+  if (finder_.Pending() > 0 && nowUs - lastByteUs_ >= kGapUs) finder_.DropPartial();
 }
 
 std::optional<std::int64_t> ChunkReader::gapDeadlineUs() const {
-  if (buffer_.empty()) return std::nullopt;
+  if (finder_.Pending() == 0) return std::nullopt;
   return lastByteUs_ + kGapUs;
 }
 
-void ChunkReader::reset() { buffer_.clear(); }
-
-void ChunkReader::deliver() {
-  // The handler may feed, resize or reset this reader, so hand over a copy
-  // and start the next read before calling it.
-  std::vector<std::uint8_t> chunk;
-  chunk.swap(buffer_);
-  buffer_.reserve(kMaxReadSize);
-  if (handler_) handler_(chunk.data(), chunk.size());
-}
+void ChunkReader::reset() { finder_.Reset(); }
 
 }  // namespace ktr

@@ -1,15 +1,21 @@
 #pragma once
-// How the serial port cuts the incoming byte stream into chunks: a read ends
-// when ReadSize bytes have arrived, or when no further byte arrives for the
-// gap time (20 ms) after the last one. Chunks are never joined or split
-// further; each one is checked as exactly one frame. Pure logic: the platform
-// adapter feeds bytes with their arrival time and polls for the gap.
+// Cuts the bytes a serial port receives into chunks for the connection
+// manager: every complete frame is one chunk, handed on the moment its last
+// byte arrives, however the bytes were split by the port and whatever came
+// before or after them. Bytes that cannot belong to a frame, and a frame
+// whose check fails, are handed on as chunks of their own that fail the frame
+// check, so the link counts them. An incomplete frame waits for its missing
+// bytes until no byte has arrived for the gap time (20 ms); then it is given
+// up the same way. Pure logic: the platform adapter feeds bytes with their
+// arrival time and polls for the gap.
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
+
+#include "link/frame_finder.h"
 
 namespace ktr {
 
@@ -24,27 +30,25 @@ class ChunkReader {
   explicit ChunkReader(ChunkHandler handler = {});
 
   void setHandler(ChunkHandler handler) { handler_ = std::move(handler); }
-  // Clamped to 1..4096. A read already in progress completes at the new size
-  // (at once when it already holds that many bytes).
+  // Kept for the program transfer, which sets it to the length of its short
+  // replies; frames are found by their length byte, so it changes nothing.
   void setReadSize(int size);
   int readSize() const { return readSize_; }
 
-  // Bytes that arrived at nowUs. Any chunk whose gap ran out before nowUs is
-  // delivered first, so the caller need not poll exactly on time.
+  // Bytes that arrived at nowUs. An incomplete frame whose gap ran out before
+  // nowUs is given up first, so the caller need not poll exactly on time.
   void feed(const std::uint8_t* data, std::size_t length, std::int64_t nowUs);
-  // Ends the current read when the gap has passed since its last byte.
+  // Gives up an incomplete frame when the gap has passed since its last byte.
   void poll(std::int64_t nowUs);
-  // When the current read ends by the gap if no byte arrives; none when idle.
+  // When an incomplete frame is given up if no byte arrives; none when idle.
   std::optional<std::int64_t> gapDeadlineUs() const;
-  // Drops a partial read (port closed or reopened).
+  // Drops everything held (port closed or reopened).
   void reset();
-  std::size_t pending() const { return buffer_.size(); }
+  std::size_t pending() const { return finder_.Pending(); }
 
  private:
-  void deliver();
-
   ChunkHandler handler_;
-  std::vector<std::uint8_t> buffer_;
+  FrameFinder finder_;
   int readSize_ = kDefaultReadSize;
   std::int64_t lastByteUs_ = 0;
 };

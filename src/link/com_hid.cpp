@@ -66,3 +66,14 @@ void CComHID::Send(const std::uint8_t* message, std::size_t n) {
 }
 
 }  // namespace ktr
+
+namespace ktr {
+
+std::size_t CComHID::MaxMessageLength() const {
+  constexpr std::size_t kMaxReport = 256;
+  if (!device_) return kMaxReport - 1;
+  const std::size_t length = std::min(device_->outputReportLength(), kMaxReport);
+  return length > 0 ? length - 1 : 0;
+}
+
+}  // namespace ktr

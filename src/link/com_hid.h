@@ -44,6 +44,9 @@ class CComHID {
   // One output report: identifier 1, the message, zeros up to the device's
   // output report length. Message bytes beyond that length are not sent.
   void Send(const std::uint8_t* message, std::size_t n);
+  // The longest message one output report carries (its length less the
+  // identifier byte).
+  std::size_t MaxMessageLength() const;
 
   // Display names of the last enumeration, in enumeration order.
   const std::vector<std::string>& DeviceList() const { return displayNames_; }

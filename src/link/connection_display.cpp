@@ -25,6 +25,15 @@ const LinkStateLook kLooks[] = {
 };
 }  // namespace
 
+BiText RefusalText(SendStatus status) {
+  switch (status) {
+    case SendStatus::LinkDown: return kNotConnectedText;
+    case SendStatus::QueueFull: return kQueueFullText;
+    case SendStatus::TooLong: return kTooLongText;
+    default: return {"", ""};
+  }
+}
+
 const LinkStateLook& LookOf(LinkState state) {
   const auto i = std::size_t(state);
   return kLooks[i < std::size(kLooks) ? i : 0];

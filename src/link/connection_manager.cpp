@@ -52,6 +52,9 @@ void ConnectionManager::AddViewListener(std::function<void()> listener) {
 
 void ConnectionManager::Start(const LinkSettings& settings) {
   serial_.setChunkHandler([this](const std::uint8_t* data, std::size_t length) { OnChunk(data, length); });
+  finder_.SetFrameHandler([this](const std::uint8_t* frame, std::size_t length) { OnFrame(frame, length); });
+  finder_.SetRejectHandler(
+      [this](const std::uint8_t*, std::size_t length, bool badFrame) { health_.BytesRejected(length, badFrame); });
   serial_.setReadSize(67);
   FillPortList();
 
@@ -118,6 +121,7 @@ void ConnectionManager::CloseWindow() {
 void ConnectionManager::Connect() {
   if (view_.serialSelected) {
     if (serial_.isOpen()) serial_.close();
+    ResetReceiver();
     transport_ = Transport::Serial;
     const bool opened = serial_.open(SelectedPortName(), SelectedBaud());
     if (opened) searchState_ = SearchState::ConnectCheck;
@@ -138,12 +142,10 @@ void ConnectionManager::Connect() {
 void ConnectionManager::Disconnect() {
   StopPollTimer();
   if (serial_.isOpen()) serial_.close();
+  ResetReceiver();
   searchState_ = SearchState::Idle;
-  linkUp_ = false;
-  // A request left waiting would otherwise be retransmitted into the closed
-  // link and end in a "no reply" warning the user did not cause.
-  replyWait_ = ReplyWait::None;
-  timerTimeout_->stop();
+  // Requests left waiting end as cut off by the link, not as unanswered.
+  SetLinkUp(false);
   // Shown at once, but the state itself changes only when the connection
   // check sees the port closed; in USB mode it stays as it is, so the next
   // check does not bring the link back up.
@@ -172,12 +174,23 @@ void ConnectionManager::OnHidDevicesChanged() {
   NotifyView();
 }
 
+void ConnectionManager::ResetReceiver() {
+  finder_.Reset();
+  lastChunkUs_ = clock_.nowUs();
+}
+
 void ConnectionManager::OnChunk(const std::uint8_t* data, std::size_t length) {
-  if (const auto message = CheckChunk(data, length)) {
-    FrameReceived(message->data(), message->size());
-  } else {
-    health_.ChunkRejected();
-  }
+  // The port's reader already hands whole frames; a port that hands raw
+  // pieces gets them joined here, and an incomplete frame that waited longer
+  // than the gap is given up before new bytes are looked at.
+  const std::int64_t now = clock_.nowUs();
+  if (finder_.Pending() > 0 && now - lastChunkUs_ >= kGapUs) finder_.DropPartial();
+  lastChunkUs_ = now;
+  finder_.Push(data, length);
+}
+
+void ConnectionManager::OnFrame(const std::uint8_t* frame, std::size_t length) {
+  if (const auto message = CheckChunk(frame, length)) FrameReceived(message->data(), message->size());
 }
 
 void ConnectionManager::FrameReceived(const std::uint8_t* message, std::size_t length) {
@@ -185,15 +198,39 @@ void ConnectionManager::FrameReceived(const std::uint8_t* message, std::size_t l
   if (transport_ == Transport::Serial) searchState_ = SearchState::ReplySeen;
   silenceCount_ = 0;
   linkState_ = LinkState::Connected;
-  if (sink_) sink_->onMessage(message, length);
+
+  std::optional<Pending> answered;
+  if (inFlight_ && ReplyAnswers(inFlight_->message.data(), inFlight_->message.size(), message, length)) {
+    answered = std::move(inFlight_);
+    inFlight_.reset();
+    timerTimeout_->stop();
+    if (answered->kind == RequestKind::Confirmed) replyWait_ = ReplyWait::None;
+  } else if (length > 0) {
+    health_.ReplyUnmatched();
+  }
+
+  // Copied: the sink or the completion may send, and a transport may reuse
+  // its buffer.
+  const std::vector<std::uint8_t> reply(message, message + length);
+  answering_ = answered.has_value();
+  if (sink_) sink_->onMessage(reply.data(), reply.size());
+  answering_ = false;
+  if (!answered) return;
+  if (answered->done) {
+    RequestOutcome outcome;
+    outcome.result = RequestOutcome::Result::Answered;
+    outcome.reply = reply;
+    answered->done(outcome);
+  }
+  PumpQueue();
 }
 
 void ConnectionManager::CheckConnection() {
   const bool flag = transport_ == Transport::Hid ? hid_->Found() : serial_.isOpen();
   if (!flag && lastTransportFlag_) {
     linkState_ = LinkState::Disconnected;
-    linkUp_ = false;
     StopPollTimer();
+    SetLinkUp(false);
   } else {
     // A USB controller that just appeared is asked who it is; a serial port
     // that just opened is being probed by the search or connect check.
@@ -202,8 +239,8 @@ void ConnectionManager::CheckConnection() {
     // open (a controller on the first port searched answers within 200 ms):
     // the link comes up here too, or it would never come up at all.
     if (linkState_ == LinkState::Connected && lastShown_ != LinkState::Connected) {
-      linkUp_ = true;
       StartPollTimer();
+      SetLinkUp(true);
     }
   }
   lastTransportFlag_ = flag;
@@ -215,7 +252,13 @@ void ConnectionManager::CheckConnection() {
 }
 
 void ConnectionManager::PollTick() {
-  if (pollStep_) pollStep_();
+  // A tick that finds a request in flight or waiting is skipped: polls never
+  // queue up behind commands, and the next tick polls again.
+  if (Busy()) {
+    health_.PollSkipped();
+  } else if (pollStep_) {
+    pollStep_();
+  }
   if (++silenceCount_ > kSilentTicksAllowed) {
     silenceCount_ = 0;
     linkState_ = LinkState::Disconnected;
@@ -231,11 +274,6 @@ void ConnectionManager::StopPollTimer() {
   health_.PollPaused();
 }
 
-void ConnectionManager::ReplyAcknowledged() {
-  replyWait_ = ReplyWait::None;
-  timerTimeout_->stop();
-}
-
 void ConnectionManager::SetReadSize(int size) { serial_.setReadSize(size); }
 
 void ConnectionManager::Transmit(const std::vector<std::uint8_t>& frame) {
@@ -243,67 +281,156 @@ void ConnectionManager::Transmit(const std::vector<std::uint8_t>& frame) {
   serial_.send(frame.data(), frame.size());
 }
 
-void ConnectionManager::Send(const std::uint8_t* message, std::size_t n, SendKind kind) {
-  if (kind != SendKind::Poll) StopPollTimer();
+std::size_t ConnectionManager::MaxMessageLength() const {
+  return transport_ == Transport::Hid ? hid_->MaxMessageLength() : kMaxFrameMessage;
+}
+
+std::optional<std::uint8_t> ConnectionManager::InFlightCode() const {
+  if (!inFlight_ || inFlight_->message.empty()) return std::nullopt;
+  return inFlight_->message[0];
+}
+
+SendStatus ConnectionManager::Refuse(SendStatus status, RequestKind kind) {
+  if (status == SendStatus::Busy) {
+    health_.PollSkipped();
+    return status;
+  }
+  health_.RequestRefused();
+  // Polls run on their own; a refused command is the user's business.
+  if (kind != RequestKind::Poll && statusText_) statusText_(Tr(RefusalText(status)));
+  return status;
+}
+
+SendStatus ConnectionManager::Submit(const std::uint8_t* bytes, std::size_t n, RequestKind kind, RequestDone done) {
+  if (bytes == nullptr || n == 0 || n > MaxMessageLength()) return Refuse(SendStatus::TooLong, kind);
+  // USB identifies the controller before the link counts as up; the serial
+  // link has its own probes for that.
+  const bool canSend = transport_ == Transport::Hid ? hid_->Found() : linkUp_ && serial_.isOpen();
+  if (!canSend) return Refuse(SendStatus::LinkDown, kind);
+  if (kind == RequestKind::Poll && Busy()) return Refuse(SendStatus::Busy, kind);
+
+  Pending p;
+  p.message.assign(bytes, bytes + n);
+  p.kind = kind;
+  p.done = std::move(done);
+  if (Busy()) {
+    if (queue_.size() >= kQueueCapacity) return Refuse(SendStatus::QueueFull, kind);
+    queue_.push_back(std::move(p));
+    return SendStatus::Queued;
+  }
+  StartRequest(std::move(p));
+  return SendStatus::Sent;
+}
+
+void ConnectionManager::StartRequest(Pending p) {
   const std::int64_t now = clock_.nowUs();
+  // Confirmed requests are sent up to five times 100 ms apart and given up
+  // 100 ms after the last; polls and unconfirmed codes get one period.
+  p.ticksLeft = p.kind == RequestKind::Confirmed ? kRetransmissions : 0;
+  inFlight_ = std::move(p);
+  const Pending& r = *inFlight_;
+  if (r.kind == RequestKind::Confirmed) replyWait_ = ReplyWait::Waiting;
   if (transport_ == Transport::Hid) {
-    if (!hid_->Found()) return;
-    hid_->Send(message, n);
-    kind == SendKind::Poll ? health_.PollSent(now) : health_.FrameSent(now);
-    return;
+    hid_->Send(r.message.data(), r.message.size());
+  } else {
+    transmitStore_ = BuildFrame(r.message.data(), r.message.size());
+    if (r.kind == RequestKind::Confirmed) searchState_ = SearchState::AwaitingReply;
+    Transmit(transmitStore_);
   }
-  if (!linkUp_) return;
-  transmitStore_ = BuildFrame(message, n);
-  if (kind == SendKind::Confirmed) {
-    retriesLeft_ = kRetransmissions;
-    replyWait_ = ReplyWait::Waiting;
-    searchState_ = SearchState::AwaitingReply;
+  r.kind == RequestKind::Poll ? health_.PollSent(now) : health_.FrameSent(now);
+  timerTimeout_->stop();
+  timerTimeout_->start();
+}
+
+void ConnectionManager::PumpQueue() {
+  while (!inFlight_ && !queue_.empty()) {
+    Pending next = std::move(queue_.front());
+    queue_.pop_front();
+    StartRequest(std::move(next));
   }
-  if (serial_.isOpen()) kind == SendKind::Poll ? health_.PollSent(now) : health_.FrameSent(now);
-  Transmit(transmitStore_);
-  if (kind == SendKind::Confirmed) {
-    // A full period for every new request, also when one was still waiting.
-    timerTimeout_->stop();
-    timerTimeout_->start();
+}
+
+void ConnectionManager::CancelAll() {
+  timerTimeout_->stop();
+  replyWait_ = ReplyWait::None;
+  std::vector<Pending> ended;
+  if (inFlight_) ended.push_back(std::move(*inFlight_));
+  inFlight_.reset();
+  for (auto& p : queue_) ended.push_back(std::move(p));
+  queue_.clear();
+  RequestOutcome outcome;
+  outcome.result = RequestOutcome::Result::LinkLost;
+  for (auto& p : ended) {
+    if (p.done) p.done(outcome);
   }
+}
+
+void ConnectionManager::SetLinkUp(bool up) {
+  const bool was = linkUp_;
+  linkUp_ = up;
+  if (!up) CancelAll();
+  if (up == was) return;
+  for (const auto& listener : linkListeners_) listener(up);
+}
+
+void ConnectionManager::AddLinkListener(std::function<void(bool up)> listener) {
+  linkListeners_.push_back(std::move(listener));
 }
 
 void ConnectionManager::RetransmitTick() {
-  if (retriesLeft_ > 0 && replyWait_ == ReplyWait::Waiting) {
-    --retriesLeft_;
-    if (serial_.isOpen()) health_.Retransmitted(clock_.nowUs());
-    Transmit(transmitStore_);
+  if (!inFlight_) {
+    timerTimeout_->stop();
+    return;
+  }
+  if (inFlight_->ticksLeft > 0) {
+    --inFlight_->ticksLeft;
+    // USB reports are not lost on the way: they are waited for, not resent.
+    if (transport_ == Transport::Serial) {
+      if (serial_.isOpen()) health_.Retransmitted(clock_.nowUs());
+      Transmit(transmitStore_);
+    }
     return;
   }
   timerTimeout_->stop();
-  if (replyWait_ != ReplyWait::Waiting) return;
-  replyWait_ = ReplyWait::TimedOut;
-  health_.RequestTimedOut();
-  // The request is lost; resume the live display rather than leave it
-  // frozen, and tell the user why the command had no effect.
-  if (linkUp_) StartPollTimer();
-  if (statusText_) statusText_(Tr(kNoReplyText));
+  Pending lost = std::move(*inFlight_);
+  inFlight_.reset();
+  if (lost.kind == RequestKind::Confirmed) {
+    replyWait_ = ReplyWait::TimedOut;
+    health_.RequestTimedOut();
+    // A caller with its own completion reports the failure itself.
+    if (!lost.done && statusText_) statusText_(Tr(kNoReplyText));
+  } else {
+    health_.PollUnanswered();
+  }
+  if (lost.done) {
+    RequestOutcome outcome;
+    outcome.result = RequestOutcome::Result::NoReply;
+    lost.done(outcome);
+  }
+  PumpQueue();
 }
 
-void ConnectionManager::SendPoll(const std::uint8_t* bytes, std::size_t n) { Send(bytes, n, SendKind::Poll); }
+void ConnectionManager::SendPoll(const std::uint8_t* bytes, std::size_t n) {
+  Submit(bytes, n, RequestKind::Poll, {});
+}
 
 void ConnectionManager::SendRequest(const std::uint8_t* bytes, std::size_t n) {
-  Send(bytes, n, SendKind::Confirmed);
+  Submit(bytes, n, RequestKind::Confirmed, {});
 }
 
-void ConnectionManager::SendCode(std::uint8_t code) { Send(&code, 1, SendKind::Confirmed); }
+void ConnectionManager::SendCode(std::uint8_t code) { Submit(&code, 1, RequestKind::Confirmed, {}); }
 
-void ConnectionManager::SendCodeUnconfirmed(std::uint8_t code) { Send(&code, 1, SendKind::Unconfirmed); }
+void ConnectionManager::SendCodeUnconfirmed(std::uint8_t code) { Submit(&code, 1, RequestKind::Unconfirmed, {}); }
 
 void ConnectionManager::SendCodeByte(std::uint8_t code, std::uint8_t value) {
   const std::uint8_t message[2] = {code, value};
-  Send(message, sizeof message, SendKind::Confirmed);
+  Submit(message, sizeof message, RequestKind::Confirmed, {});
 }
 
 void ConnectionManager::SendCodeInt32(std::uint8_t code, std::int32_t value) {
   std::uint8_t message[5] = {code};
   WriteI32(message + 1, value);
-  Send(message, sizeof message, SendKind::Confirmed);
+  Submit(message, sizeof message, RequestKind::Confirmed, {});
 }
 
 }  // namespace ktr

@@ -32,6 +32,35 @@
 //
 //   any accepted frame -> ReplySeen;  request waiting for its reply -> AwaitingReply
 //   Disconnect -> Idle
+//
+// Requests: one in flight, the others queued behind it in order.
+//
+//   Submit --link down / too long / queue full--> refused (status line text, result to the caller)
+//     |
+//     +--poll while busy--> skipped (the poll tick is not queued)
+//     |
+//     +--busy--> queue (at most kQueueCapacity) --+
+//     |                                           | when the one in flight ends
+//     v                                           v
+//   in flight: sent --100 ms--> resent (serial, confirmed, 4 times) --100 ms--> NoReply
+//     |                                                                          |
+//     | a message with the request's code (its reply)                            |
+//     v                                                                          v
+//   dispatcher (answering = true) --> done(Answered)        done(NoReply) / "Brak odpowiedzi sterownika"
+//     |
+//     +--> next queued request goes out
+//
+//   Any other message (a late duplicate, an unasked one) is dispatched with
+//   answering = false: it ends no wait and acknowledges nothing. A lost link
+//   ends the request in flight and every queued one with LinkLost.
+//
+//   Controller            link                     caller
+//       |   <-- 178 ---------  (in flight)  <--------  write drive block
+//       |                    |  queue: [179]  <-----  write I/O blocks
+//       |  --- 178 reply --> |  done(178) -----------> next step
+//       |   <-- 179 ---------|
+//       |  --- 178 dup ----> |  not an answer: dispatched, ends nothing
+//       |  --- 179 reply --> |  done(179)
 
 #include <cstddef>
 #include <cstdint>
@@ -40,8 +69,12 @@
 #include <string>
 #include <vector>
 
+#include <deque>
+#include <optional>
+
 #include "link/com_hid.h"
 #include "link/connection_view.h"
+#include "link/frame_finder.h"
 #include "link/hid_device.h"
 #include "link/link_api.h"
 #include "link/link_health.h"
@@ -93,6 +126,10 @@ class ConnectionManager : public LinkSender {
   static constexpr int kRetransmissions = 4;
   static constexpr int kSilentTicksAllowed = 30;
   static constexpr int kDefaultBaudIndex = 2;
+  // Requests that may wait behind the one in flight.
+  static constexpr std::size_t kQueueCapacity = 32;
+  // An incomplete frame is given up after this long without further bytes.
+  static constexpr std::int64_t kGapUs = 20'000;
   static const std::vector<int>& BaudRates();  // 9600 .. 115200
   static const std::vector<std::string>& AcceptedProductNames();
 
@@ -113,6 +150,8 @@ class ConnectionManager : public LinkSender {
   void SetConnectionCaption(std::function<void(bool connected)> show) { caption_ = std::move(show); }
   // Called after every change of View().
   void AddViewListener(std::function<void()> listener);
+  // Called when LinkUp() turns true (requests may go out) or false.
+  void AddLinkListener(std::function<void(bool up)> listener);
 
   // Creates the link as the window's creation does: port list, HID transport,
   // stored settings, timers running, and a first look for a USB controller.
@@ -151,13 +190,18 @@ class ConnectionManager : public LinkSender {
   void FrameReceived(const std::uint8_t* message, std::size_t length);
 
   // --- LinkSender ---
+  SendStatus Submit(const std::uint8_t* bytes, std::size_t n, RequestKind kind, RequestDone done) override;
+  bool MessageAnswersRequest() const override { return answering_; }
+  bool Busy() const override { return inFlight_.has_value() || !queue_.empty(); }
   void SendPoll(const std::uint8_t* bytes, std::size_t n) override;
   void SendRequest(const std::uint8_t* bytes, std::size_t n) override;
   void SendCode(std::uint8_t code) override;
   void SendCodeUnconfirmed(std::uint8_t code) override;
   void SendCodeByte(std::uint8_t code, std::uint8_t value) override;
   void SendCodeInt32(std::uint8_t code, std::int32_t value) override;
-  void ReplyAcknowledged() override;
+  // Replies are matched to their requests here; the dispatcher's
+  // acknowledgement ends nothing.
+  void ReplyAcknowledged() override {}
   bool PollTimerActive() const override;
   void StartPollTimer() override;
   void StopPollTimer() override;
@@ -173,18 +217,31 @@ class ConnectionManager : public LinkSender {
   SearchPhase GetSearchPhase() const { return searchPhase_; }
   ReplyWait GetReplyWait() const { return replyWait_; }
   int SilenceCount() const { return silenceCount_; }
+  std::size_t QueuedRequests() const { return queue_.size(); }
+  // Code of the request in flight, if any.
+  std::optional<std::uint8_t> InFlightCode() const;
+  // The longest message one frame (serial) or report (HID) carries.
+  std::size_t MaxMessageLength() const;
   const CComHID& Hid() const { return *hid_; }
 
  private:
-  enum class SendKind {
-    Poll,         // status poll: no pause, no reply wait
-    Confirmed,    // pauses the poll and waits for its reply
-    Unconfirmed,  // pauses the poll, no reply wait
+  struct Pending {
+    std::vector<std::uint8_t> message;
+    RequestKind kind = RequestKind::Confirmed;
+    RequestDone done;
+    int ticksLeft = 0;  // timeout ticks before it counts as unanswered
   };
 
   // connection_manager.cpp
   void OnChunk(const std::uint8_t* data, std::size_t length);
-  void Send(const std::uint8_t* message, std::size_t n, SendKind kind);
+  void OnFrame(const std::uint8_t* frame, std::size_t length);
+  SendStatus Refuse(SendStatus status, RequestKind kind);
+  void StartRequest(Pending p);
+  void PumpQueue();
+  // Ends the request in flight and every queued one (the link went down).
+  void CancelAll();
+  void SetLinkUp(bool up);
+  void ResetReceiver();
   void Transmit(const std::vector<std::uint8_t>& frame);
   void ChangeComType();
   void CheckConnection();
@@ -219,6 +276,7 @@ class ConnectionManager : public LinkSender {
   std::function<DeviceVersions()> versions_;
   std::function<void(bool)> caption_;
   std::vector<std::function<void()>> viewListeners_;
+  std::vector<std::function<void(bool)>> linkListeners_;
 
   Transport transport_ = Transport::Hid;
   LinkState linkState_ = LinkState::PortClosed;
@@ -234,7 +292,11 @@ class ConnectionManager : public LinkSender {
   int silenceCount_ = 0;
   std::vector<std::uint8_t> transmitStore_;
   ReplyWait replyWait_ = ReplyWait::None;
-  int retriesLeft_ = 0;
+  std::optional<Pending> inFlight_;
+  std::deque<Pending> queue_;
+  bool answering_ = false;
+  FrameFinder finder_;
+  std::int64_t lastChunkUs_ = 0;
 
   std::vector<std::string> typedPorts_;
   std::vector<std::string> portOverride_;

@@ -36,6 +36,16 @@ const LinkStateLook& LookOf(LinkState state);
 
 inline constexpr BiText kSearchingText{"Wyszukiwanie portu", "Searching for port"};
 inline constexpr BiText kNoReplyText{"Brak odpowiedzi sterownika", "No reply from controller"};
+inline constexpr BiText kNotConnectedText{"Brak połączenia ze sterownikiem - polecenie nie zostało wysłane",
+                                          "Not connected to the controller - the command was not sent"};
+inline constexpr BiText kQueueFullText{"Zbyt wiele poleceń czeka na wysłanie - polecenie odrzucone",
+                                       "Too many commands waiting to be sent - the command was refused"};
+inline constexpr BiText kTooLongText{"Wiadomość nie mieści się w jednej ramce - nie została wysłana",
+                                     "The message does not fit one frame - it was not sent"};
+inline constexpr BiText kLinkLostText{"Połączenie przerwane - polecenie nie zostało potwierdzone",
+                                      "Link lost - the command was not confirmed"};
+// The status-line text of a refused request; empty for accepted ones.
+BiText RefusalText(SendStatus status);
 inline constexpr const char* kNoVersion = "---";
 
 // The controller's version numbers as the window labels show them.

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 namespace ktr {
 
@@ -19,12 +21,69 @@ class MessageSink {
   virtual void onMessage(const std::uint8_t* message, std::size_t length) = 0;
 };
 
-// The send operations. A request that waits for its reply pauses the status
-// poll; on the serial link it is retransmitted until answered (see
-// ConnectionManager).
+// How a request travels: a status poll (never queued, skipped while the link
+// is busy), a request that waits for its reply and is retransmitted, or one
+// whose reply is waited for but never retransmitted.
+enum class RequestKind { Poll, Confirmed, Unconfirmed };
+
+// What became of a request handed to the link.
+enum class SendStatus {
+  Sent,       // on its way now
+  Queued,     // waits behind the request in flight
+  Busy,       // a poll that found the link busy: skipped
+  LinkDown,   // refused: no link
+  QueueFull,  // refused: too many requests waiting
+  TooLong,    // refused: the message does not fit one frame or report
+};
+constexpr bool Accepted(SendStatus s) { return s == SendStatus::Sent || s == SendStatus::Queued; }
+
+// How a request that was accepted ended.
+struct RequestOutcome {
+  enum class Result {
+    Answered,  // its reply arrived; `reply` holds it
+    NoReply,   // no reply after the last retransmission
+    LinkLost,  // the link went down while it waited
+  };
+  Result result = Result::NoReply;
+  std::vector<std::uint8_t> reply;
+  bool answered() const { return result == Result::Answered; }
+};
+using RequestDone = std::function<void(const RequestOutcome&)>;
+
+// A reply answers a request when it repeats the request's code.
+inline bool ReplyAnswers(const std::uint8_t* request, std::size_t requestLength, const std::uint8_t* reply,
+                         std::size_t replyLength) {
+  return requestLength > 0 && replyLength > 0 && request[0] == reply[0];
+}
+
+// The send operations. One request is in flight at a time; others wait in
+// order behind it (see ConnectionManager).
 class LinkSender {
  public:
   virtual ~LinkSender() = default;
+
+  // Hands a request to the link. `done` runs once, when the request was
+  // answered, went unanswered or was cut off by a lost link, and only if the
+  // result is Sent or Queued; a refusal is only returned. The default serves
+  // stand-ins that merely record: it passes the bytes to the operations below
+  // and never calls `done`.
+  virtual SendStatus Submit(const std::uint8_t* bytes, std::size_t n, RequestKind kind, RequestDone done) {
+    (void)done;
+    if (kind == RequestKind::Poll) {
+      SendPoll(bytes, n);
+    } else if (kind == RequestKind::Unconfirmed && n == 1) {
+      SendCodeUnconfirmed(bytes[0]);
+    } else {
+      SendRequest(bytes, n);
+    }
+    return SendStatus::Sent;
+  }
+  // True while the message being dispatched answers the request that was in
+  // flight; a late duplicate or an unasked message gives false.
+  virtual bool MessageAnswersRequest() const { return true; }
+  // A request is in flight or waiting.
+  virtual bool Busy() const { return false; }
+
   virtual void SendPoll(const std::uint8_t* bytes, std::size_t n) = 0;
   virtual void SendRequest(const std::uint8_t* bytes, std::size_t n) = 0;
   virtual void SendCode(std::uint8_t code) = 0;

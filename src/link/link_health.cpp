@@ -78,6 +78,12 @@ void LinkHealthMeter::MessageReceived(std::int64_t nowUs) {
 
 void LinkHealthMeter::ChunkRejected() { ++counts_.chunksRejected; }
 
+void LinkHealthMeter::BytesRejected(std::size_t bytes, bool badFrame) {
+  ++counts_.chunksRejected;
+  counts_.bytesSkipped += bytes;
+  if (badFrame) ++counts_.framesRejected;
+}
+
 void LinkHealthMeter::RequestTimedOut() { ++counts_.requestsTimedOut; }
 
 void LinkHealthMeter::Reset() {

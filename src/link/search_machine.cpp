@@ -61,6 +61,7 @@ void ConnectionManager::SearchTick() {
 
 bool ConnectionManager::ReopenSerial(const std::string& port, int baud) {
   if (serial_.isOpen()) serial_.close();
+  ResetReceiver();
   return serial_.open(port, baud);
 }
 

@@ -1,5 +1,6 @@
 #include "protocol/dispatcher.h"
 
+#include "protocol/config_chain.h"
 #include "protocol/connection_caption.h"
 #include "protocol/protocol_texts.h"
 #include "protocol/request.h"
@@ -8,7 +9,37 @@
 namespace ktr {
 
 Dispatcher::Dispatcher(LinkSender& link, StatusLine& statusLine, DeviceState& state, DispatchHooks& hooks)
-    : link_(link), statusLine_(statusLine), state_(state), hooks_(&hooks) {}
+    : link_(link),
+      statusLine_(statusLine),
+      state_(state),
+      hooks_(&hooks),
+      chains_(std::make_unique<ConfigChains>(link, statusLine, state, hooks)) {}
+
+Dispatcher::~Dispatcher() = default;
+
+void Dispatcher::setHooks(DispatchHooks& hooks) {
+  hooks_ = &hooks;
+  chains_->setHooks(hooks);
+}
+
+namespace {
+
+// Replies that carry live values or arrive unasked: they act whether or not
+// they answer the request in flight.
+bool ActsUnasked(std::uint8_t code) {
+  switch (static_cast<MessageCode>(code)) {
+    case MessageCode::Identify:
+    case MessageCode::StatusPoll:
+    case MessageCode::UserRegRead:
+    case MessageCode::WatchRead:
+    case MessageCode::EncoderTestResult:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
 
 void Dispatcher::DispatchReply(const std::uint8_t* m, std::size_t length) {
   statusLine_.MessageReceived();
@@ -16,17 +47,21 @@ void Dispatcher::DispatchReply(const std::uint8_t* m, std::size_t length) {
   // acts nor acknowledges.
   if (!ReplyComplete(m, length)) return;
 
-  bool ack = IsAckReply(m[0]);
-  if (!Act(m, length)) ack = false;
+  // A late duplicate or a reply to another request only updates what is
+  // displayed live; it never reports a result.
+  const bool answers = link_.MessageAnswersRequest();
+  const bool acts = answers || ActsUnasked(m[0]);
+  bool ack = IsAckReply(m[0]) && answers;
+  if (acts && !Act(m, length)) ack = false;
 
   hooks_->TransferReply(m, length);
 
-  if (ack && !link_.PollTimerActive()) {
+  if (ack && link_.LinkUp() && !link_.PollTimerActive()) {
     link_.ReplyAcknowledged();
     link_.StartPollTimer();
   }
 
-  ShowBox(m, length);
+  if (acts) ShowBox(m, length);
 }
 
 void Dispatcher::ShowSpeedLimitReply(std::uint8_t code, std::uint8_t mask) {
@@ -51,7 +86,9 @@ bool Dispatcher::Act(const std::uint8_t* m, std::size_t length) {
       state_.versionText = IdentityVersionText(state_.identity);
       hooks_->SetConnectedCaptionText(ConnectedCaptionText(state_, decimalSeparator_));
       hooks_->SetUpForModel(state_.modelName);
-      Send(link_, BuildReadAxisParams(0));
+      // The link starts a read when it comes up; an identification asked
+      // for on an up link reads again.
+      if (link_.MessageAnswersRequest() && link_.LinkUp()) chains_->Read();
       return true;
     }
     case MessageCode::StatusPoll:
@@ -68,26 +105,12 @@ bool Dispatcher::Act(const std::uint8_t* m, std::size_t length) {
       hooks_->EvaluateEncoderTest(*ReadEncoderTestReply(m, length));
       return true;
     case MessageCode::ReadAxisParams:
-      state_.config.axis = ReadAxisParamsReply(m, length)->block;
-      Send(link_, BuildReadInputParams());
-      return false;
     case MessageCode::ReadInputParams:
-      state_.config.inputs = *ReadInputParamsReply(m, length);
-      Send(link_, BuildReadAnalogParams());
-      return false;
     case MessageCode::ReadAnalogParams:
-      state_.config.analog = *ReadAnalogParamsReply(m, length);
-      Send(link_, BuildReadRs485Params());
-      return false;
     case MessageCode::ReadRs485Params:
-      state_.config.rs485 = *ReadRs485ParamsReply(m, length);
-      Send(link_, BuildReadStartMode());
-      return false;
     case MessageCode::ReadStartMode:
-      hooks_->SetStartModeIndex(*ReadStartModeReply(m, length));
-      statusLine_.Show(Tr(texts::kSettingsRead));
-      hooks_->RefreshConfigPage();
-      return true;
+      // ConfigChains takes these through the requests' completions.
+      return IsAckReply(m[0]);
     case MessageCode::InputSimulation:
       statusLine_.Show(Tr(texts::kInputSimulation));
       return true;
@@ -145,25 +168,17 @@ bool Dispatcher::Act(const std::uint8_t* m, std::size_t length) {
       ShowSpeedLimitReply(m[0], *ReadLimitedAxesReply(m, length));
       return true;
     case MessageCode::WriteAxisParams:
-    case MessageCode::WriteRs485Params:
-      statusLine_.Show(Tr(texts::kSettingsSaved));
-      return true;
     case MessageCode::WriteInputParams:
-      Send(link_, BuildWriteAnalogParams(state_.config.analog));
-      return false;
     case MessageCode::WriteAnalogParams:
-      Send(link_, BuildWriteRs485Params(state_.config.rs485));
-      return false;
+    case MessageCode::WriteRs485Params:
     case MessageCode::WriteStartMode:
-      statusLine_.Show(Tr(texts::kStartModeSaved));
-      return true;
+      // Texts and boxes come from ConfigChains when its chain has ended.
+      return IsAckReply(m[0]);
     case MessageCode::ProgramRun:
       state_.controllerProgramChecksum = *ReadProgramRunReply(m, length);
       currentProgramChecksum_ = hooks_->RecompileProgram();
       return true;
     case MessageCode::FactoryRestore:
-      statusLine_.Show(Tr(texts::kFactoryRestored));
-      Send(link_, BuildReadAxisParamsShort());
       return false;
     default:
       return true;
@@ -179,24 +194,9 @@ void Dispatcher::ShowBox(const std::uint8_t* m, std::size_t /*length*/) {
       if (state_.firmwareVersion() < kFirmwareMinimum)
         box(texts::kOldFirmware, texts::kOldFirmwareCaption, MessageIcon::Warning);
       break;
-    case MessageCode::ReadStartMode:
-      if (hooks_->CurrentPage() == MainPage::Config)
-        box(texts::kSettingsReadBox, texts::kSettingsReadCaption, MessageIcon::Information);
-      break;
-    case MessageCode::WriteAxisParams:
-    case MessageCode::WriteRs485Params:
-      box(texts::kSettingsSavedBox, texts::kSaveSettingsCaption, MessageIcon::Information);
-      break;
-    case MessageCode::WriteStartMode:
-      if (hooks_->CurrentPage() == MainPage::Program)
-        box(texts::kStartModeSavedBox, texts::kSaveSettingsCaption, MessageIcon::Information);
-      break;
     case MessageCode::ProgramRun:
       if (currentProgramChecksum_ && *currentProgramChecksum_ != state_.controllerProgramChecksum)
         box(texts::kProgramDiffers, texts::kProgramCaption, MessageIcon::Information);
-      break;
-    case MessageCode::FactoryRestore:
-      box(texts::kFactoryRestoredBox, texts::kSaveSettingsCaption, MessageIcon::Information);
       break;
     default:
       break;

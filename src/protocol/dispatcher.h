@@ -7,14 +7,18 @@
 //
 // DispatchReply(m):
 //   1. arm the status-line clear timer; ack = true
-//   2. act on m[0] (store, text, next request, hooks)
+//   2. act on m[0] (store, text, hooks): live values (status, registers,
+//      watch values, encoder test result, identification) always; result
+//      texts only when m answers the request in flight. The configuration
+//      chains' replies act through ConfigChains, on their own requests only.
 //   3. pass m to the transfer handler
-//   4. ack and poll timer off -> ReplyAcknowledged(), StartPollTimer()
-//   5. the message box of m[0], if any
+//   4. ack, link up and poll timer off -> ReplyAcknowledged(), StartPollTimer()
+//   5. the message box of m[0], if step 2 acted
 // A message shorter than the layout of its code runs step 1 only.
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -62,14 +66,19 @@ class DispatchHooks {
   virtual void SetSpeedDisplayBackground(Rgb) {}
 };
 
+class ConfigChains;
+
 class Dispatcher : public MessageSink {
  public:
   Dispatcher(LinkSender& link, StatusLine& statusLine, DeviceState& state, DispatchHooks& hooks);
+  ~Dispatcher() override;
 
   void onMessage(const std::uint8_t* message, std::size_t length) override { DispatchReply(message, length); }
   void DispatchReply(const std::uint8_t* m, std::size_t length);
 
-  void setHooks(DispatchHooks& hooks) { hooks_ = &hooks; }
+  void setHooks(DispatchHooks& hooks);
+  // The configuration read and write chains.
+  ConfigChains& chains() { return *chains_; }
   // Decimal separator of the numbers in the connection caption.
   void setDecimalSeparator(char sep) { decimalSeparator_ = sep; }
 
@@ -88,6 +97,7 @@ class Dispatcher : public MessageSink {
   char decimalSeparator_ = '.';
   // Set by reply 190 for the box that follows.
   std::optional<std::uint16_t> currentProgramChecksum_;
+  std::unique_ptr<ConfigChains> chains_;
 };
 
 }  // namespace ktr

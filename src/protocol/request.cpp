@@ -27,4 +27,16 @@ void Send(LinkSender& link, const Request& r) {
   }
 }
 
+RequestKind KindOf(SendOp op) {
+  switch (op) {
+    case SendOp::Poll: return RequestKind::Poll;
+    case SendOp::CodeUnconfirmed: return RequestKind::Unconfirmed;
+    default: return RequestKind::Confirmed;
+  }
+}
+
+SendStatus Send(LinkSender& link, const Request& r, RequestDone done) {
+  return link.Submit(r.bytes.data(), r.length, KindOf(r.op), std::move(done));
+}
+
 }  // namespace ktr

@@ -37,5 +37,11 @@ struct Request {
 
 // Passes r to the send operation named by r.op.
 void Send(LinkSender& link, const Request& r);
+// How r travels on the link.
+RequestKind KindOf(SendOp op);
+// Hands r to the link with a completion: `done` runs once when r was
+// answered, went unanswered or the link was lost, and only when the result is
+// Sent or Queued.
+SendStatus Send(LinkSender& link, const Request& r, RequestDone done);
 
 }  // namespace ktr

@@ -138,11 +138,17 @@ TEST_F(HidLinkTest, RequestsGoOutWithoutRetransmission) {
   link.Start({});
   clock.advance(450);
   answering = false;
+  clock.advance(120);  // the poll in flight gives up
+  const std::size_t polls = WritesTo("a", 10);
   link.SendCodeByte(50, 0);
-  EXPECT_FALSE(link.PollTimerActive());
-  clock.advance(1000);
+  clock.advance(499);
+  EXPECT_EQ(link.GetReplyWait(), ReplyWait::Waiting);
+  EXPECT_EQ(WritesTo("a", 10), polls);  // polls wait behind the request
+  clock.advance(501);
   EXPECT_EQ(WritesTo("a", 50), 1u);
-  EXPECT_EQ(link.GetReplyWait(), ReplyWait::None);
+  // Waited for as long as a serial request, then reported unanswered.
+  EXPECT_EQ(link.GetReplyWait(), ReplyWait::TimedOut);
+  EXPECT_GT(WritesTo("a", 10), polls);
 }
 
 TEST_F(HidLinkTest, SilentControllerIsShownDisconnectedAndComesBack) {

@@ -234,33 +234,41 @@ TEST_F(SerialConnectTest, RequestsAreNotSentWhileTheLinkIsDown) {
   EXPECT_EQ(link.GetReplyWait(), ReplyWait::None);
 }
 
-TEST_F(SerialConnectTest, SendOperationsFrameTheirMessages) {
+TEST_F(SerialConnectTest, SendOperationsFrameTheirMessagesOneAtATime) {
   ConnectSerial();
+  clock.advance(20);  // let the poll in flight be answered
   serial.sent.clear();
   link.SendCodeInt32(153, -2);
   link.SendCodeByte(50, 7);
   link.SendCodeUnconfirmed(200);
   const Bytes request{60, 1, 2, 3};
   link.SendRequest(request.data(), request.size());
+  // Only the first goes out; the others wait for its reply, in order.
+  ASSERT_EQ(serial.sent.size(), 1u);
+  EXPECT_EQ(link.QueuedRequests(), 3u);
+  EXPECT_EQ(link.GetReplyWait(), ReplyWait::Waiting);
+  EXPECT_EQ(link.GetSearchState(), SearchState::AwaitingReply);
+  clock.advance(50);
   ASSERT_EQ(serial.sent.size(), 4u);
   EXPECT_EQ(serial.sent[0].bytes, BuildFrame(Bytes{153, 0xFE, 0xFF, 0xFF, 0xFF}));
   EXPECT_EQ(serial.sent[1].bytes, BuildFrame(Bytes{50, 7}));
   EXPECT_EQ(serial.sent[2].bytes, BuildFrame(Bytes{200}));
   EXPECT_EQ(serial.sent[3].bytes, BuildFrame(request));
-  EXPECT_FALSE(link.PollTimerActive());
-  EXPECT_EQ(link.GetReplyWait(), ReplyWait::Waiting);
-  EXPECT_EQ(link.GetSearchState(), SearchState::AwaitingReply);
+  EXPECT_TRUE(link.PollTimerActive());
 }
 
-TEST_F(SerialConnectTest, UnconfirmedCodePausesPollingWithoutRetransmission) {
+TEST_F(SerialConnectTest, UnconfirmedCodeIsNotRetransmittedAndPollingGoesOn) {
   ConnectSerial();
   controller.answersRequests = false;
+  clock.advance(20);
   serial.sent.clear();
   link.SendCodeUnconfirmed(200);
   clock.advance(1000);
-  EXPECT_EQ(serial.sent.size(), 1u);
-  EXPECT_FALSE(link.PollTimerActive());
+  EXPECT_EQ(SentWithCode(200).size(), 1u);
+  EXPECT_GT(SentWithCode(10).size(), 10u);
+  EXPECT_TRUE(link.PollTimerActive());
   EXPECT_EQ(link.GetReplyWait(), ReplyWait::None);
+  EXPECT_TRUE(statusTexts.empty());
 }
 
 using RetransmissionTest = LinkFixture;
@@ -270,10 +278,13 @@ TEST_F(RetransmissionTest, UnansweredRequestIsSentFiveTimesThenTimesOutAndPollin
   controller.answersRequests = false;
   link.ResetHealth();
   const std::int64_t t0 = clock.nowMs();
+  const std::size_t pollsBefore = SentWithCode(10).size();
   link.SendCode(50);
-  EXPECT_FALSE(link.PollTimerActive());
 
   clock.advance(499);
+  // The poll ticks meanwhile are skipped, not queued.
+  EXPECT_EQ(SentWithCode(10).size(), pollsBefore);
+  EXPECT_GE(link.Health().pollsSkipped, 9u);
   EXPECT_EQ(link.GetReplyWait(), ReplyWait::Waiting);
   const auto sends = SentWithCode(50);
   ASSERT_EQ(sends.size(), 5u);
@@ -313,18 +324,20 @@ TEST_F(RetransmissionTest, ReplyBetweenSecondAndThirdRetransmissionStopsItAtOnce
   EXPECT_TRUE(statusTexts.empty());
 }
 
-TEST_F(RetransmissionTest, NewRequestReplacesTheWaitingOne) {
+TEST_F(RetransmissionTest, NewRequestWaitsUntilTheOneInFlightHasEnded) {
   ConnectSerial();
   controller.answersRequests = false;
+  clock.advance(20);
+  const std::int64_t t0 = clock.nowMs();
   link.SendCode(50);
   clock.advance(150);
-  const std::int64_t t1 = clock.nowMs();
   link.SendCode(51);
   clock.advance(1000);
-  EXPECT_EQ(SentWithCode(50).size(), 2u);
+  EXPECT_EQ(SentWithCode(50).size(), 5u);
   const auto sends = SentWithCode(51);
   ASSERT_EQ(sends.size(), 5u);
-  EXPECT_EQ(sends[1].atMs - t1, 100);
+  EXPECT_EQ(sends[0].atMs - t0, 500);
+  EXPECT_EQ(sends[1].atMs - t0, 600);
 }
 
 TEST_F(RetransmissionTest, DisconnectCancelsTheWait) {
@@ -345,15 +358,11 @@ TEST_F(SilenceTest, ThirtySilentTicksKeepTheLinkTheThirtyFirstEndsItUntilTheCont
   const std::size_t heard = dispatcher.messages.size();
   // Let an already answered poll arrive, then count silent ticks from there.
   clock.advance(10);
-  const int pollsAtLastReply = polls;
   ASSERT_GE(dispatcher.messages.size(), heard);
-  auto advanceToPoll = [&](int n) {
-    while (polls - pollsAtLastReply < n) clock.advance(1);
-  };
-  advanceToPoll(30);
-  EXPECT_EQ(link.SilenceCount(), 30);
+  // Unanswered polls wait out their period, so ticks, not polls, count.
+  while (link.SilenceCount() < 30) clock.advance(1);
   EXPECT_EQ(link.State(), LinkState::Connected);
-  advanceToPoll(31);
+  while (link.SilenceCount() == 30) clock.advance(1);
   EXPECT_EQ(link.State(), LinkState::Disconnected);
   EXPECT_EQ(link.SilenceCount(), 0);
 

@@ -62,7 +62,8 @@ TEST_F(LinkHealthTest, ConnectedLinkReportsCountsPeriodAndRoundTrip) {
   EXPECT_EQ(pollsSent, 20);
   EXPECT_EQ(h.framesSent, 20u);
   EXPECT_EQ(h.framesReceived, 21u);
-  EXPECT_EQ(h.chunksRejected, 1u);
+  EXPECT_EQ(h.framesRejected, 1u);  // the noise began like a frame
+  EXPECT_EQ(h.bytesSkipped, 4u);
   EXPECT_EQ(h.pollPeriod.samples, 19u);
   EXPECT_DOUBLE_EQ(h.pollPeriod.meanMs, 50.0);
   EXPECT_DOUBLE_EQ(h.pollPeriod.maxMs, 50.0);

@@ -108,7 +108,6 @@ INSTANTIATE_TEST_SUITE_P(
     Codes, StatusTexts,
     ::testing::Values(
         TextCase{{16, 0x05, 0x00}, " Test enkodera zakończony", " Test enkodera zakończony"},
-        TextCase{{54, 1}, "Ustawienia odczytane ze sterownika", "Settings read from device"},
         TextCase{{140}, "Symulacja wejscia", "Input simulation"},
         TextCase{{141}, "Symulacja wyjścia", "Output simulation"},
         TextCase{{142}, "Rejestr użytkownika zapisany", "User register set"},
@@ -131,10 +130,6 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{{157, 0}, "Bazowanie zadane", "Bazowanie zadane"},
         TextCase{{157, 6}, "UWAGA: Ograniczono prędkość do maksymalnej w osiach:  2 3",
                  "UWAGA: Ograniczono prędkość do maksymalnej w osiach:  2 3"},
-        TextCase{{178}, "Ustawienia zapisane w sterowniku", "Settings saved to device "},
-        TextCase{{181}, "Ustawienia zapisane w sterowniku", "Settings saved to device "},
-        TextCase{{182}, "Zapisano ustawienia uruchamiania programu", "Saved"},
-        TextCase{{228}, "Przywrócono ustawienia fabryczne", "Restore factory settings"},
         TextCase{{145, 0xFF}, "Rejestry użytkownika (0..500) odczytane z pamięci nieulotnej.",
                  "Rejestry użytkownika (0..500) odczytane z pamięci nieulotnej."},
         TextCase{{145, 0xFE}, "Błąd. Zapis nie może odbywac się częściej niż co 1 sek.",
@@ -180,9 +175,38 @@ TEST_F(DispatcherTest, IdentificationStoresIdentityAndStartsTheConfigurationRead
   EXPECT_EQ(hooks.caption, "Połączono z KTR320 ver.: 3.27  (v3.27 2024)");
   EXPECT_EQ(hooks.setUpModel, "KTR320");
   ASSERT_EQ(link.sent.size(), 1u);
-  EXPECT_EQ(link.sent[0].op, "CodeByte");
   EXPECT_EQ(link.sent[0].bytes, (Bytes{50, 0}));
   EXPECT_TRUE(hooks.boxes.empty());
+}
+
+TEST_F(DispatcherTest, IdentificationBeforeTheLinkIsUpStoresButLeavesTheReadToTheLink) {
+  link.up = false;
+  Dispatch(Identity(3.27f));
+  EXPECT_EQ(state.modelName, "KTR320");
+  EXPECT_TRUE(link.sent.empty());
+}
+
+TEST_F(DispatcherTest, MessageThatAnswersNoRequestUpdatesLiveValuesOnly) {
+  link.answering = false;
+  Bytes status = Msg(10, 40);
+  status[31] = 7;
+  Dispatch(status);
+  EXPECT_EQ(state.status.raw[30], 7);
+  Dispatch(Msg(14, 57));
+  EXPECT_TRUE(hooks.regs.has_value());
+  Dispatch({16, 5, 0});
+  EXPECT_EQ(hooks.encoderResult, 5);
+  // Results of commands are not shown again, and nothing is acknowledged.
+  Dispatch({145, 0xFE});
+  Dispatch({142});
+  Dispatch({152, 1});
+  EXPECT_EQ(statusLine.text(), " Test enkodera zakończony");
+  EXPECT_EQ(hooks.velocityMarks, 0);
+  Dispatch({228});
+  Dispatch({178});
+  EXPECT_TRUE(hooks.boxes.empty());
+  EXPECT_EQ(link.acks, 0);
+  EXPECT_TRUE(link.sent.empty());
 }
 
 TEST_F(DispatcherTest, OlderFirmwareGetsAWarningBox) {
@@ -197,95 +221,6 @@ TEST_F(DispatcherTest, OlderFirmwareGetsAWarningBox) {
   ASSERT_EQ(hooks.boxes.size(), 2u);
   EXPECT_EQ(hooks.boxes[1].caption, "Firmware version:");
   EXPECT_EQ(hooks.caption, "Connected to KTR320 ver.: 3.00  (v3.27 2024)");
-}
-
-TEST_F(DispatcherTest, ConfigurationReadChainStoresBlocksAndAsksForTheNext) {
-  Bytes axis = Msg(50, 40);
-  axis[2] = 3;
-  axis[39] = 0x77;
-  Bytes inputs = Msg(51, 19);
-  inputs[1] = 6;
-  Bytes analog = Msg(52, 9);
-  analog[8] = 0x41;
-  Bytes rs = Msg(53, 7);
-  rs[5] = 12;
-
-  Dispatch(axis);
-  Dispatch(inputs);
-  Dispatch(analog);
-  Dispatch(rs);
-  ASSERT_EQ(link.sent.size(), 4u);
-  EXPECT_EQ(link.codes(), (Bytes{51, 52, 53, 54}));
-  for (const auto& s : link.sent) EXPECT_EQ(s.op, "Code");
-  EXPECT_EQ(state.config.axis[0], 3);
-  EXPECT_EQ(state.config.axis[37], 0x77);
-  EXPECT_EQ(state.config.inputs[0], 6);
-  EXPECT_EQ(state.config.analog[7], 0x41);
-  EXPECT_EQ(state.config.rs485[4], 12);
-  // The chain steps wait for their successor's reply: no acknowledgement yet.
-  EXPECT_EQ(link.acks, 0);
-  EXPECT_FALSE(link.pollTimer);
-
-  hooks.page = MainPage::Config;
-  Dispatch({54, 2});
-  EXPECT_EQ(hooks.startMode, 2);
-  EXPECT_EQ(hooks.refreshes, 1);
-  EXPECT_EQ(link.acks, 1);
-  EXPECT_TRUE(link.pollTimer);
-  ASSERT_EQ(hooks.boxes.size(), 1u);
-  EXPECT_EQ(hooks.boxes[0].text, "Ustawienia odczytane ze sterownika.");
-  EXPECT_EQ(hooks.boxes[0].caption, "Odczyt ustawień");
-  EXPECT_EQ(hooks.boxes[0].icon, MessageIcon::Information);
-}
-
-TEST_F(DispatcherTest, StartModeReplyOnTheProgramPageRefreshesWithoutABox) {
-  hooks.page = MainPage::Program;
-  Dispatch({54, 1});
-  EXPECT_EQ(hooks.refreshes, 1);
-  EXPECT_TRUE(hooks.boxes.empty());
-}
-
-TEST_F(DispatcherTest, InputOutputWriteChainSendsTheStoredBlocks) {
-  state.config.analog = {1, 2, 3, 4, 5, 6, 7, 8};
-  state.config.rs485 = {0x00, 0x96, 0, 0, 5, 1};
-  Dispatch({179});
-  Dispatch({180});
-  ASSERT_EQ(link.sent.size(), 2u);
-  EXPECT_EQ(link.sent[0].op, "Request");
-  ASSERT_EQ(link.sent[0].bytes.size(), 63u);
-  EXPECT_EQ(Bytes(link.sent[0].bytes.begin(), link.sent[0].bytes.begin() + 9), (Bytes{180, 1, 2, 3, 4, 5, 6, 7, 8}));
-  ASSERT_EQ(link.sent[1].bytes.size(), 63u);
-  EXPECT_EQ(Bytes(link.sent[1].bytes.begin(), link.sent[1].bytes.begin() + 7), (Bytes{181, 0, 0x96, 0, 0, 5, 1}));
-  EXPECT_EQ(link.acks, 0);
-
-  Dispatch({181});
-  EXPECT_EQ(link.acks, 1);
-  ASSERT_EQ(hooks.boxes.size(), 1u);
-  EXPECT_EQ(hooks.boxes[0].text, "Ustawienia zapisane w sterowniku.");
-  EXPECT_EQ(hooks.boxes[0].caption, "Zapis ustawień");
-}
-
-TEST_F(DispatcherTest, FactoryRestoreStartsTheShortReadWithoutAcknowledging) {
-  Dispatch({228});
-  ASSERT_EQ(link.sent.size(), 1u);
-  EXPECT_EQ(link.sent[0].op, "Code");
-  EXPECT_EQ(link.sent[0].bytes, Bytes{50});
-  EXPECT_EQ(link.acks, 0);
-  ASSERT_EQ(hooks.boxes.size(), 1u);
-  EXPECT_EQ(hooks.boxes[0].text, "Przywrócono ustawienia fabryczne.");
-  EXPECT_EQ(hooks.boxes[0].caption, "Zapis ustawień");
-}
-
-TEST_F(DispatcherTest, BoxesThatDependOnThePage) {
-  hooks.page = MainPage::Config;
-  Dispatch({182});
-  EXPECT_TRUE(hooks.boxes.empty());
-  hooks.page = MainPage::Program;
-  Dispatch({182});
-  ASSERT_EQ(hooks.boxes.size(), 1u);
-  EXPECT_EQ(hooks.boxes[0].text, "Zapisano ustawienia uruchamiania programu.");
-  Dispatch({178});
-  EXPECT_EQ(hooks.boxes.size(), 2u);
 }
 
 TEST_F(DispatcherTest, ProgramRunComparesTheChecksums) {

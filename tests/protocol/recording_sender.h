@@ -3,6 +3,7 @@
 // and keeps a poll timer flag the dispatcher can read and start.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,25 @@ class RecordingSender : public LinkSender {
     WriteI32(&b[1], value);
     sent.push_back({"CodeInt32", b});
   }
+  SendStatus Submit(const std::uint8_t* b, std::size_t n, RequestKind kind, RequestDone done) override {
+    if (refuseWith) return *refuseWith;
+    const char* op = kind == RequestKind::Poll ? "Poll" : kind == RequestKind::Unconfirmed ? "CodeUnconfirmed" : "Submit";
+    sent.push_back({op, {b, b + n}});
+    waiting.push_back(std::move(done));
+    return SendStatus::Sent;
+  }
+  bool MessageAnswersRequest() const override { return answering; }
+  // Ends the oldest request still waiting, as the link would.
+  void Complete(RequestOutcome::Result result, std::vector<std::uint8_t> reply = {}) {
+    if (waiting.empty()) return;
+    RequestDone done = std::move(waiting.front());
+    waiting.erase(waiting.begin());
+    RequestOutcome o;
+    o.result = result;
+    o.reply = std::move(reply);
+    if (done) done(o);
+  }
+  void Answer(std::vector<std::uint8_t> reply) { Complete(RequestOutcome::Result::Answered, std::move(reply)); }
   void ReplyAcknowledged() override { ++acks; }
   bool PollTimerActive() const override { return pollTimer; }
   void StartPollTimer() override {
@@ -50,7 +70,7 @@ class RecordingSender : public LinkSender {
   }
   void StopPollTimer() override { pollTimer = false; }
   LinkState State() const override { return state; }
-  bool LinkUp() const override { return true; }
+  bool LinkUp() const override { return up; }
   Transport CurrentTransport() const override { return Transport::Serial; }
 
   std::vector<std::uint8_t> codes() const {
@@ -64,6 +84,10 @@ class RecordingSender : public LinkSender {
   int acks = 0;
   int pollStarts = 0;
   LinkState state = LinkState::Connected;
+  bool up = true;
+  bool answering = true;
+  std::optional<SendStatus> refuseWith;
+  std::vector<RequestDone> waiting;
 };
 
 }  // namespace ktr::test

@@ -1,0 +1,218 @@
+// One request in flight, the rest queued; replies matched to their requests.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "link/link_fixture.h"
+
+namespace ktr::test {
+namespace {
+
+class RequestQueueTest : public LinkFixture {
+ protected:
+  void SetUp() override {
+    ConnectSerial();
+    clock.advance(20);  // the poll in flight is answered
+    controller.answersRequests = false;  // replies are delivered by hand
+    serial.sent.clear();
+    dispatcher.messages.clear();
+    link.ResetHealth();
+    answered.clear();
+  }
+
+  // Submits a confirmed request and records how it ended.
+  SendStatus Ask(Bytes message) {
+    return link.Submit(message.data(), message.size(), RequestKind::Confirmed,
+                       [this, code = message[0]](const RequestOutcome& o) {
+                         outcomes.push_back({code, o.result});
+                         if (o.answered()) answered.push_back(o.reply);
+                       });
+  }
+  void Reply(Bytes message) { serial.deliver(BuildFrame(message)); }
+  std::vector<std::uint8_t> SentCodes() const {
+    std::vector<std::uint8_t> codes;
+    for (const auto& s : serial.sent) {
+      const auto m = CheckChunk(s.bytes.data(), s.bytes.size());
+      if (m && !m->empty()) codes.push_back((*m)[0]);
+    }
+    return codes;
+  }
+
+  struct Outcome {
+    std::uint8_t code;
+    RequestOutcome::Result result;
+  };
+  std::vector<Outcome> outcomes;
+  std::vector<Bytes> answered;
+};
+
+TEST_F(RequestQueueTest, QueuedRequestsGoOutInOrderEachAfterTheReplyBefore) {
+  EXPECT_EQ(Ask({178, 0}), SendStatus::Sent);
+  EXPECT_EQ(Ask({179}), SendStatus::Queued);
+  EXPECT_EQ(Ask({180}), SendStatus::Queued);
+  EXPECT_EQ(SentCodes(), (std::vector<std::uint8_t>{178}));
+  Reply({178});
+  EXPECT_EQ(SentCodes(), (std::vector<std::uint8_t>{178, 179}));
+  Reply({179});
+  Reply({180});
+  EXPECT_EQ(SentCodes(), (std::vector<std::uint8_t>{178, 179, 180}));
+  ASSERT_EQ(outcomes.size(), 3u);
+  for (const auto& o : outcomes) EXPECT_EQ(o.result, RequestOutcome::Result::Answered);
+  EXPECT_FALSE(link.Busy());
+}
+
+TEST_F(RequestQueueTest, LateDuplicateReplyDoesNotAnswerTheNextRequest) {
+  Ask({178, 0});
+  clock.advance(100);  // retransmitted once: the controller will answer twice
+  Ask({179});
+  Reply({178});
+  ASSERT_EQ(outcomes.size(), 1u);
+  EXPECT_EQ(link.InFlightCode(), 179);
+  Reply({178});  // the answer to the retransmission
+  EXPECT_EQ(outcomes.size(), 1u);
+  EXPECT_EQ(link.InFlightCode(), 179);
+  EXPECT_EQ(link.Health().repliesUnmatched, 1u);
+  // Both copies still reached the dispatcher, the second as no answer.
+  EXPECT_EQ(dispatcher.messages.size(), 2u);
+}
+
+TEST_F(RequestQueueTest, ReplyToAnotherRequestEndsNoWait) {
+  Ask({179});
+  Reply({178});
+  EXPECT_TRUE(outcomes.empty());
+  EXPECT_EQ(link.GetReplyWait(), ReplyWait::Waiting);
+  clock.advance(100);
+  EXPECT_EQ(SentCodes(), (std::vector<std::uint8_t>{179, 179}));  // still retransmitted
+  Reply({179});
+  ASSERT_EQ(outcomes.size(), 1u);
+  EXPECT_EQ(outcomes[0].code, 179);
+}
+
+TEST_F(RequestQueueTest, TwoRepliesInOneReadAreBothDispatched) {
+  // A poll reply and a command reply arrive back to back in one chunk.
+  Bytes poll(63, 0);
+  poll[0] = 10;
+  serial.sent.clear();
+  link.Submit(poll.data(), poll.size(), RequestKind::Poll, {});
+  Ask({145, 0x34, 0x12});
+  Bytes both = BuildFrame(Bytes(40, 10));
+  const Bytes second = BuildFrame(Bytes{145, 1});
+  both.insert(both.end(), second.begin(), second.end());
+  serial.deliver(both);
+  ASSERT_EQ(outcomes.size(), 1u);
+  EXPECT_EQ(outcomes[0].result, RequestOutcome::Result::Answered);
+  EXPECT_EQ(answered[0], (Bytes{145, 1}));
+  // Answered once: never retransmitted.
+  clock.advance(1000);
+  const auto codes = SentCodes();
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), 145), 1);
+}
+
+TEST_F(RequestQueueTest, UnansweredRequestReportsNoReplyToItsCallerAndTheQueueMovesOn) {
+  Ask({178, 0});
+  Ask({182, 1});
+  clock.advance(499);
+  EXPECT_TRUE(outcomes.empty());
+  clock.advance(1);
+  ASSERT_EQ(outcomes.size(), 1u);
+  EXPECT_EQ(outcomes[0].code, 178);
+  EXPECT_EQ(outcomes[0].result, RequestOutcome::Result::NoReply);
+  // The caller reports it; the link adds no text of its own.
+  EXPECT_TRUE(statusTexts.empty());
+  EXPECT_EQ(link.InFlightCode(), 182);
+}
+
+TEST_F(RequestQueueTest, PollTickWhileBusyIsSkippedNotQueued) {
+  Ask({178, 0});
+  const int before = polls;
+  clock.advance(300);
+  EXPECT_EQ(polls, before);
+  EXPECT_EQ(link.QueuedRequests(), 0u);
+  Reply({178});
+  clock.advance(50);
+  EXPECT_EQ(polls, before + 1);
+}
+
+TEST_F(RequestQueueTest, QueueOverflowIsRefusedWithAText) {
+  Ask({178, 0});
+  for (std::size_t i = 0; i < ConnectionManager::kQueueCapacity; ++i) EXPECT_EQ(Ask({142}), SendStatus::Queued);
+  EXPECT_EQ(Ask({145}), SendStatus::QueueFull);
+  ASSERT_FALSE(statusTexts.empty());
+  EXPECT_EQ(statusTexts.back(), Tr(kQueueFullText));
+  EXPECT_EQ(link.QueuedRequests(), ConnectionManager::kQueueCapacity);
+  EXPECT_EQ(link.Health().requestsRefused, 1u);
+}
+
+TEST_F(RequestQueueTest, SendingWhileDownIsRefusedWithAText) {
+  link.Disconnect();
+  EXPECT_EQ(Ask({178, 0}), SendStatus::LinkDown);
+  link.SendCode(51);  // the old operations are refused the same way
+  EXPECT_TRUE(serial.sent.empty());
+  ASSERT_EQ(statusTexts.size(), 2u);
+  EXPECT_EQ(statusTexts[0], "Brak połączenia ze sterownikiem - polecenie nie zostało wysłane");
+  EXPECT_TRUE(outcomes.empty());
+}
+
+TEST_F(RequestQueueTest, MessageTooLongForOneFrameIsRefusedNotCut) {
+  EXPECT_EQ(Ask(Bytes(251, 142)), SendStatus::Sent);
+  EXPECT_EQ(serial.sent.back().bytes.size(), 255u);
+  EXPECT_EQ(Ask(Bytes(252, 142)), SendStatus::TooLong);
+  EXPECT_EQ(serial.sent.size(), 1u);
+  ASSERT_FALSE(statusTexts.empty());
+  EXPECT_EQ(statusTexts.back(), Tr(kTooLongText));
+}
+
+TEST_F(RequestQueueTest, LostLinkEndsTheRequestInFlightAndTheQueuedOnes) {
+  Ask({178, 0});
+  Ask({179});
+  serial.yank();
+  clock.advance(200);
+  ASSERT_EQ(outcomes.size(), 2u);
+  EXPECT_EQ(outcomes[0].result, RequestOutcome::Result::LinkLost);
+  EXPECT_EQ(outcomes[1].result, RequestOutcome::Result::LinkLost);
+  EXPECT_FALSE(link.Busy());
+}
+
+TEST_F(RequestQueueTest, DispatcherSeesWhetherAMessageAnswersTheRequest) {
+  std::vector<bool> answers;
+  class Probe : public MessageSink {
+   public:
+    explicit Probe(ConnectionManager& l, std::vector<bool>& a) : l_(l), a_(a) {}
+    void onMessage(const std::uint8_t*, std::size_t) override { a_.push_back(l_.MessageAnswersRequest()); }
+    ConnectionManager& l_;
+    std::vector<bool>& a_;
+  } probe(link, answers);
+  link.SetMessageSink(&probe);
+  Ask({142});
+  Reply({16, 0, 0});  // unasked: the encoder test's result
+  Reply({142});
+  Reply({142});
+  EXPECT_EQ(answers, (std::vector<bool>{false, true, false}));
+  link.SetMessageSink(&dispatcher);
+}
+
+TEST_F(RequestQueueTest, FrameSplitAcrossChunksIsJoinedByTheLink) {
+  Ask({145, 1});
+  const Bytes frame = BuildFrame(Bytes{145, 1});
+  serial.deliver(Bytes(frame.begin(), frame.begin() + 3));
+  clock.advance(5);
+  serial.deliver(Bytes(frame.begin() + 3, frame.end()));
+  ASSERT_EQ(outcomes.size(), 1u);
+  EXPECT_EQ(outcomes[0].result, RequestOutcome::Result::Answered);
+}
+
+TEST_F(RequestQueueTest, PieceThatWaitedLongerThanTheGapIsNotJoined) {
+  Ask({145, 1});
+  const Bytes frame = BuildFrame(Bytes{145, 1});
+  serial.deliver(Bytes(frame.begin(), frame.begin() + 3));
+  clock.advance(25);
+  serial.deliver(Bytes(frame.begin() + 3, frame.end()));
+  EXPECT_TRUE(outcomes.empty());
+  EXPECT_GE(link.Health().framesRejected, 1u);
+  Reply({145, 1});  // the answer to the retransmission is kept
+  ASSERT_EQ(outcomes.size(), 1u);
+}
+
+}  // namespace
+}  // namespace ktr::test
