@@ -148,7 +148,7 @@ int RunUpload(const Args& args) {
   }
 
   Session s;
-  LinkTransferPort linkPort(s.sender(), s.state(), [&s](int size) { s.link().SetReadSize(size); });
+  LinkTransferPort linkPort(s.link(), s.state());
   ProgramTransfer transfer(linkPort, s.timers());
   std::optional<CompiledProgram> program;
   ProgressBar bar;
@@ -202,7 +202,7 @@ int RunDownload(const Args& args) {
   }
   const std::string& path = args.words[1];
   Session s;
-  LinkTransferPort linkPort(s.sender(), s.state(), [&s](int size) { s.link().SetReadSize(size); });
+  LinkTransferPort linkPort(s.link(), s.state());
   ProgramTransfer transfer(linkPort, s.timers());
   ProgressBar bar;
   s.onTransferReply = [&](const std::uint8_t* m, std::size_t n) { transfer.TransferReply(m, n); };

@@ -127,6 +127,7 @@ TransferOutcome ProgramTransfer::StartUpload(UploadSource source, const UploadOp
   options_ = options;
   stepTimeouts_ = 0;
   lastSentStep_ = TransferStep::Idle;
+  checkingRefusal_ = false;
   firstDiff_ = -1;
   errorText_.clear();
   log_.clear();
@@ -303,6 +304,7 @@ void ProgramTransfer::Succeed() {
 
 void ProgramTransfer::TransferReply(const std::uint8_t* m, std::size_t length) {
   if (!running() || length == 0 || !ReplyComplete(m, length)) return;
+  if (!port_.MessageAnswersStep()) return;
   switch (static_cast<MessageCode>(m[0])) {
     case MessageCode::ProgramUpload:
       if (step_ == TransferStep::ProgramHeader || step_ == TransferStep::ProgramRecordStep)
@@ -346,6 +348,18 @@ void ProgramTransfer::OnUploadReply(bool positions, std::uint16_t v) {
     return;
   }
   if (v == kTransferChecksumWrong) {
+    // After the last record this may also be the controller's answer to a
+    // repeat of that record sent after it had already stored the program
+    // (the first answer lost or late). Only reading the program back tells
+    // the two apart; a controller holding another program refused it.
+    if (!positions && step_ == TransferStep::ProgramRecordStep && index_ + 1 == count && !checkingRefusal_) {
+      stepTimeouts_ = 0;
+      timeout_->stop();
+      checkingRefusal_ = true;
+      port_.SetReadSize(kReadSizeNormal);
+      Send(TransferStep::VerifyStart);
+      return;
+    }
     Fail(TransferOutcome::ChecksumRefused, Tr(tt::kChecksumError));
     return;
   }
@@ -430,6 +444,10 @@ void ProgramTransfer::OnDownloadHeader(std::uint16_t count, std::uint16_t checks
   index_ = 0;
   if (step_ == TransferStep::VerifyStart) {
     if (count != source_.count || checksum != source_.checksum) {
+      if (checkingRefusal_) {
+        Fail(TransferOutcome::ChecksumRefused, Tr(tt::kChecksumError));
+        return;
+      }
       firstDiff_ = 0;
       Fail(TransferOutcome::VerifyMismatch, Tr(tt::kVerifyHeaderMismatch));
       return;
@@ -471,6 +489,10 @@ void ProgramTransfer::OnDownloadRecord(std::uint16_t w, const std::uint8_t* reco
 
   if (verifying) {
     if (std::memcmp(record, source_.records[index_].data(), kInstructionRecordSize) != 0) {
+      if (checkingRefusal_) {
+        Fail(TransferOutcome::ChecksumRefused, Tr(tt::kChecksumError));
+        return;
+      }
       firstDiff_ = index_;
       std::string text = Tr(tt::kVerifyRecordMismatch) + std::to_string(index_);
       const int line = source_.recordLine ? source_.recordLine(index_) : -1;
@@ -490,6 +512,9 @@ void ProgramTransfer::OnDownloadRecord(std::uint16_t w, const std::uint8_t* reco
   port_.SetReadSize(kReadSizeNormal);
   if (verifying) {
     AppendToLastLine("...OK", kSuccess);
+    // After a refusal check too: the controller does hold the program, so
+    // its refusal answered a repeat of the last record.
+    checkingRefusal_ = false;
     StartPositions();
     return;
   }

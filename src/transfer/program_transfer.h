@@ -57,6 +57,9 @@ class TransferPort {
   virtual float FirmwareVersion() const = 0;
   // The main window's save-settings request (WriteAxisParams with the current block).
   virtual void WriteAxisParams() {}
+  // While a message is handed on: whether it answers the step in flight (a
+  // late copy of an earlier reply does not).
+  virtual bool MessageAnswersStep() const { return true; }
 };
 
 enum class TransferMode { Upload = 0, Download = 1 };
@@ -240,6 +243,8 @@ class ProgramTransfer {
   TransferStep lastSentStep_ = TransferStep::Idle;
   std::uint16_t lastSentIndex_ = 0;
   int sameStepSends_ = 0;
+  // A refusal after the last record is being checked by reading back.
+  bool checkingRefusal_ = false;
 
   ProgramBlockBytes block_{};
   std::uint16_t downloadCount_ = 0;

@@ -233,6 +233,27 @@ TEST_F(UploadTest, OneUnexpectedReplyCostsOneRepeatAndTheUploadCompletes) {
   EXPECT_EQ(port.CountSent(kUp, 1), 7);
 }
 
+TEST_F(UploadTest, RefusalAfterTheLastRecordIsCheckedByReadingBack) {
+  // The controller's confirmation is lost and a repeat of the last record is
+  // refused because the program is already complete: the program is there.
+  bool once = false;
+  port.rewrite = [&once](const Request& r, const Message& m) -> std::optional<Message> {
+    if (!once && r.code() == kUp && ReadU16(&m[1]) == kTransferDone) {
+      once = true;
+      return UploadReply(kUp, kTransferChecksumWrong);
+    }
+    return m;
+  };
+  auto src = MakeSource(7);
+  UploadOptions o;
+  o.verify = false;
+  transfer.StartUpload(src, o);
+  RunToEnd();
+  EXPECT_EQ(transfer.outcome(), TransferOutcome::Succeeded);
+  EXPECT_EQ(port.CountSent(kDown, 1), 7);
+  EXPECT_EQ(HeldProgram(vc), src.records);
+}
+
 TEST_F(UploadTest, NoLinkSendsNothing) {
   port.linkUp = false;
   EXPECT_EQ(transfer.StartUpload(MakeSource(2), {}), TransferOutcome::NoLink);
