@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "protocol/replies.h"
 #include "protocol/requests_program.h"
 #include "transfer/transfer_fixture.h"
 #include "util/le_bytes.h"
