@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "util/retentive_codes.h"
+
 namespace ktr {
 
 // Opcodes: byte 0 of every instruction record.
@@ -224,13 +226,8 @@ inline constexpr std::array<NamedConstant, 22> kNamedConstants = {{
     {"MEM_RESET", "", RetentiveAction::Reset},
 }};
 
-// The action codes of the register MEM_RETENT_CTRL, fixed by the controller's
-// firmware and configurable ([Retentive] in config.ini).
-struct RetentiveCodes {
-  std::uint16_t read = 5501;
-  std::uint16_t save = 5502;
-  std::uint16_t reset = 5503;
-};
+// The action codes of the register MEM_RETENT_CTRL (RetentiveCodes) are fixed
+// by the controller's firmware and configurable ([Retentive] in config.ini).
 
 // A user name (variable, definition, position) may not contain any of these.
 inline constexpr std::array<std::string_view, 18> kForbiddenNameParts = {{

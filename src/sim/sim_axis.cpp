@@ -93,6 +93,20 @@ void SimAxis::stop() {
   if (mode_ != Mode::Idle) mode_ = Mode::Stopping;
 }
 
+void SimAxis::halt(SimDriveState state) { finish(state); }
+
+void SimAxis::setPosition(double position) {
+  if (std::isfinite(position)) originRev_ = rev_ - position / gear();
+}
+
+void SimAxis::startCorrection(double speed) {
+  const double rev = std::abs(speed) / gear();
+  if (!enabled_ || shaftRev_ == rev_) return;
+  correctionV_ = (rev > 0.0 && std::isfinite(rev)) ? std::min(rev, config_.maxRevPerS) : config_.maxRevPerS;
+  v_ = 0.0;
+  mode_ = Mode::Correction;
+}
+
 void SimAxis::enable(bool on) {
   if (on == enabled_) return;
   enabled_ = on;
@@ -110,10 +124,17 @@ double SimAxis::position() const { return (rev_ - originRev_) * gear(); }
 double SimAxis::velocityUnits() const { return v_ * gear(); }
 
 bool SimAxis::leftSensor() const {
-  return rev_ <= config_.leftSensorRev && rev_ >= config_.leftSensorRev - config_.sensorWidthRev;
+  return shaftRev_ <= config_.leftSensorRev && shaftRev_ >= config_.leftSensorRev - config_.sensorWidthRev;
 }
 bool SimAxis::rightSensor() const {
-  return rev_ >= config_.rightSensorRev && rev_ <= config_.rightSensorRev + config_.sensorWidthRev;
+  return shaftRev_ >= config_.rightSensorRev && shaftRev_ <= config_.rightSensorRev + config_.sensorWidthRev;
+}
+
+bool SimAxis::leftSwitch() const {
+  return wireL_.connected && (((leftSensor() || wireL_.extra) != wireL_.invert) || wireL_.force);
+}
+bool SimAxis::rightSwitch() const {
+  return wireR_.connected && (((rightSensor() || wireR_.extra) != wireR_.invert) || wireR_.force);
 }
 
 std::uint32_t SimAxis::sensorInputs() const {
@@ -132,6 +153,7 @@ SimDriveState SimAxis::state() const {
     case Mode::Stopping: return SimDriveState::Velocity;
     case Mode::Position: return SimDriveState::Position;
     case Mode::Homing: return SimDriveState::Homing;
+    case Mode::Correction: return SimDriveState::Correction;
   }
   return idleState_;
 }
@@ -159,6 +181,18 @@ void SimAxis::step(double dt) {
 
   switch (mode_) {
     case Mode::Idle: break;
+    case Mode::Correction: {
+      const double d = rev_ - shaftRev_;
+      const double stepRev = correctionV_ * dt;
+      if (blocked_) return;
+      if (std::abs(d) <= stepRev) {
+        shaftRev_ = rev_;
+        finish(SimDriveState::PositionReached);
+      } else {
+        shaftRev_ += std::copysign(stepRev, d);
+      }
+      return;
+    }
     case Mode::Velocity:
     case Mode::Jog: approach(targetV_, dt); break;
     case Mode::Stopping:
@@ -182,7 +216,10 @@ void SimAxis::step(double dt) {
         approach(vDes, dt);
       const double next = rev_ + v_ * dt;
       if (r == 0.0 || (r > 0.0 && next >= targetRev_) || (r < 0.0 && next <= targetRev_) || vmax == 0.0) {
-        if (vmax != 0.0 || r == 0.0) rev_ = targetRev_;
+        if (vmax != 0.0 || r == 0.0) {
+          if (!blocked_) shaftRev_ += targetRev_ - rev_;
+          rev_ = targetRev_;
+        }
         finish(SimDriveState::PositionReached);
         return;
       }
@@ -190,7 +227,7 @@ void SimAxis::step(double dt) {
     }
     case Mode::Homing: {
       const bool toLeft = homeV_ < 0.0;
-      const bool sensor = toLeft ? leftSensor() : rightSensor();
+      const bool sensor = toLeft ? leftSwitch() : rightSwitch();
       if (homePhase_ == HomePhase::Seek) {
         if (sensor) {
           if (config_.homeMode == 1) {
@@ -218,11 +255,12 @@ void SimAxis::step(double dt) {
 
   if (v_ != 0.0) dirNegative_ = v_ < 0.0;
   rev_ += v_ * dt;
+  if (!blocked_) shaftRev_ += v_ * dt;
 
   // Limit switches end every move into them except homing, which looks for them.
   if (mode_ != Mode::Homing) {
-    if ((config_.limitMode & 1) && v_ < 0.0 && leftSensor()) finish(SimDriveState::LimitLeft);
-    else if ((config_.limitMode & 2) && v_ > 0.0 && rightSensor()) finish(SimDriveState::LimitRight);
+    if ((config_.limitMode & 1) && v_ < 0.0 && leftSwitch()) finish(SimDriveState::LimitLeft);
+    else if ((config_.limitMode & 2) && v_ > 0.0 && rightSwitch()) finish(SimDriveState::LimitRight);
   }
 }
 

@@ -18,6 +18,9 @@ using C = MessageCode;
 // kMaxCatchUpUs are skipped rather than replayed.
 constexpr std::int64_t kStepUs = 1000;
 constexpr std::int64_t kMaxCatchUpUs = 600'000'000;
+// A running program is caught up for at most this long after a silence (a
+// suspended simulator); beyond it the program sees time jump.
+constexpr std::int64_t kMaxProgramCatchUpUs = 2'000'000;
 
 std::vector<std::uint8_t> Reply(std::uint8_t code, std::size_t length) {
   std::vector<std::uint8_t> m(length, 0);
@@ -65,6 +68,8 @@ VirtualController::VirtualController(TimerFactory& timers, const Clock& clock, V
   ac.rightSensorRev = options_.rightSensorRev;
   axis_.configure(ac);
   axis_.enable(options_.startEnabled);
+  axis_.setBlocked(options_.motorBlocked);
+  if (options_.startMode >= 0) blocks_.startMode.Activate = std::uint8_t(options_.startMode);
   applyAxisBlock(true);
   encoderTimer_ = timers_.createTimer();
   encoderTimer_->setCallback([this] {
@@ -77,6 +82,18 @@ VirtualController::VirtualController(TimerFactory& timers, const Clock& clock, V
     WriteI16(&m[1], std::int16_t(lines));
     if (unsolicited_) unsolicited_(m);
   });
+  lastInputs_ = logicalInputs();
+  if (!options_.storedProgram.empty()) {
+    const std::size_t n = std::min<std::size_t>(options_.storedProgram.size() / kInstructionSize, kMaxInstructions);
+    program_.assign(n, {});
+    for (std::size_t k = 0; k < n; ++k)
+      std::copy_n(options_.storedProgram.begin() + std::ptrdiff_t(k * kInstructionSize), kInstructionSize,
+                  program_[k].begin());
+    programChecksum_ = options_.storedChecksum;
+    machine_.load({options_.storedProgram.data(), n * kInstructionSize}, std::uint16_t(n), programChecksum_);
+    // Start at power-on: the program held in memory runs at once.
+    if (blocks_.startMode.Activate == 1) machine_.start();
+  }
 }
 
 VirtualController::~VirtualController() = default;
@@ -94,20 +111,108 @@ void VirtualController::applyAxisBlock(bool takeRamps) {
   c.inKR = a.InKR;
   axis_.configure(c);
   if (takeRamps) axis_.setMotionParams(a.Vel, a.Acc, a.Dec);
+  rewire();
+}
+
+std::uint32_t VirtualController::negatedInputs() const {
+  std::uint32_t mask = 0;
+  for (std::size_t k = 0; k < blocks_.inputs.In.size(); ++k)
+    if (blocks_.inputs.In[k].Level != 0) mask |= 1u << k;
+  return mask;
+}
+
+std::uint32_t VirtualController::logicalInputs() const {
+  return ((axis_.sensorInputs() | inputLevels_) ^ negatedInputs()) | inputSimMask_;
+}
+
+// The drive sees its limit and homing switches through the inputs chosen for
+// them, with the same negation and simulation as the program.
+void VirtualController::rewire() {
+  auto wiring = [&](int in) {
+    SimSwitchWiring w;
+    if (in < 0 || in >= int(blocks_.inputs.In.size())) {
+      w.connected = false;
+      return w;
+    }
+    w.extra = ((inputLevels_ >> in) & 1u) != 0;
+    w.invert = blocks_.inputs.In[std::size_t(in)].Level != 0;
+    w.force = ((inputSimMask_ >> in) & 1u) != 0;
+    return w;
+  };
+  axis_.wireSwitches(wiring(blocks_.axis.InKL), wiring(blocks_.axis.InKR));
+}
+
+void VirtualController::setInputLevels(std::uint32_t levels) {
+  update();
+  inputLevels_ = levels;
+  rewire();
+  inputsChanged();
+}
+
+void VirtualController::setMotorBlocked(bool blocked) {
+  update();
+  axis_.setBlocked(blocked);
+  superviseDrive();
+}
+
+// Input changes that act at once: the start of the program by IN1.
+void VirtualController::inputsChanged() {
+  const std::uint32_t in = logicalInputs();
+  const bool in1Rose = (in & 1u) && !(lastInputs_ & 1u);
+  lastInputs_ = in;
+  const auto state = machine_.state();
+  if (in1Rose && blocks_.startMode.Activate == 2 &&
+      (state == ProgramRunState::Stopped || state == ProgramRunState::Error))
+    machine_.start();
+}
+
+// Supervision the drive does on its own every millisecond: software limits,
+// stall detection with encoder position control, position correction.
+void VirtualController::superviseDrive() {
+  const AxisParams& a = blocks_.axis;
+  if (softLimitLeft_ < softLimitRight_) {
+    const double pos = axis_.position();
+    if (axis_.revPerS() < 0.0 && pos <= softLimitLeft_) axis_.halt(SimDriveState::LimitLeft);
+    else if (axis_.revPerS() > 0.0 && pos >= softLimitRight_) axis_.halt(SimDriveState::LimitRight);
+  }
+  if (a.PosCtrlMode != 1) {
+    stallUs_ = 0;
+    return;
+  }
+  if (axis_.blocked() && axis_.revPerS() != 0.0)
+    stallUs_ += kStepUs;
+  else
+    stallUs_ = 0;
+  if (a.ErrCtrlMode >= 1 && stallUs_ >= std::int64_t(std::max<int>(a.MotorLockTimeToError, 1)) * 1000) {
+    stallUs_ = 0;
+    axis_.halt(SimDriveState::PositionError);
+    if (a.ErrCtrlMode >= 2) machine_.stop();
+    if (a.ErrCtrlMode >= 3) programOutputs_ |= 1u;
+    return;
+  }
+  const double lostRev = std::abs(axis_.revolutions() - axis_.shaftRevolutions());
+  if (!axis_.moving() && axis_.state() != SimDriveState::PositionError &&
+      lostRev * std::max<double>(a.EncResol, 1) >= 1.0)
+    axis_.startCorrection(axis_.motionVelocity() * a.CorrectionVMAXpercent / 100.0);
 }
 
 void VirtualController::update() {
   const std::int64_t now = clock_.nowUs();
   if (now - simUs_ > kMaxCatchUpUs) simUs_ = now - kMaxCatchUpUs;
+  if (machine_.busy() && now - simUs_ > kMaxProgramCatchUpUs) simUs_ = now - kMaxProgramCatchUpUs;
   while (simUs_ + kStepUs <= now) {
-    if (!axis_.moving()) {
+    const bool program = machine_.busy();
+    if (!axis_.moving() && !program) {
       simUs_ = now;
       break;
     }
     simUs_ += kStepUs;
     // Without polls the workbench cannot end a jog; the drive ends it itself.
     if (axis_.jogging() && simUs_ - lastPollUs_ > std::int64_t(options_.jogWatchdogMs) * 1000) axis_.jog(0.0);
+    if (program) machine_.advance(kStepUs);
     axis_.step(double(kStepUs) / 1e6);
+    superviseDrive();
+    if (lastInputs_ != logicalInputs()) inputsChanged();
   }
 }
 
@@ -129,7 +234,7 @@ DeviceIdentity VirtualController::identity() const {
 }
 
 std::int32_t VirtualController::encoderCount() const {
-  const double counts = (axis_.revolutions() - encoderZeroRev_) * blocks_.axis.EncResol;
+  const double counts = (axis_.shaftRevolutions() - encoderZeroRev_) * blocks_.axis.EncResol;
   return std::int32_t(blocks_.axis.EncOffset) + std::int32_t(std::lround(counts));
 }
 
@@ -146,15 +251,16 @@ std::array<std::uint8_t, 39> VirtualController::statusRecord() {
   WriteI32(&r[5], count);
   const double res = blocks_.axis.EncResol;
   WriteF32(&r[9], res > 0 ? float(double(count) / res * blocks_.axis.Gear) : 0.0f);
-  const std::uint32_t inputs = axis_.sensorInputs() | inputSimMask_;
+  const std::uint32_t inputs = logicalInputs();
   r[13] = std::uint8_t(inputs);
   r[14] = std::uint8_t(inputs >> 8);
   r[15] = std::uint8_t((inputs >> 16) & 0x0F);
-  r[17] = std::uint8_t(outputSimMask_);
+  r[17] = std::uint8_t(outputs());
   WriteU16(&r[21], options_.analogInputMv);
-  WriteU16(&r[23], 0);
-  r[25] = programState_;
-  WriteU16(&r[27], currentInstruction_);
+  WriteU16(&r[23], machine_.errorKind());
+  r[25] = std::uint8_t(machine_.state());
+  r[26] = machine_.failingCommand();
+  WriteU16(&r[27], machine_.recordIndex());
   r[30] = std::uint8_t(axis_.state());
   WriteF32(&r[31], float(axis_.velocityUnits()));
   WriteF32(&r[35], float(axis_.position()));
@@ -201,7 +307,7 @@ std::vector<VirtualController::Message> VirtualController::handle(const std::uin
       return {status()};
     }
     case Code(C::UserRegRead): return {userRegRead(p)};
-    case Code(C::WatchRead): return {Reply(code, 1 + 48)};
+    case Code(C::WatchRead): return {watch(p)};
     case Code(C::ReadAxisParams): {
       auto m = Reply(code, 2 + AxisParams::kSize);
       m[1] = length >= 2 ? p[1] : 0;
@@ -231,8 +337,13 @@ std::vector<VirtualController::Message> VirtualController::handle(const std::uin
     case Code(C::WriteAxisParams):
       blocks_.axis = *AxisParams::FromBytes({&p[2], AxisParams::kSize});
       applyAxisBlock(true);
+      inputsChanged();
       break;
-    case Code(C::WriteInputParams): blocks_.inputs = *InputParams::FromBytes({&p[1], InputParams::kSize}); break;
+    case Code(C::WriteInputParams):
+      blocks_.inputs = *InputParams::FromBytes({&p[1], InputParams::kSize});
+      rewire();
+      inputsChanged();
+      break;
     case Code(C::WriteAnalogParams):
       blocks_.analog = *AnalogInputParams::FromBytes({&p[1], AnalogInputParams::kSize});
       break;
@@ -241,8 +352,13 @@ std::vector<VirtualController::Message> VirtualController::handle(const std::uin
     case Code(C::FactoryRestore):
       blocks_ = SettingsFileDefaults();
       applyAxisBlock(true);
+      inputsChanged();
       break;
-    case Code(C::InputSimulation): inputSimMask_ = ReadU32(&p[1]); break;
+    case Code(C::InputSimulation):
+      inputSimMask_ = ReadU32(&p[1]);
+      rewire();
+      inputsChanged();
+      break;
     case Code(C::OutputSimulation): outputSimMask_ = ReadU32(&p[1]); break;
     case Code(C::UserRegWrite): return {userRegWrite(p)};
     case Code(C::RetentiveRegs): return {retentive(p)};
@@ -251,7 +367,7 @@ std::vector<VirtualController::Message> VirtualController::handle(const std::uin
     case Code(C::EnableOff): axis_.enable(false); break;
     case Code(C::StopMotion): axis_.stop(); break;
     case Code(C::PositionReset): axis_.resetPosition(); break;
-    case Code(C::EncoderReset): encoderZeroRev_ = axis_.revolutions(); break;
+    case Code(C::EncoderReset): encoderZeroRev_ = axis_.shaftRevolutions(); break;
     case Code(C::MotionParams):
     case Code(C::RelativePosition):
     case Code(C::AbsolutePosition):
@@ -262,25 +378,16 @@ std::vector<VirtualController::Message> VirtualController::handle(const std::uin
     case Code(C::PositionUpload): return {positionUpload(p)};
     case Code(C::ProgramDownload): return {programDownload(p)};
     case Code(C::ProgramRun): {
-      if (!program_.empty()) {
-        programState_ = 1;
-        currentInstruction_ = 0;
-      }
+      machine_.start();
       auto m = Reply(code, 3);
       WriteU16(&m[1], programChecksum_);
       return {m};
     }
-    case Code(C::ProgramStop): programState_ = 0; break;
-    case Code(C::ProgramPause):
-      if (programState_ == 1) programState_ = 2;
-      break;
-    case Code(C::ProgramStepForward):
-      if (programState_ == 2 && std::size_t(currentInstruction_) + 1 < program_.size()) ++currentInstruction_;
-      break;
-    case Code(C::ProgramStepBack):
-      if (programState_ == 2 && currentInstruction_ > 0) --currentInstruction_;
-      break;
-    case Code(C::Breakpoint): breakpoint_ = ReadU32(&p[1]); break;
+    case Code(C::ProgramStop): machine_.stop(); break;
+    case Code(C::ProgramPause): machine_.pause(p[1] != 0); break;
+    case Code(C::ProgramStepForward): machine_.stepForward(); break;
+    case Code(C::ProgramStepBack): machine_.stepBack(); break;
+    case Code(C::Breakpoint): machine_.setBreakpoint(ReadU32(&p[1])); break;
     default: break;
   }
   return {Reply(code, 1)};
@@ -318,12 +425,17 @@ VirtualController::Message VirtualController::userRegWrite(const Payload& p) {
     setWord(a, ReadU16(&p[4]));
     setWord(a + 1, ReadU16(&p[6]));
   }
+  if (type <= 3 && a < kUserRegisters) machine_.modbusWrite(a);
   return Reply(Code(C::UserRegWrite), 1);
 }
 
 VirtualController::Message VirtualController::retentive(const Payload& p) {
-  const std::uint16_t action = ReadU16(&p[1]);
   auto m = Reply(Code(C::RetentiveRegs), 2);
+  m[1] = std::uint8_t(retentiveAction(ReadU16(&p[1])));
+  return m;
+}
+
+std::int8_t VirtualController::retentiveAction(std::uint16_t action) {
   const auto first = words_.begin() + kRetentiveFirst;
   const auto nvFirst = nvWords_.begin() + kRetentiveFirst;
   const std::int64_t now = clock_.nowUs();
@@ -354,8 +466,106 @@ VirtualController::Message VirtualController::retentive(const Payload& p) {
     // failed write.
     result = 0;
   }
-  m[1] = std::uint8_t(result);
+  return result;
+}
+
+VirtualController::Message VirtualController::watch(const Payload& p) {
+  auto m = Reply(Code(C::WatchRead), 1 + 48);
+  for (std::size_t k = 0; k < 12; ++k) {
+    const WatchRequestEntry e{p[1 + 3 * k], ReadU16(&p[2 + 3 * k])};
+    WriteF32(&m[1 + 4 * k], machine_.watch(e));
+  }
   return m;
+}
+
+bool VirtualController::toggleOutput(int output) {
+  if (output < 1 || output > 16) return false;
+  programOutputs_ ^= 1u << (output - 1);
+  return true;
+}
+
+void VirtualController::programEnded() {
+  axis_.enable(false);
+  programOutputs_ = 0;
+}
+
+bool VirtualController::readRegister(std::uint8_t code, std::uint16_t i, float& v) {
+  const AxisParams& a = blocks_.axis;
+  switch (code) {
+    case 0:
+      if (i < 1 || i > 16) return false;
+      v = float((outputs() >> (i - 1)) & 1u);
+      return true;
+    case 1: v = float(outputs() & 0xFFFFu); return true;
+    case 2:
+      if (i < 1 || i > 31) return false;
+      v = float((logicalInputs() >> (i - 1)) & 1u);
+      return true;
+    case 3: v = float(logicalInputs() & 0xFFFFFFu); return true;
+    case 4:
+      if (i != 1) return false;
+      v = blocks_.analog.LoVal + float(options_.analogInputMv) / 10000.0f * (blocks_.analog.HiVal - blocks_.analog.LoVal);
+      return true;
+    case 5: v = float(axis_.state()); return true;
+    case 6: v = axis_.inMotion() ? 1.0f : 0.0f; return true;
+    case 7: v = float(axis_.acceleration()); return true;
+    case 8: v = float(axis_.deceleration()); return true;
+    case 9:
+    case 19: v = float(axis_.position()); return true;
+    case 10: v = float(axis_.motionVelocity()); return true;
+    case 11: v = float(axis_.velocityUnits()); return true;
+    case 13: v = float(encoderCount()); return true;
+    case 14: v = a.EncResol ? float(double(encoderCount()) / a.EncResol) : 0.0f; return true;
+    case 15: v = softLimitLeft_; return true;
+    case 16: v = softLimitRight_; return true;
+    case 17: v = a.DriverCurrent; return true;
+    case 18: v = a.DriverCurrentRed; return true;
+    case 20: {
+      const double g = a.Gear != 0.0f ? std::abs(double(a.Gear)) : 1.0;
+      v = float((axis_.revolutions() - axis_.shaftRevolutions()) * g);
+      return true;
+    }
+    case 21: v = axis_.blocked() ? float(axis_.velocityUnits()) : 0.0f; return true;
+    case 130: v = lastRetentive_; return true;
+    default: return false;
+  }
+}
+
+bool VirtualController::writeRegister(std::uint8_t code, std::uint16_t i, float v) {
+  if (!std::isfinite(v)) return false;
+  const double whole = std::trunc(double(v));
+  switch (code) {
+    case 0:
+      if (i < 1 || i > 16) return false;
+      if (v != 0.0f)
+        programOutputs_ |= 1u << (i - 1);
+      else
+        programOutputs_ &= ~(1u << (i - 1));
+      return true;
+    case 1: programOutputs_ = std::uint32_t(std::clamp(whole, 0.0, 65535.0)); return true;
+    case 6: axis_.enable(v != 0.0f); return true;
+    case 7: axis_.setMotionParams(axis_.motionVelocity(), v, axis_.deceleration()); return true;
+    case 8: axis_.setMotionParams(axis_.motionVelocity(), axis_.acceleration(), v); return true;
+    case 9: axis_.setPosition(v); return true;
+    case 10: axis_.setMotionParams(std::min(double(std::abs(v)), axis_.maxVelocity()), axis_.acceleration(), axis_.deceleration()); return true;
+    case 13: {
+      const double res = blocks_.axis.EncResol ? blocks_.axis.EncResol : 1;
+      encoderZeroRev_ = axis_.shaftRevolutions() - (whole - double(blocks_.axis.EncOffset)) / res;
+      return true;
+    }
+    case 15: softLimitLeft_ = v; return true;
+    case 16: softLimitRight_ = v; return true;
+    case 17: blocks_.axis.DriverCurrent = std::uint8_t(std::clamp(whole, 0.0, 100.0)); return true;
+    case 18: blocks_.axis.DriverCurrentRed = std::uint8_t(std::clamp(whole, 0.0, 100.0)); return true;
+    case 130: {
+      const auto action = std::uint16_t(std::clamp(whole, 0.0, 65535.0));
+      const RetentiveCodes& c = options_.retentive;
+      if (action != c.read && action != c.save && action != c.reset) return false;
+      lastRetentive_ = retentiveAction(action);
+      return true;
+    }
+    default: return false;
+  }
 }
 
 VirtualController::Message VirtualController::motion(std::uint8_t code, const Payload& p) {
@@ -443,8 +653,7 @@ VirtualController::Message VirtualController::programUpload(const Payload& p) {
   for (std::size_t k = 0; k < t.count; ++k)
     std::copy_n(t.data.begin() + std::ptrdiff_t(k * kInstructionSize), kInstructionSize, program_[k].begin());
   programChecksum_ = t.checksum;
-  programState_ = 0;
-  currentInstruction_ = 0;
+  machine_.load(t.data, t.count, t.checksum);
   return m;
 }
 

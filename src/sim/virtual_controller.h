@@ -13,11 +13,14 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "params/blocks.h"
 #include "sim/sim_axis.h"
+#include "sim/zml_machine.h"
+#include "util/retentive_codes.h"
 #include "util/timer.h"
 
 namespace ktr {
@@ -28,13 +31,8 @@ enum class SimModel { KTR320, KTR310, PRX_KTR };
 const char* SimModelName(SimModel model);
 std::optional<SimModel> ParseSimModel(const std::string& name);
 
-// The three action codes of the retentive-register request; the firmware does
-// nothing for any other code.
-struct RetentiveCodes {
-  std::uint16_t read = 5501;
-  std::uint16_t save = 5502;
-  std::uint16_t reset = 5503;
-};
+// The retentive-register request carries one of the three RetentiveCodes; the
+// firmware does nothing for any other code.
 
 struct VirtualControllerOptions {
   SimModel model = SimModel::KTR320;
@@ -53,6 +51,13 @@ struct VirtualControllerOptions {
   int jogWatchdogMs = 500;        // a jog stops when polls stop for this long
   bool nvWriteFails = false;      // retentive saves report a write failure
   int repeatRecordIndex = -1;     // upload: ask for this record index twice
+  // A program held from an earlier session (records, 16 bytes each, and the
+  // checksum it was stored with); started at power-on when the start mode
+  // says so.
+  std::vector<std::uint8_t> storedProgram;
+  std::uint16_t storedChecksum = 0xFFFF;
+  int startMode = -1;             // program start mode at power-on; -1: factory value
+  bool motorBlocked = false;      // the shaft cannot turn (provokes position errors)
 };
 
 // Limits a model reports in its identification.
@@ -67,7 +72,7 @@ struct SimModelLimits {
 };
 SimModelLimits LimitsOf(SimModel model);
 
-class VirtualController {
+class VirtualController : private ZmlHost {
  public:
   using Message = std::vector<std::uint8_t>;
   using ReplyHandler = std::function<void(const Message&)>;
@@ -80,7 +85,7 @@ class VirtualController {
   static constexpr std::size_t kPositionSize = 18;
 
   VirtualController(TimerFactory& timers, const Clock& clock, VirtualControllerOptions options = {});
-  ~VirtualController();
+  ~VirtualController() override;
   VirtualController(const VirtualController&) = delete;
   VirtualController& operator=(const VirtualController&) = delete;
 
@@ -112,7 +117,20 @@ class VirtualController {
   int programCount() const { return int(program_.size()); }
   std::uint16_t programChecksum() const { return programChecksum_; }
   int positionCount() const { return int(positions_.size()); }
-  std::uint8_t programState() const { return programState_; }
+  std::uint8_t programState() const { return std::uint8_t(machine_.state()); }
+  const ZmlMachine& machine() const { return machine_; }
+  // The outputs as the status shows them: the program's, with forced ones on.
+  std::uint32_t outputs() const { return programOutputs_ | outputSimMask_; }
+  // The inputs as the program sees them: the lines (sensors and the levels
+  // set here), negated where configured, simulated ones on.
+  std::uint32_t logicalInputs() const;
+
+  // The signal levels on the input lines besides the axis's sensors (bit k =
+  // IN(k+1)), as wiring would set them.
+  void setInputLevels(std::uint32_t levels);
+  std::uint32_t inputLevels() const { return inputLevels_; }
+  // A blocked motor shaft: steps go on, the encoder stands still.
+  void setMotorBlocked(bool blocked);
 
  private:
   using Payload = std::array<std::uint8_t, 256>;
@@ -129,6 +147,29 @@ class VirtualController {
   Message programDownload(const Payload& p) const;
   void startEncoderTest();
   void setWord(int address, std::uint16_t value);
+  std::int8_t retentiveAction(std::uint16_t action);
+  Message watch(const Payload& p);
+  void rewire();
+  void inputsChanged();
+  void superviseDrive();
+  std::uint32_t negatedInputs() const;
+
+  // What the program machine uses.
+  bool readRegister(std::uint8_t code, std::uint16_t index, float& value) override;
+  bool writeRegister(std::uint8_t code, std::uint16_t index, float value) override;
+  std::uint32_t inputs() const override { return logicalInputs(); }
+  bool toggleOutput(int output) override;
+  std::span<std::uint16_t> userMemory() override { return words_; }
+  void home(float speed) override { axis_.home(speed); }
+  void velocityAbsolute(float v) override { axis_.velocity(v); }
+  void velocityRelative(float dv) override { axis_.velocityChange(dv); }
+  void positionAbsolute(float p) override { axis_.moveAbsolute(p); }
+  void positionRelative(float d) override { axis_.moveRelative(d); }
+  void brake() override { axis_.stop(); }
+  void stopNow() override { axis_.halt(SimDriveState::On); }
+  bool positioning() const override { return axis_.positioning(); }
+  void programEnded() override;
+  void programHalted() override { axis_.stop(); }
 
   TimerFactory& timers_;
   const Clock& clock_;
@@ -144,6 +185,13 @@ class VirtualController {
   double encoderZeroRev_ = 0.0;
   std::uint32_t inputSimMask_ = 0;
   std::uint32_t outputSimMask_ = 0;
+  std::uint32_t inputLevels_ = 0;
+  std::uint32_t programOutputs_ = 0;
+  std::uint32_t lastInputs_ = 0;
+  float softLimitLeft_ = 0.0f;   // LIML; off while not below LIMR
+  float softLimitRight_ = 0.0f;  // LIMR
+  std::int64_t stallUs_ = 0;
+  std::int8_t lastRetentive_ = 0;
 
   std::array<std::uint16_t, kUserRegisters> words_{};
   std::array<std::uint16_t, kUserRegisters> nvWords_{};
@@ -165,9 +213,7 @@ class VirtualController {
   std::vector<std::array<std::uint8_t, kInstructionSize>> program_;
   std::uint16_t programChecksum_ = 0xFFFF;
   std::vector<std::array<std::uint8_t, kPositionSize>> positions_;
-  std::uint8_t programState_ = 0;
-  std::uint16_t currentInstruction_ = 0;
-  std::uint32_t breakpoint_ = 0xFFFF;
+  ZmlMachine machine_{*this};
 };
 
 }  // namespace ktr
