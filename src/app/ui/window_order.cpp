@@ -12,7 +12,7 @@ std::vector<WindowSlot> WindowCreationOrder() {
       {"TFInfo", [](Workbench& w) { w.CreateInfo(); }},
       {"TFSettings", [](Workbench& w) { w.CreateSettings(); }},
       {"TFAxisConfig", [](Workbench& w) { w.tools().CreateAxisConfig(); }},
-      {"TFRerEvir", {}},
+      {"TFRerEvir", [](Workbench& w) { w.CreateRerEvir(); }},
       {"TFPosPanel", {}},
       {"TFormUpload", {}},
       {"TFormSym", {}},

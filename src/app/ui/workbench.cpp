@@ -23,6 +23,8 @@
 #include "ui_tf_main.h"
 #include "util/language.h"
 #include "util/qt/qt_timer.h"
+#include "workbench/ui/tf_rer_evir.h"
+#include "workbench/workbench_config.h"
 
 namespace ktr {
 
@@ -181,6 +183,45 @@ void Workbench::CreateFormCom() {
 
 TFormCom& Workbench::formCom() { return *link_->window(); }
 
+void Workbench::CreateRerEvir() {
+  RerEvirContext c;
+  c.parent = main_.get();
+  c.timers = timers_;
+  c.workbenchConfigPath = WorkbenchConfigPath(config_.path());
+  c.linkConnected = [this] { return link_->State() == LinkState::Connected; };
+  c.compileLimits = [this] {
+    // The limits of a controller that has identified itself; the defaults before.
+    if (state_.modelName.empty()) return EditorCompileLimits{};
+    const auto id = DeviceIdentity::FromBytes(state_.identity);
+    return id ? LimitsFromIdentity(id->programMemory, id->programVariables) : EditorCompileLimits{};
+  };
+  c.saveSettings = [this](const std::string& path) { configPages_->SaveSettingsTo(QString::fromStdString(path)); };
+  c.loadSettings = [this](const std::string& path) { configPages_->LoadSettingsFrom(QString::fromStdString(path)); };
+  rerEvir_ = new TFRerEvir(std::move(c));
+  QPushButton* open = main_->ui().Btn_ProgramVOZ;
+  open->setEnabled(true);
+  connect(open, &QPushButton::clicked, this, [this] { ShowProgramEditor(); });
+}
+
+void Workbench::ShowProgramEditor() {
+  if (!rerEvir_) return;
+  rerEvir_->show();
+  rerEvir_->raise();
+  rerEvir_->activateWindow();
+}
+
+bool Workbench::OpenProgramInEditor(const std::string& path) {
+  if (!rerEvir_) return false;
+  if (!rerEvir_->WasShown()) {
+    // The first showing opens the program it is given instead of the last one.
+    rerEvir_->session().SetStoredPath(path);
+    ShowProgramEditor();
+    return true;
+  }
+  ShowProgramEditor();
+  return rerEvir_->OpenProgram(path);
+}
+
 void Workbench::Show() {
   main_->show();
 }
@@ -332,6 +373,8 @@ void Workbench::MarkUserRegAddress(int field, bool valid) {
 void Workbench::CloseDown() {
   if (closedDown_ || !main_) return;
   closedDown_ = true;
+  // The editor has its own question about unsaved text and writes voz_config.ini.
+  if (rerEvir_ && rerEvir_->isVisible()) rerEvir_->close();
   Ui::TFMain& ui = main_->ui();
   CloseDownState s;
   for (int n = 1; n <= kUserRegisterRows; ++n) {
