@@ -1465,4 +1465,713 @@ and back to channel C.</translation>
             <translation>Chart export</translation>
         </message>
     </context>
+    <context>
+        <name>OperandGroup</name>
+        <message>
+            <location filename="../src/workbench/ui/operand_group.cpp" line="60"/>
+            <source>Wartość</source>
+            <translation>Value</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/operand_group.cpp" line="63"/>
+            <source>Numer rejestru (0-498)</source>
+            <translation>Register number (0-498)</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/operand_group.cpp" line="66"/>
+            <source>Nazwa rejestru</source>
+            <translation>Register name</translation>
+        </message>
+    </context>
+    <context>
+        <name>TFGetVal</name>
+        <message>
+            <location filename="../src/workbench/ui/tfgetval.ui" line="4"/>
+            <source>Numer rejestru</source>
+            <translation>Register number</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tfgetval.ui" line="28"/>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+    </context>
+    <context>
+        <name>TFPosPanel</name>
+        <message>
+            <location filename="../src/workbench/ui/tfpospanel.ui" line="4"/>
+            <source>Tablica pozycji napędów</source>
+            <translation>Drive positions table</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tfpospanel.ui" line="13"/>
+            <source>Dodaj </source>
+            <translation>Add</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tfpospanel.ui" line="17"/>
+            <source>Usuń</source>
+            <translation>Delete</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tfpospanel.ui" line="21"/>
+            <source>Wyczyść</source>
+            <translation>Clear</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tfpospanel.ui" line="27"/>
+            <source>Wstaw zaznaczoną pozycję do programu</source>
+            <translation>Insert the selected position into the program</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tfpospanel.ui" line="32"/>
+            <location filename="../src/workbench/ui/tf_pos_panel.cpp" line="211"/>
+            <source>Wczytaj tablicę pozycji</source>
+            <translation>Load positions table</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tfpospanel.ui" line="36"/>
+            <location filename="../src/workbench/ui/tf_pos_panel.cpp" line="218"/>
+            <source>Zapisz tablicę pozycji</source>
+            <translation>Save positions table</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tf_pos_panel.cpp" line="81"/>
+            <source>Nazwa</source>
+            <translation>Name</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tf_pos_panel.cpp" line="155"/>
+            <source>Niedozwolone znaki lub zastrzeżona nazwa w nazwie pozycji </source>
+            <translation>Wrong character or reserved string  in position name</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tf_pos_panel.cpp" line="155"/>
+            <source>Błąd wprowadzonej pozycji</source>
+            <translation>Error input position</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tf_pos_panel.cpp" line="169"/>
+            <source>Maksymalna ilość pozycji</source>
+            <translation>Max. positions number</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tf_pos_panel.cpp" line="169"/>
+            <location filename="../src/workbench/ui/tf_pos_panel.cpp" line="194"/>
+            <source>Uwaga</source>
+            <translation>Warning</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tf_pos_panel.cpp" line="179"/>
+            <source>Nie wybrano wiersza do usunięcia</source>
+            <translation>Not selected row to delete</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tf_pos_panel.cpp" line="179"/>
+            <location filename="../src/workbench/ui/tf_pos_panel.cpp" line="183"/>
+            <source>Usuwanie wiersza</source>
+            <translation>Delete position</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tf_pos_panel.cpp" line="183"/>
+            <source>Usunąć wybraną pozycję?</source>
+            <translation>Delete selected position?</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tf_pos_panel.cpp" line="194"/>
+            <source>Usunąć wszystkie pozycje?</source>
+            <translation>Delete ALL positions?</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tf_pos_panel.cpp" line="195"/>
+            <source>Operacja usunie wszystkie dodane pozycje</source>
+            <translation>This will will remove all added items</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tf_pos_panel.cpp" line="195"/>
+            <source>Potwierdzenie</source>
+            <translation>Acknowledge</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tf_pos_panel.cpp" line="212"/>
+            <location filename="../src/workbench/ui/tf_pos_panel.cpp" line="219"/>
+            <source>Positions (CSV format) (*.csv)</source>
+            <translation>Positions (CSV format) (*.csv)</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tf_pos_panel.cpp" line="226"/>
+            <source>Nie można odczytać pliku %1</source>
+            <translation>Cannot read the file %1</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tf_pos_panel.cpp" line="226"/>
+            <location filename="../src/workbench/ui/tf_pos_panel.cpp" line="233"/>
+            <location filename="../src/workbench/ui/tf_pos_panel.cpp" line="245"/>
+            <location filename="../src/workbench/ui/tf_pos_panel.cpp" line="248"/>
+            <source>Plik pozycji</source>
+            <translation>Positions file</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tf_pos_panel.cpp" line="233"/>
+            <source>Błąd pliku - nie wczytano wszystkich pozycji.</source>
+            <translation>File error - not loaded all items.</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tf_pos_panel.cpp" line="244"/>
+            <source>Komórka tablicy zawiera znak &quot;;&quot; lub koniec linii - plik nie został zapisany.</source>
+            <translation>A cell of the table holds ";" or a line break - the file was not written.</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tf_pos_panel.cpp" line="248"/>
+            <source>Nie można zapisać pliku %1</source>
+            <translation>Cannot write the file %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>TFVozHelp</name>
+        <message>
+            <location filename="../src/workbench/ui/tfvozhelp.ui" line="4"/>
+            <source>Pomoc (spis komend i przykładów języka ZML do tworzenia programów ruchu)</source>
+            <translation>Help (the commands of the ZML language with examples, for writing motion programs)</translation>
+        </message>
+    </context>
+    <context>
+        <name>TTHelp_Delay</name>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_delay.ui" line="4"/>
+            <source>Czekaj X sek </source>
+            <translation>Wait X seconds</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_delay.ui" line="15"/>
+            <source>Z rejestru</source>
+            <translation>From register</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_delay.ui" line="20"/>
+            <source>(Min 0.01 sek.)</source>
+            <translation>(Min 0.01 s)</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_delay.ui" line="27"/>
+            <source>Wstaw</source>
+            <translation>Insert</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_delay.ui" line="32"/>
+            <source>Anuluj</source>
+            <translation>Cancel</translation>
+        </message>
+    </context>
+    <context>
+        <name>TTHelp_EN</name>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_en.ui" line="4"/>
+            <source>Wyjście EN (ENABLE)</source>
+            <translation>Output EN (ENABLE)</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_en.ui" line="6"/>
+            <source>ON</source>
+            <translation>ON</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_en.ui" line="11"/>
+            <source>(ON - wyjście EN włączone)</source>
+            <translation>(ON - EN output switched on)</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_en.ui" line="18"/>
+            <source>Wstaw</source>
+            <translation>Insert</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_en.ui" line="23"/>
+            <source>Anuluj</source>
+            <translation>Cancel</translation>
+        </message>
+    </context>
+    <context>
+        <name>TTHelp_HOME</name>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_home.ui" line="4"/>
+            <source>Bazuj napęd</source>
+            <translation>Homing</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_home.ui" line="6"/>
+            <source>Kierunek:</source>
+            <translation>Direction:</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_home.ui" line="10"/>
+            <source>Lewo (do KL)</source>
+            <translation>Left (to KL)</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_home.ui" line="15"/>
+            <source>Prawo (do KR)</source>
+            <translation>Right (to KR)</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_home.ui" line="20"/>
+            <source>Prędkość bazowania:</source>
+            <translation>Homing velocity:</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_home.ui" line="29"/>
+            <source>Z rejestru</source>
+            <translation>From register</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_home.ui" line="37"/>
+            <source>Wstaw</source>
+            <translation>Insert</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_home.ui" line="42"/>
+            <source>Anuluj</source>
+            <translation>Cancel</translation>
+        </message>
+    </context>
+    <context>
+        <name>TTHelp_IFIN</name>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_ifin.ui" line="4"/>
+            <source>Sprawdź wejście</source>
+            <translation>Check input</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_ifin.ui" line="35"/>
+            <source>ON</source>
+            <translation>ON</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_ifin.ui" line="40"/>
+            <source>OFF</source>
+            <translation>OFF</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_ifin.ui" line="49"/>
+            <source>Wstaw</source>
+            <translation>Insert</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_ifin.ui" line="54"/>
+            <source>Anuluj</source>
+            <translation>Cancel</translation>
+        </message>
+    </context>
+    <context>
+        <name>TTHelp_IFVar</name>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_ifvar.ui" line="4"/>
+            <source>Sprawdź rejestr / zmienną (warunek IF)</source>
+            <translation>Check register / variable (IF condition)</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_ifvar.ui" line="7"/>
+            <source>Rejestr / zmienna </source>
+            <translation>Register / variable</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_ifvar.ui" line="12"/>
+            <location filename="../src/workbench/ui/tthelp_ifvar.ui" line="76"/>
+            <source>Liczba</source>
+            <translation>Number</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_ifvar.ui" line="13"/>
+            <location filename="../src/workbench/ui/tthelp_ifvar.ui" line="77"/>
+            <source>Rejestr Modbus</source>
+            <translation>Modbus register</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_ifvar.ui" line="14"/>
+            <location filename="../src/workbench/ui/tthelp_ifvar.ui" line="78"/>
+            <source>Rejestr urządzenia</source>
+            <translation>Device register</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_ifvar.ui" line="18"/>
+            <source>Nazwa rejestru</source>
+            <translation>Register name</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_ifvar.ui" line="31"/>
+            <location filename="../src/workbench/ui/tthelp_ifvar.ui" line="95"/>
+            <source>Typ</source>
+            <translation>Type</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_ifvar.ui" line="44"/>
+            <location filename="../src/workbench/ui/tthelp_ifvar.ui" line="108"/>
+            <source>Numer napędu, wyjścia itp.</source>
+            <translation>Drive, output etc. number</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_ifvar.ui" line="56"/>
+            <source>Warunek</source>
+            <translation>Condition</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_ifvar.ui" line="61"/>
+            <source>= (równy)</source>
+            <translation>= (equal)</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_ifvar.ui" line="62"/>
+            <source>&gt; (większy)</source>
+            <translation>&gt; (greater)</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_ifvar.ui" line="63"/>
+            <source>&lt; (mniejszy)</source>
+            <translation>&lt; (less)</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_ifvar.ui" line="64"/>
+            <source>&gt;=</source>
+            <translation>&gt;=</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_ifvar.ui" line="65"/>
+            <source>&lt;=</source>
+            <translation>&lt;=</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_ifvar.ui" line="71"/>
+            <source>Rejestr / zmienna/ stała</source>
+            <translation>Register / variable / constant</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_ifvar.ui" line="82"/>
+            <source>Wartość</source>
+            <translation>Value</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_ifvar.ui" line="124"/>
+            <source>Wstaw</source>
+            <translation>Insert</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_ifvar.ui" line="129"/>
+            <source>Anuluj</source>
+            <translation>Cancel</translation>
+        </message>
+    </context>
+    <context>
+        <name>TTHelp_Jump</name>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_jump.ui" line="4"/>
+            <source>Skocz do etykiety</source>
+            <translation>Jump to label</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_jump.ui" line="6"/>
+            <source>Nazwa etykiety</source>
+            <translation>Label name</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_jump.ui" line="16"/>
+            <source>Wstaw</source>
+            <translation>Insert</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_jump.ui" line="21"/>
+            <source>Anuluj</source>
+            <translation>Cancel</translation>
+        </message>
+    </context>
+    <context>
+        <name>TTHelp_Label</name>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_label.ui" line="4"/>
+            <source>Utwórz etykietę</source>
+            <translation>Create label</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_label.ui" line="6"/>
+            <source>Nazwa etykiety</source>
+            <translation>Label name</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_label.ui" line="14"/>
+            <source>Dodaj jako funkcję (etykieta zakończona komendą RETURN)</source>
+            <translation>Add as a function (label ended with RETURN)</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_label.ui" line="22"/>
+            <source>Wstaw</source>
+            <translation>Insert</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_label.ui" line="27"/>
+            <source>Anuluj</source>
+            <translation>Cancel</translation>
+        </message>
+    </context>
+    <context>
+        <name>TTHelp_RAMP</name>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_ramp.ui" line="4"/>
+            <source>Ustaw parametry rampy</source>
+            <translation>Set ramp parameters</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_ramp.ui" line="7"/>
+            <source>Dla prędkości</source>
+            <translation>For velocity</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_ramp.ui" line="12"/>
+            <source>Dla pozycji</source>
+            <translation>For position</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_ramp.ui" line="19"/>
+            <source>Rozpędzanie/hamowanie</source>
+            <translation>Acceleration/deceleration</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_ramp.ui" line="31"/>
+            <source>Rozpędzanie</source>
+            <translation>Acceleration</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_ramp.ui" line="44"/>
+            <source>Hamowanie</source>
+            <translation>Deceleration</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_ramp.ui" line="57"/>
+            <source>Prędość maks.</source>
+            <translation>Max. velocity</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_ramp.ui" line="74"/>
+            <source>Wstaw</source>
+            <translation>Insert</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_ramp.ui" line="79"/>
+            <source>Anuluj</source>
+            <translation>Cancel</translation>
+        </message>
+    </context>
+    <context>
+        <name>TTHelp_SETPOS</name>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_setpos.ui" line="4"/>
+            <source>Zadaj pozycję</source>
+            <translation>Set position</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_setpos.ui" line="6"/>
+            <source>Absolutna (PABS)</source>
+            <translation>Absolute (PABS)</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_setpos.ui" line="11"/>
+            <source>Relatywna (PREL)</source>
+            <translation>Relative (PREL)</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_setpos.ui" line="16"/>
+            <source>Wartość:</source>
+            <translation>Value:</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_setpos.ui" line="25"/>
+            <source>Z rejestru</source>
+            <translation>From register</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_setpos.ui" line="33"/>
+            <source>Wstaw</source>
+            <translation>Insert</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_setpos.ui" line="38"/>
+            <source>Anuluj</source>
+            <translation>Cancel</translation>
+        </message>
+    </context>
+    <context>
+        <name>TTHelp_SETReg</name>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_setreg.ui" line="4"/>
+            <source>Ustaw rejestr / zmienną</source>
+            <translation>Set register / variable</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_setreg.ui" line="7"/>
+            <source>Rejestr / zmienna</source>
+            <translation>Register / variable</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_setreg.ui" line="12"/>
+            <location filename="../src/workbench/ui/tthelp_setreg.ui" line="65"/>
+            <source>Rejestr Modbus</source>
+            <translation>Modbus register</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_setreg.ui" line="13"/>
+            <location filename="../src/workbench/ui/tthelp_setreg.ui" line="66"/>
+            <source>Rejestr urządzenia</source>
+            <translation>Device register</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_setreg.ui" line="17"/>
+            <source>Nazwa rejestru</source>
+            <translation>Register name</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_setreg.ui" line="30"/>
+            <location filename="../src/workbench/ui/tthelp_setreg.ui" line="83"/>
+            <source>Typ</source>
+            <translation>Type</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_setreg.ui" line="43"/>
+            <location filename="../src/workbench/ui/tthelp_setreg.ui" line="96"/>
+            <source>Numer napędu, wyjścia itp.</source>
+            <translation>Drive, output etc. number</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_setreg.ui" line="59"/>
+            <location filename="../src/workbench/ui/tthelp_setreg.ui" line="70"/>
+            <source>Wartość</source>
+            <translation>Value</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_setreg.ui" line="64"/>
+            <source>Liczba</source>
+            <translation>Number</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_setreg.ui" line="112"/>
+            <source>Wstaw</source>
+            <translation>Insert</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_setreg.ui" line="117"/>
+            <source>Anuluj</source>
+            <translation>Cancel</translation>
+        </message>
+    </context>
+    <context>
+        <name>TTHelp_SETVEL</name>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_setvel.ui" line="4"/>
+            <source>Zadaj prędkość</source>
+            <translation>Set velocity</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_setvel.ui" line="6"/>
+            <source>Absolutna (VABS)</source>
+            <translation>Absolute (VABS)</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_setvel.ui" line="11"/>
+            <source>Relatywna (VREL)</source>
+            <translation>Relative (VREL)</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_setvel.ui" line="16"/>
+            <source>Wartość:</source>
+            <translation>Value:</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_setvel.ui" line="25"/>
+            <source>Z rejestru</source>
+            <translation>From register</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_setvel.ui" line="33"/>
+            <source>Wstaw</source>
+            <translation>Insert</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_setvel.ui" line="38"/>
+            <source>Anuluj</source>
+            <translation>Cancel</translation>
+        </message>
+    </context>
+    <context>
+        <name>TTHelp_SelectRegister</name>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_selectregister.ui" line="4"/>
+            <source>Wybierz rejestr / zmienną</source>
+            <translation>Choose register / variable</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_selectregister.ui" line="6"/>
+            <source>Rejestr / zmienna</source>
+            <translation>Register / variable</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_selectregister.ui" line="11"/>
+            <source>Rejestr Modbus</source>
+            <translation>Modbus register</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_selectregister.ui" line="12"/>
+            <source>Rejestr/zmienna</source>
+            <translation>Register/variable</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_selectregister.ui" line="16"/>
+            <source>Nazwa rejestru</source>
+            <translation>Register name</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_selectregister.ui" line="29"/>
+            <source>Typ</source>
+            <translation>Type</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_selectregister.ui" line="40"/>
+            <source>Numer napędu, wyjścia itp.</source>
+            <translation>Drive, output etc. number</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_selectregister.ui" line="55"/>
+            <source>Wstaw</source>
+            <translation>Insert</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_selectregister.ui" line="60"/>
+            <source>Anuluj</source>
+            <translation>Cancel</translation>
+        </message>
+    </context>
+    <context>
+        <name>TTHelp_SetOUT</name>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_setout.ui" line="4"/>
+            <source>Ustaw wyjście OUTX</source>
+            <translation>Set output OUTX</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_setout.ui" line="23"/>
+            <source>ON</source>
+            <translation>ON</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_setout.ui" line="28"/>
+            <source>OFF</source>
+            <translation>OFF</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_setout.ui" line="37"/>
+            <source>Wstaw</source>
+            <translation>Insert</translation>
+        </message>
+        <message>
+            <location filename="../src/workbench/ui/tthelp_setout.ui" line="42"/>
+            <source>Anuluj</source>
+            <translation>Cancel</translation>
+        </message>
+    </context>
 </TS>

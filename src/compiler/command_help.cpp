@@ -320,6 +320,40 @@ MODBUSR_DI MODBUSR_W MODBUSR_DW MODBUSR_REAL</code>.</p>
 <code>MEM_READ</code>, <code>MEM_SAVE</code>, <code>MEM_RESET</code> (zob. MEM_RETENT_CTRL).</p>
 )";
 
+// The same basics in English; the element ids are those of the Polish page.
+constexpr std::string_view kHtmlIntroEn = R"(<h2 id="podstawy">Language basics</h2>
+<p>A program is made of lines; each line is one command, a label, a definition, a comment or an empty line.
+Keywords and register names are written in capitals (<code>SET</code>, not <code>set</code>),
+functions in small letters (<code>sqrt</code>, not <code>SQRT</code>). Arguments and operators are separated by spaces.
+The fraction of a number follows a point: <code>0.5</code>.</p>
+<h3>Arguments</h3>
+<table class="ex">
+<tr><td><code>100</code>, <code>-2.5</code>, <code>0x1F</code></td><td>a decimal or hexadecimal number</td></tr>
+<tr><td><code>$b10</code>, <code>$B10</code>, <code>$I10</code>, <code>$D10</code>, <code>$R10</code></td><td>the Modbus register at address 10 (types: $b, $B, $I - INT, $D - DINT, $R - REAL)</td></tr>
+<tr><td><code>OUT1</code>, <code>VMAX</code></td><td>a controller register, with its number where the register takes one (number 0...248)</td></tr>
+<tr><td><code>LICZNIK</code></td><td>a program variable; it comes into being with its first assignment <code>SET LICZNIK = ...</code></td></tr>
+</table>
+<h3>Comments, labels and definitions</h3>
+<table class="ex">
+<tr><td><code>// text</code></td><td>a comment to the end of the line</td></tr>
+<tr><td><code>/* ... */</code></td><td>a block comment; a line beginning with <code>/*</code> switches off itself and the following lines up to and including the first line with <code>*/</code></td></tr>
+<tr><td><code>MAIN:</code></td><td>a label - the target of <code>JUMP MAIN</code>; it stands alone on its line</td></tr>
+<tr><td><code>#PREDKOSC 200</code></td><td>a definition - in the following lines the argument <code>PREDKOSC</code> means 200</td></tr>
+<tr><td><code>INT_IN1:</code></td><td>start of the handler of the interrupt of input 1 (it ends with <code>RETURN</code>)</td></tr>
+<tr><td><code>HARDINT_TICK:</code></td><td>start of an interrupt handler that ends with <code>JUMP</code></td></tr>
+</table>
+<p>Interrupt sources: <code>IN1</code>...<code>IN31</code>, <code>MODBUS</code>, <code>TICK</code>, <code>TICK_100MS</code>,
+<code>TICK_1000MS</code>, <code>USER_REG0</code>...<code>USER_REG3</code>.</p>
+<h3>Operations in SET</h3>
+<p>One operation per line: <code>+ - * / % &amp; | ! &gt;&gt; &lt;&lt; &amp;&amp; ||</code>; functions
+<code>min max sqrt sin cos tg ctg asin acos</code>; Modbus reads <code>MODBUSR_IN MODBUSR_OUT MODBUSR_I
+MODBUSR_DI MODBUSR_W MODBUSR_DW MODBUSR_REAL</code>.</p>
+<h3>Constants</h3>
+<p><code>OFF</code>=0, <code>ON</code>=1, <code>OPEN</code>=0, <code>CLOSE</code>=1, <code>RIS</code>=1, <code>FALL</code>=2,
+<code>RIS_FALL</code>=3, <code>HIGH</code>=4, <code>M_OFF</code>...<code>M_POS_LIM_R</code> (drive states, see STATUS),
+<code>MEM_READ</code>, <code>MEM_SAVE</code>, <code>MEM_RESET</code> (see MEM_RETENT_CTRL).</p>
+)";
+
 }  // namespace
 
 const std::vector<CommandHelpEntry>& CommandHelpEntries() {
@@ -384,57 +418,99 @@ void RegisterHelp(std::string_view text, std::vector<std::string>& lines) {
   }
 }
 
-std::string RenderLanguageHelpHtml() {
-  std::string out;
-  out +=
-      "<!DOCTYPE html>\n<html lang=\"pl\">\n<head>\n<meta charset=\"utf-8\">\n"
-      "<title>Język ZML - spis komend i rejestrów</title>\n"
-      "<style>\nbody { font-family: sans-serif; }\ncode { font-family: monospace; }\n"
-      "table.ex td { padding: 1px 12px 1px 0; vertical-align: top; }\n</style>\n</head>\n<body>\n"
-      "<h1>Język ZML - spis komend i rejestrów</h1>\n"
-      "<p>Spis poleceń i rejestrów języka ZML z przykładami, do pisania programów ruchu.</p>\n"
-      "<p><a href=\"#podstawy\">Podstawy języka</a> | <a href=\"#komendy\">Komendy</a> | "
-      "<a href=\"#rejestry\">Rejestry</a></p>\n";
-  out += kHtmlIntro;
+namespace {
 
-  out += "<h2 id=\"komendy\">Komendy</h2>\n";
-  for (const auto& entry : CommandHelpEntries()) {
+// The fixed texts of the help page in one language.
+struct PageTexts {
+  std::string_view lang;
+  std::string_view title;
+  std::string_view lead;
+  std::string_view basics;
+  std::string_view commands;
+  std::string_view registers;
+  std::string_view example;
+  std::string_view parameter;
+  std::string_view access;
+  std::string_view readOnly;
+  std::string_view readWrite;
+  std::string_view range;
+  std::string_view values;
+  std::string_view intro;
+};
+
+const PageTexts& Texts(Language lang) {
+  static const PageTexts pl{"pl", "Język ZML - spis komend i rejestrów",
+                            "Spis poleceń i rejestrów języka ZML z przykładami, do pisania programów ruchu.",
+                            "Podstawy języka", "Komendy", "Rejestry", kExampleHeader, "Parametr", "Dostęp", "odczyt",
+                            "zapis/odczyt", "Zakres", "Wartości", kHtmlIntro};
+  static const PageTexts en{"en", "The ZML language - commands and registers",
+                            "The commands and registers of the ZML language with examples, for writing motion programs.",
+                            "Language basics", "Commands", "Registers", "EXAMPLE:", "Parameter", "Access", "read",
+                            "write/read", "Range", "Values", kHtmlIntroEn};
+  return lang == Language::English ? en : pl;
+}
+
+}  // namespace
+
+std::string RenderLanguageHelpHtml(Language lang) {
+  const PageTexts& t = Texts(lang);
+  std::string out;
+  out += "<!DOCTYPE html>\n<html lang=\"" + std::string(t.lang) + "\">\n<head>\n<meta charset=\"utf-8\">\n";
+  out += "<title>" + std::string(t.title) + "</title>\n";
+  out +=
+      "<style>\nbody { font-family: sans-serif; }\ncode { font-family: monospace; }\n"
+      "table.ex td { padding: 1px 12px 1px 0; vertical-align: top; }\n</style>\n</head>\n<body>\n";
+  out += "<h1>" + std::string(t.title) + "</h1>\n";
+  out += "<p>" + std::string(t.lead) + "</p>\n";
+  out += "<p><a href=\"#podstawy\">" + std::string(t.basics) + "</a> | <a href=\"#komendy\">" +
+         std::string(t.commands) + "</a> | <a href=\"#rejestry\">" + std::string(t.registers) + "</a></p>\n";
+  out += t.intro;
+
+  out += "<h2 id=\"komendy\">" + std::string(t.commands) + "</h2>\n";
+  for (const CommandHelpEntry* entry : DocumentCommandEntries(lang)) {
     std::string title;
-    for (auto key : entry.keys) {
+    for (auto key : entry->keys) {
       if (!title.empty()) title += ", ";
       title += key;
     }
-    out += "<h3 id=\"cmd-" + std::string(entry.keys.front()) + "\">" + Escaped(title) + "</h3>\n<p>";
-    for (std::size_t i = 0; i < entry.description.size(); ++i) {
+    out += "<h3 id=\"cmd-" + std::string(entry->keys.front()) + "\">" + Escaped(title) + "</h3>\n<p>";
+    for (std::size_t i = 0; i < entry->description.size(); ++i) {
       if (i) out += "<br>\n";
-      AppendHtmlEscaped(out, entry.description[i]);
+      AppendHtmlEscaped(out, entry->description[i]);
     }
-    out += "</p>\n<p><b>" + std::string(kExampleHeader) + "</b></p>\n";
-    AppendHtmlExamples(out, entry.examples);
-    if (!entry.tip.empty()) out += "<p>" + Escaped(entry.tip) + "</p>\n";
+    out += "</p>\n<p><b>" + std::string(t.example) + "</b></p>\n";
+    AppendHtmlExamples(out, entry->examples);
+    if (!entry->tip.empty()) out += "<p>" + Escaped(entry->tip) + "</p>\n";
   }
 
-  out += "<h2 id=\"rejestry\">Rejestry</h2>\n";
-  for (const auto& entry : RegisterHelpEntries()) {
-    out += "<h3 id=\"reg-" + std::string(entry.key) + "\">" + Escaped(entry.key) + "</h3>\n<p>";
-    AppendHtmlEscaped(out, entry.description);
-    out += "</p>\n<table class=\"ex\">\n<tr><td>Parametr</td><td>" + Escaped(entry.parameter) +
-           "</td></tr>\n<tr><td>Dostęp</td><td>" + (entry.readOnly ? "odczyt" : "zapis/odczyt") + "</td></tr>\n";
-    if (entry.values.empty()) {
-      out += "<tr><td>Zakres</td><td>" + Escaped(entry.range) + "</td></tr>\n";
+  out += "<h2 id=\"rejestry\">" + std::string(t.registers) + "</h2>\n";
+  for (const RegisterHelpEntry* entry : DocumentRegisterEntries(lang)) {
+    out += "<h3 id=\"reg-" + std::string(entry->key) + "\">" + Escaped(entry->key) + "</h3>\n<p>";
+    AppendHtmlEscaped(out, entry->description);
+    out += "</p>\n<table class=\"ex\">\n<tr><td>" + std::string(t.parameter) + "</td><td>" +
+           Escaped(entry->parameter) + "</td></tr>\n<tr><td>" + std::string(t.access) + "</td><td>" +
+           std::string(entry->readOnly ? t.readOnly : t.readWrite) + "</td></tr>\n";
+    if (entry->values.empty()) {
+      out += "<tr><td>" + std::string(t.range) + "</td><td>" + Escaped(entry->range) + "</td></tr>\n";
     } else {
-      out += "<tr><td>Wartości</td><td>";
-      for (std::size_t i = 0; i < entry.values.size(); ++i) {
+      out += "<tr><td>" + std::string(t.values) + "</td><td>";
+      for (std::size_t i = 0; i < entry->values.size(); ++i) {
         if (i) out += "<br>";
-        AppendHtmlEscaped(out, entry.values[i]);
+        AppendHtmlEscaped(out, entry->values[i]);
       }
       out += "</td></tr>\n";
     }
-    out += "</table>\n<p><b>" + std::string(kExampleHeader) + "</b></p>\n";
-    AppendHtmlExamples(out, entry.examples);
+    out += "</table>\n<p><b>" + std::string(t.example) + "</b></p>\n";
+    AppendHtmlExamples(out, entry->examples);
   }
   out += "</body>\n</html>\n";
   return out;
+}
+
+bool LanguageHelpHasAnchor(std::string_view anchor) {
+  if (anchor.empty()) return false;
+  static const std::string page = RenderLanguageHelpHtml(Language::Polish);
+  return page.find("id=\"" + std::string(anchor) + "\"") != std::string::npos;
 }
 
 }  // namespace ktr

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "util/language.h"
+
 namespace ktr {
 
 struct HelpExample {
@@ -55,7 +57,26 @@ void RegisterHelp(std::string_view text, std::vector<std::string>& lines);
 std::vector<std::string> CommandHelpLines(const CommandHelpEntry& entry);
 std::vector<std::string> RegisterHelpLines(const RegisterHelpEntry& entry);
 
-// The language help page (HTML, UTF-8) the help window shows.
-std::string RenderLanguageHelpHtml();
+// The same entries in English: the same keys in the same order, the same
+// example code, English descriptions and explanations.
+const std::vector<CommandHelpEntry>& CommandHelpEntriesEn();
+const std::vector<RegisterHelpEntry>& RegisterHelpEntriesEn();
+
+// The entries of the language help page. The page covers every keyword and
+// every register: besides the entries above (which the editor's help memo
+// shows) it explains ELSE and the registers the memo leaves out. Commands in
+// the order of the memo with ELSE after IF; registers in register table order.
+std::vector<const CommandHelpEntry*> DocumentCommandEntries(Language lang);
+std::vector<const RegisterHelpEntry*> DocumentRegisterEntries(Language lang);
+
+// The language help page (HTML, UTF-8) the help window shows; docs/zml_help.html
+// and docs/zml_help_en.html are these pages.
+std::string RenderLanguageHelpHtml(Language lang = Language::Polish);
+
+// The anchor of the page's entry for a keyword or register name ("cmd-WHILE"
+// for "ENDWHILE", "reg-OUT" for "OUT"), empty for another word.
+std::string LanguageHelpAnchor(std::string_view word);
+// Whether the page has an element with this id.
+bool LanguageHelpHasAnchor(std::string_view anchor);
 
 }  // namespace ktr

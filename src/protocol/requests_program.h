@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "protocol/request.h"
+#include "util/record_sizes.h"
 
 namespace ktr {
 
@@ -46,7 +47,6 @@ inline constexpr std::uint32_t kNoBreakpoint = 0xFFFF;
 Request BuildBreakpoint(std::uint32_t instructionIndex);
 
 inline constexpr std::size_t kInstructionRecordSize = 16;
-inline constexpr std::size_t kPositionRecordSize = 18;
 using InstructionBytes = std::array<std::uint8_t, kInstructionRecordSize>;
 using PositionRecordBytes = std::array<std::uint8_t, kPositionRecordSize>;
 

@@ -14,10 +14,11 @@
 #include <string_view>
 #include <vector>
 
+#include "util/record_sizes.h"
+
 namespace ktr {
 
 inline constexpr int kMaxPositions = 227;
-inline constexpr std::size_t kPositionRecordSize = 18;
 // 227 records, then the u16 count and the u16 checksum.
 inline constexpr std::size_t kPositionBlockSize = kMaxPositions * kPositionRecordSize + 4;  // 4090
 inline constexpr std::size_t kPositionCountOffset = kMaxPositions * kPositionRecordSize;   // 4086

@@ -259,19 +259,129 @@ TEST(HelpExamplesTest, CheckerCatchesAWrongExample) {
 }
 
 
-// The help page shipped in docs/ is generated from the entries. Run the tests
-// with KTR_UPDATE_DOCS=1 to rewrite it after changing a text.
-TEST(LanguageHelpPageTest, ShippedPageMatchesTheEntries) {
-  const std::string html = RenderLanguageHelpHtml();
+// The help pages shipped in docs/ are generated from the entries. Run the tests
+// with KTR_UPDATE_DOCS=1 to rewrite them after changing a text.
+void ExpectShippedPage(const char* file, Language lang) {
+  const std::string html = RenderLanguageHelpHtml(lang);
   const std::string path =
-      (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "docs" / "zml_help.html").string();
+      (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "docs" / file).string();
   if (const char* update = std::getenv("KTR_UPDATE_DOCS"); update && std::string(update) == "1") {
     std::ofstream(path, std::ios::binary) << html;
   }
   std::ifstream in(path, std::ios::binary);
   ASSERT_TRUE(in.good()) << path;
   const std::string shipped((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_TRUE(shipped == html) << "docs/zml_help.html is out of date; run with KTR_UPDATE_DOCS=1";
+  EXPECT_TRUE(shipped == html) << "docs/" << file << " is out of date; run with KTR_UPDATE_DOCS=1";
+}
+
+TEST(LanguageHelpPageTest, ShippedPageMatchesTheEntries) { ExpectShippedPage("zml_help.html", Language::Polish); }
+
+TEST(LanguageHelpPageTest, ShippedEnglishPageMatchesTheEntries) {
+  ExpectShippedPage("zml_help_en.html", Language::English);
+}
+
+// Every keyword and every register of the language has its entry on both pages,
+// and the words each entry names are shown in its examples.
+TEST(LanguageHelpPageTest, PagesCoverEveryCommandAndRegister) {
+  for (Language lang : {Language::Polish, Language::English}) {
+    SCOPED_TRACE(lang == Language::English ? "English" : "Polish");
+    const std::string html = RenderLanguageHelpHtml(lang);
+    std::set<std::string_view> keys;
+    for (const CommandHelpEntry* entry : DocumentCommandEntries(lang)) {
+      ASSERT_FALSE(entry->examples.empty()) << entry->keys.front();
+      ASSERT_FALSE(entry->description.empty()) << entry->keys.front();
+      for (auto key : entry->keys) {
+        EXPECT_TRUE(keys.insert(key).second) << "twice: " << key;
+        const bool used = std::any_of(entry->examples.begin(), entry->examples.end(), [&](const HelpExample& ex) {
+          return ex.code.substr(0, key.size()) == key;
+        });
+        EXPECT_TRUE(used) << "no example begins with " << key;
+      }
+    }
+    for (const auto& kw : kKeywords) {
+      EXPECT_TRUE(keys.count(kw.name)) << "no entry for " << kw.name;
+      EXPECT_NE(html.find("id=\"" + LanguageHelpAnchor(kw.name) + "\""), std::string::npos) << kw.name;
+    }
+    EXPECT_EQ(keys.size(), kKeywords.size());
+
+    const auto regs = DocumentRegisterEntries(lang);
+    ASSERT_EQ(regs.size(), kRegisters.size());
+    for (std::size_t i = 0; i < kRegisters.size(); ++i) {
+      const RegisterHelpEntry& entry = *regs[i];
+      EXPECT_EQ(entry.key, kRegisters[i].name) << "register table order";
+      EXPECT_EQ(entry.readOnly, kRegisters[i].readOnly) << entry.key;
+      EXPECT_FALSE(entry.description.empty()) << entry.key;
+      EXPECT_TRUE(entry.range.empty() != entry.values.empty()) << entry.key;
+      const bool used = std::any_of(entry.examples.begin(), entry.examples.end(), [&](const HelpExample& ex) {
+        return ex.code.find(entry.key) != std::string_view::npos;
+      });
+      EXPECT_TRUE(used) << "no example uses " << entry.key;
+      EXPECT_NE(html.find("id=\"reg-" + std::string(entry.key) + "\""), std::string::npos) << entry.key;
+    }
+  }
+}
+
+// What a reader of either page copies must compile: every entry's examples,
+// written one after another, form a program the compiler accepts.
+TEST(LanguageHelpPageTest, EveryExampleOfBothPagesCompiles) {
+  for (Language lang : {Language::Polish, Language::English}) {
+    for (const CommandHelpEntry* entry : DocumentCommandEntries(lang))
+      EXPECT_TRUE(ExamplesCompile(entry->keys.front(), entry->examples));
+    for (const RegisterHelpEntry* entry : DocumentRegisterEntries(lang))
+      EXPECT_TRUE(ExamplesCompile(entry->key, entry->examples));
+  }
+}
+
+// Both pages show the same code; only the words around it differ.
+TEST(LanguageHelpPageTest, EnglishEntriesMirrorThePolishOnes) {
+  const auto plCmd = DocumentCommandEntries(Language::Polish);
+  const auto enCmd = DocumentCommandEntries(Language::English);
+  ASSERT_EQ(plCmd.size(), enCmd.size());
+  for (std::size_t i = 0; i < plCmd.size(); ++i) {
+    SCOPED_TRACE(std::string(plCmd[i]->keys.front()));
+    EXPECT_EQ(plCmd[i]->keys, enCmd[i]->keys);
+    EXPECT_EQ(plCmd[i]->description.size(), enCmd[i]->description.size());
+    EXPECT_EQ(plCmd[i]->tip, enCmd[i]->tip);
+    ASSERT_EQ(plCmd[i]->examples.size(), enCmd[i]->examples.size());
+    for (std::size_t k = 0; k < plCmd[i]->examples.size(); ++k) {
+      EXPECT_EQ(plCmd[i]->examples[k].code, enCmd[i]->examples[k].code);
+      EXPECT_TRUE(IsAscii(enCmd[i]->examples[k].explanation)) << enCmd[i]->examples[k].explanation;
+    }
+    for (auto line : enCmd[i]->description) EXPECT_TRUE(IsAscii(line)) << line;
+  }
+  const auto plReg = DocumentRegisterEntries(Language::Polish);
+  const auto enReg = DocumentRegisterEntries(Language::English);
+  ASSERT_EQ(plReg.size(), enReg.size());
+  for (std::size_t i = 0; i < plReg.size(); ++i) {
+    SCOPED_TRACE(std::string(plReg[i]->key));
+    EXPECT_EQ(plReg[i]->key, enReg[i]->key);
+    EXPECT_EQ(plReg[i]->parameter, enReg[i]->parameter);
+    EXPECT_EQ(plReg[i]->readOnly, enReg[i]->readOnly);
+    EXPECT_EQ(plReg[i]->values.size(), enReg[i]->values.size());
+    EXPECT_EQ(plReg[i]->range.empty(), enReg[i]->range.empty());
+    ASSERT_EQ(plReg[i]->examples.size(), enReg[i]->examples.size());
+    for (std::size_t k = 0; k < plReg[i]->examples.size(); ++k)
+      EXPECT_EQ(plReg[i]->examples[k].code, enReg[i]->examples[k].code);
+    EXPECT_TRUE(IsAscii(enReg[i]->description)) << enReg[i]->description;
+  }
+  // The memo's own English list is the same list without the page-only entries.
+  EXPECT_EQ(CommandHelpEntriesEn().size(), CommandHelpEntries().size());
+  EXPECT_EQ(RegisterHelpEntriesEn().size(), RegisterHelpEntries().size());
+}
+
+TEST(LanguageHelpPageTest, AnchorsOfWords) {
+  EXPECT_EQ(LanguageHelpAnchor("SET"), "cmd-SET");
+  EXPECT_EQ(LanguageHelpAnchor("ENDWHILE"), "cmd-WHILE");
+  EXPECT_EQ(LanguageHelpAnchor("CASE"), "cmd-SWITCH");
+  EXPECT_EQ(LanguageHelpAnchor("ELSE"), "cmd-ELSE");
+  EXPECT_EQ(LanguageHelpAnchor("OUT"), "reg-OUT");
+  EXPECT_EQ(LanguageHelpAnchor("TIM"), "reg-TIM");
+  EXPECT_EQ(LanguageHelpAnchor("OUT1"), "");
+  EXPECT_EQ(LanguageHelpAnchor("set"), "");
+  EXPECT_TRUE(LanguageHelpHasAnchor("komendy"));
+  EXPECT_TRUE(LanguageHelpHasAnchor("reg-POWER"));
+  EXPECT_FALSE(LanguageHelpHasAnchor("reg-NOTHING"));
+  EXPECT_FALSE(LanguageHelpHasAnchor(""));
 }
 
 TEST(LanguageHelpPageTest, PageListsEveryEntryAndEscapesCode) {

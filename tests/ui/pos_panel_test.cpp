@@ -1,0 +1,304 @@
+// The position table window: the grid as the table, add, delete, clear, the
+// row check with its red frame and box, insertion into the program and the
+// position file, with the boxes and file choices recorded.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstring>
+
+#include "ui_tfpospanel.h"
+#include "workbench/lines_document.h"
+#include "workbench/ui/tf_pos_panel.h"
+
+namespace ktr {
+namespace {
+
+using ::testing::ElementsAre;
+using testing::LinesDocument;
+
+class PosPanelTest : public ::testing::Test {
+ protected:
+  PosPanelTest() {
+    TFPosPanel::Prompts prompts;
+    prompts.message = [this](const QString& text, const QString& caption, QMessageBox::Icon) {
+      boxes << caption + ": " + text;
+    };
+    prompts.ask = [this](const QString& text, const QString& caption, QMessageBox::Icon, bool okCancel) {
+      questions << caption + ": " + text + (okCancel ? " [OK/Anuluj]" : " [Tak/Nie]");
+      if (answers.isEmpty()) return false;
+      return answers.takeFirst();
+    };
+    prompts.chooseFile = [this](bool) { return chosenPath; };
+    panel.SetPrompts(prompts);
+    panel.SetDocument([this] { return &doc; });
+  }
+
+  QTableWidget& grid() { return *panel.ui().StringGrid_Pos; }
+  QString cell(int row, int column) {
+    QTableWidgetItem* it = grid().item(row, column);
+    return it ? it->text() : QStringLiteral("<none>");
+  }
+  QStringList rowTexts(int row) {
+    QStringList r;
+    for (int c = 0; c < 6; ++c) r << cell(row, c);
+    return r;
+  }
+  void type(int row, int column, const QString& text) { grid().item(row, column)->setText(text); }
+  QString path(const char* name) const { return QDir(dir.path()).filePath(QString::fromLatin1(name)); }
+  QByteArray read(const QString& p) {
+    QFile f(p);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+  }
+  void write(const QString& p, const QByteArray& bytes) {
+    QFile f(p);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+
+  TFPosPanel panel;
+  LinesDocument doc{{"VABS 10", "END"}, 1};
+  QStringList boxes;
+  QStringList questions;
+  QList<bool> answers;
+  QString chosenPath;
+  QTemporaryDir dir;
+};
+
+TEST_F(PosPanelTest, NewWindowHoldsPositionZero) {
+  EXPECT_EQ(panel.windowTitle(), "Tablica pozycji napędów");
+  ASSERT_EQ(grid().columnCount(), 6);
+  QStringList headers;
+  for (int c = 0; c < 6; ++c) headers << grid().horizontalHeaderItem(c)->text();
+  EXPECT_EQ(headers, (QStringList{"Nr", "Nazwa", "M1/X", "M2/Y", "M3/Vel/R", "M4/A"}));
+  const std::vector<int> widths = {25, 75, 55, 55, 55, 55};
+  for (int c = 0; c < 6; ++c) EXPECT_EQ(grid().columnWidth(c), widths[std::size_t(c)]);
+  ASSERT_EQ(grid().rowCount(), 1);
+  EXPECT_EQ(rowTexts(0), (QStringList{"0", "POS0", "x", "x", "x", "x"}));
+  EXPECT_FALSE(grid().item(0, 0)->flags() & Qt::ItemIsEditable);
+  PositionBlock block{};
+  EXPECT_TRUE(panel.Encode(block).ok);
+  EXPECT_EQ(PositionBlockCount(block), 1);
+  EXPECT_EQ(block[1], 0);
+}
+
+TEST_F(PosPanelTest, AddAppendsNumberedPositionsUpToTheLimit) {
+  panel.ui().Bit_AddPos->click();
+  ASSERT_EQ(grid().rowCount(), 2);
+  EXPECT_EQ(rowTexts(1), (QStringList{"1", "POS2", "0.0", "0.0", "0.0", "0.0"}));
+  panel.SetDecimalSeparator(',');
+  panel.AddPosition();
+  EXPECT_EQ(rowTexts(2), (QStringList{"2", "POS3", "0,0", "0,0", "0,0", "0,0"}));
+  while (grid().rowCount() < kMaxPositions) panel.AddPosition();
+  EXPECT_TRUE(boxes.isEmpty());
+  panel.ui().Bit_AddPos->click();
+  EXPECT_EQ(grid().rowCount(), kMaxPositions);
+  EXPECT_EQ(boxes, QStringList{"Uwaga: Maksymalna ilość pozycji"});
+  EXPECT_EQ(panel.table().size(), kMaxPositions);
+}
+
+TEST_F(PosPanelTest, EditsReachTheTableAndEncode) {
+  panel.AddPosition();
+  type(1, 1, "CEL");
+  type(1, 2, "12.5");
+  type(1, 3, "x");
+  type(1, 4, " 3 ");
+  type(1, 5, "X");
+  EXPECT_EQ(panel.table().row(1).name, "CEL");
+  PositionBlock block{};
+  ASSERT_TRUE(panel.Encode(block).ok);
+  EXPECT_EQ(PositionBlockCount(block), 2);
+  const auto* rec = block.data() + kPositionRecordSize;
+  EXPECT_EQ(rec[0], 0);
+  EXPECT_EQ(rec[1], 0b0101);
+  float m1 = 0, m3 = 0;
+  std::memcpy(&m1, rec + 2, 4);
+  std::memcpy(&m3, rec + 10, 4);
+  EXPECT_EQ(m1, 12.5f);
+  EXPECT_EQ(m3, 3.0f);
+  EXPECT_EQ(FindPositionByName(panel.table(), "CEL"), 1);
+  EXPECT_EQ(FindPositionByName(panel.table(), "cel"), std::nullopt);
+}
+
+TEST_F(PosPanelTest, RefusedRowIsFramedAndReported) {
+  panel.AddPosition();
+  type(1, 1, "MOVEPTP");
+  EXPECT_FALSE(panel.CheckAndShow(1));
+  EXPECT_TRUE(panel.IsMarked(1));
+  EXPECT_EQ(boxes, QStringList{"Błąd wprowadzonej pozycji: Niedozwolone znaki lub zastrzeżona nazwa w nazwie pozycji "});
+  type(1, 1, "P-1");
+  EXPECT_FALSE(panel.CheckAndShow(1));
+  type(1, 1, "CEL");
+  type(1, 3, "1,5");  // the wrong separator is a bad coordinate, same box
+  EXPECT_FALSE(panel.CheckAndShow(1));
+  EXPECT_EQ(boxes.size(), 3);
+  type(1, 3, "1.5");
+  EXPECT_TRUE(panel.CheckAndShow(1));
+  EXPECT_FALSE(panel.IsMarked(1));
+  EXPECT_EQ(boxes.size(), 3);
+
+  // A failed encode shows the first refused row; count and checksum stay.
+  type(1, 2, "abc");
+  PositionBlock block{};
+  const auto result = panel.Encode(block);
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.badIndex, 1);
+  EXPECT_TRUE(panel.IsMarked(1));
+  EXPECT_EQ(PositionBlockCount(block), 0);
+  EXPECT_EQ(boxes.size(), 4);
+}
+
+TEST_F(PosPanelTest, EnterAndClicksCheckRows) {
+  panel.AddPosition();
+  panel.AddPosition();
+  type(1, 1, "IF");
+  // Enter on the grid checks its current row.
+  grid().setCurrentCell(1, 2);
+  QTest::keyClick(&grid(), Qt::Key_Return);
+  EXPECT_TRUE(panel.IsMarked(1));
+  EXPECT_EQ(boxes.size(), 1);
+  // A click into another row checks the row last clicked (row 0 at first: fine).
+  Q_EMIT grid().cellPressed(1, 1);
+  EXPECT_EQ(boxes.size(), 1);
+  // Leaving row 1 for row 2 checks row 1 again.
+  Q_EMIT grid().cellPressed(2, 1);
+  EXPECT_EQ(boxes.size(), 2);
+  // A click on the name cell of the row last checked does not check it again;
+  // another column does.
+  Q_EMIT grid().cellPressed(2, 1);
+  EXPECT_EQ(boxes.size(), 2);
+  type(1, 1, "CEL");
+  Q_EMIT grid().cellPressed(2, 3);
+  EXPECT_EQ(boxes.size(), 2);
+  Q_EMIT grid().cellPressed(1, 1);
+  EXPECT_TRUE(panel.IsMarked(1));
+  Q_EMIT grid().cellPressed(2, 1);
+  EXPECT_FALSE(panel.IsMarked(1));
+  EXPECT_EQ(boxes.size(), 2);
+}
+
+TEST_F(PosPanelTest, DeleteAsksAndRenumbers) {
+  panel.AddPosition();
+  panel.AddPosition();
+  grid().setCurrentCell(1, 1);
+  answers = {false};
+  panel.ui().Btn_DeletePos->click();
+  EXPECT_EQ(grid().rowCount(), 3);
+  answers = {true};
+  panel.ui().Btn_DeletePos->click();
+  EXPECT_EQ(questions, (QStringList{"Usuwanie wiersza: Usunąć wybraną pozycję? [Tak/Nie]",
+                                    "Usuwanie wiersza: Usunąć wybraną pozycję? [Tak/Nie]"}));
+  ASSERT_EQ(grid().rowCount(), 2);
+  EXPECT_EQ(rowTexts(0), (QStringList{"0", "POS0", "x", "x", "x", "x"}));
+  EXPECT_EQ(rowTexts(1), (QStringList{"1", "POS3", "0.0", "0.0", "0.0", "0.0"}));
+  EXPECT_EQ(panel.table().row(1).name, "POS3");
+
+  // The last position stays, without a question.
+  grid().setCurrentCell(1, 1);
+  answers = {true};
+  panel.DeleteCurrentPosition();
+  grid().setCurrentCell(0, 1);
+  questions.clear();
+  panel.DeleteCurrentPosition();
+  EXPECT_TRUE(questions.isEmpty());
+  EXPECT_EQ(grid().rowCount(), 1);
+
+  // No row chosen.
+  grid().setCurrentCell(-1, -1);
+  panel.DeleteCurrentPosition();
+  EXPECT_EQ(boxes, QStringList{"Usuwanie wiersza: Nie wybrano wiersza do usunięcia"});
+}
+
+TEST_F(PosPanelTest, ClearAsksTwiceAndKeepsPositionZero) {
+  type(0, 1, "START");
+  for (int i = 0; i < 4; ++i) panel.AddPosition();
+  answers = {true, false};
+  panel.ui().Btn_ClearPosTable->click();
+  EXPECT_EQ(grid().rowCount(), 5);
+  answers = {true, true};
+  panel.ui().Btn_ClearPosTable->click();
+  EXPECT_EQ(questions, (QStringList{"Uwaga: Usunąć wszystkie pozycje? [Tak/Nie]",
+                                    "Potwierdzenie: Operacja usunie wszystkie dodane pozycje [OK/Anuluj]",
+                                    "Uwaga: Usunąć wszystkie pozycje? [Tak/Nie]",
+                                    "Potwierdzenie: Operacja usunie wszystkie dodane pozycje [OK/Anuluj]"}));
+  ASSERT_EQ(grid().rowCount(), 1);
+  EXPECT_EQ(rowTexts(0), (QStringList{"0", "START", "x", "x", "x", "x"}));
+}
+
+TEST_F(PosPanelTest, InsertsTheCurrentPositionIntoTheProgram) {
+  panel.AddPosition();
+  grid().setCurrentCell(1, 3);
+  panel.ui().Btn_AddPosToEditor->click();
+  EXPECT_THAT(doc.lines, ElementsAre("VABS 10", "MOVEPTP @POS2", "END"));
+}
+
+TEST_F(PosPanelTest, SaveAndLoadAreByteExact) {
+  type(0, 1, "Góra");
+  panel.AddPosition();
+  type(1, 2, "12.5");
+  type(1, 3, "x");
+  type(1, 4, " 3 ");
+  chosenPath = path("pos.csv");
+  panel.ui().Btn_SavePosTable->click();
+  const QByteArray expected = QByteArray("G\xF3ra;x;x;x;x\r\nPOS2;12.5;x; 3 ;0.0\r\n");
+  EXPECT_EQ(read(chosenPath), expected);
+  EXPECT_TRUE(boxes.isEmpty());
+
+  TFPosPanel other;
+  other.SetPrompts({[this](const QString& t, const QString& c, QMessageBox::Icon) { boxes << c + ": " + t; }, {},
+                    [this](bool) { return chosenPath; }});
+  other.ui().Btn_LoadPosTable->click();
+  ASSERT_EQ(other.ui().StringGrid_Pos->rowCount(), 2);
+  EXPECT_EQ(other.table().rows(), panel.table().rows());
+  EXPECT_EQ(other.ui().StringGrid_Pos->item(0, 1)->text(), "Góra");
+  EXPECT_EQ(other.ui().StringGrid_Pos->item(1, 0)->text(), "1");
+  EXPECT_EQ(other.ui().StringGrid_Pos->item(1, 4)->text(), " 3 ");
+  const QString again = path("again.csv");
+  ASSERT_TRUE(other.SaveTo(again));
+  EXPECT_EQ(read(again), expected);
+  EXPECT_TRUE(boxes.isEmpty());
+}
+
+TEST_F(PosPanelTest, LoadStopsAtALineWithAnEmptyField) {
+  const QString p = path("bad.csv");
+  write(p, "A;1;2;3;4\nB;5;6;7;8\r\nC;1;;3;4\r\nD;1;2;3;4\r\n");
+  EXPECT_FALSE(panel.LoadFrom(p));
+  EXPECT_EQ(boxes, QStringList{"Plik pozycji: Błąd pliku - nie wczytano wszystkich pozycji."});
+  ASSERT_EQ(grid().rowCount(), 2);
+  EXPECT_EQ(rowTexts(1), (QStringList{"1", "B", "5", "6", "7", "8"}));
+  // Loaded rows are not checked until used.
+  EXPECT_FALSE(panel.IsMarked(0));
+}
+
+TEST_F(PosPanelTest, FileFailuresAreReportedAndChangeNothing) {
+  panel.AddPosition();
+  EXPECT_FALSE(panel.LoadFrom(path("missing.csv")));
+  EXPECT_EQ(grid().rowCount(), 2);
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_TRUE(boxes[0].startsWith("Plik pozycji: Nie można odczytać pliku"));
+
+  type(1, 1, "A;B");
+  const QString p = path("semi.csv");
+  EXPECT_FALSE(panel.SaveTo(p));
+  EXPECT_FALSE(QFile::exists(p));
+  EXPECT_EQ(boxes.size(), 2);
+
+  type(1, 1, "CEL");
+  EXPECT_FALSE(panel.SaveTo(path("no/such/dir/x.csv")));
+  EXPECT_EQ(boxes.size(), 3);
+  // A cancelled file choice does nothing.
+  chosenPath.clear();
+  panel.SaveFileAsked();
+  panel.LoadFileAsked();
+  EXPECT_EQ(boxes.size(), 3);
+}
+
+}  // namespace
+}  // namespace ktr
