@@ -2,11 +2,16 @@
 // labels, definitions, comments and every block kind.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "compiler/compile_run.h"
+#include "compiler/in_memory_compile.h"
+#include "util/cp1250.h"
 
 namespace {
 
@@ -73,5 +78,39 @@ void BM_CompileMixedProgram(benchmark::State& state) {
   state.counters["records"] = compiler->image.instructionCount;
 }
 BENCHMARK(BM_CompileMixedProgram)->Unit(benchmark::kMicrosecond);
+
+// A program of the golden corpus as the editor holds it: UTF-8 text.
+std::string CorpusText(const char* name) {
+  std::ifstream in(std::string(KTR_SOURCE_DIR) + "/tests/compiler/golden/" + name + ".prg", std::ios::binary);
+  const std::string cp1250((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return Cp1250ToUtf8(cp1250);
+}
+
+// The check the editor runs after a pause in typing: the whole document,
+// compiled in memory into per-line diagnostics. Each iteration changes one
+// character in the middle first, as a keystroke would.
+void CheckWhileTyping(benchmark::State& state, const char* name) {
+  std::string text = CorpusText(name);
+  if (text.empty()) {
+    state.SkipWithError("corpus program not found");
+    return;
+  }
+  InMemoryCompiler checker;
+  checker.options().isPositionName = [](std::string_view n) { return n == "POS0"; };
+  const std::size_t middle = text.find("\nSET ", text.size() / 2) + 5;
+  std::size_t diagnostics = 0;
+  for (auto _ : state) {
+    text[middle] = text[middle] == ' ' ? '\t' : ' ';
+    const InMemoryCompileResult& r = checker.CompileUtf8(text);
+    diagnostics = r.diagnostics.size();
+    benchmark::DoNotOptimize(r.checksum);
+  }
+  state.counters["lines"] = double(std::count(text.begin(), text.end(), '\n') + 1);
+  state.counters["diagnostics"] = double(diagnostics);
+}
+void BM_CheckWhileTyping_Full2000(benchmark::State& state) { CheckWhileTyping(state, "full_2000"); }
+void BM_CheckWhileTyping_Errors2000(benchmark::State& state) { CheckWhileTyping(state, "random_2000"); }
+BENCHMARK(BM_CheckWhileTyping_Full2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CheckWhileTyping_Errors2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -5,7 +5,8 @@
 //
 // Counters (milliseconds): the period between poll transmissions (median,
 // 1st and 99th percentile, worst) and the interval between the status replies
-// that come back (median, 99th percentile).
+// that come back (median, 99th percentile). The second benchmark does the same
+// while the virtual controller runs a tight program loop from power-on.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -36,6 +37,7 @@
 #include "protocol/status_line.h"
 #include "link/null_ports.h"
 #include "sim_process.h"
+#include "util/link_checksum.h"
 #include "util/qt/qt_timer.h"
 
 using ktr::bench::SimProcess;
@@ -67,12 +69,31 @@ std::vector<double> Intervals(const std::vector<std::int64_t>& timesUs) {
   return out;
 }
 
-void BM_PollPeriodOverPty(benchmark::State& state) {
+// A compiled file holding a two-record endless loop: SET V0 = V0 + 1, JUMP 0.
+std::string WriteLoopProgram() {
+  std::vector<std::uint8_t> file(36094, 0);
+  const std::uint8_t set[16] = {0x01, 0xFD, 0, 0, 0, 0xFD, 0, 0, 0, 0, 0x2B, 0xFE, 0x00, 0x00, 0x80, 0x3F};
+  const std::uint8_t jump[16] = {0x09};
+  std::copy(std::begin(set), std::end(set), file.begin());
+  std::copy(std::begin(jump), std::end(jump), file.begin() + 16);
+  const std::uint16_t sum = ktr::LinkChecksum(file.data(), 32);
+  file[32000] = 2;
+  file[32002] = std::uint8_t(sum);
+  file[32003] = std::uint8_t(sum >> 8);
+  const std::string path = (std::filesystem::temp_directory_path() / "ktr_poll_bench_loop.voz").string();
+  if (FILE* f = std::fopen(path.c_str(), "wb")) {
+    std::fwrite(file.data(), 1, file.size(), f);
+    std::fclose(f);
+  }
+  return path;
+}
+
+void RunPolls(benchmark::State& state, const std::vector<std::string>& simArgs) {
   App();
   for (auto _ : state) {
     SimProcess sim;
     std::string error;
-    if (!sim.Start(&error)) {
+    if (!sim.Start(&error, simArgs)) {
       state.SkipWithError(error.c_str());
       return;
     }
@@ -144,8 +165,17 @@ void BM_PollPeriodOverPty(benchmark::State& state) {
     state.counters["reply_gap_p99_ms"] = Percentile(replyGaps, 99);
     const ktr::LinkHealth health = link.Health();
     state.counters["round_trip_mean_ms"] = health.roundTrip.meanMs;
+    state.counters["program_state"] = double(device.status.programState());
+    state.counters["sim_cpu_ms"] = sim.cpuMs();
   }
 }
+
+void BM_PollPeriodOverPty(benchmark::State& state) { RunPolls(state, {}); }
 BENCHMARK(BM_PollPeriodOverPty)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_PollPeriodOverPtyWithProgramRunning(benchmark::State& state) {
+  RunPolls(state, {"--program", WriteLoopProgram(), "--start-mode", "1"});
+}
+BENCHMARK(BM_PollPeriodOverPtyWithProgramRunning)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -52,3 +52,16 @@ if(KTR_UI_TESTS)
   gtest_discover_tests(ui_tests DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS ui ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endif()
+
+# The hidapi backend against a scripted hidapi (tests/hid/fake_hidapi.cpp),
+# linked instead of the library, so read errors and unplugging can be played.
+file(GLOB KTR_HID_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/hid/*.cpp)
+if(KTR_HID_TESTS)
+  add_executable(hidapi_backend_tests ${KTR_HID_TESTS} ${CMAKE_SOURCE_DIR}/src/link/hid/hidapi_backend.cpp)
+  target_compile_options(hidapi_backend_tests PRIVATE ${KTR_WARNINGS})
+  target_include_directories(hidapi_backend_tests PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests
+    ${HIDAPI_INCLUDE_DIRS})
+  target_link_libraries(hidapi_backend_tests PRIVATE ktr_link Qt6::Core Qt6::Test GTest::gtest)
+  set_target_properties(hidapi_backend_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  gtest_discover_tests(hidapi_backend_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ui)
+endif()

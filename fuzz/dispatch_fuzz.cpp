@@ -1,10 +1,13 @@
 // Arbitrary bytes from the link: once as a serial chunk through the frame
-// check, once as a whole HID report, each into the reply dispatcher, and the
-// live display painted from whatever status that left behind.
+// check, once as a stream through the frame finder (split in two, joined
+// with what earlier inputs left), once as a whole HID report, each into the
+// reply dispatcher, and the live display painted from whatever status that
+// left behind.
 
 #include <cstddef>
 #include <cstdint>
 
+#include "link/frame_finder.h"
 #include "link/link_frame.h"
 #include "protocol/dispatcher.h"
 #include "protocol/status_display.h"
@@ -54,7 +57,15 @@ struct World {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static World w;
+  static ktr::FrameFinder finder(
+      [](const std::uint8_t* frame, std::size_t n) {
+        if (auto message = ktr::CheckChunk(frame, n)) w.dispatcher.DispatchReply(message->data(), message->size());
+      },
+      {});
   if (auto message = ktr::CheckChunk(data, size)) w.dispatcher.DispatchReply(message->data(), message->size());
+  finder.Push(data, size / 2);
+  finder.Push(data + size / 2, size - size / 2);
+  if (size % 3 == 0) finder.DropPartial();
   w.dispatcher.DispatchReply(data, size);
 
   ktr::DisplayInputs in;

@@ -14,16 +14,12 @@
 #include "params/config_exchange.h"
 #include "params/settings_file.h"
 #include "params/user_registers.h"
+#include "protocol/protocol_texts.h"
 #include "protocol/replies.h"
 
 namespace ktr::cli {
 namespace {
 
-constexpr int kReplyDeadlineMs = 10000;
-
-bool IsReply(const std::uint8_t* m, std::size_t length, MessageCode code) {
-  return m[0] == std::uint8_t(code) && ReplyComplete(m, length);
-}
 
 const std::string* SinglePort(const Args& args) {
   if (args.ports.size() == 1) return &args.ports[0];
@@ -40,19 +36,15 @@ int Usage(const char* text) {
 
 int ConfigRead(const Args& args, const std::string& port, const std::string& path) {
   Session s;
-  s.onReply = [&](const std::uint8_t* m, std::size_t length) {
-    if (!IsReply(m, length, MessageCode::ReadStartMode)) return;
+  // The connection has just read the whole configuration; it is saved as read.
+  s.ConnectThen(port, args.baud, [&] {
     const int activate = std::max(s.startModeIndex, 0);
     const ControllerConfig config = ConfigFromDeviceState(s.state(), activate);
     if (const auto error = SaveSettingsFile(path, config, activate)) {
       return s.Fail("ktr: " + path + ": " + *error, kExitUsage);
     }
-    std::printf("%s: %s\n", s.statusLine().text().c_str(), path.c_str());
+    std::printf("%s: %s\n", Tr(texts::kSettingsRead), path.c_str());
     s.Finish(kExitOk);
-  };
-  s.ConnectThen(port, args.baud, [&] {
-    s.exchange().ReadFromDevice();
-    s.SetDeadline(kReplyDeadlineMs, Tr(kNoReplyText));
   });
   return s.Run();
 }
@@ -61,27 +53,61 @@ int ConfigRead(const Args& args, const std::string& port, const std::string& pat
 // delay, which the file does not hold, stays as the controller has it), takes
 // it through the configuration page as the workbench does, then writes the
 // drive block, the I/O blocks and the start mode, each after the previous one
-// was acknowledged.
+// was confirmed, and reads the configuration back to check that the
+// controller holds what was written.
 int ConfigWrite(const Args& args, const std::string& port, const std::string& path) {
   const FileBytes file = ReadWholeFile(path);
   if (!file.exists || file.error) {
     std::fprintf(stderr, "ktr: %s: %s\n", path.c_str(), file.error ? file.error->c_str() : "no such file");
     return kExitUsage;
   }
-  enum class Step { Reading, Drive, Io, StartMode } step = Step::Reading;
-  const char* stepNames[] = {"odczyt ustawień", "blok napędu", "bloki wejść/komunikacji", "tryb uruchamiania"};
   Session s;
+  ControllerConfig wanted;
+  auto fail = [&](const char* step) {
+    return [&s, step](const ChainResult& r) {
+      if (!r.ok) s.Fail(r.text + " (" + step + ")");
+    };
+  };
 
-  auto startWriting = [&] {
+  auto verify = [&] {
+    s.exchange().ReadFromDevice([&](const ChainResult& r) {
+      if (!r.ok) return s.Fail(r.text + " (odczyt kontrolny)");
+      const ControllerConfig held = ConfigFromDeviceState(s.state(), std::max(s.startModeIndex, 0));
+      if (held.axis.ToBytes() != wanted.axis.ToBytes() || held.inputs.ToBytes() != wanted.inputs.ToBytes() ||
+          held.analog.ToBytes() != wanted.analog.ToBytes() || held.rs485.ToBytes() != wanted.rs485.ToBytes() ||
+          s.startModeIndex != int(wanted.startMode.Activate)) {
+        return s.Fail("ktr: the controller holds other settings than were written");
+      }
+      std::printf("%s: %s\n", Tr(texts::kSettingsSaved), path.c_str());
+      s.Finish(kExitOk);
+    });
+  };
+  auto writeStartMode = [&] {
+    const bool sent = s.exchange().SaveStartModeToDevice(s.configPage, [&](const ChainResult& r) {
+      if (!r.ok) return fail("tryb uruchamiania")(r);
+      verify();
+    });
+    if (!sent && !s.finished()) s.Fail("ktr: " + path + ": no start mode; nothing more written", kExitUsage);
+  };
+  auto writeIo = [&] {
+    const FillResult io = s.exchange().SaveIoToDevice(s.configPage, '.', [&](const ChainResult& r) {
+      if (!r.ok) return fail("bloki wejść/komunikacji")(r);
+      writeStartMode();
+    });
+    if (!io.ok() && !s.finished()) s.Fail("ktr: " + path + ": " + (io.refusal.empty() ? "I/O blocks not taken" : io.refusal));
+  };
+
+  s.ConnectThen(port, args.baud, [&] {
     ConfigPage& page = s.configPage;
-    ControllerConfig config = ConfigFromDeviceState(s.state(), std::max(s.startModeIndex, 0));
-    LoadSettingsToPage(path, page, config, PageDeviceOf(s.state()), '.');
+    if (const auto error = s.exchange().LoadFromFile(path, page, '.')) {
+      return s.Fail("ktr: " + path + ": " + *error, kExitUsage);
+    }
     // Nothing is sent unless every block can be taken from the page whole.
     ConfigPage probe = page;
-    ControllerConfig checked = config;
-    const FillResult drive = FillDriveFromPage(probe, checked.axis, '.');
+    wanted = ConfigFromDeviceState(s.state(), std::max(page.Rb_RunProgramMode, 0));
+    const FillResult drive = FillDriveFromPage(probe, wanted.axis, '.');
     const FillResult io =
-        drive.ok() ? FillIoFromPage(probe, checked.analog, checked.rs485, checked.inputs, '.') : FillResult{};
+        drive.ok() ? FillIoFromPage(probe, wanted.analog, wanted.rs485, wanted.inputs, '.') : FillResult{};
     for (const FillResult* r : {&drive, &io}) {
       if (r->ok()) continue;
       return s.Fail("ktr: " + path + ": the value for " + std::string(r->control) + " cannot be used; nothing written",
@@ -93,46 +119,23 @@ int ConfigWrite(const Args& args, const std::string& port, const std::string& pa
         std::fprintf(stderr, "ktr: %s limited to %s\n", std::string(f.control).c_str(), field.text.c_str());
       }
     }
-    step = Step::Drive;
-    s.exchange().SaveDriveToDevice(page, '.');
-  };
-
-  s.onReply = [&](const std::uint8_t* m, std::size_t length) {
-    if (step == Step::Reading && IsReply(m, length, MessageCode::ReadStartMode)) {
-      startWriting();
-    } else if (step == Step::Drive && IsReply(m, length, MessageCode::WriteAxisParams)) {
-      step = Step::Io;
-      s.exchange().SaveIoToDevice(s.configPage, '.');
-    } else if (step == Step::Io && IsReply(m, length, MessageCode::WriteRs485Params)) {
-      step = Step::StartMode;
-      s.exchange().SaveStartModeToDevice(s.configPage);
-    } else if (step == Step::StartMode && IsReply(m, length, MessageCode::WriteStartMode)) {
-      std::printf("Ustawienia zapisane w sterowniku: %s\n", path.c_str());
-      s.Finish(kExitOk);
-    }
-  };
-  s.ConnectThen(port, args.baud, [&] {
-    s.onNoReply = [&] { s.Fail(std::string(Tr(kNoReplyText)) + " (" + stepNames[int(step)] + ")"); };
-    s.exchange().ReadFromDevice();
-    s.SetDeadline(kReplyDeadlineMs, Tr(kNoReplyText));
+    const FillResult sent = s.exchange().SaveDriveToDevice(page, '.', [&](const ChainResult& r) {
+      if (!r.ok) return fail("blok napędu")(r);
+      writeIo();
+    });
+    if (!sent.ok() && !s.finished()) s.Fail("ktr: " + path + ": " + sent.refusal);
   });
   return s.Run();
 }
 
 int ConfigFactory(const Args& args, const std::string& port) {
   Session s;
-  std::string restoredText;
-  s.onReply = [&](const std::uint8_t* m, std::size_t length) {
-    if (IsReply(m, length, MessageCode::FactoryRestore)) {
-      restoredText = s.statusLine().text();
-    } else if (!restoredText.empty() && IsReply(m, length, MessageCode::ReadStartMode)) {
-      std::printf("%s\n", restoredText.c_str());
-      s.Finish(kExitOk);
-    }
-  };
   s.ConnectThen(port, args.baud, [&] {
-    s.exchange().RestoreFactory();
-    s.SetDeadline(kReplyDeadlineMs, Tr(kNoReplyText));
+    s.exchange().RestoreFactory([&](const ChainResult& r) {
+      if (!r.ok) return s.Fail(r.text);
+      std::printf("%s\n", r.text.c_str());
+      s.Finish(kExitOk);
+    });
   });
   return s.Run();
 }
@@ -218,14 +221,11 @@ int RegWrite(const Args& args, const std::string& port) {
     return kExitUsage;
   }
   Session s;
-  s.onReply = [&](const std::uint8_t* m, std::size_t length) {
-    if (!IsReply(m, length, MessageCode::UserRegWrite)) return;
-    std::printf("%s\n", s.statusLine().text().c_str());
-    s.Finish(kExitOk);
-  };
   s.ConnectThen(port, args.baud, [&] {
-    Send(s.sender(), out.request);
-    s.SetDeadline(kReplyDeadlineMs, Tr(kNoReplyText));
+    s.Request(out.request, [&](const std::vector<std::uint8_t>&) {
+      std::printf("%s\n", s.statusLine().text().c_str());
+      s.Finish(kExitOk);
+    });
   });
   return s.Run();
 }
@@ -257,26 +257,24 @@ int RegRetentive(const Args& args, const std::string& port) {
   }
   const Request request = BuildRetentiveRequest(action, RetentiveCodesFromConfig());
   Session s;
-  s.onReply = [&](const std::uint8_t* m, std::size_t length) {
-    if (!IsReply(m, length, MessageCode::RetentiveRegs)) return;
-    const auto result = ReadRetentiveReply(m, length);
-    const auto r = RetentiveResult(result.value_or(0));
-    const bool done = result && (r == RetentiveResult::ReadFromMemory || r == RetentiveResult::Reset ||
-                                 r == RetentiveResult::Saved || r == RetentiveResult::AlreadyIdentical);
-    if (done) {
-      std::printf("%s\n", s.statusLine().text().c_str());
-      return s.Finish(kExitOk);
-    }
-    // Refusals (too frequent saves, a failed save) and answers the firmware
-    // does not define: the latter mean the action codes do not match it.
-    const bool known = result && (r == RetentiveResult::Refused || r == RetentiveResult::SaveFailed);
-    s.Fail(known ? s.statusLine().text()
-                 : "ktr: the controller refused the action (answer " + std::to_string(int(m[1])) +
-                       "); check the Retentive codes in config.ini");
-  };
   s.ConnectThen(port, args.baud, [&] {
-    Send(s.sender(), request);
-    s.SetDeadline(kReplyDeadlineMs, Tr(kNoReplyText));
+    s.Request(request, [&](const std::vector<std::uint8_t>& reply) {
+      const auto result = ReadRetentiveReply(reply.data(), reply.size());
+      const auto r = RetentiveResult(result.value_or(0));
+      const bool done = result && (r == RetentiveResult::ReadFromMemory || r == RetentiveResult::Reset ||
+                                   r == RetentiveResult::Saved || r == RetentiveResult::AlreadyIdentical);
+      if (done) {
+        std::printf("%s\n", s.statusLine().text().c_str());
+        return s.Finish(kExitOk);
+      }
+      // Refusals (too frequent saves, a failed save) and answers the firmware
+      // does not define: the latter mean the action codes do not match it.
+      const bool known = result && (r == RetentiveResult::Refused || r == RetentiveResult::SaveFailed);
+      s.Fail(known ? s.statusLine().text()
+                   : "ktr: the controller refused the action (answer " +
+                         std::to_string(reply.size() > 1 ? int(reply[1]) : -1) +
+                         "); check the Retentive codes in config.ini");
+    });
   });
   return s.Run();
 }

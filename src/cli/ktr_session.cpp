@@ -24,7 +24,9 @@ Session::Session() {
   statusLine_ = std::make_unique<StatusLine>(timers_);
   dispatcher_ = std::make_unique<Dispatcher>(*link_, *statusLine_, state_, *this);
   poller_ = std::make_unique<Poller>(*link_, *this);
-  exchange_ = std::make_unique<ConfigExchange>(*link_, state_);
+  exchange_ = std::make_unique<ConfigExchange>(state_, dispatcher_->chains());
+  // Every connection starts with a read of the controller's configuration.
+  link_->AddLinkListener([this](bool up) { dispatcher_->chains().LinkChanged(up); });
 
   link_->SetMessageSink(this);
   link_->SetPollStep([this] {
@@ -75,24 +77,16 @@ bool Session::ConnectThen(const std::string& port, int baud, std::function<void(
   onNotFound = [this, noDevice] { Fail(noDevice); };
   onNoReply = [this, noReply] { Fail(noReply); };
   onLinkLost = [this, noReply] { Fail(noReply); };
-  // A late reply to a second probe starts a configuration read of its own;
-  // a command sent in the middle of it would be replaced by that exchange's
-  // next request (one request is outstanding at a time). So the command waits
-  // until the link has been quiet (polling, nothing awaiting a reply) for
-  // 150 ms.
+  // The link reads the controller's configuration as soon as it is up; the
+  // command starts once that read has ended, so what it writes is checked
+  // against a known configuration and its requests queue behind nothing.
   onLinkUp = [this, whenUp = std::move(whenUp)]() mutable {
-    quietTicks_ = 0;
-    settle_.setInterval(50);
-    QObject::disconnect(&settle_, nullptr, nullptr, nullptr);
-    QObject::connect(&settle_, &QTimer::timeout, [this, whenUp]() {
-      const bool quiet = link_->PollTimerActive() && link_->GetReplyWait() != ReplyWait::Waiting;
-      quietTicks_ = quiet ? quietTicks_ + 1 : 0;
-      if (quietTicks_ < 3) return;
-      settle_.stop();
+    exchange_->ReadFromDevice([this, whenUp](const ChainResult& r) {
+      if (finished_) return;
+      if (!r.ok) return Fail(r.text + " (" + Tr(kReadingConfigStep) + ")");
       ClearDeadline();
       whenUp();
     });
-    settle_.start();
   };
   // The connect check gives up after four probes; this only guards against
   // a port that swallows everything without ever closing.
@@ -166,6 +160,17 @@ void Session::OnStatusText(const std::string& text) {
   if (link_->GetReplyWait() == ReplyWait::TimedOut && text == Tr(kNoReplyText)) {
     if (onNoReply) onNoReply();
   }
+}
+
+void Session::Request(const ktr::Request& r, std::function<void(const std::vector<std::uint8_t>&)> answered) {
+  const SendStatus status = Send(*link_, r, [this, answered = std::move(answered)](const RequestOutcome& o) {
+    if (finished_) return;
+    if (!o.answered()) {
+      return Fail(Tr(o.result == RequestOutcome::Result::LinkLost ? kLinkLostText : kNoReplyText));
+    }
+    answered(o.reply);
+  });
+  if (!Accepted(status)) Fail(Tr(RefusalText(status)));
 }
 
 void Session::onMessage(const std::uint8_t* message, std::size_t length) {

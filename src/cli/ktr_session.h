@@ -34,6 +34,8 @@
 
 namespace ktr::cli {
 
+inline constexpr BiText kReadingConfigStep{"odczyt ustawień", "reading the settings"};
+
 // Exit codes of every command.
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitNoDevice = 1;  // nothing answered, a reply was missing or the controller refused
@@ -74,7 +76,8 @@ class Session : public DispatchHooks, public PollSource, public MessageSink {
   bool Connect(const std::string& port, int baud);
   // Connect() with the usual failure handling: no answer, a missing reply
   // and a lost link end the command with exit code 1; `whenUp` runs once the
-  // link is up. False when the port could not be opened.
+  // link is up and the controller's configuration has been read. False when
+  // the port could not be opened.
   bool ConnectThen(const std::string& port, int baud, std::function<void()> whenUp);
   // Searches the ports in the given order, every baud rate of each; no ports
   // means the machine's own list.
@@ -83,11 +86,15 @@ class Session : public DispatchHooks, public PollSource, public MessageSink {
   // Runs the event loop until Finish(); returns the exit code.
   int Run();
   void Finish(int code);
+  bool finished() const { return finished_; }
   // Prints `message` on stderr and finishes with `code`.
   void Fail(const std::string& message, int code = kExitNoDevice);
   // Ends the command with a failure when it has not finished within `ms`.
   void SetDeadline(int ms, std::string message);
   void ClearDeadline() { deadline_.stop(); }
+  // Sends r and calls `answered` with its reply; a refusal, a missing reply
+  // or a lost link ends the command with exit code 1 and the reason.
+  void Request(const ktr::Request& r, std::function<void(const std::vector<std::uint8_t>& reply)> answered);
 
   ConnectionManager& link() { return *link_; }
   Dispatcher& dispatcher() { return *dispatcher_; }
@@ -134,9 +141,6 @@ class Session : public DispatchHooks, public PollSource, public MessageSink {
   std::unique_ptr<Poller> poller_;
   std::unique_ptr<ConfigExchange> exchange_;
   QTimer deadline_;
-  // Waits for the exchanges the connection starts by itself to end.
-  QTimer settle_;
-  int quietTicks_ = 0;
   QTimer signalWatch_;
   std::string deadlineMessage_;
   bool searching_ = false;

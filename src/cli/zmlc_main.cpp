@@ -11,12 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -104,22 +101,40 @@ std::string ParseArguments(int argc, char** argv, Arguments& args, bool& help) {
   return {};
 }
 
-// Lines separated by CR LF, LF or CR; a final line end leaves an empty last line.
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string current;
+// Lines separated by CR LF, LF or CR; a final line end leaves an empty last
+// line. The lines are views of text.
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  lines.reserve(text.size() / 16 + 1);
+  std::size_t start = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(std::move(current));
-      current.clear();
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      current.push_back(c);
-    }
+    if (c != '\r' && c != '\n') continue;
+    lines.push_back(text.substr(start, i - start));
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
   }
-  lines.push_back(std::move(current));
+  lines.push_back(text.substr(start));
   return lines;
+}
+
+// The whole file in one read; nullopt when it cannot be read.
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return std::nullopt;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return std::nullopt;
+  std::string text;
+  char buffer[65536];
+  for (;;) {
+    const std::size_t n = std::fread(buffer, 1, sizeof buffer, f);
+    text.append(buffer, n);
+    if (n < sizeof buffer) break;
+  }
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) return std::nullopt;
+  return text;
 }
 
 std::uint16_t CodeOrDefault(int value, std::uint16_t def) {
@@ -148,7 +163,7 @@ class StdoutSink : public CompileSink {
   void MarkBreakpointLine(int) override {}
 };
 
-void PrintListing(const CompilerState& state, const std::vector<std::string>& lines) {
+void PrintListing(const CompilerState& state, const std::vector<std::string_view>& lines) {
   static const char kHex[] = "0123456789ABCDEF";
   for (int r = 0; r < state.image.instructionCount; ++r) {
     const int line = state.lineMap.recordToLine[std::size_t(r)];
@@ -182,18 +197,12 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  std::ifstream in(args.program, std::ios::binary);
-  std::error_code ec;
-  if (!in || std::filesystem::is_directory(args.program, ec)) {
+  const std::optional<std::string> text = ReadWholeFile(args.program);
+  if (!text) {
     std::cerr << "zmlc: cannot read " << args.program << "\n";
     return 2;
   }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    std::cerr << "zmlc: cannot read " << args.program << "\n";
-    return 2;
-  }
-  const std::vector<std::string> lines = SplitLines(text);
+  const std::vector<std::string_view> lines = SplitLines(*text);
 
   const PositionTable positions = MakeDefaultPositionTable();
   CompileOptions options;

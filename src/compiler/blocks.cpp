@@ -22,37 +22,103 @@ InstructionRecord ReadRecord(const RecordArray& records, int record) {
 
 }  // namespace
 
-PrepassResult LabelPrepass(CompilerContext& ctx, const std::vector<std::string>& lines) {
+namespace {
+
+// One walk for both pre-passes; with out set, every command is also encoded
+// (JUMP excepted) and remembered.
+template <typename Lines>
+CachedPrepass RunPrepass(CompilerContext& ctx, const Lines& lines, std::vector<PrepassLine>* out) {
   ctx.BeginPass();
   ctx.labels.Clear();
+  CachedPrepass cached;
   int recordCount = 0;
   bool lastWasLabel = false;
   int lastLabelLine = -1;
+  ClassifiedLine c;
+  if (out) out->resize(lines.size());
+  // The line of every definition the pass accepts, in definition order.
+  std::vector<std::size_t> definitionLines;
   for (std::size_t L = 0; L < lines.size(); ++L) {
-    ClassifiedLine c = ClassifyLine(ctx, lines[L]);
+    const std::size_t definitionsBefore = ctx.definitions.entries().size();
+    ClassifyLine(ctx, lines[L], c);
+    if (out && ctx.definitions.entries().size() > definitionsBefore) definitionLines.push_back(L);
+    bool unknownInterrupt = false;
     if (c.lineClass == kLineInterruptLabel) {
       InterruptLabel il;
-      if (!ParseInterruptLabel(c.labelName, il)) continue;
+      unknownInterrupt = !ParseInterruptLabel(c.labelName, il);
     }
-    if (c.lineClass == kLineLabel || c.lineClass == kLineInterruptLabel) {
-      ctx.labels.Append(c.labelName, recordCount);
-      lastLabelLine = int(L);
-      lastWasLabel = true;
-    }
-    if (c.lineClass == kLineInterruptLabel || c.lineClass == kLineCommand) {
-      if (c.lineClass == kLineCommand && c.opcode == kOpSet) {
-        // Variables come into existence here as they will in the main pass,
-        // so implicit SETs classify alike in both passes.
-        TokenList operands(std::make_move_iterator(c.tokens.begin() + 1), std::make_move_iterator(c.tokens.end()));
-        InstructionRecord scratch;
-        EncodeSetOperands(ctx, operands, scratch);
+    if (!unknownInterrupt) {
+      if (c.lineClass == kLineLabel || c.lineClass == kLineInterruptLabel) {
+        ctx.labels.Append(c.labelName, recordCount);
+        lastLabelLine = int(L);
+        lastWasLabel = true;
       }
-      ++recordCount;
-      lastWasLabel = false;
+      if (c.lineClass == kLineInterruptLabel || c.lineClass == kLineCommand) {
+        if (!out && c.lineClass == kLineCommand && c.opcode == kOpSet) {
+          // Variables come into existence here as they will in the main pass,
+          // so implicit SETs classify alike in both passes.
+          TokenList operands(c.tokens.begin() + 1, c.tokens.end());
+          InstructionRecord scratch;
+          EncodeSetOperands(ctx, operands, scratch);
+        }
+        ++recordCount;
+        lastWasLabel = false;
+      }
     }
+    if (!out) continue;
+
+    PrepassLine& p = (*out)[L];
+    p.lineClass = c.lineClass;
+    p.opcode = c.opcode;
+    p.labelName = {};
+    p.jumpArgs = 0;
+    p.jumpLabel = {};
+    p.result = 0;
+    p.record = InstructionRecord{};
+    if (c.lineClass == kLineLabel || c.lineClass == kLineInterruptLabel) {
+      // The label name is the first token, a view of the line.
+      p.labelName = c.tokens[0];
+    } else if (c.lineClass == kLineCommand) {
+      p.record.bytes[0] = c.opcode;
+      if (c.opcode == kOpJump) {
+        p.jumpArgs = c.tokens.size() - 1;
+        if (p.jumpArgs >= 1) p.jumpLabel = c.tokens[1];
+      } else {
+        // Encoding SETs here also creates their variables, as the main pass would.
+        c.tokens.erase(c.tokens.begin());
+        p.result = EncodeCommand(ctx, c.opcode, c.tokens, p.record);
+      }
+    }
+    p.variablesAfter = ctx.variables.size();
+    p.definitionsAfter = int(ctx.definitions.entries().size());
+    p.commentsAfter = ctx.comments;
   }
-  if (lastWasLabel) return PrepassResult{kErrLabelAtEnd, lastLabelLine};
-  return PrepassResult{};
+  if (out) {
+    cached.firstDifferentLine = lines.size();
+    const auto& definitions = ctx.definitions.entries();
+    for (std::size_t i = kNamedConstants.size(); i < definitions.size(); ++i)
+      if (ctx.labels.Find(definitions[i].first).has_value()) {
+        cached.firstDifferentLine = definitionLines[i - kNamedConstants.size()];
+        break;
+      }
+  }
+  if (lastWasLabel) cached.result = PrepassResult{kErrLabelAtEnd, lastLabelLine};
+  return cached;
+}
+
+}  // namespace
+
+PrepassResult LabelPrepass(CompilerContext& ctx, const std::vector<std::string>& lines) {
+  return RunPrepass(ctx, lines, nullptr).result;
+}
+
+PrepassResult LabelPrepass(CompilerContext& ctx, const std::vector<std::string_view>& lines) {
+  return RunPrepass(ctx, lines, nullptr).result;
+}
+
+CachedPrepass LabelPrepassForCompile(CompilerContext& ctx, const std::vector<std::string_view>& lines,
+                                     std::vector<PrepassLine>& out) {
+  return RunPrepass(ctx, lines, &out);
 }
 
 LinkResult ResolveBlocks(const std::vector<BlockRef>& refs, RecordArray& records) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "compiler/compiler_context.h"
@@ -39,6 +40,45 @@ struct PrepassResult {
 // nor records here, as they produce no record in the main pass; labels beyond
 // the 128th are not stored but still count as labels.
 PrepassResult LabelPrepass(CompilerContext& ctx, const std::vector<std::string>& lines);
+PrepassResult LabelPrepass(CompilerContext& ctx, const std::vector<std::string_view>& lines);
+
+// What the pre-pass of a compile run learnt about one line. The main pass
+// starts from the same state as the pre-pass and walks the same lines, so it
+// classifies and encodes every line alike; the one difference is that it
+// sees every label, where the pre-pass has seen only those above the line.
+// Only JUMP (which looks its label up) and a definition named like a later
+// label can therefore come out differently: the compile run redoes the
+// former, and from the latter on reads the lines afresh.
+struct PrepassLine {
+  int lineClass = 0;
+  std::uint8_t opcode = 0;
+  std::string_view labelName;  // label lines (a view of the source line)
+  // Commands other than JUMP: the encoder's result and the record it filled.
+  int result = 0;
+  InstructionRecord record;
+  // JUMP: its argument tokens (views of the source line).
+  std::size_t jumpArgs = 0;
+  std::string_view jumpLabel;
+  // The pass state after this line: variables and definitions in the tables,
+  // and the block-comment state.
+  int variablesAfter = 0;
+  int definitionsAfter = 0;
+  BlockCommentState commentsAfter;
+};
+
+struct CachedPrepass {
+  PrepassResult result;
+  // The first line defining a name that a later label also takes: the main
+  // pass refuses that definition, so from this line on it must read the lines
+  // itself. The line count when there is none.
+  std::size_t firstDifferentLine = 0;
+};
+
+// The pre-pass of a compile run: LabelPrepass, and every line's class and
+// encoding kept in lines for the main pass. Leaves ctx in the state after the
+// last line.
+CachedPrepass LabelPrepassForCompile(CompilerContext& ctx, const std::vector<std::string_view>& lines,
+                                     std::vector<PrepassLine>& out);
 
 using RecordArray = std::array<InstructionRecord, kMaxRecords>;
 

@@ -421,6 +421,98 @@ void RegisterHelp(std::string_view text, std::vector<std::string>& lines) {
 namespace {
 
 // The fixed texts of the help page in one language.
+// ---- How the controller executes a program ----------------------------
+// What the virtual controller (and this page) fixes where the entries above
+// are silent. Kept as one section of its own after the registers.
+constexpr std::string_view kHtmlExecution = R"html(<h2 id="wykonanie">Wykonanie programu w sterowniku</h2>
+<p>Zasady, według których sterownik (także Symulator) wykonuje program, tam gdzie opisy komend i rejestrów ich nie podają.</p>
+<h3>Czas i sterowanie programem</h3>
+<p>Każda komenda trwa 10 µs; <code>DELAY</code>, <code>WAIT</code> i <code>WAITPOS</code> czekają, a warunek <code>WAIT</code> jest sprawdzany co 1 ms.
+"Start" uruchamia program od pierwszej linii: zmienne, timery i konfiguracja przerwań są zerowane, wyjścia zostają.
+Program, którego suma kontrolna nie zgadza się z jego komendami, nie startuje (błąd CRC); bez programu - błąd "brak programu".
+"Stop" kończy program, napęd hamuje rampą DEC, wyjścia zostają. Po ostatniej linii program kończy się tak jak na <code>END</code>.</p>
+<p>Pauza zatrzymuje program przed kolejną komendą; <code>DELAY</code> nie odlicza czasu. Timery i przerwania cykliczne liczą dalej,
+chyba że zaznaczono "Wstrzymuj timery podczas pauzy". Zdarzenia przerwań z czasu pauzy są obsłużone po wznowieniu; "Start" w pauzie wznawia program.
+"Krok przód" wykonuje jedną komendę (<code>DELAY</code> kończy się od razu, <code>WAIT</code> z niespełnionym warunkiem zostaje na miejscu);
+"Krok tył" cofa wskazanie o jedną komendę, nie cofając jej skutków. Breakpoint zatrzymuje program przed wykonaniem swojej linii.</p>
+<h3>Wartości i działania</h3>
+<p>Obliczenia są na liczbach zmiennoprzecinkowych pojedynczej precyzji. <code>&amp; | % &gt;&gt; &lt;&lt;</code> działają na częściach całkowitych;
+<code>!</code> daje 1 dla 0, w przeciwnym razie 0; <code>&amp;&amp;</code> i <code>||</code> dają 0 lub 1. Kąty <code>sin cos tg ctg</code> i wyniki
+<code>asin acos</code> są w stopniach. Błędy programu: dzielenie przez zero (<code>/</code>, <code>%</code>), <code>sqrt</code> z liczby ujemnej,
+<code>tg</code> 90°, <code>ctg</code> 0°, <code>asin</code>/<code>acos</code> spoza -1...1, numer rejestru spoza zakresu.</p>
+<p>Rejestry Modbus: <code>$B</code> słowo 0...65535, <code>$I</code> -32768...32767 (wartość spoza zakresu zapisuje się jako najbliższa granica),
+<code>$D</code> liczba 32-bitowa i <code>$R</code> REAL w dwóch rejestrach (młodsze słowo pod podanym adresem), <code>$bN</code> - bit N%16 rejestru N/16.
+Adres spoza pamięci 0...998 to błąd Modbus "Nieistniejący rejestr (kod 2)". Funkcje <code>MODBUSR_...</code> pytają urządzenie na linii RS485;
+Symulator nie ma tam urządzeń, więc kończą się błędem "Brak odpowiedzi (TIMEOUT)".
+<code>MEM_COPY</code> i <code>MEM_SET</code> poza pamięcią: kod 2; <code>MEM_SET</code> z wartością spoza -32768...65535: kod 3.</p>
+<h3>Rejestry sterownika</h3>
+<p><code>OUT1</code>...<code>OUT16</code> (wartość różna od 0 włącza), <code>IN1</code>...<code>IN31</code>, <code>AIN1</code>.
+<code>TIM</code> liczy milisekundy, <code>TIMA</code> dziesiątki milisekund, <code>TIMB</code> sekundy; timery liczą w górę i zatrzymują się na 999999.
+<code>MOT</code> odczytuje 1, gdy napęd się obraca lub ma zadany ruch. <code>LIML</code>/<code>LIMR</code> działają, gdy <code>LIML</code> &lt; <code>LIMR</code>:
+ruch za granicę zatrzymuje się od razu ze stanem <code>M_POS_LIM_L</code>/<code>M_POS_LIM_R</code>. <code>XENC</code> = <code>ENC</code> / rozdzielczość enkodera;
+<code>POSGEN</code> - pozycja zadana krokami, <code>XERROR</code> - różnica między nią a enkoderem. <code>POWER</code>, <code>POWRED</code> - prąd w procentach.
+<code>MEM_RETENT_CTRL</code> działa na rejestrach 500...998 (jak przyciski strony rejestrów użytkownika); odczyt daje wynik ostatniej akcji (-1, -3, 0, 1, 2).</p>
+<h3>Ruch</h3>
+<p><code>HOME</code>, <code>VABS</code>, <code>VREL</code>, <code>PABS</code>, <code>PREL</code> rozpoczynają ruch i program idzie dalej; <code>WAITPOS</code> czeka na koniec
+pozycjonowania, bazowania lub korekcji pozycji (w trybie prędkości nie czeka). <code>BRAKE</code> hamuje rampą DEC, <code>STOP</code> zatrzymuje od razu.
+Wyłączniki krańcowe i czujnik bazowania są widziane przez wejścia wybrane w konfiguracji napędu, z ich negacją i symulacją.
+<code>PULSE</code> odwraca wyjście po podanym czasie w sekundach, a program idzie dalej; kolejny <code>PULSE</code> na tym samym wyjściu zastępuje poprzedni.
+<code>END</code> wyłącza napęd i wyjścia.</p>
+<h3>Bloki, skoki i przerwania</h3>
+<p><code>SWITCH</code>: wykonują się tylko linie pasującego <code>CASE</code>, do następnego <code>CASE</code> (bez przechodzenia dalej); bez pasującego - za <code>ENDSWITCH</code>.
+<code>RETURN</code> wraca za ostatni <code>JUMP</code> (jeden adres powrotu); <code>RETURN</code> bez <code>JUMP</code> to błąd "skok do nieistniejącej linii".</p>
+<p>Włączenie przerwania (<code>SET CFGINT_... = </code> wartość różna od 0) wymaga jego etykiety w programie, inaczej błąd "brak etykiety przerwania".
+Obsługiwane jest jedno przerwanie naraz; następne czekają, w kolejności IN1...IN31, MODBUS, TICK, TICK_100MS, TICK_1000MS, USER_REG0...USER_REG3.
+Przerwanie przychodzi też w czasie <code>DELAY</code> i <code>WAIT</code>; po <code>RETURN</code> <code>DELAY</code> kończy się w swoim pierwotnym czasie.
+Obsługa <code>HARDINT_</code> kończy się swoim <code>JUMP</code>, bez powrotu. <code>CFGINT_USER_REGn</code> (n = 0...3) to adres rejestru 1...998,
+którego zapis przez Modbus wywołuje przerwanie USER_REGn (0 wyłącza); MODBUS - zapis przez Modbus rejestrów 0...500.
+Program ustawiony na start wejściem IN1 rusza przy zboczu narastającym IN1, gdy jest zatrzymany.</p>
+)html";
+constexpr std::string_view kHtmlExecutionEn = R"html(<h2 id="wykonanie">How the controller executes a program</h2>
+<p>The rules the controller (the Simulator as well) follows where the command and register entries are silent.</p>
+<h3>Time and run control</h3>
+<p>Every command takes 10 µs; <code>DELAY</code>, <code>WAIT</code> and <code>WAITPOS</code> wait, and a <code>WAIT</code> condition is checked every 1 ms.
+"Start" runs the program from its first line: variables, timers and the interrupt configuration are cleared, outputs stay.
+A program whose checksum does not match its commands does not start (CRC error); without a program: "no program".
+"Stop" ends the program, the drive brakes with the DEC ramp, outputs stay. After its last line a program ends as at <code>END</code>.</p>
+<p>Pause holds the program before its next command; <code>DELAY</code> does not count. Timers and cyclic interrupts go on counting unless
+"stop timers while paused" is ticked. Interrupt events of the pause are served after it; "Start" while paused resumes.
+"Step forward" runs one command (<code>DELAY</code> ends at once, a <code>WAIT</code> whose condition is false stays);
+"Step back" moves back one command without undoing it. The breakpoint pauses the program before its line runs.</p>
+<h3>Values and operations</h3>
+<p>Arithmetic is single-precision floating point. <code>&amp; | % &gt;&gt; &lt;&lt;</code> work on whole parts; <code>!</code> gives 1 for 0 and 0 otherwise;
+<code>&amp;&amp;</code> and <code>||</code> give 0 or 1. Angles of <code>sin cos tg ctg</code> and results of <code>asin acos</code> are in degrees.
+Program errors: division by zero (<code>/</code>, <code>%</code>), <code>sqrt</code> of a negative number, <code>tg</code> 90°, <code>ctg</code> 0°,
+<code>asin</code>/<code>acos</code> outside -1...1, a register index outside its range.</p>
+<p>Modbus registers: <code>$B</code> word 0...65535, <code>$I</code> -32768...32767 (a value outside is stored as the nearest bound), <code>$D</code> 32-bit integer
+and <code>$R</code> REAL in two registers (low word at the address), <code>$bN</code> - bit N%16 of register N/16. An address outside memory 0...998 is the Modbus error
+"register does not exist (code 2)". The <code>MODBUSR_...</code> functions ask a device on the RS485 line; the Simulator has none, so they end with
+"no reply (TIMEOUT)". <code>MEM_COPY</code> and <code>MEM_SET</code> outside memory: code 2; <code>MEM_SET</code> with a value outside -32768...65535: code 3.</p>
+<h3>Controller registers</h3>
+<p><code>OUT1</code>...<code>OUT16</code> (any value but 0 switches on), <code>IN1</code>...<code>IN31</code>, <code>AIN1</code>.
+<code>TIM</code> counts milliseconds, <code>TIMA</code> tens of milliseconds, <code>TIMB</code> seconds; timers count up and stop at 999999.
+<code>MOT</code> reads 1 while the drive turns or has a motion to do. <code>LIML</code>/<code>LIMR</code> act when <code>LIML</code> &lt; <code>LIMR</code>:
+motion past them stops at once with <code>M_POS_LIM_L</code>/<code>M_POS_LIM_R</code>. <code>XENC</code> = <code>ENC</code> / encoder resolution;
+<code>POSGEN</code> - the position the steps made, <code>XERROR</code> - its difference from the encoder. <code>POWER</code>, <code>POWRED</code> - current in percent.
+<code>MEM_RETENT_CTRL</code> acts on registers 500...998 (as the user-register page's buttons); reading it gives the last action's result (-1, -3, 0, 1, 2).</p>
+<h3>Motion</h3>
+<p><code>HOME</code>, <code>VABS</code>, <code>VREL</code>, <code>PABS</code>, <code>PREL</code> start a motion and the program goes on; <code>WAITPOS</code> waits for positioning,
+homing or position correction to end (in velocity mode it does not wait). <code>BRAKE</code> brakes with the DEC ramp, <code>STOP</code> stops at once.
+Limit switches and the homing sensor are seen through the inputs the drive configuration chooses, with their negation and simulation.
+<code>PULSE</code> inverts the output after the time in seconds while the program goes on; another <code>PULSE</code> on the same output replaces it.
+<code>END</code> switches the drive and the outputs off.</p>
+<h3>Blocks, jumps and interrupts</h3>
+<p><code>SWITCH</code>: only the lines of the matching <code>CASE</code> run, up to the next <code>CASE</code> (no falling through); with no match, after <code>ENDSWITCH</code>.
+<code>RETURN</code> goes back after the last <code>JUMP</code> (one return address); <code>RETURN</code> without <code>JUMP</code> is the error "jump to non-exist line".</p>
+<p>Switching an interrupt on (<code>SET CFGINT_... = </code> a value other than 0) needs its label in the program, otherwise the error "no interrupt label".
+One interrupt is served at a time; the next wait, in the order IN1...IN31, MODBUS, TICK, TICK_100MS, TICK_1000MS, USER_REG0...USER_REG3.
+An interrupt also comes during <code>DELAY</code> and <code>WAIT</code>; after <code>RETURN</code> a <code>DELAY</code> ends at its original time.
+A <code>HARDINT_</code> handler ends with its <code>JUMP</code>, with no return. <code>CFGINT_USER_REGn</code> (n = 0...3) is the address of a register 1...998
+whose Modbus write raises USER_REGn (0 switches it off); MODBUS - a Modbus write to registers 0...500.
+A program set to start by input IN1 starts on a rising edge of IN1 while it is stopped.</p>
+)html";
+// ---- end of: How the controller executes a program ----------------------
+
 struct PageTexts {
   std::string_view lang;
   std::string_view title;
@@ -503,6 +595,7 @@ std::string RenderLanguageHelpHtml(Language lang) {
     out += "</table>\n<p><b>" + std::string(t.example) + "</b></p>\n";
     AppendHtmlExamples(out, entry->examples);
   }
+  out += lang == Language::English ? kHtmlExecutionEn : kHtmlExecution;
   out += "</body>\n</html>\n";
   return out;
 }

@@ -1,10 +1,9 @@
 // English help texts, and the entries only the language help page carries
 // (ELSE and the registers the editor's help memo leaves out), in both languages.
 
-#include "compiler/command_help.h"
-
 #include <algorithm>
 
+#include "compiler/command_help.h"
 #include "compiler/vocabulary.h"
 
 namespace ktr {
@@ -83,22 +82,22 @@ std::vector<CommandHelpEntry> BuildCommandEntriesEn() {
                 {"DELAY 0.5", "wait 0.5 s"},
                 {"JUMP MAIN", "jump to the label MAIN"}},
                {}});
-  e.push_back({{"STOP"},
-               {"Stops the drive at once, without a braking ramp."},
-               {{"VABS 100", "move at velocity 100"}, {"WAIT IN1 = 1", "wait for input 1"}, {"STOP", "stop without a ramp"}},
-               {}});
-  e.push_back({{"BRAKE"},
-               {"Stops the drive by setting velocity 0."},
-               {{"VABS 100", "move at velocity 100"},
-                {"WAIT IN2 = 1", "wait for input 2"},
-                {"BRAKE", "brake to velocity 0"}},
-               {}});
-  e.push_back({{"HOME"},
-               {"Homing at the given velocity: a positive velocity towards limit switch R,",
-                "a negative one towards limit switch L."},
-               {{"HOME 50", "homing at velocity 50 towards switch R"},
-                {"HOME -50", "homing at velocity 50 towards switch L"}},
-               {}});
+  e.push_back(
+      {{"STOP"},
+       {"Stops the drive at once, without a braking ramp."},
+       {{"VABS 100", "move at velocity 100"}, {"WAIT IN1 = 1", "wait for input 1"}, {"STOP", "stop without a ramp"}},
+       {}});
+  e.push_back(
+      {{"BRAKE"},
+       {"Stops the drive by setting velocity 0."},
+       {{"VABS 100", "move at velocity 100"}, {"WAIT IN2 = 1", "wait for input 2"}, {"BRAKE", "brake to velocity 0"}},
+       {}});
+  e.push_back(
+      {{"HOME"},
+       {"Homing at the given velocity: a positive velocity towards limit switch R,",
+        "a negative one towards limit switch L."},
+       {{"HOME 50", "homing at velocity 50 towards switch R"}, {"HOME -50", "homing at velocity 50 towards switch L"}},
+       {}});
   e.push_back({{"VABS"},
                {"Sets an absolute velocity (motion at the given velocity; the sign gives the direction).",
                 "The argument may not begin with the letter M."},
@@ -116,10 +115,11 @@ std::vector<CommandHelpEntry> BuildCommandEntriesEn() {
                 {"PABS 0", "back to position 0"},
                 {"PABS $R6", "move to the position held in Modbus register $R6"}},
                {}});
-  e.push_back({{"PREL"},
-               {"Moves by the given distance from the current position.", "The argument may not begin with the letter M."},
-               {{"PREL 10", "move by 10 in the positive direction"}, {"PREL -2.5", "move by 2.5 in the negative direction"}},
-               {}});
+  e.push_back(
+      {{"PREL"},
+       {"Moves by the given distance from the current position.", "The argument may not begin with the letter M."},
+       {{"PREL 10", "move by 10 in the positive direction"}, {"PREL -2.5", "move by 2.5 in the negative direction"}},
+       {}});
   e.push_back({{"WAITPOS"},
                {"Waits until the drive reaches its target position."},
                {{"PABS 200", "move to position 200"},
@@ -159,27 +159,56 @@ std::vector<CommandHelpEntry> BuildCommandEntriesEn() {
 
 std::vector<RegisterHelpEntry> BuildRegisterEntriesEn() {
   std::vector<RegisterHelpEntry> e;
-  e.push_back({"OUT", "One digital output of the controller; the output number is written after the name.",
-               "OUT1...OUTX", false, {}, {"0 (OFF) - output off", "1 (ON) - output on"},
+  e.push_back({"OUT",
+               "One digital output of the controller; the output number is written after the name.",
+               "OUT1...OUTX",
+               false,
+               {},
+               {"0 (OFF) - output off", "1 (ON) - output on"},
                {{"SET OUT1 = 1", "switch output 1 on"}, {"SET OUT2 = OFF", "switch output 2 off"}}});
-  e.push_back({"OUTPUTS", "All digital outputs at once, as a bit mask.", "---", false, "0...65535", {},
+  e.push_back({"OUTPUTS",
+               "All digital outputs at once, as a bit mask.",
+               "---",
+               false,
+               "0...65535",
+               {},
                {{"SET OUTPUTS = 0", "switch all outputs off"},
                 {"SET $I0 = OUTPUTS", "store the state of all outputs in Modbus register $I0"}}});
-  e.push_back({"IN", "One digital input of the controller; the input number is written after the name.", "IN1...INX",
-               true, {}, {"0 - low", "1 - high"},
-               {{"WAIT IN1 = 1", "wait for input 1 to go high"},
-                {"SET OUT1 = IN2", "copy the state of input 2 to output 1"}}});
-  e.push_back({"INPUTS", "All digital inputs at once, as a bit mask.", "---", true, "0...65535", {},
+  e.push_back(
+      {"IN",
+       "One digital input of the controller; the input number is written after the name.",
+       "IN1...INX",
+       true,
+       {},
+       {"0 - low", "1 - high"},
+       {{"WAIT IN1 = 1", "wait for input 1 to go high"}, {"SET OUT1 = IN2", "copy the state of input 2 to output 1"}}});
+  e.push_back({"INPUTS",
+               "All digital inputs at once, as a bit mask.",
+               "---",
+               true,
+               "0...65535",
+               {},
                {{"SET $I0 = INPUTS", "store the state of all inputs in Modbus register $I0"}}});
-  e.push_back({"AIN", "Analog input; the value scaled by the analog input configuration.", "AIN1...AINX", true,
-               "as scaled by the analog input configuration", {},
+  e.push_back({"AIN",
+               "Analog input; the value scaled by the analog input configuration.",
+               "AIN1...AINX",
+               true,
+               "as scaled by the analog input configuration",
+               {},
                {{"SET $R0 = AIN1", "store the value of analog input 1 in Modbus register $R0"},
                 {"WAIT AIN1 > 5.5", "wait until the analog input exceeds 5.5"}}});
-  e.push_back({"MOT", "Drive: writing switches the drive on or off, reading tells whether the drive is moving.", "---",
-               false, {},
+  e.push_back({"MOT",
+               "Drive: writing switches the drive on or off, reading tells whether the drive is moving.",
+               "---",
+               false,
+               {},
                {"write 0 - drive off", "write 1 - drive on", "read 0 - drive at rest", "read 1 - drive moving"},
                {{"SET MOT = 1", "switch the drive on"}, {"WAIT MOT = 0", "wait until the drive stops"}}});
-  e.push_back({"STATUS", "Drive state; the M_... constants stand for its values.", "---", true, {},
+  e.push_back({"STATUS",
+               "Drive state; the M_... constants stand for its values.",
+               "---",
+               true,
+               {},
                {"0 - M_OFF - drive off", "1 - M_ON - drive on", "2 - M_SPEED - velocity mode",
                 "3 - M_POS_SEARCH - moving to a position", "4 - M_POS_OK - position reached",
                 "5 - M_POS_ERROR - position error", "6 - M_HOMING - homing", "7 - M_FAULT - fault",
@@ -187,51 +216,117 @@ std::vector<RegisterHelpEntry> BuildRegisterEntriesEn() {
                 "10 - M_POS_LIM_R - right limit position reached"},
                {{"WAIT STATUS = M_POS_OK", "wait until the position is reached"},
                 {"SET $I2 = STATUS", "store the drive state in Modbus register $I2"}}});
-  e.push_back({"VMAX", "Maximum velocity in positioning (PABS and PREL moves).", "---", false,
-               "velocity in axis units per second [u/s]", {},
+  e.push_back({"VMAX",
+               "Maximum velocity in positioning (PABS and PREL moves).",
+               "---",
+               false,
+               "velocity in axis units per second [u/s]",
+               {},
                {{"SET VMAX = 200", "maximum velocity 200 u/s"}, {"PABS 1000", "move to position 1000"}}});
-  e.push_back({"VACT", "Current velocity of the drive.", "---", true, "velocity in axis units per second [u/s]", {},
+  e.push_back({"VACT",
+               "Current velocity of the drive.",
+               "---",
+               true,
+               "velocity in axis units per second [u/s]",
+               {},
                {{"SET $R8 = VACT", "store the current velocity in Modbus register $R8"},
                 {"WAIT VACT >= 100", "wait until the velocity reaches 100 u/s"}}});
-  e.push_back({"POS", "Current position of the drive; writing overwrites the position without any motion.", "---",
-               false, "position in axis units [u]", {},
+  e.push_back({"POS",
+               "Current position of the drive; writing overwrites the position without any motion.",
+               "---",
+               false,
+               "position in axis units [u]",
+               {},
                {{"SET POS = 0", "clear the position without motion"},
                 {"WAIT POS > 500", "wait until the position exceeds 500"}}});
-  e.push_back({"LIML", "Software position limit on the negative side.", "---", false, "position in axis units [u]", {},
+  e.push_back({"LIML",
+               "Software position limit on the negative side.",
+               "---",
+               false,
+               "position in axis units [u]",
+               {},
                {{"SET LIML = -1000", "limit motion to position -1000"}}});
-  e.push_back({"LIMR", "Software position limit on the positive side.", "---", false, "position in axis units [u]", {},
+  e.push_back({"LIMR",
+               "Software position limit on the positive side.",
+               "---",
+               false,
+               "position in axis units [u]",
+               {},
                {{"SET LIMR = 1000", "limit motion to position 1000"}}});
-  e.push_back({"ACC", "Acceleration (ramp up).", "---", false, "acceleration in axis units per second squared [u/s^2]",
-               {}, {{"SET ACC = 500", "accelerate at 500 u/s^2"}}});
-  e.push_back({"DEC", "Deceleration (ramp down).", "---", false,
-               "deceleration in axis units per second squared [u/s^2]", {},
+  e.push_back({"ACC",
+               "Acceleration (ramp up).",
+               "---",
+               false,
+               "acceleration in axis units per second squared [u/s^2]",
+               {},
+               {{"SET ACC = 500", "accelerate at 500 u/s^2"}}});
+  e.push_back({"DEC",
+               "Deceleration (ramp down).",
+               "---",
+               false,
+               "deceleration in axis units per second squared [u/s^2]",
+               {},
                {{"SET DEC = 500", "decelerate at 500 u/s^2"}}});
-  e.push_back({"ENC", "Encoder pulse counter; writing sets the counter.", "---", false, "number of encoder pulses", {},
+  e.push_back({"ENC",
+               "Encoder pulse counter; writing sets the counter.",
+               "---",
+               false,
+               "number of encoder pulses",
+               {},
                {{"SET ENC = 0", "clear the encoder counter"},
                 {"SET $D4 = ENC", "store the encoder counter in Modbus register $D4"}}});
-  e.push_back({"XENC", "Encoder counter converted to drive revolutions.", "---", true, "number of drive revolutions", {},
+  e.push_back({"XENC",
+               "Encoder counter converted to drive revolutions.",
+               "---",
+               true,
+               "number of drive revolutions",
+               {},
                {{"SET $R12 = XENC", "store the encoder position in Modbus register $R12"}}});
-  e.push_back({"TIMA", "Timers TIMA1...TIMA16 with a 10 ms time base.", "TIMA1...TIMA16", false, "0...999999", {},
+  e.push_back({"TIMA",
+               "Timers TIMA1...TIMA16 with a 10 ms time base.",
+               "TIMA1...TIMA16",
+               false,
+               "0...999999",
+               {},
                {{"SET TIMA1 = 0", "write 0 into timer TIMA1"},
                 {"SET $D6 = TIMA1", "store timer TIMA1 in Modbus register $D6"}}});
-  e.push_back({"TIMB", "Timers TIMB1...TIMB16 with a 1 s time base.", "TIMB1...TIMB16", false, "0...999999", {},
+  e.push_back({"TIMB",
+               "Timers TIMB1...TIMB16 with a 1 s time base.",
+               "TIMB1...TIMB16",
+               false,
+               "0...999999",
+               {},
                {{"SET TIMB2 = 500", "write 500 into timer TIMB2"},
                 {"SET $D8 = TIMB2", "store timer TIMB2 in Modbus register $D8"}}});
-  e.push_back({"CFGINT_IN", "Interrupt mode of input n (handled under the label INT_INn: or HARDINT_INn:).",
-               "CFGINT_IN1...CFGINT_INX", false, {},
-               {"0 (OFF) - interrupt off", "1 (RIS) - rising edge", "2 (FALL) - falling edge",
-                "3 (RIS_FALL) - both edges"},
-               {{"SET CFGINT_IN1 = RIS", "interrupt on the rising edge of input 1"},
-                {"SET CFGINT_IN2 = OFF", "switch the interrupt of input 2 off"}}});
+  e.push_back(
+      {"CFGINT_IN",
+       "Interrupt mode of input n (handled under the label INT_INn: or HARDINT_INn:).",
+       "CFGINT_IN1...CFGINT_INX",
+       false,
+       {},
+       {"0 (OFF) - interrupt off", "1 (RIS) - rising edge", "2 (FALL) - falling edge", "3 (RIS_FALL) - both edges"},
+       {{"SET CFGINT_IN1 = RIS", "interrupt on the rising edge of input 1"},
+        {"SET CFGINT_IN2 = OFF", "switch the interrupt of input 2 off"}}});
   e.push_back({"CFGINT_MODBUS",
                "Interrupt when user registers 0...500 are written over Modbus (handled under the label INT_MODBUS:).",
-               "---", false, {}, {"0 (OFF) - interrupt off", "4 (HIGH) - interrupt on"},
+               "---",
+               false,
+               {},
+               {"0 (OFF) - interrupt off", "4 (HIGH) - interrupt on"},
                {{"SET CFGINT_MODBUS = HIGH", "switch the Modbus write interrupt on"}}});
-  e.push_back({"CFGINT_TICK", "Cyclic interrupt every 10 ms (handled under the label INT_TICK:).", "---", false, {},
+  e.push_back({"CFGINT_TICK",
+               "Cyclic interrupt every 10 ms (handled under the label INT_TICK:).",
+               "---",
+               false,
+               {},
                {"0 (OFF) - interrupt off", "4 (HIGH) - interrupt on"},
                {{"SET CFGINT_TICK = HIGH", "switch the 10 ms interrupt on"},
                 {"SET CFGINT_TICK = OFF", "switch the cyclic interrupt off"}}});
-  e.push_back({"MEM_RETENT_CTRL", "Moves user memory 1000...2000 to or from the non-volatile memory.", "---", false, {},
+  e.push_back({"MEM_RETENT_CTRL",
+               "Moves user memory 1000...2000 to or from the non-volatile memory.",
+               "---",
+               false,
+               {},
                {"MEM_READ - read user memory back from the non-volatile memory",
                 "MEM_SAVE - save user memory to the non-volatile memory", "MEM_RESET - clear user memory"},
                {{"SET MEM_RETENT_CTRL = MEM_SAVE", "save registers 1000...2000 to the non-volatile memory"},
@@ -261,74 +356,101 @@ CommandHelpEntry ElseEntry(Language lang) {
           {}};
 }
 
-// The registers without a memo entry. Their texts say only what the
-// register's name, access and the interrupt sources establish.
+// The registers without a memo entry, described as the controller model of
+// the simulator (src/sim) implements them.
 std::vector<RegisterHelpEntry> ExtraRegisterEntries(Language lang) {
   std::vector<RegisterHelpEntry> e;
   const bool en = lang == Language::English;
   e.push_back({"POWER",
-               en ? "Drive power setting (motor current) as the controller keeps it."
-                  : "Ustawienie mocy napędu (prąd silnika) przechowywane przez sterownik.",
-               "---", false, en ? "as configured for the controller" : "według konfiguracji sterownika", {},
-               {{"SET $R14 = POWER", en ? "store the power setting in Modbus register $R14"
-                                        : "zapis ustawienia mocy do rejestru Modbus $R14"}}});
-  e.push_back({"POWRED",
-               en ? "Reduced drive power (current reduction at standstill) as the controller keeps it."
-                  : "Zredukowana moc napędu (redukcja prądu w spoczynku) przechowywana przez sterownik.",
-               "---", false, en ? "as configured for the controller" : "według konfiguracji sterownika", {},
-               {{"SET $R16 = POWRED", en ? "store the reduced power in Modbus register $R16"
-                                         : "zapis zredukowanej mocy do rejestru Modbus $R16"}}});
+               en ? "Motor current, in percent of the drive's maximum current (the current set in the configuration)."
+                  : "Prąd silnika w procentach prądu maksymalnego napędu (prąd ustawiany w konfiguracji).",
+               "---",
+               false,
+               "0...100 [%]",
+               {},
+               {{"SET POWER = 80", en ? "motor current 80 %" : "prąd silnika 80 %"},
+                {"SET $R14 = POWER", en ? "store the motor current in Modbus register $R14"
+                                        : "zapis prądu silnika do rejestru Modbus $R14"}}});
+  e.push_back(
+      {"POWRED",
+       en ? "Reduced current at standstill, in percent of the maximum current; 0 - no automatic reduction."
+          : "Prąd zredukowany w spoczynku w procentach prądu maksymalnego; 0 - bez automatycznej redukcji.",
+       "---",
+       false,
+       "0...100 [%]",
+       {},
+       {{"SET POWRED = 30", en ? "reduce the current to 30 % at standstill" : "redukcja prądu do 30 % w spoczynku"},
+        {"SET POWRED = 0", en ? "no automatic current reduction" : "bez automatycznej redukcji prądu"}}});
   e.push_back({"POSGEN",
                en ? "Position produced by the motion generator (the set position of the current move)."
                   : "Pozycja wytworzona przez generator ruchu (pozycja zadana bieżącego ruchu).",
-               "---", true, en ? "position in axis units [u]" : "pozycja w jednostkach osi [j]", {},
+               "---",
+               true,
+               en ? "position in axis units [u]" : "pozycja w jednostkach osi [j]",
+               {},
                {{"SET $R18 = POSGEN", en ? "store the generated position in Modbus register $R18"
                                          : "zapis pozycji z generatora do rejestru Modbus $R18"}}});
   e.push_back({"XERROR",
                en ? "Position error: the difference between the set and the actual position."
                   : "Błąd pozycji: różnica między pozycją zadaną a rzeczywistą.",
-               "---", true, en ? "position in axis units [u]" : "pozycja w jednostkach osi [j]", {},
+               "---",
+               true,
+               en ? "position in axis units [u]" : "pozycja w jednostkach osi [j]",
+               {},
                {{"SET $R20 = XERROR", en ? "store the position error in Modbus register $R20"
                                          : "zapis błędu pozycji do rejestru Modbus $R20"},
-                {"WAIT XERROR < 1", en ? "wait until the position error is below 1"
-                                       : "czekaj, aż błąd pozycji spadnie poniżej 1"}}});
+                {"WAIT XERROR < 1",
+                 en ? "wait until the position error is below 1" : "czekaj, aż błąd pozycji spadnie poniżej 1"}}});
   e.push_back({"VERROR",
                en ? "Velocity error: the difference between the set and the actual velocity."
                   : "Błąd prędkości: różnica między prędkością zadaną a rzeczywistą.",
-               "---", true, en ? "velocity in axis units per second [u/s]" : "prędkość w jednostkach osi na sekundę [j/s]",
+               "---",
+               true,
+               en ? "velocity in axis units per second [u/s]" : "prędkość w jednostkach osi na sekundę [j/s]",
                {},
                {{"SET $R22 = VERROR", en ? "store the velocity error in Modbus register $R22"
                                          : "zapis błędu prędkości do rejestru Modbus $R22"}}});
-  e.push_back({"CFGINT_TICK_100MS",
-               en ? "Cyclic interrupt every 100 ms (handled under the label INT_TICK_100MS:)."
-                  : "Przerwanie cykliczne co 100 ms (obsługa pod etykietą INT_TICK_100MS:).",
-               "---", false, {},
-               {en ? "0 (OFF) - interrupt off" : "0 (OFF) - przerwanie wyłączone",
-                en ? "4 (HIGH) - interrupt on" : "4 (HIGH) - przerwanie włączone"},
-               {{"SET CFGINT_TICK_100MS = HIGH", en ? "switch the 100 ms interrupt on"
-                                                    : "włączenie przerwania co 100 ms"}}});
-  e.push_back({"CFGINT_TICK_1000MS",
-               en ? "Cyclic interrupt every 1000 ms (handled under the label INT_TICK_1000MS:)."
-                  : "Przerwanie cykliczne co 1000 ms (obsługa pod etykietą INT_TICK_1000MS:).",
-               "---", false, {},
-               {en ? "0 (OFF) - interrupt off" : "0 (OFF) - przerwanie wyłączone",
-                en ? "4 (HIGH) - interrupt on" : "4 (HIGH) - przerwanie włączone"},
-               {{"SET CFGINT_TICK_1000MS = HIGH", en ? "switch the 1000 ms interrupt on"
-                                                     : "włączenie przerwania co 1000 ms"},
-                {"SET CFGINT_TICK_1000MS = OFF", en ? "switch the 1000 ms interrupt off"
-                                                    : "wyłączenie przerwania co 1000 ms"}}});
-  e.push_back({"CFGINT_USER_REG",
-               en ? "Interrupt mode of user register source n (handled under the label INT_USER_REGn:, n = 0...3)."
-                  : "Tryb przerwania od źródła rejestru użytkownika n (obsługa pod etykietą INT_USER_REGn:, n = 0...3).",
-               "CFGINT_USER_REG0...CFGINT_USER_REG3", false, {},
-               {en ? "0 (OFF) - interrupt off" : "0 (OFF) - przerwanie wyłączone",
-                en ? "4 (HIGH) - interrupt on" : "4 (HIGH) - przerwanie włączone"},
-               {{"SET CFGINT_USER_REG1 = HIGH", en ? "switch the interrupt of source USER_REG1 on"
-                                                   : "włączenie przerwania od źródła USER_REG1"}}});
+  e.push_back(
+      {"CFGINT_TICK_100MS",
+       en ? "Cyclic interrupt every 100 ms (handled under the label INT_TICK_100MS:)."
+          : "Przerwanie cykliczne co 100 ms (obsługa pod etykietą INT_TICK_100MS:).",
+       "---",
+       false,
+       {},
+       {en ? "0 (OFF) - interrupt off" : "0 (OFF) - przerwanie wyłączone",
+        en ? "4 (HIGH) - interrupt on" : "4 (HIGH) - przerwanie włączone"},
+       {{"SET CFGINT_TICK_100MS = HIGH", en ? "switch the 100 ms interrupt on" : "włączenie przerwania co 100 ms"}}});
+  e.push_back(
+      {"CFGINT_TICK_1000MS",
+       en ? "Cyclic interrupt every 1000 ms (handled under the label INT_TICK_1000MS:)."
+          : "Przerwanie cykliczne co 1000 ms (obsługa pod etykietą INT_TICK_1000MS:).",
+       "---",
+       false,
+       {},
+       {en ? "0 (OFF) - interrupt off" : "0 (OFF) - przerwanie wyłączone",
+        en ? "4 (HIGH) - interrupt on" : "4 (HIGH) - przerwanie włączone"},
+       {{"SET CFGINT_TICK_1000MS = HIGH", en ? "switch the 1000 ms interrupt on" : "włączenie przerwania co 1000 ms"},
+        {"SET CFGINT_TICK_1000MS = OFF",
+         en ? "switch the 1000 ms interrupt off" : "wyłączenie przerwania co 1000 ms"}}});
+  e.push_back(
+      {"CFGINT_USER_REG",
+       en ? "Interrupt on a write to a user register: CFGINT_USER_REGn (n = 0...3) holds the register's address,"
+            " a write to it is handled under the label INT_USER_REGn:; 0 switches the interrupt off."
+          : "Przerwanie przy zapisie rejestru użytkownika: CFGINT_USER_REGn (n = 0...3) przechowuje adres rejestru,"
+            " którego zapis jest obsługiwany pod etykietą INT_USER_REGn:; 0 wyłącza przerwanie.",
+       "CFGINT_USER_REG0...CFGINT_USER_REG3",
+       false,
+       en ? "0 (off) or the address of a user register" : "0 (wyłączone) lub adres rejestru użytkownika",
+       {},
+       {{"SET CFGINT_USER_REG1 = 100", en ? "interrupt INT_USER_REG1 when user register 100 is written"
+                                          : "przerwanie INT_USER_REG1 przy zapisie rejestru użytkownika 100"},
+        {"SET CFGINT_USER_REG1 = OFF", en ? "switch the interrupt off" : "wyłączenie przerwania"}}});
   e.push_back({"TIM",
-               en ? "Timers TIM1...TIM16; written and read like TIMA and TIMB."
-                  : "Timery TIM1...TIM16; zapis i odczyt jak TIMA i TIMB.",
-               "TIM1...TIM16", false, "0...999999", {},
+               en ? "Timers TIM1...TIM16 with a 1 ms time base." : "Timery TIM1...TIM16 o podstawie czasu 1 ms.",
+               "TIM1...TIM16",
+               false,
+               "0...999999",
+               {},
                {{"SET TIM3 = 0", en ? "write 0 into timer TIM3" : "wpisanie 0 do timera TIM3"},
                 {"SET $D10 = TIM3", en ? "store timer TIM3 in Modbus register $D10"
                                        : "zapis stanu timera TIM3 do rejestru Modbus $D10"}}});

@@ -60,11 +60,13 @@ std::string CompileErrorMessage(int code) {
 
 std::string CompileErrorLine(int code, int lineIndex) { return LinePrefix(lineIndex) + CompileErrorMessage(code); }
 
+std::string CompileWarningMessage(int code, std::string_view nameCp1250) {
+  if ((code & ~kWarningFlag) == kNewVariable) return "UWAGA Ustawiono zmienną : \"" + Cp1250ToUtf8(nameCp1250) + "\"";
+  return {};
+}
+
 std::string CompileWarningLine(int code, int lineIndex, std::string_view nameCp1250) {
-  std::string line = LinePrefix(lineIndex);
-  if ((code & ~kWarningFlag) == kNewVariable)
-    line += "UWAGA Ustawiono zmienną : \"" + Cp1250ToUtf8(nameCp1250) + "\"";
-  return line;
+  return LinePrefix(lineIndex) + CompileWarningMessage(code, nameCp1250);
 }
 
 std::string CompileFailureLine() { return "Kompilacja zakończona BŁĘDEM" + std::string(74, ' '); }

@@ -18,6 +18,8 @@ std::string CompileErrorLine(int code, int lineIndex);
 // bit 0x8000); the name is Windows-1250 and printed as UTF-8. Any other code
 // gives the line prefix with an empty message.
 std::string CompileWarningLine(int code, int lineIndex, std::string_view nameCp1250);
+// The warning line without its "Linia n : " prefix.
+std::string CompileWarningMessage(int code, std::string_view nameCp1250);
 
 // The closing line of a failed compile (with its trailing blanks).
 std::string CompileFailureLine();

@@ -20,10 +20,8 @@ bool IsBlockOpcode(std::uint8_t op) {
 }
 bool IsSwitchOpcode(std::uint8_t op) { return op == kOpSwitch || op == kOpCase || op == kOpEndswitch; }
 
-bool DuplicatesOtherLabel(const LabelTable& labels, const std::string& name, int ordinal) {
-  for (int i = 0; i < labels.count(); ++i)
-    if (i != ordinal - 1 && labels.entry(i).name == name) return true;
-  return false;
+bool DuplicatesOtherLabel(const LabelTable& labels, std::string_view name, int ordinal) {
+  return labels.NamedElsewhere(name, ordinal - 1);
 }
 
 bool SourceExists(const std::string& path) {
@@ -36,12 +34,19 @@ bool SourceExists(const std::string& path) {
 
 CompileOutcome CompileProgram(CompilerState& state, const std::vector<std::string>& lines,
                               const CompileOptions& options, CompileSink& sink) {
+  const std::vector<std::string_view> views(lines.begin(), lines.end());
+  return CompileProgram(state, views, options, sink);
+}
+
+CompileOutcome CompileProgram(CompilerState& state, const std::vector<std::string_view>& lines,
+                              const CompileOptions& options, CompileSink& sink) {
   CompilerContext& ctx = state.ctx;
   ProgramImage& image = state.image;
   ctx.retentive = options.retentive;
   ctx.variableLimit = options.limits.EffectiveVariables();
   ctx.isPositionName = options.isPositionName;
   const int instructionLimit = options.limits.EffectiveInstructions();
+  const bool console = sink.WantsConsole();
 
   bool failed = false;
   state.blockRefs.clear();
@@ -54,37 +59,73 @@ CompileOutcome CompileProgram(CompilerState& state, const std::vector<std::strin
 
   if (options.refreshPositionBlock) options.refreshPositionBlock(image.positionBlock);
 
-  const PrepassResult pre = LabelPrepass(ctx, lines);
+  const CachedPrepass cached = LabelPrepassForCompile(ctx, lines, state.prepassLines);
+  const PrepassResult& pre = cached.result;
   if (pre.error != 0) {
     // Reported without a mark: the user sees the line number in the console.
-    sink.ConsoleLine(CompileErrorLine(AsLineError(pre.error), pre.line), ConsoleStyle::Normal);
+    sink.Problem(LineProblem{pre.line, AsLineError(pre.error), DiagnosticSeverity::Error, false, {}});
+    if (console) sink.ConsoleLine(CompileErrorLine(AsLineError(pre.error), pre.line), ConsoleStyle::Normal);
     failed = true;
   }
 
-  ctx.BeginPass();
+  // The main pass takes each line as the pre-pass read it, up to the first
+  // line that reads differently now that every label is known; from there it
+  // reads the lines itself, starting from the pass state before that line.
+  const std::vector<PrepassLine>& known = state.prepassLines;
+  const std::size_t freshFrom = options.plainMainPass ? 0 : cached.firstDifferentLine;
+  // The pass state as it was after line `after` (-1: before the first line).
+  auto restoreStateAfter = [&](std::ptrdiff_t after) {
+    if (after < 0) {
+      ctx.BeginPass();
+      return;
+    }
+    const PrepassLine& p = known[std::size_t(after)];
+    ctx.variables.Truncate(std::size_t(p.variablesAfter));
+    ctx.definitions.Truncate(std::size_t(p.definitionsAfter));
+    ctx.comments = p.commentsAfter;
+  };
+  if (freshFrom < lines.size()) restoreStateAfter(std::ptrdiff_t(freshFrom) - 1);
   if (state.lineMap.lineToRecord.size() < lines.size()) state.lineMap.lineToRecord.resize(lines.size(), -1);
 
   int recordCount = 0;
   int labelOrdinal = 0;
   HandlerMode mode = HandlerMode::None;
+  ClassifiedLine fresh;
+  TokenList jumpArgs;
   for (std::size_t li = 0; li < lines.size(); ++li) {
     const int L = int(li);
-    ClassifiedLine c = ClassifyLine(ctx, lines[li]);
+    int lineClass = 0;
+    std::uint8_t opcode = 0;
+    std::string_view labelName;
     InstructionRecord scratch;
     int result = 0;
     bool store = false;
+    // The name a warning of this line reports.
+    std::string_view createdName;
 
-    if (c.lineClass == kLineLabel || c.lineClass == kLineInterruptLabel) {
+    const PrepassLine* taken = li < freshFrom ? &known[li] : nullptr;
+    if (taken) {
+      lineClass = taken->lineClass;
+      opcode = taken->opcode;
+      labelName = taken->labelName;
+    } else {
+      ClassifyLine(ctx, lines[li], fresh);
+      lineClass = fresh.lineClass;
+      opcode = fresh.opcode;
+      labelName = fresh.labelName;
+    }
+
+    if (lineClass == kLineLabel || lineClass == kLineInterruptLabel) {
       InterruptLabel vector;
-      if (c.lineClass == kLineInterruptLabel && !ParseInterruptLabel(c.labelName, vector)) {
+      if (lineClass == kLineInterruptLabel && !ParseInterruptLabel(labelName, vector)) {
         result = AsLineError(kErrBadLabelName);
       } else {
         ++labelOrdinal;
         if (labelOrdinal > kMaxLabels) {
           result = AsLineError(kErrTooManyLabels);
-        } else if (DuplicatesOtherLabel(ctx.labels, c.labelName, labelOrdinal)) {
+        } else if (DuplicatesOtherLabel(ctx.labels, labelName, labelOrdinal)) {
           result = AsLineError(kErrDuplicateLabel);
-        } else if (c.lineClass == kLineInterruptLabel) {
+        } else if (lineClass == kLineInterruptLabel) {
           scratch.bytes[0] = kOpInterruptVector;
           scratch.bytes[1] = std::uint8_t(vector.source);
           WriteU16(&scratch.bytes[2], std::uint16_t(recordCount));
@@ -93,20 +134,34 @@ CompileOutcome CompileProgram(CompilerState& state, const std::vector<std::strin
           mode = vector.hard ? HandlerMode::HardInt : HandlerMode::Int;
         }
       }
-    } else if (c.lineClass == kLineCommand) {
-      scratch.bytes[0] = c.opcode;
-      c.tokens.erase(c.tokens.begin());
-      result = EncodeCommand(ctx, c.opcode, c.tokens, scratch);
-      if (IsBlockOpcode(c.opcode)) state.blockRefs.push_back(BlockRef{c.opcode, recordCount});
-      if (IsSwitchOpcode(c.opcode)) state.switchRefs.push_back(BlockRef{c.opcode, recordCount});
-      if (c.opcode == kOpJump || c.opcode == kOpReturn) {
+    } else if (lineClass == kLineCommand) {
+      scratch.bytes[0] = opcode;
+      if (taken && opcode == kOpJump) {
+        // The one command that reads the labels, all of which are known only now.
+        jumpArgs.clear();
+        if (taken->jumpArgs >= 1) jumpArgs.push_back(taken->jumpLabel);
+        jumpArgs.resize(taken->jumpArgs);
+        result = EncodeCommand(ctx, opcode, jumpArgs, scratch);
+      } else if (taken) {
+        result = taken->result;
+        scratch = taken->record;
+      } else {
+        fresh.tokens.erase(fresh.tokens.begin());
+        result = EncodeCommand(ctx, opcode, fresh.tokens, scratch);
+      }
+      if (IsWarning(result))
+        createdName = taken ? std::string_view(ctx.variables.names()[std::size_t(taken->variablesAfter - 1)])
+                            : std::string_view(ctx.variables.lastCreated());
+      if (IsBlockOpcode(opcode)) state.blockRefs.push_back(BlockRef{opcode, recordCount});
+      if (IsSwitchOpcode(opcode)) state.switchRefs.push_back(BlockRef{opcode, recordCount});
+      if (opcode == kOpJump || opcode == kOpReturn) {
         // A HARDINT_ handler must be left with JUMP.
-        if (c.opcode == kOpReturn && mode == HandlerMode::HardInt) result = AsLineError(kErrReturnInHardInt);
+        if (opcode == kOpReturn && mode == HandlerMode::HardInt) result = AsLineError(kErrReturnInHardInt);
         mode = HandlerMode::None;
       }
       store = result != kUnidentifiedResult;
-    } else if (IsLineError(c.lineClass)) {
-      result = c.lineClass;
+    } else if (IsLineError(lineClass)) {
+      result = lineClass;
     }
 
     if (store) {
@@ -123,11 +178,19 @@ CompileOutcome CompileProgram(CompilerState& state, const std::vector<std::strin
 
     if (IsLineError(result)) {
       sink.MarkErrorLine(L);
-      sink.ConsoleLine(CompileErrorLine(result, L), ConsoleStyle::Error);
+      sink.Problem(LineProblem{L, result, DiagnosticSeverity::Error, true, {}});
+      if (console) sink.ConsoleLine(CompileErrorLine(result, L), ConsoleStyle::Error);
       failed = true;
-      if (result == AsLineError(kErrProgramTooLarge)) break;
+      if (result == AsLineError(kErrProgramTooLarge)) {
+        // The pass ends here; the tables keep what this line left in them.
+        if (taken) restoreStateAfter(std::ptrdiff_t(li));
+        break;
+      }
     }
-    if (IsWarning(result)) sink.ConsoleLine(CompileWarningLine(result, L, ctx.variables.lastCreated()), ConsoleStyle::Normal);
+    if (IsWarning(result)) {
+      sink.Problem(LineProblem{L, result, DiagnosticSeverity::Warning, false, createdName});
+      if (console) sink.ConsoleLine(CompileWarningLine(result, L, createdName), ConsoleStyle::Normal);
+    }
   }
 
   image.checksum = 0;
@@ -139,7 +202,8 @@ CompileOutcome CompileProgram(CompilerState& state, const std::vector<std::strin
                          ? state.lineMap.recordToLine[std::size_t(link.record)]
                          : 0;
     sink.MarkErrorLine(line);
-    sink.ConsoleLine(CompileErrorLine(AsLineError(link.error), line), ConsoleStyle::Normal);
+    sink.Problem(LineProblem{line, AsLineError(link.error), DiagnosticSeverity::Error, true, {}});
+    if (console) sink.ConsoleLine(CompileErrorLine(AsLineError(link.error), line), ConsoleStyle::Normal);
     failed = true;
   };
   reportLink(ResolveBlocks(state.blockRefs, image.records));

@@ -47,10 +47,32 @@ enum class ConsoleStyle {
   Success,  // the closing line of a successful run, RGB(165,255,0)
 };
 
+// One reported problem of a line, as structured data.
+enum class DiagnosticSeverity { Error, Warning };
+
+struct LineProblem {
+  int line = 0;  // 0-based source line
+  // The result code as the run reports it: an error number with 0x80 set
+  // (kUnidentifiedResult for the unidentified error) or a warning with 0x8000 set.
+  int code = 0;
+  DiagnosticSeverity severity = DiagnosticSeverity::Error;
+  // Whether the full compile marks the line (a label at the end is reported
+  // without a mark).
+  bool marked = true;
+  // For the new-variable warning: the variable's name (Windows-1250).
+  std::string_view name;
+};
+
 // Where the run reports: the editor's console and its line marks.
 class CompileSink {
  public:
   virtual ~CompileSink() = default;
+  // False for a sink that only wants the problems: the console texts are
+  // then not even built.
+  virtual bool WantsConsole() const { return true; }
+  // Every error and warning line, in the order the console shows them,
+  // before its console line.
+  virtual void Problem(const LineProblem&) {}
   virtual void ConsoleLine(std::string_view utf8, ConsoleStyle style) = 0;
   // Removes every mark and selects the error look for new marks.
   virtual void ClearMarks() = 0;
@@ -84,6 +106,10 @@ struct CompileOptions {
   // 0-based editor line of the breakpoint; marked after a successful run when
   // it is between 1 and 65534 (taken as an unsigned 16-bit number).
   int breakpointLine = -1;
+  // The main pass reads every line itself instead of taking the pre-pass's
+  // reading of it: slower, with the same result; kept so the quick way can be
+  // checked against the plain one.
+  bool plainMainPass = false;
 };
 
 // Everything one compiler instance keeps from run to run.
@@ -94,6 +120,8 @@ struct CompilerState {
   // Filled by the last run and kept for the link passes' tests and tools.
   std::vector<BlockRef> blockRefs;
   std::vector<BlockRef> switchRefs;
+  // The pre-pass's view of every line, reused by the main pass.
+  std::vector<PrepassLine> prepassLines;
 };
 
 struct CompileOutcome {
@@ -104,6 +132,9 @@ struct CompileOutcome {
 
 // Compiles lines (Windows-1250 text, one entry per editor line).
 CompileOutcome CompileProgram(CompilerState& state, const std::vector<std::string>& lines,
+                              const CompileOptions& options, CompileSink& sink);
+// The same over views of the lines, which must stay valid during the call.
+CompileOutcome CompileProgram(CompilerState& state, const std::vector<std::string_view>& lines,
                               const CompileOptions& options, CompileSink& sink);
 
 }  // namespace ktr

@@ -15,7 +15,7 @@ constexpr std::uint8_t kDriveRegister = 6;
 constexpr std::uint8_t kDriveNumber = 1;
 
 // Resolves a source operand; a nonzero result is returned as the line's error.
-int Source(CompilerContext& ctx, const std::string& token, OperandDescriptor& out) {
+int Source(CompilerContext& ctx, std::string_view token, OperandDescriptor& out) {
   const int r = ResolveOperand(ctx, token, false, out);
   return r == 0 ? 0 : AsLineError(r);
 }
@@ -33,7 +33,7 @@ int EncodeCondition(CompilerContext& ctx, const TokenList& t, InstructionRecord&
   return 0;
 }
 
-int EncodeSingleOperand(CompilerContext& ctx, const std::string& token, InstructionRecord& rec) {
+int EncodeSingleOperand(CompilerContext& ctx, std::string_view token, InstructionRecord& rec) {
   OperandDescriptor a;
   if (const int r = Source(ctx, token, a)) return r;
   WriteOperand(&rec.bytes[1], a);

@@ -2,6 +2,7 @@
 // Argument checks and record layout of every command.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "compiler/compiler_context.h"
@@ -9,7 +10,9 @@
 
 namespace ktr {
 
-using TokenList = std::vector<std::string>;
+// Tokens are views into the line they were scanned from (or into constant
+// texts such as an inserted "SET"); the line must outlive them.
+using TokenList = std::vector<std::string_view>;
 
 // Fills record for a command whose keyword has been removed from tokens.
 // The caller has put the opcode into byte 0 and cleared the rest. Returns 0,

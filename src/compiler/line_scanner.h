@@ -30,6 +30,8 @@ struct TokenizeResult {
 // operators into the order the encoder expects ("PULSE(OUT2, 3)" gives
 // "OUT2", "3", "PULSE"; "SET X = A * 2" keeps its order).
 TokenizeResult TokenizeLine(std::string_view text);
+// The same into tokens (cleared first, storage reused); returns the error.
+int TokenizeLine(std::string_view text, TokenList& tokens);
 
 struct ClassifiedLine {
   int lineClass = kLineNothing;
@@ -40,8 +42,11 @@ struct ClassifiedLine {
 
 // Classifies one line of Windows-1250 text. Updates the block-comment state
 // and the definitions, and may create a variable through the implicit-SET
-// test (a trial SET encoding of a line without keyword).
+// test (a trial SET encoding of a line without keyword). The tokens refer to
+// text, which must outlive them.
 ClassifiedLine ClassifyLine(CompilerContext& ctx, std::string_view text);
+// The same into out, reusing its storage (the compile run's form).
+void ClassifyLine(CompilerContext& ctx, std::string_view text, ClassifiedLine& out);
 
 // Interrupt label name to its source index and kind; false when the name is
 // "INT_" or "HARDINT_" followed by no known source.

@@ -41,6 +41,24 @@ bool HexToFloat(std::string_view digits, float& out) {
 
 // Decimal text of digits, at most one ".", optionally a leading "-".
 bool DecimalToFloat(std::string_view text, float& out) {
+  // Most numbers are short integers: their exact value converted once to
+  // float is what the general conversion gives (both round to nearest, ties
+  // to even), without its cost.
+  {
+    const bool negative = text.front() == '-';
+    const std::size_t first = negative ? 1 : 0;
+    const std::size_t digits = text.size() - first;
+    if (digits >= 1 && digits <= 18) {
+      std::uint64_t v = 0;
+      std::size_t i = first;
+      for (; i < text.size() && IsDigit(text[i]); ++i) v = v * 10 + std::uint64_t(text[i] - '0');
+      if (i == text.size()) {
+        const float f = static_cast<float>(v);
+        out = negative ? -f : f;
+        return true;
+      }
+    }
+  }
   const char* first = text.data();
   const char* last = first + text.size();
   float v = 0.0f;
@@ -119,8 +137,12 @@ IndexedName SplitIndexedName(std::string_view text) {
   const std::string_view rest = text.substr(digit);
   if (!IsNumericText(rest)) return r;
   const ParsedNumber n = ParseNumber(rest);
-  if (n.kind != NumberKind::Integer || !n.convertible) return r;
-  return IndexedName{text.substr(0, digit), static_cast<double>(n.value), true};
+  if (n.kind != NumberKind::Integer) return r;
+  if (!n.convertible) {
+    r.unconvertible = true;
+    return r;
+  }
+  return IndexedName{text.substr(0, digit), static_cast<double>(n.value), true, false};
 }
 
 int ResolveOperand(CompilerContext& ctx, std::string_view token, bool destination, OperandDescriptor& out) {
@@ -156,6 +178,7 @@ int ResolveOperand(CompilerContext& ctx, std::string_view token, bool destinatio
   }
 
   const IndexedName split = SplitIndexedName(text);
+  if (split.unconvertible) return kUnidentifiedResult;
   if (const RegisterInfo* reg = FindRegister(split.prefix, split.indexed)) {
     if (split.index > kMaxRegisterIndex) return kErrBadSet;
     const std::uint16_t index = std::uint16_t(split.index);

@@ -50,6 +50,10 @@ struct IndexedName {
   std::string_view prefix;
   double index = 0;  // integer value of the index part
   bool indexed = false;
+  // The index part has the shape of an integer but no value ("OUT0x",
+  // "AIN0xZ": "0x" with no hexadecimal digits after it). Such a name is
+  // neither a register nor a variable: the line fails as unidentified.
+  bool unconvertible = false;
 };
 
 // "OUT12" -> ("OUT", 12, indexed); anything else -> (text, 0, not indexed).
@@ -57,7 +61,7 @@ IndexedName SplitIndexedName(std::string_view text);
 
 // Resolves token (after definition substitution). Returns 0, kNewVariable
 // (destination mode only) or an error number (kUnidentifiedResult when a
-// number cannot be converted).
+// number or a register index cannot be converted).
 int ResolveOperand(CompilerContext& ctx, std::string_view token, bool destination, OperandDescriptor& out);
 
 // Type byte and 4-byte value at p.

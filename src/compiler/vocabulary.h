@@ -240,8 +240,11 @@ inline constexpr std::array<std::string_view, 7> kMotionWords = {{
     "MOVEPTP", "MOVETOCIRC", "MOVELIN", "MOVELIN_REL", "MOVETOWERLIN", "MOVETOWERLIN_REL", "DOCIRC",
 }};
 
-// Lookups. Each walks its table in order and takes the first exact match.
+// Lookups. Each gives what a walk of its table in order would give: the
+// first exact match.
 const Keyword* FindKeyword(std::string_view name);
+// Position of name in kKeywords, or -1.
+int KeywordIndex(std::string_view name);
 bool IsKeyword(std::string_view name);
 // The register whose name equals name and whose indexed flag equals indexed.
 const RegisterInfo* FindRegister(std::string_view name, bool indexed);

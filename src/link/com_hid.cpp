@@ -26,7 +26,16 @@ void CComHID::Release() {
 }
 
 bool CComHID::Search() {
-  const std::vector<HidDeviceInfo> devices = backend_.enumerate();
+  // hidraw lists a device once per top-level collection, all with the same
+  // path: one device is one entry, or device number 1 would pick the first
+  // controller again.
+  std::vector<HidDeviceInfo> devices;
+  for (auto& info : backend_.enumerate()) {
+    const bool seen = !info.path.empty() && std::any_of(devices.begin(), devices.end(), [&](const HidDeviceInfo& d) {
+      return d.path == info.path;
+    });
+    if (!seen) devices.push_back(std::move(info));
+  }
   displayNames_.clear();
   for (const auto& info : devices) displayNames_.push_back(DisplayName(info));
 

@@ -72,10 +72,12 @@ void ConnectionManager::Start(const LinkSettings& settings) {
   view_.serialSelected = settings.serialEnable;
   // The stored name wins over the stored index while the system still lists
   // it: port numbering changes when adapters come and go.
+  // A stored name the system does not list now (a typed /dev/serial/by-id
+  // path, an adapter not yet plugged in) is chosen again all the same: the
+  // stored index could be another adapter with another controller.
   const auto& ports = view_.ports;
-  const auto named = std::find(ports.begin(), ports.end(), settings.serialComPath);
-  if (!settings.serialComPath.empty() && named != ports.end()) {
-    view_.portIndex = int(named - ports.begin());
+  if (!settings.serialComPath.empty()) {
+    SelectPortName(settings.serialComPath);
   } else if (settings.serialComIndex >= 0 && settings.serialComIndex < int(ports.size())) {
     view_.portIndex = settings.serialComIndex;
   } else {
@@ -110,6 +112,12 @@ void ConnectionManager::SetSerialSelected(bool serial) {
 
 void ConnectionManager::ChangeComType() {
   transport_ = view_.serialSelected ? Transport::Serial : Transport::Hid;
+  // A serial port left open behind USB would never be seen closed again and
+  // would keep the device busy for other programs.
+  if (!view_.serialSelected && serial_.isOpen()) {
+    serial_.close();
+    searchState_ = SearchState::Idle;
+  }
   view_.controls.portList = view_.controls.searchButton = view_.serialSelected;
   view_.controls.baudList = view_.serialSelected;
 }
@@ -128,6 +136,10 @@ void ConnectionManager::Connect() {
     linkState_ = opened ? LinkState::PortOpen : LinkState::PortClosed;
   } else {
     transport_ = Transport::Hid;
+    if (serial_.isOpen()) {
+      serial_.close();
+      searchState_ = SearchState::Idle;
+    }
     const bool found = hid_->Search();
     view_.hidDevices = hid_->DeviceList();
     if (found) SendCode(0);
@@ -240,6 +252,13 @@ void ConnectionManager::CheckConnection() {
     // the link comes up here too, or it would never come up at all.
     if (linkState_ == LinkState::Connected && lastShown_ != LinkState::Connected) {
       StartPollTimer();
+      // A controller that answers again after falling silent may have been
+      // restarted or replaced: listeners see the link go down and up again,
+      // so its configuration is read anew.
+      if (linkUp_ && lastShown_ == LinkState::Disconnected) {
+        for (const auto& listener : linkListeners_) listener(false);
+        for (const auto& listener : linkListeners_) listener(true);
+      }
       SetLinkUp(true);
     }
   }

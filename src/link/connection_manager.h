@@ -150,7 +150,8 @@ class ConnectionManager : public LinkSender {
   void SetConnectionCaption(std::function<void(bool connected)> show) { caption_ = std::move(show); }
   // Called after every change of View().
   void AddViewListener(std::function<void()> listener);
-  // Called when LinkUp() turns true (requests may go out) or false.
+  // Called when LinkUp() turns true (requests may go out) or false, and with
+  // false then true when a controller that fell silent answers again.
   void AddLinkListener(std::function<void(bool up)> listener);
 
   // Creates the link as the window's creation does: port list, HID transport,

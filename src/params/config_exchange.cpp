@@ -29,32 +29,54 @@ void StoreConfigInDeviceState(const ControllerConfig& config, DeviceState& state
 
 PageDevice PageDeviceOf(const DeviceState& state) { return PageDeviceOf(*DeviceIdentity::FromBytes(state.identity)); }
 
-void ConfigExchange::ReadFromDevice() { Send(link_, BuildReadAxisParams(0)); }
+void ConfigExchange::ReadFromDevice(ChainDone done) { chains_.Read(std::move(done)); }
 
-FillResult ConfigExchange::SaveDriveToDevice(ConfigPage& page, char sep) {
+std::optional<std::string> ConfigExchange::WriteRefusal() const {
+  if (const auto r = chains_.WriteRefusal()) return std::string(Tr(*r));
+  return std::nullopt;
+}
+
+namespace {
+
+FillResult Refused(const std::string& text) {
+  FillResult r;
+  r.status = FillStatus::Refused;
+  r.refusal = text;
+  return r;
+}
+
+}  // namespace
+
+FillResult ConfigExchange::SaveDriveToDevice(ConfigPage& page, char sep, ChainDone done) {
+  if (!chains_.CheckWritable(done)) return Refused(*WriteRefusal());
   ControllerConfig c = ConfigFromDeviceState(state_, page.Rb_RunProgramMode);
   FillResult r = FillDriveFromPage(page, c.axis, sep);
-  // The fields taken before a failing one stay taken, whatever happens next.
-  StoreConfigInDeviceState(c, state_);
-  if (r.proceed()) Send(link_, BuildWriteAxisParams(state_.config.axis, 0));
+  // Only a page taken whole is sent; the copy follows what the controller
+  // confirms.
+  if (r.ok()) chains_.WriteDrive(c.axis.ToBytes(), std::move(done));
   return r;
 }
 
-FillResult ConfigExchange::SaveIoToDevice(ConfigPage& page, char sep) {
+FillResult ConfigExchange::SaveIoToDevice(ConfigPage& page, char sep, ChainDone done) {
+  if (!chains_.CheckWritable(done)) return Refused(*WriteRefusal());
   ControllerConfig c = ConfigFromDeviceState(state_, page.Rb_RunProgramMode);
   FillResult r = FillIoFromPage(page, c.analog, c.rs485, c.inputs, sep);
-  StoreConfigInDeviceState(c, state_);
-  // The dispatcher sends the analog and RS485 blocks from the copy on the
-  // acknowledgements of the blocks before them.
-  if (r.proceed()) Send(link_, BuildWriteInputParams(state_.config.inputs));
+  if (r.ok()) chains_.WriteIo(c.inputs.ToBytes(), c.analog.ToBytes(), c.rs485.ToBytes(), std::move(done));
   return r;
 }
 
-void ConfigExchange::SaveStartModeToDevice(const ConfigPage& page) {
-  Send(link_, BuildWriteStartMode(static_cast<std::uint8_t>(page.Rb_RunProgramMode)));
+bool ConfigExchange::SaveStartModeToDevice(const ConfigPage& page, ChainDone done) {
+  if (!chains_.CheckWritable(done)) return false;
+  if (page.Rb_RunProgramMode < 0 || page.Rb_RunProgramMode >= kStartModeItems) return false;
+  chains_.WriteStartMode(static_cast<std::uint8_t>(page.Rb_RunProgramMode), std::move(done));
+  return true;
 }
 
-void ConfigExchange::RestoreFactory() { Send(link_, BuildFactoryRestore()); }
+bool ConfigExchange::RestoreFactory(ChainDone done) {
+  if (!chains_.CheckWritable(done)) return false;
+  chains_.FactoryRestore(std::move(done));
+  return true;
+}
 
 void ConfigExchange::ShowOnPage(ConfigPage& page, char sep) const {
   ShowBlocksOnPage(ConfigFromDeviceState(state_, page.Rb_RunProgramMode), PageDeviceOf(state_), page, sep);
@@ -74,7 +96,10 @@ SettingsSaveOutcome ConfigExchange::SaveToFile(const std::string& path, ConfigPa
 std::optional<std::string> ConfigExchange::LoadFromFile(const std::string& path, ConfigPage& page, char sep) {
   ControllerConfig c = ConfigFromDeviceState(state_, page.Rb_RunProgramMode);
   std::optional<std::string> error = LoadSettingsToPage(path, page, c, PageDeviceOf(state_), sep);
-  if (!error) StoreConfigInDeviceState(c, state_);
+  if (error) return error;
+  StoreConfigInDeviceState(c, state_);
+  // The page now shows the file, which the user may write.
+  chains_.MarkLoadedFromFile();
   return error;
 }
 

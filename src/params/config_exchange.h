@@ -5,15 +5,17 @@
 // raw bytes) and advances the chains on the replies; this class starts each
 // chain and moves blocks between that copy, the typed blocks and the page:
 //
-//   read:     ReadFromDevice()      50(axis 0) -> 50 -> 51 -> 52 -> 53 -> 54 -> hooks
+//   read:     ReadFromDevice()      50(axis 0) -> 51 -> 52 -> 53 -> 54 -> hooks
 //                                   SetStartModeIndex, RefreshConfigPage -> ShowOnPage()
-//   drive:    SaveDriveToDevice()   page -> AxisParams -> copy -> 178 -> "saved" box
-//   I/O:      SaveIoToDevice()      page -> blocks -> copy -> 179 -> 180 -> 181 -> "saved" box
+//   drive:    SaveDriveToDevice()   page -> AxisParams -> 178 -> copy, "saved" box
+//   I/O:      SaveIoToDevice()      page -> blocks -> 179 -> 180 -> 181 -> copy, "saved" box
 //   start:    SaveStartModeToDevice()                     182 -> "saved" text
-//   factory:  RestoreFactory()      228 -> 228 -> 50 (short form) -> ... as read
+//   factory:  RestoreFactory()      228 -> 50 (short form) -> ... as read
 //
-// Only one request is outstanding at a time: every next request of a chain
-// is sent by the dispatcher from the previous reply.
+// The chains themselves are ConfigChains': each step waits for its own
+// reply. Writes are refused until the connected controller's configuration
+// is known (read from it, or a settings file loaded since connecting), and a
+// page whose fill stopped on a field sends nothing.
 
 #include <optional>
 #include <string>
@@ -23,6 +25,7 @@
 #include "params/blocks.h"
 #include "params/config_page.h"
 #include "params/settings_file.h"
+#include "protocol/config_chain.h"
 #include "protocol/device_state.h"
 
 namespace ktr {
@@ -40,21 +43,27 @@ PageDevice PageDeviceOf(const DeviceState& state);
 
 class ConfigExchange {
  public:
-  ConfigExchange(LinkSender& link, DeviceState& state) : link_(link), state_(state) {}
+  ConfigExchange(DeviceState& state, ConfigChains& chains) : state_(state), chains_(chains) {}
 
   // "Odczytaj": the read chain, starting with 50 and the axis byte.
-  void ReadFromDevice();
-  // "Zapisz" on the drive tab: fill the drive block from the page and send
-  // it. A rejected field still sends the block as it stands; a list without
-  // a selection sends nothing.
-  FillResult SaveDriveToDevice(ConfigPage& page, char systemSeparator);
-  // "Zapisz do urządzenia": fill the I/O blocks from the page and start the
-  // I/O write chain with the input block.
-  FillResult SaveIoToDevice(ConfigPage& page, char systemSeparator);
+  void ReadFromDevice(ChainDone done = {});
+  // "Zapisz" on the drive tab (and "Wyślij do urządzenia"): fill the drive
+  // block from the page and send it. Refused (nothing filled) while writing
+  // is not allowed; a fill that stopped on a field or a list without a
+  // selection sends nothing. `done` gets the chain's result when it was sent,
+  // and the refusal otherwise.
+  FillResult SaveDriveToDevice(ConfigPage& page, char systemSeparator, ChainDone done = {});
+  // "Zapisz do urządzenia": fill the I/O blocks from the page and send them
+  // (input, analog, RS485), same rules.
+  FillResult SaveIoToDevice(ConfigPage& page, char systemSeparator, ChainDone done = {});
   // "Zapisz do sterownika" on the program tab: the radio group's item index.
-  void SaveStartModeToDevice(const ConfigPage& page);
+  // False when refused (or no item is chosen).
+  bool SaveStartModeToDevice(const ConfigPage& page, ChainDone done = {});
   // "Przywróć fabryczne" after the user confirmed kFactoryRestoreQuestion.
-  void RestoreFactory();
+  bool RestoreFactory(ChainDone done = {});
+  // Why writing is refused now (translated), nullopt when it is allowed.
+  std::optional<std::string> WriteRefusal() const;
+  ConfigChains& chains() { return chains_; }
 
   // The dispatcher's RefreshConfigPage: every block on the page.
   void ShowOnPage(ConfigPage& page, char systemSeparator) const;
@@ -65,14 +74,15 @@ class ConfigExchange {
   static bool AdaptToModel(ConfigPage& page, std::string_view modelName) { return AdaptPageToModel(page, modelName); }
 
   // The settings file: save takes the page through the blocks into the
-  // file; load fills the blocks and the page and sends nothing.
+  // file; load fills the blocks and the page and sends nothing (and, while
+  // connected, lets the pages be written).
   SettingsSaveOutcome SaveToFile(const std::string& path, ConfigPage& page, char systemSeparator);
   // The error text when an existing file cannot be read (nothing changes then).
   std::optional<std::string> LoadFromFile(const std::string& path, ConfigPage& page, char systemSeparator);
 
  private:
-  LinkSender& link_;
   DeviceState& state_;
+  ConfigChains& chains_;
 };
 
 }  // namespace ktr

@@ -45,9 +45,9 @@ bool TakeInteger(EditField& field, const ParamDescriptor& d, T& out) {
   return true;
 }
 
-FillResult Rejected(std::string_view control) { return FillResult{FillStatus::FieldRejected, control, kParamErrorBox}; }
+FillResult Rejected(std::string_view control) { return FillResult{FillStatus::FieldRejected, control, kParamErrorBox, {}}; }
 
-FillResult NoSelection(std::string_view control) { return FillResult{FillStatus::NoSelection, control, {}}; }
+FillResult NoSelection(std::string_view control) { return FillResult{FillStatus::NoSelection, control, {}, {}}; }
 
 // The number written in the selected entry of a list.
 std::optional<std::int32_t> SelectedNumber(int index, std::span<const std::string> items) {
@@ -144,8 +144,17 @@ std::optional<std::vector<std::string>> StepDivItemsForModel(std::string_view mo
 bool AdaptPageToModel(ConfigPage& page, std::string_view model) {
   std::optional<std::vector<std::string>> items = StepDivItemsForModel(model);
   if (!items) return false;
+  // A step division already shown (read from the controller or a file)
+  // stays chosen when the new model offers it; only a page without one gets
+  // the usual "32".
+  std::string shown;
+  const int at = page.ComboBox_StepDiv;
+  if (at >= 0 && std::size_t(at) < page.ComboBox_StepDiv_Items.size()) shown = page.ComboBox_StepDiv_Items[std::size_t(at)];
   page.ComboBox_StepDiv_Items = std::move(*items);
   page.ComboBox_StepDiv = kListSelectedAfterAdapt;
+  for (std::size_t i = 0; !shown.empty() && i < page.ComboBox_StepDiv_Items.size(); ++i) {
+    if (page.ComboBox_StepDiv_Items[i] == shown) page.ComboBox_StepDiv = int(i);
+  }
   return true;
 }
 

@@ -114,6 +114,7 @@ EditField* FindEditField(ConfigPage& page, std::string_view control);
 int* FindListIndex(ConfigPage& page, std::string_view control);
 
 enum class FillStatus {
+  Refused,        // writing is not allowed now (see FillResult::refusal): nothing filled, nothing sent
   Done,           // every field taken into the block
   FieldRejected,  // a field did not convert: it and all after it kept their values
   NoSelection,    // a list whose entry text is a number had no selection: end the operation, send nothing
@@ -123,10 +124,11 @@ struct FillResult {
   FillStatus status = FillStatus::Done;
   std::string_view control;               // the field that stopped the fill
   std::optional<MessageBoxText> warning;  // the "Błąd parametru" box for FieldRejected
+  std::string refusal;                    // why, for Refused
   bool ok() const { return status == FillStatus::Done; }
   // Whether the operation that started the fill goes on (a write sends, a
   // save stores): a rejected field does not stop it, a missing selection does.
-  bool proceed() const { return status != FillStatus::NoSelection; }
+  bool proceed() const { return status != FillStatus::NoSelection && status != FillStatus::Refused; }
 };
 
 // The drive block from the page, field by field in the fixed order, each
@@ -159,8 +161,9 @@ std::string CurrentText(int percent, std::uint8_t maxCurrentDeciAmps, char syste
 // The step-division entries of a model; nullopt for an unknown model, which
 // leaves the page as it is.
 std::optional<std::vector<std::string>> StepDivItemsForModel(std::string_view modelName);
-// Puts the model's step-division entries into the page and selects entry 5
-// ("32"). An unknown model changes nothing and gives false.
+// Puts the model's step-division entries into the page. The number shown
+// before stays selected when the model offers it; otherwise entry 5 ("32")
+// is selected. An unknown model changes nothing and gives false.
 bool AdaptPageToModel(ConfigPage& page, std::string_view modelName);
 
 }  // namespace ktr

@@ -34,6 +34,15 @@ std::optional<BiText> ConfigChains::WriteRefusal() const {
   return readRunning_ ? kConfigReadingText : kConfigNotReadText;
 }
 
+bool ConfigChains::CheckWritable(const ChainDone& done) {
+  const auto refusal = WriteRefusal();
+  if (!refusal) return true;
+  const std::string text = Tr(*refusal);
+  statusLine_.Show(text);
+  if (done) done({false, text});
+  return false;
+}
+
 void ConfigChains::MarkLoadedFromFile() {
   if (!link_.LinkUp()) return;
   source_ = ConfigSource::File;

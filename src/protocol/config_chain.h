@@ -78,6 +78,9 @@ class ConfigChains {
   ConfigSource Source() const { return source_; }
   // Why blocks may not be written now; nullopt when they may.
   std::optional<BiText> WriteRefusal() const;
+  // False when writing is refused: the reason then goes to the status line
+  // and to `done`.
+  bool CheckWritable(const ChainDone& done = {});
   // A settings file was loaded onto the pages.
   void MarkLoadedFromFile();
   // The link came up (read the connected controller's configuration) or

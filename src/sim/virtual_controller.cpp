@@ -50,6 +50,16 @@ std::optional<SimModel> ParseSimModel(const std::string& name) {
   return std::nullopt;
 }
 
+bool LoadStoredProgram(const std::vector<std::uint8_t>& compiledFile, VirtualControllerOptions& options) {
+  constexpr std::size_t kCountAt = VirtualController::kMaxInstructions * VirtualController::kInstructionSize;
+  if (compiledFile.size() < kCountAt + 4) return false;
+  const std::size_t count = std::min<std::size_t>(ReadU16(&compiledFile[kCountAt]), VirtualController::kMaxInstructions);
+  options.storedProgram.assign(compiledFile.begin(),
+                               compiledFile.begin() + std::ptrdiff_t(count * VirtualController::kInstructionSize));
+  options.storedChecksum = ReadU16(&compiledFile[kCountAt + 2]);
+  return true;
+}
+
 SimModelLimits LimitsOf(SimModel model) {
   switch (model) {
     case SimModel::KTR310: return {25, 200, 9, 2, 1, 2000, 128};

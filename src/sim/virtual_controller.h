@@ -60,6 +60,11 @@ struct VirtualControllerOptions {
   bool motorBlocked = false;      // the shaft cannot turn (provokes position errors)
 };
 
+// Takes the program part of a compiled file (records, then u16 count and u16
+// checksum at 32000) as the program the controller holds at power-on. False
+// when the bytes are too short to hold it.
+bool LoadStoredProgram(const std::vector<std::uint8_t>& compiledFile, VirtualControllerOptions& options);
+
 // Limits a model reports in its identification.
 struct SimModelLimits {
   std::uint8_t maxCurrentDeciAmp;

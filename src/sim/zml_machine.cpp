@@ -553,7 +553,7 @@ bool ZmlMachine::execute() {
         case 0x25: {
           const std::int64_t d = Whole(b);
           if (d == 0) return failAt(op), false;
-          v = float(Whole(a) % d);
+          v = d == -1 ? 0.0f : float(Whole(a) % d);
           break;
         }
         case 0x26: v = float(Int32(a) & Int32(b)); break;
@@ -746,10 +746,10 @@ bool ZmlMachine::execute() {
       const std::int64_t first = Whole(a);
       const std::int64_t words = std::int64_t(mem.size());
       if (n < 0) return failAt(op, kErrModbusRange), false;
-      if (first < 0 || first + n > words) return failAt(op, kErrModbusRegister), false;
+      if (first < 0 || first > words || n > words - first) return failAt(op, kErrModbusRegister), false;
       if (op == kOpMemCopy) {
         const std::int64_t from = Whole(b);
-        if (from < 0 || from + n > words) return failAt(op, kErrModbusRegister), false;
+        if (from < 0 || from > words || n > words - from) return failAt(op, kErrModbusRegister), false;
         // Overlapping ranges copy as if through a buffer.
         if (from < first)
           std::copy_backward(mem.begin() + from, mem.begin() + from + n, mem.begin() + first + n);

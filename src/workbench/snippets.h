@@ -37,8 +37,8 @@ struct SnippetMenuEntry {
   std::string_view name;       // the menu item's object name, "ENABLE" ...
   std::string_view captionPl;  // UTF-8
   std::string_view captionEn;
-  bool separatorBefore;        // a separator stands between this entry and the one before
-  bool needsDialog;            // false: the lines are written at once
+  bool separatorBefore;  // a separator stands between this entry and the one before
+  bool needsDialog;      // false: the lines are written at once
 };
 
 // The generator entries of the context menu in menu order.
@@ -49,24 +49,24 @@ const SnippetMenuEntry* FindSnippetMenuEntry(std::string_view name);
 // What the dialogs hold when "Wstaw" closes them. Texts are taken exactly as
 // typed (UTF-8), not trimmed.
 struct SnippetValues {
-  bool enableOn = false;                 // TTHelp_EN: Cb_Enable
-  bool positionRamp = false;             // TTHelp_RAMP: Rb_PosRamp chosen, else Rb_VelRamp
-  std::string velAcc = "1";              // Edit_strVAcc
-  std::string posAcc = "1";              // Edit_strXAcc
-  std::string posDec = "1";              // Edit_strXDec
-  std::string posVMax = "1";             // Edit_strXVMax
-  bool absolute = true;                  // SETVEL: Rb_VABS, SETPOS: Rb_PABS chosen
-  bool homeLeft = true;                  // TTHelp_HOME: Rb_HomeDIR chosen
-  std::string arg = "1";                 // Edit_strArg1 of Delay, HOME, SETVEL, SETPOS, Label
-  std::string output = "OUT1";           // Cb_OutNR
-  bool outputOn = true;                  // Rb_On
-  std::string input = "IN1";             // Cb_InputNo
-  bool inputOn = true;                   // Rb_ON
-  std::string first;                     // SETREG destination, IFVAR first operand
-  std::string second;                    // SETREG value, IFVAR second operand
-  int condition = 0;                     // IFVAR: item of ListBox_Condition
-  bool labelFunction = false;            // Cb_Return
-  std::string jumpLabel;                 // selected item of ListBoxLabels
+  bool enableOn = false;        // TTHelp_EN: Cb_Enable
+  bool positionRamp = false;    // TTHelp_RAMP: Rb_PosRamp chosen, else Rb_VelRamp
+  std::string velAcc = "1";     // Edit_strVAcc
+  std::string posAcc = "1";     // Edit_strXAcc
+  std::string posDec = "1";     // Edit_strXDec
+  std::string posVMax = "1";    // Edit_strXVMax
+  bool absolute = true;         // SETVEL: Rb_VABS, SETPOS: Rb_PABS chosen
+  bool homeLeft = true;         // TTHelp_HOME: Rb_HomeDIR chosen
+  std::string arg = "1";        // Edit_strArg1 of Delay, HOME, SETVEL, SETPOS, Label
+  std::string output = "OUT1";  // Cb_OutNR
+  bool outputOn = true;         // Rb_On
+  std::string input = "IN1";    // Cb_InputNo
+  bool inputOn = true;          // Rb_ON
+  std::string first;            // SETREG destination, IFVAR first operand
+  std::string second;           // SETREG value, IFVAR second operand
+  int condition = 0;            // IFVAR: item of ListBox_Condition
+  bool labelFunction = false;   // Cb_Return
+  std::string jumpLabel;        // selected item of ListBoxLabels
 };
 
 // The lines an entry writes for the given values. Empty for JUMP without a
@@ -98,11 +98,11 @@ enum class ModbusType { Int = 0, Dint = 1, Real = 2 };
 
 struct OperandGroupValues {
   OperandKind kind = OperandKind::Register;
-  std::string value;           // the value field
+  std::string value;  // the value field
   ModbusType modbus = ModbusType::Int;
-  std::string listEntry;       // the selected register list entry, empty for none
-  int listPosition = -1;       // its position in the list
-  std::string index = "1";     // the index combo's selected item
+  std::string listEntry;    // the selected register list entry, empty for none
+  int listPosition = -1;    // its position in the list
+  std::string index = "1";  // the index combo's selected item
 };
 
 // The operand a group of controls stands for: the number as typed, "$I"/"$D"/"$R"

@@ -10,6 +10,7 @@
 #include "compiler/compile_codes.h"
 #include "compiler_test_support.h"
 #include "util/link_checksum.h"
+#include "param_names.h"
 
 namespace ktr {
 namespace {
@@ -134,6 +135,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "Linia 11 : BŁĄD 56 Błędny pierwszy argument funkcji",
                 "Linia 12 : BŁĄD 51 Przekroczona długość zmiennej", kFail},
                {}},
+        Golden{"HexIndexWithoutValue",
+               "SET OUT0x = 1\nWAIT AIN0x > 1\nOUT0x = 1\nSET OUT1 = IN0x\nSET OUT0X = 1\nEND",
+               // No record for the unidentified lines and no variable "OUT0x";
+               // "OUT0X" (capital X) is an ordinary new variable.
+               {"Linia 1 : BŁĄD: Niezidentyfikowany błąd", "Linia 2 : BŁĄD: Niezidentyfikowany błąd",
+                "Linia 3 : BŁĄD 12 Nierozpoznana funkcja", "Linia 4 : BŁĄD: Niezidentyfikowany błąd",
+                "Linia 5 : UWAGA Ustawiono zmienną : \"OUT0X\"", kFail},
+               {"01 FD 00 00 00 FE 00 00 80 3F F0 F0 00 00 00 00", "0C 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"}},
         Golden{"SetWithoutEquals",
                "SET OUT1 + 1 2",
                {"Linia 1 : BŁĄD 33 Niewłaściwy operator funkcji SET - powinien  być \"=\" ", kFail},
@@ -203,6 +212,10 @@ struct StructureCase {
   std::vector<std::string> console;
 };
 
+void PrintTo(const StructureCase& c, std::ostream* os) {
+  *os << c.program;
+}
+
 class StructureTest : public ::testing::TestWithParam<StructureCase> {};
 
 TEST_P(StructureTest, ReportsAtTheRightLine) {
@@ -234,7 +247,8 @@ INSTANTIATE_TEST_SUITE_P(
         // stored records and is shown at line 1.
         StructureCase{"END\nIF 1.2.3 = 1",
                       {"Linia 2 : BŁĄD: Niezidentyfikowany błąd", "Linia 1 : BŁĄD 46 Brak końca warunku IF - ENDIF",
-                       kFail}}));
+                       kFail}}),
+    ::ktr::test::PrintedName());
 
 TEST(CompileRun, ErrorLinesAreMarkedButLabelAtEndIsNot) {
   Compiler c;

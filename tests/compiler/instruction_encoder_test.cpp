@@ -5,6 +5,7 @@
 #include "compiler/compile_codes.h"
 #include "compiler/line_scanner.h"
 #include "compiler_test_support.h"
+#include "param_names.h"
 
 namespace ktr {
 namespace {
@@ -35,6 +36,10 @@ struct EncodeCase {
   int result;
   std::string bytes;  // checked when result has no error flag
 };
+
+void PrintTo(const EncodeCase& c, std::ostream* os) {
+  *os << c.line;
+}
 
 class EncodeTableTest : public EncodeTest, public ::testing::WithParamInterface<EncodeCase> {};
 
@@ -105,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
         EncodeCase{"VABS MOT", AsLineError(kErrArgumentCount), ""},
         EncodeCase{"PABS 16777216", AsLineError(kErrNumberTooLarge), ""},
         EncodeCase{"ENDIF 1", AsLineError(kErrTrailingText), ""},
-        EncodeCase{"RETURN X", AsLineError(kErrTrailingText), ""}));
+        EncodeCase{"RETURN X", AsLineError(kErrTrailingText), ""}),
+    ::ktr::test::PrintedName());
 
 TEST_F(EncodeTest, ErrorLineKeepsBareOpcode) {
   EXPECT_EQ(Encode("SET X = 1 + NIC"), AsLineError(kErrUnknownVariable));

@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "compiler/compile_codes.h"
+#include "param_names.h"
 
 namespace ktr {
 namespace {
 
 std::string Join(const TokenList& t) {
   std::string s;
-  for (std::size_t i = 0; i < t.size(); ++i) s += (i ? "|" : "") + t[i];
+  for (std::size_t i = 0; i < t.size(); ++i) (s += (i ? "|" : "")) += t[i];
   return s;
 }
 
@@ -18,6 +19,10 @@ struct TokenCase {
   std::string tokens;
   int error;
 };
+
+void PrintTo(const TokenCase& c, std::ostream* os) {
+  *os << c.line;
+}
 
 class TokenizeTest : public ::testing::TestWithParam<TokenCase> {};
 
@@ -65,13 +70,18 @@ INSTANTIATE_TEST_SUITE_P(
                       TokenCase{"SET " + k41 + " = 1", "", kErrTokenTooLong},
                       // The length check runs last and wins over the separator error.
                       TokenCase{k41 + " 1,5", "", kErrTokenTooLong},
-                      TokenCase{"DELAY 1,5 " + k41, "", kErrDecimalSeparator}));
+                      TokenCase{"DELAY 1,5 " + k41, "", kErrDecimalSeparator}),
+    ::ktr::test::PrintedName());
 
 struct ClassCase {
   std::string line;
   int lineClass;
   std::string tokens;  // for commands
 };
+
+void PrintTo(const ClassCase& c, std::ostream* os) {
+  *os << c.line;
+}
 
 class ClassifyTest : public ::testing::TestWithParam<ClassCase> {};
 
@@ -110,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ClassCase{"DELAY 0,5", AsLineError(kErrDecimalSeparator), ""},
                       ClassCase{"X END", kLineCommand, "END|X"},
                       ClassCase{"()", AsLineError(kErrUnknownCommand), ""},
-                      ClassCase{",", AsLineError(kErrUnknownCommand), ""}));
+                      ClassCase{",", AsLineError(kErrUnknownCommand), ""}),
+    ::ktr::test::PrintedName());
 
 TEST(ClassifyLine, FirstAssignmentToNewVariableNeedsSetButCreatesIt) {
   CompilerContext ctx;

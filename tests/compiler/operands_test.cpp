@@ -153,6 +153,54 @@ TEST_F(ResolveTest, ResultCodesOfOperands) {
   EXPECT_EQ(ctx.variables.size(), 0);
 }
 
+// A name whose index digits begin with "0x" but carry no hexadecimal value
+// cannot be split into a register and an index; the line fails as
+// unidentified instead of making up a variable of that name.
+TEST_F(ResolveTest, HexIndexWithoutValueIsUnidentifiedNotAVariable) {
+  struct Case {
+    const char* token;
+    bool dest;
+    int result;
+    std::uint8_t type;  // checked when result is 0
+    std::uint16_t index;
+  } cases[] = {
+      {"OUT0x", true, kUnidentifiedResult, 0, 0},
+      {"OUT0x", false, kUnidentifiedResult, 0, 0},
+      {"AIN0x", false, kUnidentifiedResult, 0, 0},
+      {"IN0x", false, kUnidentifiedResult, 0, 0},
+      {"TIMA0x", true, kUnidentifiedResult, 0, 0},
+      {"CFGINT_IN0x", true, kUnidentifiedResult, 0, 0},
+      {"OUT0xG", true, kUnidentifiedResult, 0, 0},   // "G" is no hexadecimal digit
+      {"OUTPUTS0x", true, kUnidentifiedResult, 0, 0},
+      {"LICZNIK0x", true, kUnidentifiedResult, 0, 0},  // any prefix, not only registers
+      {"OUT0x1F", true, 0, 0, 31},                      // a hexadecimal index is an index
+      {"AIN0x2", false, 0, 4, 2},
+      {"OUT0X", true, kNewVariable, kTypeVariable, 0},  // capital X: not a number, a name
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.token) + (c.dest ? " (destination)" : " (source)"));
+    op = OperandDescriptor{};
+    ASSERT_EQ(Resolve(c.token, c.dest), c.result);
+    if (c.result != kUnidentifiedResult) {
+      EXPECT_EQ(op.type, c.type);
+      EXPECT_EQ(op.index, c.index);
+    }
+  }
+  EXPECT_EQ(ctx.variables.names(), std::vector<std::string>{"OUT0X"});
+}
+
+TEST(SplitIndexedName, HexIndexWithoutDigitsIsMarkedUnconvertible) {
+  for (const char* name : {"OUT0x", "AIN0x", "OUT0xZ", "A0x"}) {
+    SCOPED_TRACE(name);
+    const IndexedName n = SplitIndexedName(name);
+    EXPECT_FALSE(n.indexed);
+    EXPECT_TRUE(n.unconvertible);
+  }
+  EXPECT_FALSE(SplitIndexedName("OUT0x5").unconvertible);
+  EXPECT_FALSE(SplitIndexedName("OUT1A").unconvertible);
+  EXPECT_FALSE(SplitIndexedName("OUTPUTS").unconvertible);
+}
+
 TEST_F(ResolveTest, RegisterNameWithWrongIndexFormIsAVariable) {
   EXPECT_EQ(Resolve("OUTPUTS1", true), kNewVariable);
   EXPECT_EQ(Resolve("A_B", true), kNewVariable);

@@ -108,6 +108,26 @@ expect_rc 0 "$KTR" reg read 20 22:INT 24:DINT 20:INT "${PORT[@]}"
 expect_rc 2 "$KTR" reg write 20 WORD 70000 "${PORT[@]}"
 expect_rc 2 "$KTR" reg write 20 QWORD 1 "${PORT[@]}"
 
+# --- a retentive save right after connecting: answered once, executed once ---
+for _ in 1 2 3; do
+  expect_rc 0 "$KTR" reg retentive save "${PORT[@]}"
+  sleep 1.1
+done
+
+# --- a line whose replies come late: every request is sent again before its
+# reply arrives, so most replies come twice ---
+LATE="$TMP/ttyLate"
+start_sim "$LATE" --fault delay=120
+sed -i 's/^Vel=.*/Vel=321/; s/^Kp=.*/Kp=9/' "$TMP/a.cfg"
+sed -i '/^\[AIN0\]/,/^\[/ s/^HiVal=.*/HiVal=7/' "$TMP/a.cfg"
+sed -i '/^\[IN3\]/,/^\[/ s/^Filter=.*/Filter=4/' "$TMP/a.cfg"
+expect_rc 0 "$KTR" config write "$TMP/a.cfg" --port "$LATE"
+expect_rc 0 "$KTR" config read "$TMP/e.cfg" --port "$LATE"
+[[ "$(key_of "$TMP/e.cfg" Axis0 Vel)" == 321 ]] || fail "late line: Vel=$(key_of "$TMP/e.cfg" Axis0 Vel)"
+[[ "$(key_of "$TMP/e.cfg" Axis0 Kp)" == 9 ]] || fail "late line: Kp not written"
+[[ "$(key_of "$TMP/e.cfg" IN3 Filter)" == 4 ]] || fail "late line: the I/O blocks were not written"
+[[ "$(key_of "$TMP/e.cfg" AIN0 HiVal)" == 7 ]] || fail "late line: the analog block was not written"
+
 # --- nothing answers ---
 DEAD="$TMP/ttyDead"
 start_sim "$DEAD" --fault no-reply

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "link/link_fakes.h"
+#include "param_names.h"
 
 namespace ktr {
 namespace {
@@ -35,6 +38,10 @@ struct MatchCase {
   const char* expectedPath;  // nullptr: none found
 };
 
+void PrintTo(const MatchCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class HidMatching : public ::testing::TestWithParam<MatchCase> {};
 
 TEST_P(HidMatching, SelectsTheNumberedMatchInEnumerationOrder) {
@@ -47,7 +54,10 @@ TEST_P(HidMatching, SelectsTheNumberedMatchInEnumerationOrder) {
   EXPECT_EQ(hid.Search(), c.expectedPath != nullptr);
   EXPECT_EQ(hid.Found(), c.expectedPath != nullptr);
   EXPECT_EQ(hid.SelectedPath(), c.expectedPath ? c.expectedPath : "");
-  EXPECT_EQ(hid.DeviceList().size(), c.devices.size());
+  // One entry per device path, however many collections it has.
+  std::set<std::string> paths;
+  for (const auto& d : c.devices) paths.insert(d.info.path);
+  EXPECT_EQ(hid.DeviceList().size(), paths.size());
 }
 
 const FakeHidBackend::Device kMouse = HidController("USB Optical Mouse", "mouse");
@@ -76,7 +86,10 @@ INSTANTIATE_TEST_SUITE_P(
                       MatchCase{"prx_matches", {kPrx}, 0, "prx"},
                       MatchCase{"exact_name_only", {kLowercase, kLonger}, 0, nullptr},
                       MatchCase{"unopenable_is_not_used", {kLocked, kA}, 0, nullptr},
-                      MatchCase{"unopenable_still_counts", {kLocked, kA}, 1, "a"}),
+                      MatchCase{"unopenable_still_counts", {kLocked, kA}, 1, "a"},
+                      // hidraw: one device listed once per top-level collection.
+                      MatchCase{"collections_counted_once", {kA, kA, kB}, 1, "b"},
+                      MatchCase{"collections_of_one_device_are_one_match", {kA, kA}, 1, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ComHidTest, ReportIsIdentifierMessageAndZeroFill) {

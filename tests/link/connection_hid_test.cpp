@@ -151,6 +151,35 @@ TEST_F(HidLinkTest, RequestsGoOutWithoutRetransmission) {
   EXPECT_GT(WritesTo("a", 10), polls);
 }
 
+TEST_F(HidLinkTest, RequestsGoOneAtATimeAndWholeReportsAreMatchedByCode) {
+  hidBackend.devices = {HidController("KTR320", "a")};
+  link.Start({});
+  clock.advance(450);
+  answering = false;
+  link.StopPollTimer();
+  clock.advance(120);  // the last poll gives up
+  ASSERT_FALSE(link.Busy());
+  std::vector<RequestOutcome::Result> results;
+  auto record = [&](const RequestOutcome& o) { results.push_back(o.result); };
+  const Bytes drive{178, 0}, start{182, 1};
+  EXPECT_EQ(link.Submit(drive.data(), drive.size(), RequestKind::Confirmed, record), SendStatus::Sent);
+  EXPECT_EQ(link.Submit(start.data(), start.size(), RequestKind::Confirmed, record), SendStatus::Queued);
+  EXPECT_EQ(WritesTo("a", 182), 0u);
+  // A report padded to its full length still answers by its first byte.
+  Bytes reply(64, 0);
+  reply[0] = 182;
+  hidBackend.report("a", reply);  // not the one in flight
+  EXPECT_TRUE(results.empty());
+  reply[0] = 178;
+  hidBackend.report("a", reply);
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(WritesTo("a", 182), 1u);
+  // A message longer than the device's report is refused, not cut.
+  EXPECT_EQ(link.MaxMessageLength(), 64u);
+  const Bytes tooLong(65, 142);
+  EXPECT_EQ(link.Submit(tooLong.data(), tooLong.size(), RequestKind::Confirmed, record), SendStatus::TooLong);
+}
+
 TEST_F(HidLinkTest, SilentControllerIsShownDisconnectedAndComesBack) {
   hidBackend.devices = {HidController("KTR320", "a")};
   link.Start({});

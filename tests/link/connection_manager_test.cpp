@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "link/link_fixture.h"
+#include "param_names.h"
 
 namespace ktr::test {
 namespace {
@@ -389,13 +390,50 @@ TEST_F(PortListTest, StoredNameWinsWhileListedElseTheIndex) {
   EXPECT_TRUE(link.View().controls.searchButton);
 }
 
-TEST_F(PortListTest, StoredNameGoneFallsBackToTheIndex) {
+TEST_F(PortListTest, StoredNameTheSystemDoesNotListIsChosenAgainNotTheStoredIndex) {
+  // The adapter is not plugged in: connecting fails rather than opening the
+  // port now at the stored index, which may be another controller.
   link.Start({true, 1, "/dev/ttyACM7", 0});
-  EXPECT_EQ(link.View().portIndex, 1);
+  EXPECT_EQ(link.SelectedPortName(), "/dev/ttyACM7");
   const LinkSettings s = link.CurrentSettings();
   EXPECT_TRUE(s.serialEnable);
-  EXPECT_EQ(s.serialComIndex, 1);
-  EXPECT_EQ(s.serialComPath, "/dev/ttyUSB0");
+  EXPECT_EQ(s.serialComPath, "/dev/ttyACM7");
+  link.Connect();
+  EXPECT_FALSE(serial.isOpen());
+  for (const auto& o : serial.opens) EXPECT_EQ(o.first, "/dev/ttyACM7");
+  EXPECT_EQ(link.State(), LinkState::PortClosed);
+}
+
+TEST_F(PortListTest, TypedDevicePathIsChosenAgainAtTheNextStart) {
+  const std::string path = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
+  serial.extraOpenable.insert(path);
+  controller.listensOn.insert({path, 38400});
+  link.Start({true, 0, path, 0});
+  EXPECT_EQ(link.SelectedPortName(), path);
+  link.RefreshPorts();
+  EXPECT_EQ(link.SelectedPortName(), path);
+  link.Connect();
+  clock.advance(500);
+  EXPECT_TRUE(link.LinkUp());
+  EXPECT_EQ(serial.openName(), path);
+}
+
+TEST_F(PortListTest, StoredIndexIsUsedWhenNoNameWasStored) {
+  link.Start({true, 1, "", 0});
+  EXPECT_EQ(link.View().portIndex, 1);
+}
+
+TEST_F(PortListTest, ChoosingUsbClosesAnOpenSerialPort) {
+  StartSerial();
+  link.Connect();
+  ASSERT_TRUE(serial.isOpen());
+  link.SetSerialSelected(false);
+  EXPECT_FALSE(serial.isOpen());
+  EXPECT_EQ(link.GetSearchState(), SearchState::Idle);
+  // The connection check now watches USB and no probe goes out any more.
+  const std::size_t sent = serial.sent.size();
+  clock.advance(1000);
+  EXPECT_EQ(serial.sent.size(), sent);
 }
 
 TEST_F(PortListTest, UsbChoiceDisablesTheSerialControls) {
@@ -460,6 +498,10 @@ struct FormatCase {
   const char* text;
 };
 
+void PrintTo(const FormatCase& c, std::ostream* os) {
+  *os << c.value << " significant " << c.significant << " decimals " << c.decimals;
+}
+
 class FormatSignificantTable : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(FormatSignificantTable, RoundsToSignificantDigits) {
@@ -472,7 +514,32 @@ INSTANTIATE_TEST_SUITE_P(Versions, FormatSignificantTable,
                                            FormatCase{1.0f, 2, 2, "1.00"}, FormatCase{2.25, 2, 2, "2.30"},
                                            FormatCase{0.0, 2, 2, "0.00"}, FormatCase{12.5, 2, 2, "13.00"},
                                            FormatCase{9.96, 2, 2, "10.00"}, FormatCase{-3.27, 2, 2, "-3.30"},
-                                           FormatCase{0.0456, 2, 2, "0.05"}));
+                                           FormatCase{0.0456, 2, 2, "0.05"}),
+    ::ktr::test::PrintedName());
+
+}  // namespace
+}  // namespace ktr::test
+
+namespace ktr::test {
+namespace {
+
+using LinkEventsTest = LinkFixture;
+
+TEST_F(LinkEventsTest, ListenersSeeTheLinkComeUpGoDownAndComeBackAfterSilence) {
+  std::vector<bool> events;
+  link.AddLinkListener([&](bool up) { events.push_back(up); });
+  ConnectSerial();
+  EXPECT_EQ(events, (std::vector<bool>{true}));
+  controller.answersPolls = false;
+  while (link.State() != LinkState::Disconnected) clock.advance(10);
+  clock.advance(200);
+  controller.answersPolls = true;
+  clock.advance(400);
+  // The controller that answers again is asked for its configuration anew.
+  EXPECT_EQ(events, (std::vector<bool>{true, false, true}));
+  link.Disconnect();
+  EXPECT_EQ(events, (std::vector<bool>{true, false, true, false}));
+}
 
 }  // namespace
 }  // namespace ktr::test

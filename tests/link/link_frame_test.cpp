@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "util/link_checksum.h"
+#include "param_names.h"
 
 namespace ktr {
 namespace {
@@ -50,6 +51,10 @@ struct ChunkCase {
   Bytes chunk;
   std::optional<Bytes> message;  // none: rejected
 };
+
+void PrintTo(const ChunkCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CheckChunkTable : public ::testing::TestWithParam<ChunkCase> {};
 

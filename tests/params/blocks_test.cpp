@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <vector>
+#include "param_names.h"
 
 namespace ktr {
 namespace {
@@ -16,6 +17,10 @@ struct AxisCase {
   std::size_t offset;
   std::vector<std::uint8_t> bytes;
 };
+
+void PrintTo(const AxisCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class AxisLayout : public ::testing::TestWithParam<AxisCase> {};
 

@@ -5,6 +5,7 @@
 #include <deque>
 #include <vector>
 
+#include "protocol/config_chain.h"
 #include "protocol/dispatcher.h"
 #include "util/fake_clock.h"
 #include "util/le_bytes.h"
@@ -17,6 +18,14 @@ namespace {
 // by Pump(), so the dispatcher never runs inside a send.
 class ScriptedController : public LinkSender {
  public:
+  SendStatus Submit(const std::uint8_t* b, std::size_t n, RequestKind, RequestDone done) override {
+    dones.push_back(std::move(done));
+    Receive(std::vector<std::uint8_t>(b, b + n));
+    // A request the controller ignores never completes here; the link's
+    // time-out is played by Timeout().
+    if (replies.size() < dones.size()) unanswered.push_back(std::move(dones.back())), dones.pop_back();
+    return SendStatus::Sent;
+  }
   void SendPoll(const std::uint8_t* b, std::size_t n) override { Receive(std::vector<std::uint8_t>(b, b + n)); }
   void SendRequest(const std::uint8_t* b, std::size_t n) override { Receive(std::vector<std::uint8_t>(b, b + n)); }
   void SendCode(std::uint8_t c) override { Receive({c}); }
@@ -36,16 +45,33 @@ class ScriptedController : public LinkSender {
   bool LinkUp() const override { return true; }
   Transport CurrentTransport() const override { return Transport::Serial; }
 
+  // Delivers the replies in order, each as the answer to its request.
   void Pump(Dispatcher& d) {
     while (!replies.empty()) {
       std::vector<std::uint8_t> m = replies.front();
       replies.pop_front();
+      RequestDone done = dones.empty() ? RequestDone{} : std::move(dones.front());
+      if (!dones.empty()) dones.pop_front();
       d.DispatchReply(m.data(), m.size());
+      RequestOutcome o;
+      o.result = RequestOutcome::Result::Answered;
+      o.reply = m;
+      if (done) done(o);
+    }
+  }
+  // The requests nobody answered time out.
+  void Timeout() {
+    while (!unanswered.empty()) {
+      RequestDone done = std::move(unanswered.front());
+      unanswered.pop_front();
+      if (done) done(RequestOutcome{});
     }
   }
 
   std::vector<std::vector<std::uint8_t>> requests;
   std::deque<std::vector<std::uint8_t>> replies;
+  std::deque<RequestDone> dones;
+  std::deque<RequestDone> unanswered;
   ControllerConfig stored = SettingsFileDefaults();
   bool answer = true;
 
@@ -136,6 +162,12 @@ class ConfigExchangeTest : public ::testing::Test {
     state_.identity = id.ToBytes();
     state_.modelName = "KTR320";
     AdaptPageToModel(page_, "KTR320");
+    // Connected: the controller's configuration is read first.
+    dispatcher_.chains().LinkChanged(true);
+    link_.Pump(dispatcher_);
+    link_.requests.clear();
+    hooks_.boxes.clear();
+    hooks_.refreshes = 0;
   }
 
   std::vector<std::uint8_t> Codes() const {
@@ -172,9 +204,9 @@ class ConfigExchangeTest : public ::testing::Test {
   ScriptedController link_;
   DeviceState state_;
   ConfigPage page_;
-  ConfigExchange exchange_{link_, state_};
   PageHooks hooks_;
   Dispatcher dispatcher_;
+  ConfigExchange exchange_{state_, dispatcher_.chains()};
 };
 
 TEST_F(ConfigExchangeTest, WriteEverythingThenReadItBack) {
@@ -219,16 +251,65 @@ TEST_F(ConfigExchangeTest, WriteEverythingThenReadItBack) {
   EXPECT_EQ(page_.Text_Current, "2.9");  // 70 % of 4.2 A
 }
 
-TEST_F(ConfigExchangeTest, RejectedFieldStillSendsTheBlockAsItStands) {
+TEST_F(ConfigExchangeTest, RejectedFieldSendsNothingAndShowsNoSuccess) {
   FillPage();
+  const ControllerConfig before = link_.stored;
   page_.Edit_Acc.text = "letters";
   FillResult r = exchange_.SaveDriveToDevice(page_, '.');
   EXPECT_EQ(r.status, FillStatus::FieldRejected);
+  ASSERT_TRUE(r.warning);
+  EXPECT_EQ(r.warning->caption, std::string("Błąd parametru"));
   link_.Pump(dispatcher_);
-  EXPECT_EQ(Codes(), (std::vector<std::uint8_t>{178}));
-  EXPECT_FLOAT_EQ(link_.stored.axis.Vel, 123.5f);        // before the failing field
-  EXPECT_FLOAT_EQ(link_.stored.axis.Acc, 0);             // the copy's old value
-  EXPECT_EQ(link_.stored.axis.MotorLockTimeToError, 0);  // after it
+  EXPECT_TRUE(link_.requests.empty());
+  EXPECT_EQ(link_.stored.axis, before.axis);
+  EXPECT_TRUE(hooks_.boxes.empty());
+  EXPECT_NE(status_.text(), "Ustawienia zapisane w sterowniku");
+  page_.Edit_AinMax.text = "x";
+  EXPECT_EQ(exchange_.SaveIoToDevice(page_, '.').status, FillStatus::FieldRejected);
+  link_.Pump(dispatcher_);
+  EXPECT_TRUE(link_.requests.empty());
+}
+
+TEST_F(ConfigExchangeTest, WritesAreRefusedBeforeTheConfigurationWasRead) {
+  dispatcher_.chains().LinkChanged(false);
+  FillPage();
+  std::vector<ChainResult> results;
+  const FillResult r = exchange_.SaveDriveToDevice(page_, '.', [&](const ChainResult& c) { results.push_back(c); });
+  EXPECT_EQ(r.status, FillStatus::Refused);
+  EXPECT_EQ(r.refusal, Tr(kConfigNotReadText));
+  EXPECT_EQ(exchange_.SaveIoToDevice(page_, '.').status, FillStatus::Refused);
+  EXPECT_FALSE(exchange_.SaveStartModeToDevice(page_));
+  EXPECT_FALSE(exchange_.RestoreFactory());
+  EXPECT_TRUE(link_.requests.empty());
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_FALSE(results[0].ok);
+  EXPECT_EQ(status_.text(), Tr(kConfigNotReadText));
+  ASSERT_TRUE(exchange_.WriteRefusal());
+}
+
+TEST_F(ConfigExchangeTest, SettingsFileLoadedWhileConnectedMayBeWritten) {
+  FillPage();
+  const std::string path = ::testing::TempDir() + "ktr_exchange_loaded.cfg";
+  ASSERT_TRUE(exchange_.SaveToFile(path, page_, '.').written());
+  dispatcher_.chains().LinkChanged(false);
+  EXPECT_TRUE(exchange_.WriteRefusal());
+  EXPECT_FALSE(exchange_.LoadFromFile(path, page_, '.'));
+  EXPECT_FALSE(exchange_.WriteRefusal());
+  EXPECT_TRUE(exchange_.SaveDriveToDevice(page_, '.').ok());
+  link_.Pump(dispatcher_);
+  EXPECT_FLOAT_EQ(link_.stored.axis.Vel, 123.0f);  // the file keeps whole numbers
+  std::remove(path.c_str());
+}
+
+TEST_F(ConfigExchangeTest, ModelAdaptationKeepsTheStepDivisionThatWasRead) {
+  link_.stored.axis.DriverDivSteps = 8;
+  exchange_.ReadFromDevice();
+  link_.Pump(dispatcher_);
+  ASSERT_EQ(page_.ComboBox_StepDiv, 1);  // "8"
+  AdaptPageToModel(page_, "KTR320");     // a later identification
+  EXPECT_EQ(page_.ComboBox_StepDiv, 1);
+  AdaptPageToModel(page_, "KTR310");     // "8" is offered there too
+  EXPECT_EQ(page_.ComboBox_StepDiv_Items[std::size_t(page_.ComboBox_StepDiv)], "8");
 }
 
 TEST_F(ConfigExchangeTest, ListWithoutSelectionSendsNothing) {
@@ -241,13 +322,18 @@ TEST_F(ConfigExchangeTest, ListWithoutSelectionSendsNothing) {
   EXPECT_TRUE(link_.requests.empty());
 }
 
-TEST_F(ConfigExchangeTest, UnansweredStepEndsTheIoChainSilently) {
+TEST_F(ConfigExchangeTest, UnansweredStepEndsTheIoChainWithAFailure) {
   FillPage();
   link_.answer = false;
-  exchange_.SaveIoToDevice(page_, '.');
+  std::vector<ChainResult> results;
+  exchange_.SaveIoToDevice(page_, '.', [&](const ChainResult& c) { results.push_back(c); });
   link_.Pump(dispatcher_);
+  link_.Timeout();
   EXPECT_EQ(Codes(), (std::vector<std::uint8_t>{179}));
   EXPECT_TRUE(hooks_.boxes.empty());
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_FALSE(results[0].ok);
+  EXPECT_EQ(status_.text(), "Brak odpowiedzi sterownika");
 }
 
 TEST_F(ConfigExchangeTest, FactoryRestoreReadsTheFactoryBlocksBack) {

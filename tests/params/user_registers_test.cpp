@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "util/le_bytes.h"
+#include "param_names.h"
 
 namespace ktr {
 namespace {
@@ -35,6 +36,11 @@ struct SlotCase {
   UserRegDisplay shown;
 };
 
+void PrintTo(const SlotCase& c, std::ostream* os) {
+  *os << "type " << c.type << " decimals " << c.decimals << " bytes";
+  for (unsigned b : c.bytes) *os << ' ' << b;
+}
+
 class UserRegisterSlot : public ::testing::TestWithParam<SlotCase> {};
 
 TEST_P(UserRegisterSlot, FormatsByType) {
@@ -54,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(Table, UserRegisterSlot,
                                            SlotCase{{0x00, 0x00, 0xC0, 0x3F}, 3, 3, ',', {false, "1,500", Green}},
                                            // No type chosen: the old text stays and turns green.
                                            SlotCase{{1, 2, 3, 4}, -1, 2, '.', {true, "", Green}},
-                                           SlotCase{{1, 2, 3, 4}, 7, 2, '.', {true, "", FieldColour::LightRed}}));
+                                           SlotCase{{1, 2, 3, 4}, 7, 2, '.', {true, "", FieldColour::LightRed}}),
+    ::ktr::test::PrintedName());
 
 TEST(UserRegisterReply, FourteenSlotsInRowOrderAndShortRepliesRefused) {
   std::vector<std::uint8_t> m(63, 0);
@@ -97,6 +104,10 @@ struct WriteCase {
   std::vector<std::uint8_t> bytes;  // the request's first bytes when sent
 };
 
+void PrintTo(const WriteCase& c, std::ostream* os) {
+  *os << "address " << c.address << " type " << c.type << " value " << c.value;
+}
+
 class UserRegisterWrite : public ::testing::TestWithParam<WriteCase> {};
 
 TEST_P(UserRegisterWrite, TypedRequestOrRefusal) {
@@ -137,7 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteCase{"10", 2, "2147483648", S::ValueInvalid, {}},
                       WriteCase{"10", 3, "1e39", S::ValueInvalid, {}}, WriteCase{"10", 2, "12a", S::ValueInvalid, {}},
                       WriteCase{"10", -1, "5", S::ValueInvalid, {}}, WriteCase{"x", 0, "5", S::AddressInvalid, {}},
-                      WriteCase{"65536", 0, "5", S::AddressInvalid, {}}));
+                      WriteCase{"65536", 0, "5", S::AddressInvalid, {}}),
+    ::ktr::test::PrintedName());
 
 TEST(Retentive, ActionCodesComeFromTheSettings) {
   Request r = BuildRetentiveRequest(RetentiveAction::SaveToMemory, kDefaultRetentiveCodes);

@@ -1,6 +1,7 @@
 #include "params/validators.h"
 
 #include <gtest/gtest.h>
+#include "param_names.h"
 
 namespace ktr {
 namespace {
@@ -15,6 +16,10 @@ struct DecimalCase {
   const char* shown;
   FieldColour colour;
 };
+
+void PrintTo(const DecimalCase& c, std::ostream* os) {
+  *os << '"' << c.text << "\" in " << c.min << " to " << c.max << " with " << c.decimals << " decimals";
+}
 
 class DecimalValidator : public ::testing::TestWithParam<DecimalCase> {};
 
@@ -66,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(Table, DecimalValidator,
                              DecimalCase{"nan", '.', 3, 0, 999999, false, 0, "nan", R},
                              DecimalCase{"1e999", '.', 3, 0, 999999, false, 0, "1e999", R},
                              DecimalCase{"-", '.', 3, 0, 999999, false, 0, "-", R},
-                             DecimalCase{"1e", '.', 3, 0, 999999, false, 0, "1e", R}));
+                             DecimalCase{"1e", '.', 3, 0, 999999, false, 0, "1e", R}),
+    ::ktr::test::PrintedName());
 
 struct IntegerCase {
   const char* text;
@@ -76,6 +82,10 @@ struct IntegerCase {
   const char* shown;
   FieldColour colour;
 };
+
+void PrintTo(const IntegerCase& c, std::ostream* os) {
+  *os << '"' << c.text << "\" in " << c.min << " to " << c.max;
+}
 
 class IntegerValidator : public ::testing::TestWithParam<IntegerCase> {};
 
@@ -101,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
                       IntegerCase{"5", 10, 65535, true, 10, "10", O},
                       IntegerCase{"2147483648", 0, 65535, false, 0, "2147483648", R},
                       IntegerCase{"1.5", 0, 65535, false, 0, "1.5", R},
-                      IntegerCase{"0x10", 0, 65535, false, 0, "0x10", R}, IntegerCase{"", 0, 65535, false, 0, "", R}));
+                      IntegerCase{"0x10", 0, 65535, false, 0, "0x10", R}, IntegerCase{"", 0, 65535, false, 0, "", R}),
+    ::ktr::test::PrintedName());
 
 TEST(NumberText, FieldNumbersOfValuesThatAreNotFinite) {
   EXPECT_EQ(FormatFieldNumber(std::numeric_limits<double>::quiet_NaN(), 6, 3, '.'), "NAN");

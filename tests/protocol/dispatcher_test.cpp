@@ -9,6 +9,7 @@
 #include "util/fake_clock.h"
 #include "util/language.h"
 #include "util/le_bytes.h"
+#include "param_names.h"
 
 namespace ktr {
 namespace {
@@ -93,6 +94,10 @@ struct TextCase {
   const char* english;
 };
 
+void PrintTo(const TextCase& c, std::ostream* os) {
+  *os << c.english;
+}
+
 class StatusTexts : public DispatcherTest, public ::testing::WithParamInterface<TextCase> {};
 
 TEST_P(StatusTexts, BothLanguages) {
@@ -140,7 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{{145, 1}, "Rejestry użytkownika (0..500) zapisane do pamięci nieulotnej.",
                  "Rejestry użytkownika (0..500) zapisane do pamięci nieulotnej."},
         TextCase{{145, 2}, "Rejestry użytkownika (0..500) są takie same jak w pamięci nieulotnej.",
-                 "Rejestry użytkownika (0..500) są takie same jak w pamięci nieulotnej."}));
+                 "Rejestry użytkownika (0..500) są takie same jak w pamięci nieulotnej."}),
+    ::ktr::test::PrintedName());
 
 TEST_F(DispatcherTest, RetentiveResultOutsideTheListLeavesTheText) {
   statusLine.Show("before");

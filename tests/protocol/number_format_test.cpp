@@ -5,6 +5,7 @@
 
 #include "protocol/number_format.h"
 #include "protocol/status_display.h"
+#include "param_names.h"
 
 namespace ktr {
 namespace {
@@ -14,6 +15,10 @@ struct FormatCase {
   int precision, decimals;
   const char* expected;
 };
+
+void PrintTo(const FormatCase& c, std::ostream* os) {
+  *os << c.value << " precision " << c.precision << " decimals " << c.decimals;
+}
 
 class FormatFixedTable : public ::testing::TestWithParam<FormatCase> {};
 
@@ -40,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // More integer digits than significant ones: scientific.
                       FormatCase{1234567, 5, 3, "1.2346E6"}, FormatCase{999999, 5, 3, "1E6"},
                       FormatCase{999999.5, 6, 0, "1E6"}, FormatCase{123456789, 8, 0, "1.2345679E8"},
-                      FormatCase{-123456789, 7, 0, "-1.234568E8"}));
+                      FormatCase{-123456789, 7, 0, "-1.234568E8"}),
+    ::ktr::test::PrintedName());
 
 TEST(FormatFixedTest, NonFiniteValuesCannotBeFormatted) {
   EXPECT_FALSE(FormatFixed(std::numeric_limits<double>::quiet_NaN(), 6, 2));

@@ -7,6 +7,7 @@
 #include "protocol/poller.h"
 #include "recording_sender.h"
 #include "util/le_bytes.h"
+#include "param_names.h"
 
 namespace ktr {
 namespace {
@@ -34,6 +35,10 @@ struct RotationCase {
   std::vector<std::uint8_t> codes;
 };
 
+void PrintTo(const RotationCase& c, std::ostream* os) {
+  *os << "page " << int(c.page) << (c.programVisible ? " program visible" : "");
+}
+
 class PollRotation : public ::testing::TestWithParam<RotationCase> {};
 
 TEST_P(PollRotation, RequestCodesOverSixTicks) {
@@ -56,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RotationCase{MainPage::Control, false, {10, 10, 10, 10, 10, 10}},
                       RotationCase{MainPage::UserRegs, false, {10, 14, 10, 14, 10, 14}},
                       RotationCase{MainPage::Control, true, {10, 15, 10, 15, 10, 15}},
-                      RotationCase{MainPage::UserRegs, true, {10, 14, 15, 10, 14, 15}}));
+                      RotationCase{MainPage::UserRegs, true, {10, 14, 15, 10, 14, 15}}),
+    ::ktr::test::PrintedName());
 
 TEST(PollerTest, LeavingTheRegisterPageEndsTheRegisterReads) {
   test::RecordingSender link;

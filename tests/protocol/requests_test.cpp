@@ -8,6 +8,7 @@
 #include "protocol/requests_poll.h"
 #include "protocol/requests_program.h"
 #include "recording_sender.h"
+#include "param_names.h"
 
 namespace ktr {
 namespace {
@@ -30,6 +31,10 @@ struct BuilderCase {
   std::size_t length;
   std::string head;  // the leading bytes; every later byte must be zero
 };
+
+void PrintTo(const BuilderCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 AxisBlock CountingAxisBlock() {
   AxisBlock b{};

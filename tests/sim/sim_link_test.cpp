@@ -9,6 +9,7 @@
 #include "sim/sim_frame.h"
 #include "sim/sim_serial_port.h"
 #include "util/fake_clock.h"
+#include "param_names.h"
 
 namespace ktr {
 namespace {
@@ -164,6 +165,10 @@ struct FaultCase {
   int handled;        // requests the controller carried out
 };
 
+void PrintTo(const FaultCase& c, std::ostream* os) {
+  *os << c.fault << " at " << c.openBaud;
+}
+
 class FaultTest : public SimPortTest, public ::testing::WithParamInterface<FaultCase> {};
 
 TEST_P(FaultTest, MasterSeesWhatTheFaultPromises) {
@@ -192,7 +197,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, FaultTest,
                                            FaultCase{"silent-after=2", 38400, 2, 2, 3},
                                            FaultCase{"silent-after=0", 38400, 0, 0, 3},
                                            FaultCase{"baud=38400", 38400, 3, 3, 3},
-                                           FaultCase{"baud=38400", 57600, 0, 0, 0}));
+                                           FaultCase{"baud=38400", 57600, 0, 0, 0}),
+    ::ktr::test::PrintedName());
 
 TEST_F(SimPortTest, SplitReplyHalvesArePausedLongerThanTheChunkGap) {
   LinkFaults f;

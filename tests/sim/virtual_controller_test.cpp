@@ -13,6 +13,7 @@
 #include "sim/sim_fixture.h"
 #include "util/le_bytes.h"
 #include "util/link_checksum.h"
+#include "param_names.h"
 
 namespace ktr {
 namespace {
@@ -23,6 +24,10 @@ struct ModelCase {
   SimModel model;
   const char* name;
 };
+
+void PrintTo(const ModelCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class IdentityTest : public ::testing::TestWithParam<ModelCase> {};
 
@@ -57,7 +62,8 @@ TEST_P(IdentityTest, ReportsModelFirmwareAndLimitsInTheFiftyByteBlock) {
 
 INSTANTIATE_TEST_SUITE_P(Models, IdentityTest,
                          ::testing::Values(ModelCase{SimModel::KTR320, "KTR320"}, ModelCase{SimModel::KTR310, "KTR310"},
-                                           ModelCase{SimModel::PRX_KTR, "PRX-KTR"}));
+                                           ModelCase{SimModel::PRX_KTR, "PRX-KTR"}),
+    ::ktr::test::PrintedName());
 
 TEST(SimModelTest, UnknownModelNameIsRefused) { EXPECT_FALSE(ParseSimModel("KTR999")); }
 

@@ -241,3 +241,28 @@ TEST(StoredProgramTest, StartModeInputOneStartsOnARisingEdgeOnly) {
 
 }  // namespace
 }  // namespace ktr::test
+
+namespace ktr::test {
+namespace {
+
+TEST(StoredProgramTest, ACompiledFileGivesTheProgramHeldAtPowerOn) {
+  auto p = CompileZml("SET OUT2 = 1\nWAIT IN5 = 1\n");
+  ASSERT_TRUE(p.ok);
+  std::vector<std::uint8_t> file(36094, 0);
+  std::copy(p.records.begin(), p.records.end(), file.begin());
+  WriteU16(&file[32000], p.count);
+  WriteU16(&file[32002], p.checksum);
+  VirtualControllerOptions o;
+  ASSERT_TRUE(LoadStoredProgram(file, o));
+  EXPECT_EQ(o.storedProgram, p.records);
+  EXPECT_EQ(o.storedChecksum, p.checksum);
+  o.startMode = 1;
+  MachineHarness h(o);
+  h.run(10);
+  EXPECT_EQ(h.status().state, 1);
+  EXPECT_EQ(h.status().outputs, 0x02);
+  EXPECT_FALSE(LoadStoredProgram(std::vector<std::uint8_t>(32003, 0), o));
+}
+
+}  // namespace
+}  // namespace ktr::test

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "util/language.h"
+#include "param_names.h"
 
 namespace ktr {
 namespace {
@@ -31,6 +32,10 @@ struct FormulaCase {
   const char* expectedText;
   int expectedUnit;
 };
+
+void PrintTo(const FormulaCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class AxisCalculatorFormula : public ::testing::TestWithParam<FormulaCase> {};
 
@@ -125,6 +130,10 @@ struct FailureCase {
   Status status;
   const char* error;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class AxisCalculatorFailure : public ::testing::TestWithParam<FailureCase> {};
 

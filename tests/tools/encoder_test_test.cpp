@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "recording_link.h"
+#include "param_names.h"
 
 namespace ktr {
 namespace {
@@ -18,6 +19,10 @@ struct VerdictCase {
   std::int32_t lines;
   std::int32_t quadrature;
 };
+
+void PrintTo(const VerdictCase& c, std::ostream* os) {
+  *os << "count " << c.count << " resolution " << c.resolution;
+}
 
 class EncoderVerdictTest : public ::testing::TestWithParam<VerdictCase> {};
 
@@ -49,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(Counts, EncoderVerdictTest,
                                            // Resolutions above 32767 are valid drive settings.
                                            VerdictCase{10000, 40000, Kind::Correct, 10000, 40000},
                                            // The rounded count does not wrap past the 16-bit range.
-                                           VerdictCase{32767, 65535, Kind::ResolutionMismatch, 32770, 131080}));
+                                           VerdictCase{32767, 65535, Kind::ResolutionMismatch, 32770, 131080}),
+    ::ktr::test::PrintedName());
 
 TEST(EncoderVerdictView, CorrectWiringIsGreenWithTheMeasuredResolution) {
   const auto view = EncoderVerdictView(JudgeEncoderTest(399, 1600));

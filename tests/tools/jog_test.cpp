@@ -1,6 +1,7 @@
 #include "tools/jog.h"
 
 #include <gtest/gtest.h>
+#include "param_names.h"
 
 namespace ktr {
 namespace {
@@ -11,6 +12,10 @@ struct KeyCase {
   JogKey key;
   Demands expected;  // with speeds 500, 300, 200, 100 and no modifier
 };
+
+void PrintTo(const KeyCase& c, std::ostream* os) {
+  *os << "key " << int(c.key);
+}
 
 class JogKeyTable : public ::testing::TestWithParam<KeyCase> {};
 
@@ -36,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{JogKey::Num2, {0, -300, 0, 0}}, KeyCase{JogKey::Down, {0, -300, 0, 0}},
                       KeyCase{JogKey::W, {0, 0, 200, 0}}, KeyCase{JogKey::S, {0, 0, -200, 0}},
                       KeyCase{JogKey::D, {0, 0, 0, 100}}, KeyCase{JogKey::A, {0, 0, 0, -100}},
-                      KeyCase{JogKey::Other, {0, 0, 0, 0}}));
+                      KeyCase{JogKey::Other, {0, 0, 0, 0}}),
+    ::ktr::test::PrintedName());
 
 TEST(JogModel, ModifierSelectsSlowModeAndTruncates) {
   JogModel jog;

@@ -5,6 +5,7 @@
 #include "recording_link.h"
 #include "util/fake_clock.h"
 #include "util/le_bytes.h"
+#include "param_names.h"
 
 namespace ktr {
 namespace {
@@ -26,6 +27,10 @@ struct LampCase {
   Rgb on;
   Rgb off;
 };
+
+void PrintTo(const LampCase& c, std::ostream* os) {
+  *os << c.lamp;
+}
 
 class PreviewLampTable : public ::testing::TestWithParam<LampCase> {};
 
@@ -62,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LampCase{0, 0, "LED_RUN", kLampOn, kWhite}, LampCase{0, 1, "LED_ERR", kRed, kWhite},
                       LampCase{0, 2, "LED_COM", kOrange, kWhite}, LampCase{2, 0, "Com0_Rx", kLampOn, kWhite},
                       LampCase{2, 1, "Com0_Tx", kRed, kWhite}, LampCase{2, 2, "Com1_Rx", kLampOn, kWhite},
-                      LampCase{2, 3, "Com1_Tx", kRed, kWhite}));
+                      LampCase{2, 3, "Com1_Tx", kRed, kWhite}),
+    ::ktr::test::PrintedName());
 
 TEST(PreviewPanel, UnusedBitsLightNothing) {
   StatusRecord s;
@@ -108,6 +114,10 @@ struct NumberCase {
   const char* position;
 };
 
+void PrintTo(const NumberCase& c, std::ostream* os) {
+  *os << c.value << " decimals " << c.decimals;
+}
+
 class PreviewNumbers : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(PreviewNumbers, VelocityAndPositionRanges) {
@@ -127,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{-999.5f, 3, "-999.500", "-999.500"}, NumberCase{-1000.5f, 2, "-1000.50", "-1000.5"},
                       NumberCase{12.3456f, 2, "12.35", "12.35"}, NumberCase{12.3456f, 0, "12", "12"},
                       NumberCase{123456.7f, 2, "123457", "123457"},
-                      NumberCase{12345678.f, 2, "1.234568E7", "12345678"}));
+                      NumberCase{12345678.f, 2, "1.234568E7", "12345678"}),
+    ::ktr::test::PrintedName());
 
 TEST(PreviewPanel, NumbersThatCannotBeShownKeepTheOldText) {
   StatusRecord s;

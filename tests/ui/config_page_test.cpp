@@ -33,6 +33,7 @@
 #include "ui_config_page_widget.h"
 #include "ui_tf_main.h"
 #include "workbench_fixture.h"
+#include "param_names.h"
 
 namespace ktr::testing {
 namespace {
@@ -55,8 +56,8 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
 class ConfigPageTest : public WorkbenchTest {
  protected:
   // A workbench connected to the simulator, on the manual-control page,
-  // with the configuration read. (The read the identification starts is
-  // dropped on a serial link that is not up yet, so the user reads.)
+  // with the configuration read (the connection reads it by itself; the
+  // user reads once more).
   Workbench& Connected() {
     Workbench& w = start();
     w.Show();
@@ -106,6 +107,10 @@ struct EditCase {
   std::function<void(Ui::ConfigPageWidget&)> spoil;  // a local change the read must undo
   std::function<bool(Ui::ConfigPageWidget&)> shown;
 };
+
+void PrintTo(const EditCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ConfigRoundTrip : public ConfigPageTest, public ::testing::WithParamInterface<EditCase> {};
 
@@ -251,25 +256,51 @@ TEST_F(ConfigPageTest, FactoryRestoreAsksFirstAndCancelSendsNothing) {
   EXPECT_TRUE(HasBox("Odczyt ustawień: Ustawienia odczytane ze sterownika."));
 }
 
-TEST_F(ConfigPageTest, MenuRestoresAtOnceAndSendsTheDriveBlockWithoutReadingThePage) {
+TEST_F(ConfigPageTest, MenuRestoresAtOnceAndSendsWhatTheDriveTabShows) {
   Connected();
   bool asked = false;
   workbench_->configPages().SetQuestion([&](const QString&, const QString&) { return asked = true; });
   tabs().Edit_Vmax->setText("77");
-  main().SaveSettings->trigger();  // the block as read, not the edited field
+  main().SaveSettings->trigger();  // the edited field, validated as "Zapisz" does
   advance(300);
-  EXPECT_EQ(simBlocks().axis.Vel, 10.0f);
+  EXPECT_EQ(simBlocks().axis.Vel, 77.0f);
   EXPECT_TRUE(HasBox("Zapis ustawień: Ustawienia zapisane w sterowniku."));
 
-  tabs().Edit_Vmax->setText("77");
-  Click(tabs().Btn_SaveAxisParamToDev);
-  advance(300);
-  ASSERT_EQ(simBlocks().axis.Vel, 77.0f);
   main().RestoreDefaultSettings->trigger();
   advance(400);
   EXPECT_FALSE(asked);
   EXPECT_EQ(simBlocks().axis.Vel, 10.0f);
   EXPECT_EQ(tabs().Edit_Vmax->text().toStdString(), std::string("10") + sep() + "000");
+}
+
+TEST_F(ConfigPageTest, WriteButtonsWaitUntilTheConfigurationHasBeenRead) {
+  Workbench& w = start();
+  w.Show();
+  QPushButton* save = tabs().Btn_SaveAxisParamToDev;
+  EXPECT_FALSE(save->isEnabled());
+  EXPECT_EQ(save->toolTip().toStdString(), "Brak połączenia ze sterownikiem - zapis niemożliwy");
+  EXPECT_FALSE(tabs().Btn_SaveIOParam->isEnabled());
+  EXPECT_FALSE(tabs().Btn_RestoreFactory->isEnabled());
+  EXPECT_FALSE(main().Btn_SaveProgSettings->isEnabled());
+  EXPECT_FALSE(main().SaveSettings->isEnabled());
+  EXPECT_FALSE(main().RestoreDefaultSettings->isEnabled());
+  // The menu item cannot be clicked, but its action is refused as well.
+  tabs().Edit_Vmax->setText("55");
+  w.configPages().SendDriveBlock();
+  advance(300);
+  EXPECT_EQ(simBlocks().axis.Vel, 10.0f);
+
+  // Connecting reads the configuration by itself; then the buttons work.
+  main().CommConnect->trigger();
+  advance(800);
+  EXPECT_TRUE(save->isEnabled());
+  EXPECT_TRUE(save->toolTip().isEmpty());
+  EXPECT_TRUE(main().SaveSettings->isEnabled());
+  EXPECT_EQ(tabs().Edit_Vmax->text().toStdString(), std::string("10") + sep() + "000");
+
+  main().CommDisconnect->trigger();
+  advance(400);
+  EXPECT_FALSE(save->isEnabled());
 }
 
 TEST_F(ConfigPageTest, FieldsShowValidationColoursAndTheParameterWarning) {
@@ -283,10 +314,10 @@ TEST_F(ConfigPageTest, FieldsShowValidationColoursAndTheParameterWarning) {
   EXPECT_TRUE(HasBackground(tabs().Edit_Acc, 253, 124, 102));
   EXPECT_EQ(tabs().Edit_Acc->text(), "abc");
   EXPECT_TRUE(HasBox("Błąd parametru: Zbyt duża/mała wartosc parametru lub użyto niewłasciwego znaku przecinka"));
-  // The fill stopped at Acc, yet the block went out with what it held.
-  EXPECT_EQ(simBlocks().axis.Vel, 999999.0f);
+  // The fill stopped at Acc: nothing went out and no success was shown.
+  EXPECT_EQ(simBlocks().axis.Vel, SettingsFileDefaults().axis.Vel);
   EXPECT_EQ(simBlocks().axis.Acc, SettingsFileDefaults().axis.Acc);
-  EXPECT_EQ(simBlocks().axis.Dec, SettingsFileDefaults().axis.Dec);
+  EXPECT_FALSE(HasBox("Zapis ustawień: Ustawienia zapisane w sterowniku."));
 
   tabs().Edit_Vmax->setText("5");
   tabs().Edit_Acc->setText("5");
@@ -414,6 +445,10 @@ struct ModelCase {
   bool analog;
   std::vector<QString> manualLabels;
 };
+
+void PrintTo(const ModelCase& c, std::ostream* os) {
+  *os << c.model;
+}
 
 class ModelAdaptation : public ConfigPageTest, public ::testing::WithParamInterface<ModelCase> {};
 

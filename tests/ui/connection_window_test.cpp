@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "app/ui/tf_main.h"
+#include "link/connection_manager.h"
 #include "link/ui/link_stack.h"
 #include "link/ui/tform_com.h"
 #include "ui_tf_main.h"
@@ -138,6 +139,14 @@ TEST_F(WorkbenchTest, TypedDevicePathIsTakenAsThePort) {
   EXPECT_EQ(com.Edit_ConnectStatus->text(), "Port zamknięty");  // no such port here
   w.main().close();
   EXPECT_EQ(AppConfig(configPath()).SerialComPath(), "/dev/serial/by-id/usb-ktr");
+
+  // The next start chooses the same device again, though the system does not
+  // list it, rather than whatever port now has the stored index.
+  Workbench& again = start();
+  Ui::TFormCom& com2 = again.formCom().ui();
+  EXPECT_TRUE(com2.comSerial->isChecked());
+  EXPECT_EQ(com2.ComboBox_ComName->currentText(), "/dev/serial/by-id/usb-ktr");
+  EXPECT_EQ(again.link().Manager().SelectedPortName(), "/dev/serial/by-id/usb-ktr");
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "ui_tf_main.h"
 #include "util/link_checksum.h"
 #include "workbench_fixture.h"
+#include "param_names.h"
 
 namespace ktr::testing {
 namespace {
@@ -95,6 +96,10 @@ struct CommandCase {
   double velocity;         // user units per second, sim and Disp_M1speed
   double position;         // user units, sim and Disp_M1pos; NAN: wherever it stopped
 };
+
+void PrintTo(const CommandCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ManualCommands : public ManualPageTest, public ::testing::WithParamInterface<CommandCase> {};
 
@@ -245,8 +250,9 @@ TEST_F(ManualPageTest, MotionParametersThatAreNoNumberSendNothing) {
 
 TEST_F(ManualPageTest, ButtonsLockWhileAProgramRunsAndUnlockWhenItPauses) {
   Connected();
-  // A one-instruction program, loaded and started on the controller's side.
-  const InstructionBytes record{};
+  // A one-instruction program, loaded and started on the controller's side:
+  // "WAIT IN9 = 1", which keeps it running.
+  const InstructionBytes record{0x07, 0x02, 0x09, 0x00, 0x00, 0x00, 0x3D, 0xFE, 0x00, 0x00, 0x80, 0x3F};
   const std::uint16_t sum = LinkChecksum(record.data(), record.size());
   for (const Request& r : {BuildProgramUploadHeader(1, sum), BuildProgramUploadData(0, record), BuildProgramRun()})
     sim().handle(r.bytes.data(), r.length);

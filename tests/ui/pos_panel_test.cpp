@@ -5,8 +5,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -79,7 +82,12 @@ TEST_F(PosPanelTest, NewWindowHoldsPositionZero) {
   for (int c = 0; c < 6; ++c) headers << grid().horizontalHeaderItem(c)->text();
   EXPECT_EQ(headers, (QStringList{"Nr", "Nazwa", "M1/X", "M2/Y", "M3/Vel/R", "M4/A"}));
   const std::vector<int> widths = {25, 75, 55, 55, 55, 55};
-  for (int c = 0; c < 6; ++c) EXPECT_EQ(grid().columnWidth(c), widths[std::size_t(c)]);
+  // The set widths, or wider where the header text needs it.
+  for (int c = 0; c < 6; ++c) {
+    EXPECT_GE(grid().columnWidth(c), widths[std::size_t(c)]);
+    EXPECT_GE(grid().columnWidth(c), grid().horizontalHeader()->sectionSizeHint(c));
+  }
+  EXPECT_EQ(grid().columnWidth(0), 25);
   ASSERT_EQ(grid().rowCount(), 1);
   EXPECT_EQ(rowTexts(0), (QStringList{"0", "POS0", "x", "x", "x", "x"}));
   EXPECT_FALSE(grid().item(0, 0)->flags() & Qt::ItemIsEditable);
@@ -132,7 +140,8 @@ TEST_F(PosPanelTest, RefusedRowIsFramedAndReported) {
   type(1, 1, "MOVEPTP");
   EXPECT_FALSE(panel.CheckAndShow(1));
   EXPECT_TRUE(panel.IsMarked(1));
-  EXPECT_EQ(boxes, QStringList{"Błąd wprowadzonej pozycji: Niedozwolone znaki lub zastrzeżona nazwa w nazwie pozycji "});
+  EXPECT_EQ(boxes,
+            QStringList{"Błąd wprowadzonej pozycji: Niedozwolone znaki lub zastrzeżona nazwa w nazwie pozycji "});
   type(1, 1, "P-1");
   EXPECT_FALSE(panel.CheckAndShow(1));
   type(1, 1, "CEL");
@@ -182,6 +191,26 @@ TEST_F(PosPanelTest, EnterAndClicksCheckRows) {
   Q_EMIT grid().cellPressed(2, 1);
   EXPECT_FALSE(panel.IsMarked(1));
   EXPECT_EQ(boxes.size(), 2);
+}
+
+TEST_F(PosPanelTest, EnterThatEndsAnEditChecksTheRow) {
+  panel.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+  panel.AddPosition();
+  grid().setCurrentCell(1, 1);
+  grid().editItem(grid().item(1, 1));
+  auto* editor = grid().viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->setText("ENDIF");
+  QTest::keyClick(editor, Qt::Key_Return);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(panel.table().row(1).name, "ENDIF");
+  EXPECT_TRUE(panel.IsMarked(1));
+  EXPECT_EQ(boxes.size(), 1);
+  // Enter ended the edit and pressed no button of the window.
+  EXPECT_EQ(grid().rowCount(), 2);
+  EXPECT_EQ(panel.table().size(), 2);
+  panel.hide();
 }
 
 TEST_F(PosPanelTest, DeleteAsksAndRenumbers) {
@@ -252,7 +281,8 @@ TEST_F(PosPanelTest, SaveAndLoadAreByteExact) {
   EXPECT_TRUE(boxes.isEmpty());
 
   TFPosPanel other;
-  other.SetPrompts({[this](const QString& t, const QString& c, QMessageBox::Icon) { boxes << c + ": " + t; }, {},
+  other.SetPrompts({[this](const QString& t, const QString& c, QMessageBox::Icon) { boxes << c + ": " + t; },
+                    {},
                     [this](bool) { return chosenPath; }});
   other.ui().Btn_LoadPosTable->click();
   ASSERT_EQ(other.ui().StringGrid_Pos->rowCount(), 2);

@@ -14,8 +14,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
@@ -25,6 +27,7 @@
 #include <functional>
 
 #include "ui_tfgetval.h"
+#include "ui_tfpospanel.h"
 #include "ui_tthelp_delay.h"
 #include "ui_tthelp_en.h"
 #include "ui_tthelp_home.h"
@@ -45,7 +48,6 @@
 #include "workbench/ui/program_windows.h"
 #include "workbench/ui/tf_pos_panel.h"
 #include "workbench/ui/tf_voz_help.h"
-#include "ui_tfpospanel.h"
 
 namespace ktr {
 namespace {
@@ -104,24 +106,13 @@ class DialogsTest : public ::testing::Test {
 
 TEST_F(DialogsTest, MenuEntriesInOrderWithSeparatorsAndCaptionsInBothLanguages) {
   QStringList items;
-  for (QAction* a : menu.actions()) items << (a->isSeparator() ? QStringLiteral("—") : a->objectName() + "=" + a->text());
-  EXPECT_EQ(items, (QStringList{"—",
-                                "ENABLE=Wyjście ENABLE",
-                                "RAMP=Parametry rampy",
-                                "SETVEL=Prędkość zadana",
-                                "SETPOS=Pozycja zadana",
-                                "HOME=Bazowanie",
-                                "BRAKE=Hamuj",
-                                "STOP=Stop",
-                                "WAITPOS=Czekaj na pozycję",
-                                "ZEROPOS=Zeruj pozycję",
-                                "—",
-                                "DELAY=Czekaj [s]",
-                                "SETOUT=Ustaw wyjście (OUTX)",
-                                "SETREG=Ustaw rejestr (SET A = B)",
-                                "IFIN=Sprawdź wejście (INX)",
-                                "IFVAR=Sprawdź rejestr (IF A>B)",
-                                "LABEL=Dodaj etykietę",
+  for (QAction* a : menu.actions())
+    items << (a->isSeparator() ? QStringLiteral("—") : a->objectName() + "=" + a->text());
+  EXPECT_EQ(items, (QStringList{"—", "ENABLE=Wyjście ENABLE", "RAMP=Parametry rampy", "SETVEL=Prędkość zadana",
+                                "SETPOS=Pozycja zadana", "HOME=Bazowanie", "BRAKE=Hamuj", "STOP=Stop",
+                                "WAITPOS=Czekaj na pozycję", "ZEROPOS=Zeruj pozycję", "—", "DELAY=Czekaj [s]",
+                                "SETOUT=Ustaw wyjście (OUTX)", "SETREG=Ustaw rejestr (SET A = B)",
+                                "IFIN=Sprawdź wejście (INX)", "IFVAR=Sprawdź rejestr (IF A>B)", "LABEL=Dodaj etykietę",
                                 "JUMP=Skocz do etykiety"}));
   SetCurrentLanguage(Language::English);
   Q_EMIT menu.aboutToShow();
@@ -162,8 +153,8 @@ TEST_F(DialogsTest, DelayInsertsAboveTheCaretAndKeepsItsValue) {
 }
 
 TEST_F(DialogsTest, EscapeAndTheCloseBoxInsertNothing) {
-  for (const char* name : {"ENABLE", "RAMP", "SETVEL", "SETPOS", "HOME", "DELAY", "SETOUT", "SETREG", "IFIN", "IFVAR",
-                           "LABEL", "JUMP"}) {
+  for (const char* name :
+       {"ENABLE", "RAMP", "SETVEL", "SETPOS", "HOME", "DELAY", "SETOUT", "SETREG", "IFIN", "IFVAR", "LABEL", "JUMP"}) {
     SCOPED_TRACE(name);
     // Escape goes to whichever control has the focus; the dialog sees it first.
     OnModal([](QWidget* w) {
@@ -628,6 +619,49 @@ TEST_F(DialogsTest, EnglishTexts) {
   SetCurrentLanguage(Language::Polish);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
   EXPECT_EQ(help->ifVar()->ui().Btn_OK->text(), "Wstaw");
+}
+
+// Every window fits a 1366x768 screen with a task bar in both languages. With
+// KTR_SHOT_DIR set (and a real display) each window is also photographed.
+TEST_F(DialogsTest, EveryWindowFitsTheScreenInBothLanguages) {
+  const QString shots = qEnvironmentVariable("KTR_SHOT_DIR");
+  QTranslator translator;
+  ASSERT_TRUE(translator.load(QStringLiteral(":/i18n/ktr_en.qm")));
+  for (int lang = 0; lang < 2; ++lang) {
+    if (lang == 1) {
+      QCoreApplication::installTranslator(&translator);
+      SetCurrentLanguage(Language::English);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    }
+    const std::vector<QWidget*> windowsToShow = {
+        help->en(),     help->ramp(),     help->setVel(),     help->setPos(),   help->home(),  help->delay(),
+        help->setOut(), help->setReg(),   help->ifIn(),       help->ifVar(),    help->label(), help->jump(),
+        help->picker(), windows.getVal(), windows.posPanel(), windows.vozHelp()};
+    for (QWidget* w : windowsToShow) {
+      SCOPED_TRACE(w->metaObject()->className());
+      if (auto* d = qobject_cast<TTHelp_Jump*>(w)) d->SetLabels({"START", "PETLA"});
+      w->move(10, 10);
+      w->show();
+      QCoreApplication::processEvents();
+      const QSize size = w->frameGeometry().size();
+      EXPECT_LE(size.width(), 1366);
+      EXPECT_LE(size.height(), 740);
+      // Every text of the window has the room it needs.
+      EXPECT_GE(w->width(), w->minimumSizeHint().width());
+      EXPECT_GE(w->height(), w->minimumSizeHint().height());
+      if (!shots.isEmpty()) {
+        QTest::qWait(300);
+        const QString file =
+            QStringLiteral("%1/%2_%3.png")
+                .arg(shots, w->metaObject()->className(), lang ? QStringLiteral("en") : QStringLiteral("pl"));
+        QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file});
+      }
+      w->hide();
+    }
+  }
+  QCoreApplication::removeTranslator(&translator);
+  SetCurrentLanguage(Language::Polish);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
 }
 
 }  // namespace

@@ -43,6 +43,7 @@
 #include "util/fake_clock.h"
 #include "util/language.h"
 #include "util/le_bytes.h"
+#include "param_names.h"
 
 namespace ktr {
 namespace {
@@ -199,6 +200,10 @@ struct VerdictCase {
   int marks;
 };
 
+void PrintTo(const VerdictCase& c, std::ostream* os) {
+  *os << "count " << c.count << " resolution " << c.resolution;
+}
+
 class EncTestVerdictTest : public EncTestWindowTest, public ::testing::WithParamInterface<VerdictCase> {};
 
 TEST_P(EncTestVerdictTest, ShowsTheVerdictInTheMemoAndItsColour) {
@@ -220,7 +225,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "Dla silnika połączonego bezpośrednio z enkoderem należy wprowadzić: 1640", colors::kOrange, 1},
         VerdictCase{0, 1600, "Brak sygnału z enkodera.", "Sprawdz podłączenie enkodera do sterownika i zasilanie.",
                     colors::kOrange, 0},
-        VerdictCase{-400, 1600, "Błąd podłączenia enkodera", "Zamienione kanały A z B.", colors::kOrange, 0}));
+        VerdictCase{-400, 1600, "Błąd podłączenia enkodera", "Zamienione kanały A z B.", colors::kOrange, 0}),
+    ::ktr::test::PrintedName());
 
 TEST_F(EncTestWindowTest, EnglishKeepsTheNumbersOfTheVerdict) {
   English english;

@@ -19,6 +19,7 @@
 #include "sim/sim_serial_port.h"
 #include "ui_tf_main.h"
 #include "workbench_fixture.h"
+#include "param_names.h"
 
 namespace ktr::testing {
 namespace {
@@ -71,6 +72,10 @@ struct TypedWrite {
   const char* shown;        // the value field after the poll reads it back
 };
 
+void PrintTo(const TypedWrite& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class UserRegTypedWrites : public UserRegsPageTest, public ::testing::WithParamInterface<TypedWrite> {};
 
 TEST_P(UserRegTypedWrites, WriteAndReadBack) {
@@ -102,6 +107,10 @@ struct RefusedWrite {
   int type;
   const char* value;
 };
+
+void PrintTo(const RefusedWrite& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class UserRegRefusedWrites : public UserRegsPageTest, public ::testing::WithParamInterface<RefusedWrite> {};
 

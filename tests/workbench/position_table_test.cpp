@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include "param_names.h"
 
 namespace ktr {
 namespace {
@@ -33,6 +34,10 @@ struct RowCase {
   std::uint8_t used;
   std::array<float, 4> coords;
 };
+
+void PrintTo(const RowCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class CheckPositionRowTest : public ::testing::TestWithParam<RowCase> {};
 
@@ -77,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"forbidden hash", Row("#A", "x", "x", "x", "x"), '.', false, 0, {}},
         RowCase{"semicolon breaks the file", Row("A;B", "x", "x", "x", "x"), '.', false, 0, {}},
         RowCase{"empty name", Row("", "x", "x", "x", "x"), '.', false, 0, {}},
-        RowCase{"at and underscore allowed", Row("@A_1", "x", "x", "x", "x"), '.', true, 0, {0, 0, 0, 0}}));
+        RowCase{"at and underscore allowed", Row("@A_1", "x", "x", "x", "x"), '.', true, 0, {0, 0, 0, 0}}),
+    ::ktr::test::PrintedName());
 
 // --- block encoding -----------------------------------------------------
 
@@ -289,6 +295,10 @@ struct LoadCase {
   std::vector<PositionRow> rows;
 };
 
+void PrintTo(const LoadCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
 class ParsePositionFileTest : public ::testing::TestWithParam<LoadCase> {};
 
 TEST_P(ParsePositionFileTest, Loads) {
@@ -322,7 +332,8 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"Windows-1250 name", "\xA3\xF3\x64\x9F;x;x;x;x\r\n", PositionFileResult::Ok,
                  {Row("Łódź", "x", "x", "x", "x")}},
         LoadCase{"empty file gives a new table", "", PositionFileResult::Ok, {kDefault}},
-        LoadCase{"binary noise", std::string("\0\xFF;\0;;", 6), PositionFileResult::Incomplete, {kDefault}}));
+        LoadCase{"binary noise", std::string("\0\xFF;\0;;", 6), PositionFileResult::Incomplete, {kDefault}}),
+    ::ktr::test::PrintedName());
 
 TEST(ParsePositionFileLimitTest, LinesBeyondCapacityAreDropped) {
   std::string bytes;

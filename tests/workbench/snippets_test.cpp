@@ -214,9 +214,7 @@ TEST(InsertSnippetTest, NothingToInsertLeavesTheText) {
 
 TEST(OperandTextTest, Cases) {
   const auto names = RegisterListNames({"LICZNIK", "X2"});
-  auto pos = [&](std::string_view name) {
-    return int(std::find(names.begin(), names.end(), name) - names.begin());
-  };
+  auto pos = [&](std::string_view name) { return int(std::find(names.begin(), names.end(), name) - names.begin()); };
   struct Case {
     OperandGroupValues group;
     std::string expected;
@@ -253,8 +251,8 @@ TEST(OperandTextTest, RegisterListHoldsRegistersThenVariables) {
     if (RegisterListIndexed(i)) indexed.push_back(i);
   EXPECT_THAT(indexed, ElementsAre(0, 2, 4, 21, 26, 27, 28, 29));
   EXPECT_FALSE(RegisterListIndexed(-1));
-  EXPECT_THAT(IndexComboItems(), ElementsAre("1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13",
-                                             "14", "15", "16"));
+  EXPECT_THAT(IndexComboItems(),
+              ElementsAre("1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16"));
 }
 
 TEST(ProgramLabelsTest, LabelsInProgramOrder) {

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QStandardPaths>
 
+#include "link/connection_manager.h"
 #include "link/null_ports.h"
 #include "app/ui/tf_info.h"
 #include "app/ui/tf_main.h"
@@ -15,6 +16,7 @@
 #include "app/ui/window_order.h"
 #include "link/ui/link_stack.h"
 #include "link/ui/tform_com.h"
+#include "protocol/config_chain.h"
 #include "params/ui/config_pages.h"
 #include "params/ui/user_regs_page.h"
 #include "protocol/connection_caption.h"
@@ -84,6 +86,8 @@ Workbench::Workbench(std::string configPath, WorkbenchPlatform platform)
   poller_ = std::make_unique<Poller>(link_->Sender(), *this);
 
   link_->SetMessageSink(dispatcher_.get());
+  // Every connection starts with a read of the controller's configuration.
+  link_->Manager().AddLinkListener([this](bool up) { dispatcher_->chains().LinkChanged(up); });
   link_->SetPollStep([this] { poller_->Step(); });
   link_->SetStatusText([this](const std::string& text) { statusLine_->Show(text); });
   link_->SetVersionSource([this] { return std::pair{state_.firmwareVersion(), state_.hardwareVersion()}; });
@@ -141,7 +145,7 @@ void Workbench::CreateMain() {
       },
       main_.get());
   configPages_ = new ConfigPages(
-      ui, link_->Sender(), state_,
+      ui, link_->Sender(), state_, dispatcher_->chains(),
       [this](const std::string& text, const std::string& caption, MessageIcon icon) {
         ShowMessageBox(text, caption, icon);
       },

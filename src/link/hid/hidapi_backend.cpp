@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <string>
 #include <tuple>
 
 #include "link/hid_report_descriptor.h"
@@ -45,7 +46,8 @@ bool SameDevices(const std::vector<HidDeviceInfo>& a, const std::vector<HidDevic
 
 class HidapiDevice : public HidDevice {
  public:
-  HidapiDevice(hid_device* handle, const HidReportLayout& layout) : handle_(handle) {
+  HidapiDevice(hid_device* handle, const HidReportLayout& layout, std::string path)
+      : handle_(handle), path_(std::move(path)) {
     usesReportIds_ = layout.usesReportIds;
     reportLength_ = layout.OutputReportLength(1);
     if (reportLength_ <= 1) reportLength_ = kFallbackReportLength;
@@ -56,7 +58,7 @@ class HidapiDevice : public HidDevice {
   ~HidapiDevice() override {
     *alive_ = false;
     poll_.stop();
-    hid_close(handle_);
+    if (handle_ != nullptr) hid_close(handle_);
   }
 
   std::size_t outputReportLength() const override { return reportLength_; }
@@ -76,11 +78,23 @@ class HidapiDevice : public HidDevice {
   void ReadReports() {
     std::array<std::uint8_t, 1024> buffer{};
     // A handful per tick, so a chatty device cannot starve the event loop.
+    if (handle_ == nullptr && !Reopen()) return;
     for (int i = 0; i < 16 && handler_; ++i) {
       const int n = hid_read(handle_, buffer.data(), buffer.size());
-      if (n <= 0) {
-        // The device is gone: the next enumeration drops it.
-        if (n < 0) poll_.stop();
+      if (n == 0) return;
+      if (n < 0) {
+        if (!QFile::exists(QString::fromStdString(path_))) {
+          // Unplugged: the next enumeration drops the device.
+          poll_.stop();
+          return;
+        }
+        // The device is still there, so the handle went bad (a USB reset,
+        // a driver hiccup): open it afresh rather than go deaf until the
+        // user reconnects.
+        hid_close(handle_);
+        handle_ = nullptr;
+        reopenFailures_ = 0;
+        Reopen();
         return;
       }
       const std::size_t skip = usesReportIds_ ? 1 : 0;
@@ -93,7 +107,22 @@ class HidapiDevice : public HidDevice {
     }
   }
 
+  bool Reopen() {
+    handle_ = hid_open_path(path_.c_str());
+    if (handle_ != nullptr) {
+      hid_set_nonblocking(handle_, 1);
+      return true;
+    }
+    // Tried on the next ticks for a while, then left to the enumeration.
+    if (++reopenFailures_ >= kReopenAttempts) poll_.stop();
+    return false;
+  }
+
+  static constexpr int kReopenAttempts = 50;  // about 100 ms of read ticks
+
   hid_device* handle_;
+  std::string path_;
+  int reopenFailures_ = 0;
   bool usesReportIds_ = true;
   std::size_t reportLength_ = kFallbackReportLength;
   ReportHandler handler_;
@@ -135,7 +164,7 @@ std::unique_ptr<HidDevice> HidapiBackend::open(const HidDeviceInfo& info) {
   if (!initialised_ || info.path.empty()) return nullptr;
   hid_device* handle = hid_open_path(info.path.c_str());
   if (handle == nullptr) return nullptr;
-  return std::make_unique<HidapiDevice>(handle, ReadLayout(info.path));
+  return std::make_unique<HidapiDevice>(handle, ReadLayout(info.path), info.path);
 }
 
 void HidapiBackend::Rescan() {

@@ -1,6 +1,9 @@
 #include "link/qt/qt_serial_port.h"
 
 #include <QSerialPortInfo>
+#include <QTimer>
+
+#include <sys/ioctl.h>
 
 namespace ktr {
 
@@ -41,6 +44,8 @@ bool QtSerialPort::open(const std::string& name, int baud) {
   port_.setFlowControl(QSerialPort::NoFlowControl);
   reader_.reset();
   reader_.setReadSize(ChunkReader::kDefaultReadSize);
+  closing_ = false;
+  ++openGeneration_;
   if (!port_.open(QIODevice::ReadWrite)) return false;
   port_.setDataTerminalReady(true);
   port_.setRequestToSend(true);
@@ -71,13 +76,34 @@ void QtSerialPort::setChunkHandler(ChunkHandler handler) { handler_ = std::move(
 void QtSerialPort::OnReadyRead() {
   const QByteArray bytes = port_.readAll();
   if (bytes.isEmpty()) return;
-  reader_.feed(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()),
-               clock_.nsecsElapsed() / 1000);
+  std::int64_t now = NowUs();
+  // Bytes taken after the gap would have ended the read may still have
+  // arrived well within it while this thread was busy; nothing says when, so
+  // they count as arrived just in time. A read ends by the gap only in
+  // OnGapTimer, once the port has nothing more waiting.
+  if (const auto deadline = reader_.gapDeadlineUs(); deadline && now >= *deadline) now = *deadline - 1;
+  reader_.feed(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()), now);
   ArmGapTimer();
 }
 
+bool QtSerialPort::PullWaitingBytes() {
+  if (!port_.isOpen()) return false;
+  int waiting = 0;
+  if (::ioctl(int(port_.handle()), FIONREAD, &waiting) != 0 || waiting <= 0) return false;
+  // Reads them now (readyRead is emitted from inside), rather than when the
+  // event loop gets to the port's notifier.
+  port_.waitForReadyRead(0);
+  return true;
+}
+
 void QtSerialPort::OnGapTimer() {
-  reader_.poll(clock_.nsecsElapsed() / 1000);
+  // An incomplete read is ended by the gap only when no further byte waits.
+  // Bounded: a port that keeps a byte count but fails its reads is closed
+  // by its error, not waited for here.
+  for (int i = 0; i < 8 && PullWaitingBytes(); ++i) {
+  }
+  if (port_.bytesAvailable() > 0) OnReadyRead();
+  reader_.poll(NowUs());
   ArmGapTimer();
 }
 
@@ -87,16 +113,34 @@ void QtSerialPort::ArmGapTimer() {
     gapTimer_.stop();
     return;
   }
-  const std::int64_t leftUs = *deadline - clock_.nsecsElapsed() / 1000;
+  const std::int64_t leftUs = *deadline - NowUs();
   // Rounded up: firing a little late only lengthens the gap, early would
   // re-arm for nothing.
   gapTimer_.start(int(std::max<std::int64_t>(0, (leftUs + 999) / 1000)));
 }
 
 void QtSerialPort::OnError(QSerialPort::SerialPortError error) {
-  // A device that disappears (adapter unplugged) fails its reads; close it so
-  // the connection check sees the port gone.
-  if (error == QSerialPort::ResourceError && port_.isOpen()) close();
+  // A time-out only says a wait ended, and an unsupported operation is a
+  // control line the device does not have (a pseudo-terminal has no DTR or
+  // RTS). Anything else (a pulled adapter, a hung-up terminal, a failing
+  // read or write) leaves a port that would report the same error again on
+  // every turn of the event loop. Closed from the event loop, not from inside
+  // QSerialPort's own read.
+  if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError ||
+      error == QSerialPort::UnsupportedOperationError)
+    return;
+  ++errorsSeen_;
+  if (!port_.isOpen() || closing_) return;
+  closing_ = true;
+  // No more reads meanwhile: the notifier of a hung-up port fires at once.
+  gapTimer_.stop();
+  // Only the port that failed: it may have been closed and opened again
+  // before this runs.
+  QTimer::singleShot(0, &port_, [this, generation = openGeneration_] {
+    if (generation != openGeneration_) return;
+    closing_ = false;
+    if (port_.isOpen()) close();
+  });
 }
 
 }  // namespace ktr

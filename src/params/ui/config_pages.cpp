@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -140,8 +141,9 @@ class HoverHelpFilter : public QObject {
 
 }  // namespace
 
-ConfigPages::ConfigPages(Ui::TFMain& ui, LinkSender& link, DeviceState& state, MessageBoxFn messageBox, QObject* parent)
-    : QObject(parent), ui_(ui), link_(link), state_(state), exchange_(link, state), messageBox_(std::move(messageBox)) {
+ConfigPages::ConfigPages(Ui::TFMain& ui, LinkSender& link, DeviceState& state, ConfigChains& chains,
+                         MessageBoxFn messageBox, QObject* parent)
+    : QObject(parent), ui_(ui), link_(link), state_(state), exchange_(state, chains), messageBox_(std::move(messageBox)) {
   widget_ = new ConfigPageWidget(ui_.Page_Config);
   widget_->setDecimalSeparator(Separator());
   ui_.Page_Config->layout()->addWidget(widget_);
@@ -161,6 +163,8 @@ ConfigPages::ConfigPages(Ui::TFMain& ui, LinkSender& link, DeviceState& state, M
   };
   Wire();
   InstallHoverHelp();
+  chains.setOnStateChanged([this] { UpdateWriteButtons(); });
+  UpdateWriteButtons();
 }
 
 ConfigPages::~ConfigPages() = default;
@@ -317,6 +321,30 @@ void ConfigPages::ReportFill(const FillResult& result) {
 
 void ConfigPages::ReadFromDevice() { exchange_.ReadFromDevice(); }
 
+void ConfigPages::UpdateWriteButtons() {
+  const std::optional<std::string> why = exchange_.WriteRefusal();
+  const QString tip = why ? QString::fromStdString(*why) : QString();
+  Ui::ConfigPageWidget& w = widget_->ui();
+  for (QPushButton* b : {w.Btn_SaveAxisParamToDev, w.Btn_SaveIOParam, w.Btn_RestoreFactory, ui_.Btn_SaveProgSettings}) {
+    b->setEnabled(!why);
+    b->setToolTip(tip);
+  }
+  for (QAction* a : {ui_.SaveSettings, ui_.RestoreDefaultSettings}) {
+    a->setEnabled(!why);
+    a->setToolTip(tip);
+    for (QObject* o : a->associatedObjects()) {
+      if (auto* menu = qobject_cast<QMenu*>(o)) menu->setToolTipsVisible(true);
+    }
+  }
+}
+
+bool ConfigPages::Refused() {
+  if (!exchange_.WriteRefusal()) return false;
+  // Shows the reason in the status line.
+  exchange_.chains().CheckWritable();
+  return true;
+}
+
 // The fill's warning comes before the block goes out, so the acknowledgement's
 // box cannot appear while the user still reads it. The trial fill works on
 // copies; the real one below gives the same result.
@@ -328,10 +356,12 @@ bool ConfigPages::WarnBeforeSending(const ConfigPage& page, bool drive) {
   if (r.ok()) return true;
   ShowPage(trial);
   ReportFill(r);
-  return r.proceed();
+  // A page that did not fill whole is not sent.
+  return false;
 }
 
 void ConfigPages::SaveDriveToDevice() {
+  if (Refused()) return;
   ConfigPage page = ReadPage();
   if (!WarnBeforeSending(page, true)) return;
   exchange_.SaveDriveToDevice(page, Separator());
@@ -339,6 +369,7 @@ void ConfigPages::SaveDriveToDevice() {
 }
 
 void ConfigPages::SaveIoToDevice() {
+  if (Refused()) return;
   ConfigPage page = ReadPage();
   if (!WarnBeforeSending(page, false)) return;
   exchange_.SaveIoToDevice(page, Separator());
@@ -352,7 +383,8 @@ void ConfigPages::RestoreFactoryAsked() {
     exchange_.RestoreFactory();
 }
 
-void ConfigPages::SendDriveBlock() { Send(link_, BuildWriteAxisParams(state_.config.axis, 0)); }
+// What the drive tab shows, validated as "Zapisz" does.
+void ConfigPages::SendDriveBlock() { SaveDriveToDevice(); }
 
 void ConfigPages::RestoreFactoryNow() { exchange_.RestoreFactory(); }
 

@@ -35,7 +35,8 @@ class ConfigPages : public QObject, public DriveTabTarget {
   // A settings file to open (save = false) or to save to; empty when cancelled.
   using FileChooserFn = std::function<QString(bool save)>;
 
-  ConfigPages(Ui::TFMain& ui, LinkSender& link, DeviceState& state, MessageBoxFn messageBox, QObject* parent = nullptr);
+  ConfigPages(Ui::TFMain& ui, LinkSender& link, DeviceState& state, ConfigChains& chains, MessageBoxFn messageBox,
+              QObject* parent = nullptr);
   ~ConfigPages() override;
 
   ConfigPageWidget& widget() { return *widget_; }
@@ -59,7 +60,10 @@ class ConfigPages : public QObject, public DriveTabTarget {
   void RestoreFactoryAsked();
 
   // The "Konfiguracja" menu.
-  void SendDriveBlock();  // the drive block as it stands, the page not read
+  void SendDriveBlock();  // the drive tab as it stands, validated like "Zapisz"
+  // Enables the write buttons and menu items only while writing is allowed;
+  // their hover text says why not.
+  void UpdateWriteButtons();
   void RestoreFactoryNow();
   void ReadSettingsFromFile();
   void SaveSettingsToFile();
@@ -88,6 +92,8 @@ class ConfigPages : public QObject, public DriveTabTarget {
   void InstallHoverHelp();
   void ShowPage(const ConfigPage& page);
   void ReportFill(const FillResult& result);
+  // True (with the reason in the status line) while writing is refused.
+  bool Refused();
   // Shows a fill's warning or error; false when nothing may be sent.
   bool WarnBeforeSending(const ConfigPage& page, bool drive);
   void ShowBox(std::string_view text, std::string_view caption, MessageIcon icon);

@@ -3,6 +3,7 @@
 //   ktr-sim --pty [--link PATH] [--model KTR320|KTR310|PRX-KTR] [--firmware 3.27]
 //           [--fault NAME[,NAME...]]... [--seed N] [--log FILE] [--wire-time]
 //           [--encoder-lines N] [--retentive-codes R,S,T]
+//           [--program FILE.voz] [--start-mode 0|1|2] [--motor-blocked]
 //
 // Prints the device path it serves on one line, then serves until SIGINT or
 // SIGTERM. With --link, PATH becomes a symbolic link to the device while it runs.
@@ -40,6 +41,7 @@ void Usage(FILE* out) {
       "Usage: ktr-sim --pty [--link PATH] [--model KTR320|KTR310|PRX-KTR] [--firmware 3.27]\n"
       "               [--fault NAME[,NAME...]]... [--seed N] [--log FILE] [--wire-time]\n"
       "               [--encoder-lines N] [--retentive-codes R,S,T]\n"
+      "               [--program FILE.voz] [--start-mode 0|1|2] [--motor-blocked]\n"
       "Serves a virtual KTR controller on a pseudo-terminal and prints its device path.\n"
       "SIGUSR1 unplugs the line (the terminal goes away) and plugs it back in (a new\n"
       "terminal; its path is printed on a new line and --link follows it).\n"
@@ -59,7 +61,10 @@ void Usage(FILE* out) {
       "                       baud the other end set), both ways\n"
       "  --encoder-lines N    lines the encoder test counts (negative: A/B swapped;\n"
       "                       default: follows the configured resolution)\n"
-      "  --retentive-codes R,S,T  action codes of read, save, reset (default 5501,5502,5503)\n",
+      "  --retentive-codes R,S,T  action codes of read, save, reset (default 5501,5502,5503)\n"
+      "  --program FILE.voz   hold the program of a compiled file from power-on\n"
+      "  --start-mode M       program start: 0 by command, 1 at power-on, 2 by input IN1\n"
+      "  --motor-blocked      the motor shaft cannot turn (position error with encoder control)\n",
       out);
 }
 
@@ -83,6 +88,16 @@ bool ParseCodes(const std::string& s, ktr::RetentiveCodes* codes) {
   }
   if (v.size() != 3) return false;
   *codes = {std::uint16_t(v[0]), std::uint16_t(v[1]), std::uint16_t(v[2])};
+  return true;
+}
+
+bool ReadFile(const std::string& path, std::vector<std::uint8_t>* out) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return false;
+  std::uint8_t buf[4096];
+  std::size_t n = 0;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out->insert(out->end(), buf, buf + n);
+  std::fclose(f);
   return true;
 }
 
@@ -195,6 +210,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ktr-sim: --retentive-codes needs three numbers R,S,T\n");
         return 2;
       }
+    } else if (a == "--program") {
+      std::vector<std::uint8_t> bytes;
+      if (!value(&v) || !ReadFile(v, &bytes) || !ktr::LoadStoredProgram(bytes, options)) {
+        std::fprintf(stderr, "ktr-sim: cannot read a compiled program from %s\n", v.c_str());
+        return 2;
+      }
+    } else if (a == "--start-mode") {
+      long n = 0;
+      if (!value(&v) || !ParseInt(v, 0, 2, &n)) {
+        std::fprintf(stderr, "ktr-sim: --start-mode needs 0, 1 or 2\n");
+        return 2;
+      }
+      options.startMode = int(n);
+    } else if (a == "--motor-blocked") {
+      options.motorBlocked = true;
     } else {
       std::fprintf(stderr, "ktr-sim: unknown option %s\n", a.c_str());
       Usage(stderr);

@@ -44,22 +44,35 @@ InsertHelp::~InsertHelp() {
 
 HelpDialogBase* InsertHelp::Dialog(SnippetItem item) const {
   switch (item) {
-    case SnippetItem::Enable: return en_;
-    case SnippetItem::Ramp: return ramp_;
-    case SnippetItem::SetVel: return setVel_;
-    case SnippetItem::SetPos: return setPos_;
-    case SnippetItem::Home: return home_;
-    case SnippetItem::Delay: return delay_;
-    case SnippetItem::SetOut: return setOut_;
-    case SnippetItem::SetReg: return setReg_;
-    case SnippetItem::IfIn: return ifIn_;
-    case SnippetItem::IfVar: return ifVar_;
-    case SnippetItem::Label: return label_;
-    case SnippetItem::Jump: return jump_;
+    case SnippetItem::Enable:
+      return en_;
+    case SnippetItem::Ramp:
+      return ramp_;
+    case SnippetItem::SetVel:
+      return setVel_;
+    case SnippetItem::SetPos:
+      return setPos_;
+    case SnippetItem::Home:
+      return home_;
+    case SnippetItem::Delay:
+      return delay_;
+    case SnippetItem::SetOut:
+      return setOut_;
+    case SnippetItem::SetReg:
+      return setReg_;
+    case SnippetItem::IfIn:
+      return ifIn_;
+    case SnippetItem::IfVar:
+      return ifVar_;
+    case SnippetItem::Label:
+      return label_;
+    case SnippetItem::Jump:
+      return jump_;
     case SnippetItem::Brake:
     case SnippetItem::Stop:
     case SnippetItem::WaitPos:
-    case SnippetItem::ZeroPos: return nullptr;
+    case SnippetItem::ZeroPos:
+      return nullptr;
   }
   return nullptr;
 }

@@ -21,9 +21,9 @@ class QWidget;
 namespace ktr {
 
 struct InsertHelpContext {
-  QWidget* parent = nullptr;     // the dialogs are centred on it
-  VariableNamesFn variables;     // the variables of the last compile
-  UnitTextFn accelerationUnit;   // the main window's unit texts
+  QWidget* parent = nullptr;    // the dialogs are centred on it
+  VariableNamesFn variables;    // the variables of the last compile
+  UnitTextFn accelerationUnit;  // the main window's unit texts
   UnitTextFn velocityUnit;
 };
 

@@ -1,5 +1,6 @@
 #include "workbench/ui/tf_pos_panel.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileDialog>
@@ -49,12 +50,16 @@ TFPosPanel::TFPosPanel(QWidget* parent) : QDialog(parent), ui_(std::make_unique<
   grid->verticalHeader()->setVisible(false);
   grid->setItemDelegate(new MarkDelegate(grid));
   grid->horizontalHeader()->setMinimumSectionSize(20);
-  for (int c = 0; c < kColumns; ++c) grid->setColumnWidth(c, kWidths[std::size_t(c)]);
   grid->horizontalHeader()->setStretchLastSection(false);
   SetHeader();
   Rebuild();
   grid->setCurrentCell(0, 1);
   grid->installEventFilter(this);
+  // Enter belongs to the grid; no button of this window is pressed by it.
+  for (QPushButton* b : findChildren<QPushButton*>()) {
+    b->setAutoDefault(false);
+    b->setDefault(false);
+  }
 
   connect(grid, &QTableWidget::itemChanged, this, &TFPosPanel::CellChanged);
   connect(grid, &QTableWidget::cellPressed, this, &TFPosPanel::CellPressed);
@@ -77,9 +82,14 @@ TFPosPanel::~TFPosPanel() = default;
 void TFPosPanel::SetPrompts(Prompts prompts) { prompts_ = std::move(prompts); }
 
 void TFPosPanel::SetHeader() {
-  ui_->StringGrid_Pos->setHorizontalHeaderLabels(
-      {QStringLiteral("Nr"), QCoreApplication::translate("TFPosPanel", "Nazwa"), QStringLiteral("M1/X"), QStringLiteral("M2/Y"), QStringLiteral("M3/Vel/R"),
-       QStringLiteral("M4/A")});
+  QTableWidget* grid = ui_->StringGrid_Pos;
+  grid->setHorizontalHeaderLabels({QStringLiteral("Nr"), QCoreApplication::translate("TFPosPanel", "Nazwa"),
+                                   QStringLiteral("M1/X"), QStringLiteral("M2/Y"), QStringLiteral("M3/Vel/R"),
+                                   QStringLiteral("M4/A")});
+  // The set widths, widened where a header would otherwise be cut ("M3/Vel/R").
+  QHeaderView* header = grid->horizontalHeader();
+  for (int c = 0; c < kColumns; ++c)
+    grid->setColumnWidth(c, std::max(kWidths[std::size_t(c)], header->sectionSizeHint(c)));
 }
 
 void TFPosPanel::Rebuild() {
@@ -127,9 +137,13 @@ void TFPosPanel::CellPressed(int row, int column) {
 bool TFPosPanel::eventFilter(QObject* watched, QEvent* event) {
   if (watched == ui_->StringGrid_Pos && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
-    // While a cell is edited its editor has the keys, not the grid.
+    // Enter in a cell editor reaches the grid too; that one ends the edit and
+    // is checked once the text is in the table.
+    const QWidget* focus = QApplication::focusWidget();
+    const bool fromEditor = focus && focus != ui_->StringGrid_Pos && ui_->StringGrid_Pos->isAncestorOf(focus);
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      CheckAndShow(ui_->StringGrid_Pos->currentRow());
+      if (!fromEditor) CheckAndShow(ui_->StringGrid_Pos->currentRow());
+      // Enter is the grid's: it must not go on to press a button of the window.
       return true;
     }
   }
@@ -144,7 +158,9 @@ bool TFPosPanel::IsMarked(int index) const {
 bool TFPosPanel::CheckAndShow(int index) {
   if (index < 0 || index >= table_.size()) return false;
   const bool ok = CheckPositionRow(table_.row(index), index, separator_).has_value();
-  if (QTableWidgetItem* it = ui_->StringGrid_Pos->item(index, 1)) {
+  // Only a change of the mark touches the cell, so an open editor keeps its text.
+  QTableWidgetItem* it = ui_->StringGrid_Pos->item(index, 1);
+  if (it && it->data(kMarkRole).toBool() != !ok) {
     filling_ = true;
     it->setData(kMarkRole, !ok);
     filling_ = false;
@@ -152,8 +168,8 @@ bool TFPosPanel::CheckAndShow(int index) {
   if (!ok) {
     ui_->StringGrid_Pos->setFocus();
     ui_->StringGrid_Pos->viewport()->update();
-    Message(QCoreApplication::translate("TFPosPanel", "Niedozwolone znaki lub zastrzeżona nazwa w nazwie pozycji "), QCoreApplication::translate("TFPosPanel", "Błąd wprowadzonej pozycji"),
-            QMessageBox::Warning);
+    Message(QCoreApplication::translate("TFPosPanel", "Niedozwolone znaki lub zastrzeżona nazwa w nazwie pozycji "),
+            QCoreApplication::translate("TFPosPanel", "Błąd wprowadzonej pozycji"), QMessageBox::Warning);
   }
   return ok;
 }
@@ -166,7 +182,8 @@ PositionEncodeResult TFPosPanel::Encode(PositionBlock& block) {
 
 void TFPosPanel::AddPosition() {
   if (!table_.AddPosition(separator_)) {
-    Message(QCoreApplication::translate("TFPosPanel", "Maksymalna ilość pozycji"), QCoreApplication::translate("TFPosPanel", "Uwaga"), QMessageBox::Information);
+    Message(QCoreApplication::translate("TFPosPanel", "Maksymalna ilość pozycji"),
+            QCoreApplication::translate("TFPosPanel", "Uwaga"), QMessageBox::Information);
     return;
   }
   Rebuild();
@@ -176,11 +193,13 @@ void TFPosPanel::AddPosition() {
 void TFPosPanel::DeleteCurrentPosition() {
   const int c = ui_->StringGrid_Pos->currentRow();
   if (c < 0) {
-    Message(QCoreApplication::translate("TFPosPanel", "Nie wybrano wiersza do usunięcia"), QCoreApplication::translate("TFPosPanel", "Usuwanie wiersza"), QMessageBox::Critical);
+    Message(QCoreApplication::translate("TFPosPanel", "Nie wybrano wiersza do usunięcia"),
+            QCoreApplication::translate("TFPosPanel", "Usuwanie wiersza"), QMessageBox::Critical);
     return;
   }
   if (table_.size() > 1 &&
-      Ask(QCoreApplication::translate("TFPosPanel", "Usunąć wybraną pozycję?"), QCoreApplication::translate("TFPosPanel", "Usuwanie wiersza"), QMessageBox::Question, false)) {
+      Ask(QCoreApplication::translate("TFPosPanel", "Usunąć wybraną pozycję?"),
+          QCoreApplication::translate("TFPosPanel", "Usuwanie wiersza"), QMessageBox::Question, false)) {
     table_.DeletePosition(c);
     Rebuild();
     ui_->StringGrid_Pos->setCurrentCell(std::min(c, table_.size() - 1), 1);
@@ -191,8 +210,12 @@ void TFPosPanel::DeleteCurrentPosition() {
 }
 
 void TFPosPanel::ClearTable() {
-  if (!Ask(QCoreApplication::translate("TFPosPanel", "Usunąć wszystkie pozycje?"), QCoreApplication::translate("TFPosPanel", "Uwaga"), QMessageBox::Warning, false)) return;
-  if (!Ask(QCoreApplication::translate("TFPosPanel", "Operacja usunie wszystkie dodane pozycje"), QCoreApplication::translate("TFPosPanel", "Potwierdzenie"), QMessageBox::Warning, true)) return;
+  if (!Ask(QCoreApplication::translate("TFPosPanel", "Usunąć wszystkie pozycje?"),
+           QCoreApplication::translate("TFPosPanel", "Uwaga"), QMessageBox::Warning, false))
+    return;
+  if (!Ask(QCoreApplication::translate("TFPosPanel", "Operacja usunie wszystkie dodane pozycje"),
+           QCoreApplication::translate("TFPosPanel", "Potwierdzenie"), QMessageBox::Warning, true))
+    return;
   table_.ClearPositions();
   Rebuild();
   ui_->StringGrid_Pos->setCurrentCell(0, 1);
@@ -207,30 +230,36 @@ void TFPosPanel::InsertCurrentIntoProgram() {
 }
 
 void TFPosPanel::LoadFileAsked() {
-  const QString path = prompts_.chooseFile ? prompts_.chooseFile(false)
-                                           : QFileDialog::getOpenFileName(this, QCoreApplication::translate("TFPosPanel", "Wczytaj tablicę pozycji"), {},
-                                                                          QCoreApplication::translate("TFPosPanel", "Positions (CSV format) (*.csv)"));
+  const QString path =
+      prompts_.chooseFile
+          ? prompts_.chooseFile(false)
+          : QFileDialog::getOpenFileName(this, QCoreApplication::translate("TFPosPanel", "Wczytaj tablicę pozycji"), {},
+                                         QCoreApplication::translate("TFPosPanel", "Positions (CSV format) (*.csv)"));
   if (!path.isEmpty()) LoadFrom(path);
 }
 
 void TFPosPanel::SaveFileAsked() {
-  const QString path = prompts_.chooseFile ? prompts_.chooseFile(true)
-                                           : QFileDialog::getSaveFileName(this, QCoreApplication::translate("TFPosPanel", "Zapisz tablicę pozycji"), {},
-                                                                          QCoreApplication::translate("TFPosPanel", "Positions (CSV format) (*.csv)"));
+  const QString path =
+      prompts_.chooseFile
+          ? prompts_.chooseFile(true)
+          : QFileDialog::getSaveFileName(this, QCoreApplication::translate("TFPosPanel", "Zapisz tablicę pozycji"), {},
+                                         QCoreApplication::translate("TFPosPanel", "Positions (CSV format) (*.csv)"));
   if (!path.isEmpty()) SaveTo(path);
 }
 
 bool TFPosPanel::LoadFrom(const QString& path) {
   const PositionFileResult result = LoadPositionFile(table_, path.toStdString());
   if (result == PositionFileResult::CannotOpen) {
-    Message(QCoreApplication::translate("TFPosPanel", "Nie można odczytać pliku %1").arg(path), QCoreApplication::translate("TFPosPanel", "Plik pozycji"), QMessageBox::Critical);
+    Message(QCoreApplication::translate("TFPosPanel", "Nie można odczytać pliku %1").arg(path),
+            QCoreApplication::translate("TFPosPanel", "Plik pozycji"), QMessageBox::Critical);
     return false;
   }
   Rebuild();
   ui_->StringGrid_Pos->setCurrentCell(0, 1);
   lastChecked_ = 0;
   if (result != PositionFileResult::Ok) {
-    Message(QCoreApplication::translate("TFPosPanel", "Błąd pliku - nie wczytano wszystkich pozycji."), QCoreApplication::translate("TFPosPanel", "Plik pozycji"), QMessageBox::Information);
+    Message(QCoreApplication::translate("TFPosPanel", "Błąd pliku - nie wczytano wszystkich pozycji."),
+            QCoreApplication::translate("TFPosPanel", "Plik pozycji"), QMessageBox::Information);
     return false;
   }
   return true;
@@ -241,11 +270,13 @@ bool TFPosPanel::SaveTo(const QString& path) {
     case PositionFileResult::Ok:
       return true;
     case PositionFileResult::BadCell:
-      Message(QCoreApplication::translate("TFPosPanel", "Komórka tablicy zawiera znak \";\" lub koniec linii - plik nie został zapisany."),
+      Message(QCoreApplication::translate(
+                  "TFPosPanel", "Komórka tablicy zawiera znak \";\" lub koniec linii - plik nie został zapisany."),
               QCoreApplication::translate("TFPosPanel", "Plik pozycji"), QMessageBox::Critical);
       return false;
     default:
-      Message(QCoreApplication::translate("TFPosPanel", "Nie można zapisać pliku %1").arg(path), QCoreApplication::translate("TFPosPanel", "Plik pozycji"), QMessageBox::Critical);
+      Message(QCoreApplication::translate("TFPosPanel", "Nie można zapisać pliku %1").arg(path),
+              QCoreApplication::translate("TFPosPanel", "Plik pozycji"), QMessageBox::Critical);
       return false;
   }
 }

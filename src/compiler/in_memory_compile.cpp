@@ -1,0 +1,101 @@
+#include "compiler/in_memory_compile.h"
+
+#include "compiler/compile_codes.h"
+#include "compiler/compile_messages.h"
+#include "util/cp1250.h"
+
+namespace ktr {
+
+namespace {
+
+// Collects the problems; everything meant for the console or the marks is
+// dropped without being formatted.
+class ProblemSink : public CompileSink {
+ public:
+  explicit ProblemSink(InMemoryCompileResult& result) : result_(result) {}
+
+  bool WantsConsole() const override { return false; }
+  void Problem(const LineProblem& p) override {
+    CompileDiagnostic d;
+    d.line = p.line;
+    d.severity = p.severity;
+    d.marked = p.marked;
+    if (p.severity == DiagnosticSeverity::Error) {
+      d.code = p.code == kUnidentifiedResult ? kUnidentifiedResult : p.code & ~kErrorFlag;
+      d.message = CompileErrorMessage(p.code);
+      d.consoleLine = CompileErrorLine(p.code, p.line);
+      ++result_.errorCount;
+    } else {
+      d.code = p.code & ~kWarningFlag;
+      d.message = CompileWarningMessage(p.code, p.name);
+      d.consoleLine = CompileWarningLine(p.code, p.line, p.name);
+      ++result_.warningCount;
+    }
+    result_.diagnostics.push_back(std::move(d));
+  }
+  void ConsoleLine(std::string_view, ConsoleStyle) override {}
+  void ClearMarks() override {}
+  void MarkErrorLine(int) override {}
+  void MarkBreakpointLine(int) override {}
+
+ private:
+  InMemoryCompileResult& result_;
+};
+
+bool IsAscii(std::string_view s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+}  // namespace
+
+void SplitUtf8Lines(std::string_view text, std::string& storage, std::vector<std::string_view>& lines) {
+  if (!IsAscii(text)) {
+    storage = Utf8ToCp1250(text);
+    text = storage;
+  }
+  lines.clear();
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '\r' && c != '\n') continue;
+    lines.push_back(text.substr(start, i - start));
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  lines.push_back(text.substr(start));
+}
+
+InMemoryCompiler::InMemoryCompiler() : state_(std::make_unique<CompilerState>()) {}
+InMemoryCompiler::~InMemoryCompiler() = default;
+
+const InMemoryCompileResult& InMemoryCompiler::CompileUtf8(std::string_view text) {
+  SplitUtf8Lines(text, converted_, lines_);
+  return Run(lines_);
+}
+
+const InMemoryCompileResult& InMemoryCompiler::CompileLines(const std::vector<std::string>& linesCp1250) {
+  lines_.assign(linesCp1250.begin(), linesCp1250.end());
+  return Run(lines_);
+}
+
+const InMemoryCompileResult& InMemoryCompiler::Run(const std::vector<std::string_view>& linesCp1250) {
+  result_.diagnostics.clear();
+  result_.errorCount = 0;
+  result_.warningCount = 0;
+  CompileOptions options = options_;
+  options.verbose = false;
+  options.sourcePath.clear();
+  options.breakpointLine = -1;
+  ProblemSink sink(result_);
+  const CompileOutcome outcome = CompileProgram(*state_, linesCp1250, options, sink);
+  result_.ok = outcome.ok;
+  result_.checksum = outcome.checksum;
+  result_.instructionCount = state_->image.instructionCount;
+  result_.variableCount = state_->ctx.variables.size();
+  result_.labelCount = state_->ctx.labels.count();
+  return result_;
+}
+
+}  // namespace ktr

@@ -1,0 +1,4 @@
+WHILE IN2 = 1
+IF IN3 = 1
+ENDIF
+END

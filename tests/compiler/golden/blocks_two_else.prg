@@ -1,0 +1,4 @@
+IF IN1 = 1
+ELSE
+ELSE
+ENDIF

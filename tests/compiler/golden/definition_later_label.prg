@@ -1,0 +1,13 @@
+#FOO 5
+SET X = FOO
+FOO:
+SET Y = FOO
+JUMP FOO
+#BAR 1
+SET Z = 1
+BAR:
+Z = BAR
+X = 2
+#BAZ 3
+SET W = BAZ
+END

@@ -1,0 +1,12 @@
+L:
+SET A = 1
+INT_TICK:
+SET A = A + 1
+RETURN
+END
+END
+END
+END
+M:
+JUMP M
+JUMP L
