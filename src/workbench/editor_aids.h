@@ -3,6 +3,7 @@
 // collapsible console, the sliding hints panel, the walk over error marks,
 // the line tools, and the texts the compile button prints before a run.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -128,6 +129,13 @@ struct Diagnostic {
   int line = 0;          // 0-based
   std::string message;   // the console line the full compile would print (UTF-8)
   bool operator==(const Diagnostic&) const = default;
+};
+
+// What a compile from the editor gave.
+struct EditorCompileResult {
+  bool ok = false;
+  std::uint16_t checksum = 0;  // 0 after a failed run
+  bool fileWritten = false;    // the compiled file beside the program
 };
 
 // The compile limits from the controller's identification: the reported

@@ -12,45 +12,36 @@ namespace ktr {
 
 namespace {
 
-// Collects the run's error lines; warnings and closing lines are not errors.
-class DiagnosticsSink : public CompileSink {
- public:
-  explicit DiagnosticsSink(std::vector<Diagnostic>& out) : out_(out) {}
-  void ConsoleLine(std::string_view utf8, ConsoleStyle style) override {
-    if (style == ConsoleStyle::Failure || style == ConsoleStyle::Success) return;
-    if (utf8.find("BŁĄD") == std::string_view::npos) return;
-    if (const auto line = ConsoleErrorLineIndex(utf8)) out_.push_back(Diagnostic{*line, std::string(utf8)});
-  }
-  void ClearMarks() override {}
-  void MarkErrorLine(int) override {}
-  void MarkBreakpointLine(int) override {}
-
- private:
-  std::vector<Diagnostic>& out_;
-};
-
 bool IsNameChar(char c) { return c == '_' || std::isalnum(static_cast<unsigned char>(c)); }
 
 }  // namespace
 
-DiagnosticsRunner::DiagnosticsRunner() : state_(std::make_unique<CompilerState>()) {}
+DiagnosticsRunner::DiagnosticsRunner() = default;
 DiagnosticsRunner::~DiagnosticsRunner() = default;
 
 DiagnosticsResult DiagnosticsRunner::Run(const std::vector<std::string>& utf8Lines, const CompileLimits& limits,
                                          const PositionNameQuery& isPositionName) {
   cp1250_.resize(utf8Lines.size());
   for (std::size_t i = 0; i < utf8Lines.size(); ++i) cp1250_[i] = Utf8ToCp1250(utf8Lines[i]);
+  compiler_.options().limits = limits;
+  compiler_.options().isPositionName = isPositionName;
+  return Collect(compiler_.CompileLines(cp1250_));
+}
+
+DiagnosticsResult DiagnosticsRunner::RunText(std::string_view utf8Text, const CompileLimits& limits,
+                                             const PositionNameQuery& isPositionName) {
+  compiler_.options().limits = limits;
+  compiler_.options().isPositionName = isPositionName;
+  return Collect(compiler_.CompileUtf8(utf8Text));
+}
+
+DiagnosticsResult DiagnosticsRunner::Collect(const InMemoryCompileResult& r) const {
   DiagnosticsResult result;
-  DiagnosticsSink sink(result.errors);
-  CompileOptions options;
-  options.verbose = false;
-  options.limits = limits;
-  options.isPositionName = isPositionName;
-  // No source path: the run never writes the compiled file.
-  CompileProgram(*state_, cp1250_, options, sink);
-  for (const std::string& v : state_->ctx.variables.names()) result.variables.push_back(Cp1250ToUtf8(v));
-  for (int i = 0; i < state_->ctx.labels.count(); ++i)
-    result.labels.push_back(Cp1250ToUtf8(state_->ctx.labels.entry(i).name));
+  for (const CompileDiagnostic& d : r.diagnostics)
+    if (d.severity == DiagnosticSeverity::Error) result.errors.push_back(Diagnostic{d.line, d.consoleLine});
+  const CompilerContext& ctx = compiler_.context();
+  for (const std::string& v : ctx.variables.names()) result.variables.push_back(Cp1250ToUtf8(v));
+  for (int i = 0; i < ctx.labels.count(); ++i) result.labels.push_back(Cp1250ToUtf8(ctx.labels.entry(i).name));
   return result;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "compiler/compile_run.h"
+#include "compiler/in_memory_compile.h"
 #include "workbench/editor_aids.h"
 
 namespace ktr {
@@ -22,18 +23,23 @@ struct DiagnosticsResult {
   std::vector<std::string> labels;     // UTF-8
 };
 
-// Compiles UTF-8 lines in memory: no file is read or written and nothing
-// reaches the console. Keeps its compiler state between runs so that a run
-// allocates nothing new.
+// Compiles the editor's text in memory: no file is read or written, nothing
+// reaches the console and the full compile's tables stay as they were. Keeps
+// its compiler between runs so that a run allocates next to nothing.
 class DiagnosticsRunner {
  public:
   DiagnosticsRunner();
   ~DiagnosticsRunner();
   DiagnosticsResult Run(const std::vector<std::string>& utf8Lines, const CompileLimits& limits,
                         const PositionNameQuery& isPositionName = {});
+  // The whole text as the editor holds it (UTF-8, LF or CR LF line ends).
+  DiagnosticsResult RunText(std::string_view utf8Text, const CompileLimits& limits,
+                            const PositionNameQuery& isPositionName = {});
 
  private:
-  std::unique_ptr<CompilerState> state_;
+  DiagnosticsResult Collect(const InMemoryCompileResult& result) const;
+
+  InMemoryCompiler compiler_;
   std::vector<std::string> cp1250_;
 };
 

@@ -30,7 +30,13 @@
 #include "ui_tf_main.h"
 #include "util/language.h"
 #include "util/qt/qt_timer.h"
+#include "workbench/position_table.h"
+#include "workbench/ui/insert_help.h"
+#include "workbench/ui/program_windows.h"
+#include "workbench/ui/tf_pos_panel.h"
 #include "workbench/ui/tf_rer_evir.h"
+#include "workbench/ui/tf_voz_help.h"
+#include "util/cp1250.h"
 #include "workbench/workbench_config.h"
 
 namespace ktr {
@@ -239,6 +245,7 @@ void Workbench::CreateProgramTransfer() {
     ShowMessageBox(text, caption, MessageIcon::Information);
   };
   c.askIndex = [this](const QPoint& at) {
+    if (TFGetVal* shared = programWindows().getVal()) return shared->AskIndex(at);
     TFGetVal dialog(rerEvir_);
     return dialog.AskIndex(at);
   };
@@ -256,6 +263,45 @@ void Workbench::TransferReply(const std::uint8_t* m, std::size_t length) {
 bool Workbench::ProgramWindowVisible() const { return rerEvir_ && rerEvir_->isVisible(); }
 
 WatchTable Workbench::CurrentWatchTable() const { return programTest_ ? programTest_->watchTable() : WatchTable{}; }
+ProgramWindows& Workbench::programWindows() {
+  if (!programWindows_) {
+    programWindows_ = std::make_unique<ProgramWindows>(main_.get());
+    programWindows_->SetDocument([this]() -> EditorDocument* { return rerEvir_ ? &rerEvir_->document() : nullptr; });
+    programWindows_->SetVariableSource([this] { return rerEvir_ ? rerEvir_->CompiledVariables() : std::vector<std::string>{}; });
+  }
+  return *programWindows_;
+}
+
+void Workbench::CreatePosPanel() {
+  programWindows().CreatePosPanel();
+  if (!rerEvir_) return;
+  rerEvir_->SetPositionTableOpener([this] {
+    TFPosPanel* panel = programWindows().posPanel();
+    panel->show();
+    panel->raise();
+  });
+  rerEvir_->SetPositionBlockRefresher([this](PositionBlock& block) { programWindows().posPanel()->Encode(block); });
+  rerEvir_->SetPositionNameQuery([this](std::string_view nameCp1250) {
+    return FindPositionByName(programWindows().posPanel()->table(), Cp1250ToUtf8(nameCp1250)).has_value();
+  });
+  rerEvir_->SetPreviewOpener([this] { tools().ShowPreview(); });
+  rerEvir_->SetJogOpener([this] { tools().ShowJog(); });
+}
+
+void Workbench::CreateVozHelp() {
+  programWindows().CreateVozHelp();
+  if (rerEvir_) rerEvir_->SetLanguageHelpOpener([this] { programWindows().vozHelp()->ShowHelp(); });
+}
+
+void Workbench::CreateGetVal() { programWindows().CreateGetVal(); }
+
+void Workbench::CreateCommandDialogs() {
+  programWindows().CreateCommandDialogs();
+  if (!rerEvir_) return;
+  rerEvir_->SetContextMenuExtender([this](QMenu& menu, EditorDocument& doc) {
+    programWindows().insertHelp()->AddMenuEntries(&menu, &doc);
+  });
+}
 
 void Workbench::ShowProgramEditor() {
   if (!rerEvir_) return;

@@ -33,6 +33,7 @@ class TFMain;
 class TFInfo;
 class TFSettings;
 class TFRerEvir;
+class ProgramWindows;
 class TFormCom;
 class ToolsWindows;
 class UserRegsPage;
@@ -72,6 +73,12 @@ class Workbench : public QObject, public DispatchHooks, public PollSource {
   void CreateFormCom();
   void CreateRerEvir();
   void CreateProgramTransfer();
+  // The editor's helper windows: position table, language help, index
+  // dialog, command dialogs with the snippet menu.
+  void CreatePosPanel();
+  void CreateVozHelp();
+  void CreateGetVal();
+  void CreateCommandDialogs();
   // Names of the windows created, in creation order.
   const std::vector<std::string>& createdWindows() const { return created_; }
 
@@ -101,6 +108,7 @@ class Workbench : public QObject, public DispatchHooks, public PollSource {
   UserRegsPage& userRegsPage() { return *userRegsPage_; }
   // The program editor (a child window of the main window).
   TFRerEvir& rerEvir() { return *rerEvir_; }
+  ProgramWindows& programWindows();
   // Shows the program editor; with a path, that program is opened in it.
   void ShowProgramEditor();
   bool OpenProgramInEditor(const std::string& path);
@@ -176,6 +184,7 @@ class Workbench : public QObject, public DispatchHooks, public PollSource {
   TFormUpload* upload_ = nullptr;          // children of the main window
   ProgramBlockGroup* programBlock_ = nullptr;
   ProgramTestPanel* programTest_ = nullptr;  // owned by the editor
+  std::unique_ptr<ProgramWindows> programWindows_;
   std::vector<std::string> created_;
 
   int displayDecimals_ = kDefaultDecimalPoint;

@@ -132,7 +132,7 @@ void ProgramTestPanel::SendToController() {
 
 std::optional<std::uint16_t> ProgramTestPanel::RecompileChecksum() {
   if (!editor_.WasShown()) return std::nullopt;
-  const CompileOutcome outcome = editor_.CompileQuiet();
+  const EditorCompileResult outcome = editor_.CompileQuiet();
   watch_.Rebuild(editor_.compilerState().ctx.variables);
   ShowWatchRows();
   if (!outcome.ok) return std::nullopt;

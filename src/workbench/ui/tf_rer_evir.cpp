@@ -715,8 +715,10 @@ void TFRerEvir::changeEvent(QEvent* event) {
 
 void TFRerEvir::PlaceOnScreen() {
   QScreen* scr = screen() ? screen() : QApplication::primaryScreen();
-  if (!scr) return;
-  const QRect avail = scr->availableGeometry();
+  if (scr) PlaceWithin(scr->availableGeometry());
+}
+
+void TFRerEvir::PlaceWithin(const QRect& avail) {
   // The frame around the client area; before the first showing it is not
   // known yet, so a usual title bar and border are allowed for.
   int frameW = frameGeometry().width() - geometry().width();
@@ -938,6 +940,12 @@ int TFRerEvir::ExecutionLine() const { return executionHandle_ < 0 ? -1 : editor
 const ProgramImage& TFRerEvir::image() const { return compiler_->image; }
 const RecordLineMap& TFRerEvir::lineMap() const { return compiler_->lineMap; }
 
+std::vector<std::string> TFRerEvir::CompiledVariables() const {
+  std::vector<std::string> names;
+  for (const std::string& v : compiler_->ctx.variables.names()) names.push_back(Cp1250ToUtf8(v));
+  return names;
+}
+
 EditorCompileLimits TFRerEvir::CurrentLimits() const {
   if (limitsOverride_) return *limitsOverride_;
   if (context_.compileLimits) return context_.compileLimits();
@@ -948,7 +956,7 @@ namespace {
 CompileLimits ToCompileLimits(const EditorCompileLimits& l) { return CompileLimits{l.instructions, l.variables}; }
 }  // namespace
 
-CompileOutcome TFRerEvir::RunCompile(bool verbose) {
+EditorCompileResult TFRerEvir::RunCompile(bool verbose) {
   const std::vector<std::string> utf8 = text_->AllLines();
   std::vector<std::string> lines;
   lines.reserve(utf8.size());
@@ -969,10 +977,10 @@ CompileOutcome TFRerEvir::RunCompile(bool verbose) {
   for (int i = 0; i < compiler_->ctx.labels.count(); ++i)
     knownLabels_.push_back(Cp1250ToUtf8(compiler_->ctx.labels.entry(i).name));
   if (outcome.ok && context_.programChecksum) context_.programChecksum(outcome.checksum);
-  return outcome;
+  return EditorCompileResult{outcome.ok, outcome.checksum, outcome.fileWritten};
 }
 
-CompileOutcome TFRerEvir::Compile() {
+EditorCompileResult TFRerEvir::Compile() {
   if (autoClear_->isChecked()) ConsoleClear();
   // Saving may ask for a file; the compile goes on without one.
   session_->Save();
@@ -980,7 +988,7 @@ CompileOutcome TFRerEvir::Compile() {
   ConsoleAppend(CompileSeparatorLine());
   ConsoleAppend(CompileStartLine(S(locale.toString(QDate::currentDate(), QLocale::ShortFormat)),
                                  S(locale.toString(QTime::currentTime(), QLocale::LongFormat))));
-  const CompileOutcome outcome = RunCompile(true);
+  const EditorCompileResult outcome = RunCompile(true);
   if (!consolePanel_.textShown()) ToggleConsole();
   consoleText_->verticalScrollBar()->setValue(consoleText_->verticalScrollBar()->maximum());
   consoleText_->repaint();
@@ -989,7 +997,7 @@ CompileOutcome TFRerEvir::Compile() {
   return outcome;
 }
 
-CompileOutcome TFRerEvir::CompileQuiet() { return RunCompile(false); }
+EditorCompileResult TFRerEvir::CompileQuiet() { return RunCompile(false); }
 
 
 // ----------------------------------------------------------------- console
@@ -1168,19 +1176,23 @@ void TFRerEvir::LineCopy() { lineTools_.Copy(*text_); }
 void TFRerEvir::LinePaste() { lineTools_.Paste(*text_); }
 
 void TFRerEvir::ShowContextMenu(const QPoint& pos) {
+  PrepareContextMenu();
+  contextMenu_->popup(editor_->mapToGlobal(pos));
+}
+
+void TFRerEvir::PrepareContextMenu() {
   contextMenu_->clear();
   contextMenu_->addAction(actLineCut_);
   contextMenu_->addAction(actLineCopy_);
   contextMenu_->addAction(actLinePaste_);
   contextMenu_->addSeparator();
-  // Hook: the snippet entries and command dialogs go here.
+  // The snippet entries and command dialogs, when their windows exist.
   if (extendMenu_) {
     extendMenu_(*contextMenu_, *text_);
     contextMenu_->addSeparator();
   }
   contextMenu_->addAction(run_.breakpointSet);
   contextMenu_->addAction(run_.breakpointReset);
-  contextMenu_->popup(editor_->mapToGlobal(pos));
 }
 
 // ------------------------------------------------------------ diagnostics
@@ -1189,7 +1201,11 @@ bool TFRerEvir::DiagnosticsPending() const { return diagnosticsTimer_ && diagnos
 
 void TFRerEvir::RunDiagnostics() {
   if (diagnosticsTimer_) diagnosticsTimer_->stop();
-  DiagnosticsResult result = diagnosticsRunner_->Run(text_->AllLines(), ToCompileLimits(CurrentLimits()), isPositionName_);
+  // The compiler reads the editor's own buffer: no copy of the text is made.
+  const long length = editor_->SendScintilla(QsciScintilla::SCI_GETLENGTH);
+  const auto* chars = reinterpret_cast<const char*>(editor_->SendScintilla(QsciScintilla::SCI_GETCHARACTERPOINTER));
+  DiagnosticsResult result = diagnosticsRunner_->RunText(std::string_view(chars ? chars : "", chars ? std::size_t(length) : 0),
+                                                         ToCompileLimits(CurrentLimits()), isPositionName_);
   diagnostics_ = std::move(result.errors);
   knownVariables_ = std::move(result.variables);
   knownLabels_ = std::move(result.labels);

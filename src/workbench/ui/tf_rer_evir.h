@@ -41,12 +41,12 @@ class QTableWidget;
 class QTextEdit;
 class QToolButton;
 class QWidget;
+class QRect;
 
 namespace ktr {
 
 class DiagnosticsRunner;
 class QsciProgramText;
-struct CompileOutcome;
 struct CompilerState;
 struct RecordLineMap;
 class ZmlLexer;
@@ -121,13 +121,15 @@ class TFRerEvir : public QMainWindow, private EditorHost {
 
   // --------------------------------------------------------------- compile
   // "Kompiluj" (F7): console lines, marks, the compiled file beside the program.
-  CompileOutcome Compile();
+  EditorCompileResult Compile();
   // The quiet run the start reply asks for: error lines and marks, no summary,
   // no save.
-  CompileOutcome CompileQuiet();
+  EditorCompileResult CompileQuiet();
   const CompilerState& compilerState() const { return *compiler_; }
   const ProgramImage& image() const;
   const RecordLineMap& lineMap() const;
+  // The variables of the last compile (UTF-8), for the command dialogs.
+  std::vector<std::string> CompiledVariables() const;
   // The compiled-ok flag: set by a successful compile, cleared by every change of the text.
   bool CompiledOk() const { return compiledOk_; }
   void SetCompileLimits(const EditorCompileLimits& limits) { limitsOverride_ = limits; }
@@ -256,10 +258,14 @@ class TFRerEvir : public QMainWindow, private EditorHost {
   void SetPreviewOpener(std::function<void()> open) { openPreview_ = std::move(open); }
   void SetJogOpener(std::function<void()> open) { openJog_ = std::move(open); }
   QMenu* ContextMenu() const { return contextMenu_; }
+  // Fills the context menu as a right click does (line tools, snippets, breakpoint).
+  void PrepareContextMenu();
   QMenu* ExtrasMenu() const { return extrasMenu_; }
 
   // The window's size within the screen's available area.
   void PlaceOnScreen();
+  // The same within a given area (a screen of that size).
+  void PlaceWithin(const QRect& available);
   // The options that the close writes to voz_config.ini.
   WorkbenchOptions CurrentOptions() const;
   // The close question and the write of voz_config.ini; false when the window stays.
@@ -309,7 +315,7 @@ class TFRerEvir : public QMainWindow, private EditorHost {
   void ShowContextMenu(const QPoint& pos);
   void SearchDialog();
   void ReplaceDialog();
-  CompileOutcome RunCompile(bool verbose);
+  EditorCompileResult RunCompile(bool verbose);
   EditorDialogs& dialogs();
 
   RerEvirContext context_;
