@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -236,7 +237,13 @@ void ProgramTestPanel::PaintTrail() {
 
 void ProgramTestPanel::ShowProgramStatus(const std::string& text, Rgb colour) {
   QLabel* label = editor_.RunControls().programStatus;
-  label->setText(Q(text));
+  // Wide enough for the state texts; a longer error text is elided and whole
+  // in the tooltip.
+  const QFontMetrics metrics(label->font());
+  const int wide = metrics.horizontalAdvance(QStringLiteral("Program uruchomiony")) + 12;
+  if (label->minimumWidth() < wide) label->setMinimumWidth(wide);
+  label->setText(metrics.elidedText(Q(text), Qt::ElideRight, std::max(label->width(), wide) - 8));
+  label->setToolTip(Q(text));
   label->setAutoFillBackground(true);
   Paint(label, colour);
 }
