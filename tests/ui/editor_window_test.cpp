@@ -432,6 +432,40 @@ TEST_F(EditorWindowTest, F12GoesFromJumpToItsLabel) {
   EXPECT_EQ(window_->CaretLine(), 1);
 }
 
+TEST_F(EditorWindowTest, CtrlClickOnAJumpGoesToItsLabel) {
+  show();
+  setText({"PETLA:", "SET X = 1", "JUMP PETLA", "END"});
+  QsciScintilla& ed = window_->editor();
+  const long pos = ed.SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, 2L);
+  const int x = int(ed.SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0UL, pos + 6));
+  const int y = int(ed.SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0UL, pos + 6)) + 4;
+  QTest::mouseClick(ed.viewport(), Qt::LeftButton, Qt::ControlModifier, QPoint(x, y));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window_->CaretLine(), 0);
+}
+
+TEST_F(EditorWindowTest, RecentProgramsInTheProjectMenuReopen) {
+  show();
+  const std::string a = file("a.prg");
+  const std::string b = file("b.prg");
+  ASSERT_FALSE(WriteProgramFile(a, {"A"}));
+  ASSERT_FALSE(WriteProgramFile(b, {"B"}));
+  ASSERT_TRUE(window_->OpenProgram(a));
+  ASSERT_TRUE(window_->OpenProgram(b));
+  auto* recent = window_->findChild<QMenu*>(QStringLiteral("Menu_RecentPrograms"));
+  ASSERT_NE(recent, nullptr);
+  QMetaObject::invokeMethod(recent->parent(), "aboutToShow");
+  ASSERT_EQ(recent->actions().size(), 2);
+  EXPECT_EQ(recent->actions()[0]->text(), QString::fromStdString(b));
+  recent->actions()[1]->trigger();
+  EXPECT_EQ(window_->ProgramPath(), a);
+  EXPECT_EQ(window_->document().Line(0), "A");
+  // Kept across runs in voz_config.ini, newest first.
+  window_->close();
+  window_ = makeWindow();
+  EXPECT_EQ(window_->session().recentPrograms(), (std::vector<std::string>{a, b}));
+}
+
 TEST_F(EditorWindowTest, HintsPanelListsHelpLabelsAndSlide) {
   show();
   auto* cmd = child<QListWidget>("ListBox_Cmd");

@@ -854,7 +854,9 @@ bool TFRerEvir::eventFilter(QObject* watched, QEvent* event) {
 
 void TFRerEvir::EditorClicked(bool ctrl) {
   if (ctrl) {
-    GoToJumpLabel();
+    // After the editor has finished its own handling of the click, which
+    // would otherwise put the caret back under the pointer.
+    QMetaObject::invokeMethod(this, [this] { GoToJumpLabel(); }, Qt::QueuedConnection);
     return;
   }
   RemoveMarksOnLine(CaretLine());
