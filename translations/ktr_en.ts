@@ -2174,4 +2174,298 @@ and back to channel C.</translation>
             <translation>Cancel</translation>
         </message>
     </context>
+    <context>
+        <name>ktr::TFRerEvir</name>
+        <message>
+            <source>Aktualna linia:</source>
+            <translation>Current line:</translation>
+        </message>
+        <message>
+            <source>Cofnij</source>
+            <translation>Undo</translation>
+        </message>
+        <message>
+            <source>Dodatki</source>
+            <translation>Extras</translation>
+        </message>
+        <message>
+            <source>Dostępne komendy</source>
+            <translation>Available commands</translation>
+        </message>
+        <message>
+            <source>Edycja</source>
+            <translation>Edit</translation>
+        </message>
+        <message>
+            <source>Ilość miejsc dziesiętnych podglądanych wartości</source>
+            <translation>Number of decimals of the watched values</translation>
+        </message>
+        <message>
+            <source>Kasuj breakpoint</source>
+            <translation>Clear breakpoint</translation>
+        </message>
+        <message>
+            <source>Kliknij prawym przyciskiem myszy na wybrany rejestr/zmienną (powyżej) by dodać ją do okna podglądu. </source>
+            <translation>Right-click a register/variable (above) to add it to the watch window. </translation>
+        </message>
+        <message>
+            <source>Kompiluj</source>
+            <translation>Compile</translation>
+        </message>
+        <message>
+            <source>Konsola</source>
+            <translation>Console</translation>
+        </message>
+        <message>
+            <source>Kopiuj</source>
+            <translation>Copy</translation>
+        </message>
+        <message>
+            <source>Kopiuj linię</source>
+            <translation>Copy line</translation>
+        </message>
+        <message>
+            <source>Krok przód</source>
+            <translation>Step forward</translation>
+        </message>
+        <message>
+            <source>Krok tył</source>
+            <translation>Step back</translation>
+        </message>
+        <message>
+            <source>Następny rozkaz</source>
+            <translation>Next instruction</translation>
+        </message>
+        <message>
+            <source>Nowy</source>
+            <translation>New</translation>
+        </message>
+        <message>
+            <source>Opcje</source>
+            <translation>Options</translation>
+        </message>
+        <message>
+            <source>Ostatnie programy</source>
+            <translation>Recent programs</translation>
+        </message>
+        <message>
+            <source>Otwórz</source>
+            <translation>Open</translation>
+        </message>
+        <message>
+            <source>Otwórz plik programu</source>
+            <translation>Open program file</translation>
+        </message>
+        <message>
+            <source>Otwórz projekt</source>
+            <translation>Open project</translation>
+        </message>
+        <message>
+            <source>Panel diagnostyczny</source>
+            <translation>Diagnostic panel</translation>
+        </message>
+        <message>
+            <source>Panel podpowiedzi</source>
+            <translation>Hints panel</translation>
+        </message>
+        <message>
+            <source>Panel pozycji XY</source>
+            <translation>XY position panel</translation>
+        </message>
+        <message>
+            <source>Pauza</source>
+            <translation>Pause</translation>
+        </message>
+        <message>
+            <source>Podgląd rejestrów/zmiennych</source>
+            <translation>Register/variable watch</translation>
+        </message>
+        <message>
+            <source>Pomoc</source>
+            <translation>Help</translation>
+        </message>
+        <message>
+            <source>Poprzedni rozkaz</source>
+            <translation>Previous instruction</translation>
+        </message>
+        <message>
+            <source>Powtórz</source>
+            <translation>Redo</translation>
+        </message>
+        <message>
+            <source>Program ruchu (VOZ) (*.prg)</source>
+            <translation>Motion program (VOZ) (*.prg)</translation>
+        </message>
+        <message>
+            <source>Program zatrzymany</source>
+            <translation>Program stopped</translation>
+        </message>
+        <message>
+            <source>Projekt</source>
+            <translation>Project</translation>
+        </message>
+        <message>
+            <source>Przejdź do etykiety</source>
+            <translation>Go to label</translation>
+        </message>
+        <message>
+            <source>Rejestry  (zmienne systemowe)</source>
+            <translation>Registers  (system variables)</translation>
+        </message>
+        <message>
+            <source>Spis komend i rejestrów</source>
+            <translation>Commands and registers</translation>
+        </message>
+        <message>
+            <source>Start</source>
+            <translation>Start</translation>
+        </message>
+        <message>
+            <source>Sterowanie manualne (JOG)</source>
+            <translation>Manual control (JOG)</translation>
+        </message>
+        <message>
+            <source>Stop</source>
+            <translation>Stop</translation>
+        </message>
+        <message>
+            <source>Szukaj</source>
+            <translation>Search</translation>
+        </message>
+        <message>
+            <source>Szukaj/zamień następne</source>
+            <translation>Search/replace next</translation>
+        </message>
+        <message>
+            <source>Tablica pozycji</source>
+            <translation>Position table</translation>
+        </message>
+        <message>
+            <source>Testowanie</source>
+            <translation>Testing</translation>
+        </message>
+        <message>
+            <source>Testowanie programu</source>
+            <translation>Program testing</translation>
+        </message>
+        <message>
+            <source>Uruchom program</source>
+            <translation>Run program</translation>
+        </message>
+        <message>
+            <source>Ustaw breakpoint</source>
+            <translation>Set breakpoint</translation>
+        </message>
+        <message>
+            <source>Uzyte etykiety (kliknij by pokazać)</source>
+            <translation>Labels used (click to show)</translation>
+        </message>
+        <message>
+            <source>Wartość</source>
+            <translation>Value</translation>
+        </message>
+        <message>
+            <source>Wklej</source>
+            <translation>Paste</translation>
+        </message>
+        <message>
+            <source>Wklej linię</source>
+            <translation>Paste line</translation>
+        </message>
+        <message>
+            <source>Wstrzymaj program</source>
+            <translation>Pause program</translation>
+        </message>
+        <message>
+            <source>Wstrzymuj timery podczas pauzy</source>
+            <translation>Stop timers while paused</translation>
+        </message>
+        <message>
+            <source>Wyczyść przed kompilacją</source>
+            <translation>Clear before compiling</translation>
+        </message>
+        <message>
+            <source>Wytnij</source>
+            <translation>Cut</translation>
+        </message>
+        <message>
+            <source>Wytnij linię</source>
+            <translation>Cut line</translation>
+        </message>
+        <message>
+            <source>Wyślij</source>
+            <translation>Send</translation>
+        </message>
+        <message>
+            <source>Wyślij do sterownika</source>
+            <translation>Send to controller</translation>
+        </message>
+        <message>
+            <source>Zakończ program</source>
+            <translation>End program</translation>
+        </message>
+        <message>
+            <source>Zamień</source>
+            <translation>Replace</translation>
+        </message>
+        <message>
+            <source>Zapisz</source>
+            <translation>Save</translation>
+        </message>
+        <message>
+            <source>Zapisz jako</source>
+            <translation>Save as</translation>
+        </message>
+        <message>
+            <source>Zapisz program</source>
+            <translation>Save program</translation>
+        </message>
+        <message>
+            <source>Zapisz projekt jako</source>
+            <translation>Save project as</translation>
+        </message>
+        <message>
+            <source>Zmienna</source>
+            <translation>Variable</translation>
+        </message>
+        <message>
+            <source>Zmienne użytkownika</source>
+            <translation>User variables</translation>
+        </message>
+    </context>
+    <context>
+        <name>ktr::EditorFindDialog</name>
+        <message>
+            <source>Anuluj</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>Szukany tekst:</source>
+            <translation>Text to find:</translation>
+        </message>
+        <message>
+            <source>Tylko całe wyrazy</source>
+            <translation>Whole words only</translation>
+        </message>
+        <message>
+            <source>Uwzględniaj wielkość liter</source>
+            <translation>Match case</translation>
+        </message>
+        <message>
+            <source>Zamień</source>
+            <translation>Replace</translation>
+        </message>
+        <message>
+            <source>Zamień na:</source>
+            <translation>Replace with:</translation>
+        </message>
+        <message>
+            <source>Zamień wszystko</source>
+            <translation>Replace all</translation>
+        </message>
+        <message>
+            <source>Znajdź</source>
+            <translation>Find</translation>
+        </message>
+    </context>
 </TS>

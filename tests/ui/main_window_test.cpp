@@ -29,7 +29,7 @@ T* child(QWidget& w, const QString& name) {
 TEST_F(WorkbenchTest, WindowsAreCreatedInTheirOrderMainFirst) {
   Workbench& w = start();
   EXPECT_EQ(w.createdWindows(),
-            (std::vector<std::string>{"TFMain", "TFPreview", "TFInfo", "TFSettings", "TFAxisConfig", "TFJog", "TFormCom",
+            (std::vector<std::string>{"TFMain", "TFPreview", "TFInfo", "TFSettings", "TFAxisConfig", "TFRerEvir", "TFPosPanel", "TFJog", "TFVozHelp", "TFGetVal", "TFormCom", "TTHelp_BRAKE",
                                       "TFEncTest", "TFDevInfo", "TFdevKTR320", "TFdevKTR310"}));
   EXPECT_EQ(w.main().windowTitle(), "KTR-KONFIGURATOR  ver.: 3.27");
   EXPECT_EQ(w.main().ui().ConnectionStatus->text(), "Brak połączenia");

@@ -1,6 +1,7 @@
 // ktr-konfigurator: the workbench for KTR stepper-motor servo-controllers.
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <exception>
 
@@ -23,6 +24,15 @@ int main(int argc, char** argv) {
     ktr::Workbench workbench(ktr::DefaultConfigPath(), platform);
     workbench.CreateWindows();
     workbench.Show();
+    // A program given on the command line (a file manager's "open with")
+    // opens in the program editor.
+    const QStringList args = QCoreApplication::arguments();
+    for (int i = 1; i < args.size(); ++i) {
+      if (args[i].endsWith(QStringLiteral(".prg"), Qt::CaseInsensitive) && !args[i].startsWith(QLatin1Char('-'))) {
+        workbench.OpenProgramInEditor(QFileInfo(args[i]).absoluteFilePath().toStdString());
+        break;
+      }
+    }
     return app.exec();
   } catch (const std::exception& e) {
     QMessageBox::critical(nullptr, QString::fromUtf8(ktr::kProgramTitle), QString::fromUtf8(e.what()));

@@ -25,6 +25,14 @@
 #include "ui_tf_main.h"
 #include "util/language.h"
 #include "util/qt/qt_timer.h"
+#include "workbench/position_table.h"
+#include "workbench/ui/insert_help.h"
+#include "workbench/ui/program_windows.h"
+#include "workbench/ui/tf_pos_panel.h"
+#include "workbench/ui/tf_rer_evir.h"
+#include "workbench/ui/tf_voz_help.h"
+#include "util/cp1250.h"
+#include "workbench/workbench_config.h"
 
 namespace ktr {
 
@@ -185,6 +193,85 @@ void Workbench::CreateFormCom() {
 
 TFormCom& Workbench::formCom() { return *link_->window(); }
 
+void Workbench::CreateRerEvir() {
+  RerEvirContext c;
+  c.parent = main_.get();
+  c.timers = timers_;
+  c.workbenchConfigPath = WorkbenchConfigPath(config_.path());
+  c.linkConnected = [this] { return link_->State() == LinkState::Connected; };
+  c.compileLimits = [this] {
+    // The limits of a controller that has identified itself; the defaults before.
+    if (state_.modelName.empty()) return EditorCompileLimits{};
+    const auto id = DeviceIdentity::FromBytes(state_.identity);
+    return id ? LimitsFromIdentity(id->programMemory, id->programVariables) : EditorCompileLimits{};
+  };
+  c.saveSettings = [this](const std::string& path) { configPages_->SaveSettingsTo(QString::fromStdString(path)); };
+  c.loadSettings = [this](const std::string& path) { configPages_->LoadSettingsFrom(QString::fromStdString(path)); };
+  rerEvir_ = new TFRerEvir(std::move(c));
+  QPushButton* open = main_->ui().Btn_ProgramVOZ;
+  open->setEnabled(true);
+  connect(open, &QPushButton::clicked, this, [this] { ShowProgramEditor(); });
+}
+
+ProgramWindows& Workbench::programWindows() {
+  if (!programWindows_) {
+    programWindows_ = std::make_unique<ProgramWindows>(main_.get());
+    programWindows_->SetDocument([this]() -> EditorDocument* { return rerEvir_ ? &rerEvir_->document() : nullptr; });
+    programWindows_->SetVariableSource([this] { return rerEvir_ ? rerEvir_->CompiledVariables() : std::vector<std::string>{}; });
+  }
+  return *programWindows_;
+}
+
+void Workbench::CreatePosPanel() {
+  programWindows().CreatePosPanel();
+  if (!rerEvir_) return;
+  rerEvir_->SetPositionTableOpener([this] {
+    TFPosPanel* panel = programWindows().posPanel();
+    panel->show();
+    panel->raise();
+  });
+  rerEvir_->SetPositionBlockRefresher([this](PositionBlock& block) { programWindows().posPanel()->Encode(block); });
+  rerEvir_->SetPositionNameQuery([this](std::string_view nameCp1250) {
+    return FindPositionByName(programWindows().posPanel()->table(), Cp1250ToUtf8(nameCp1250)).has_value();
+  });
+  rerEvir_->SetPreviewOpener([this] { tools().ShowPreview(); });
+  rerEvir_->SetJogOpener([this] { tools().ShowJog(); });
+}
+
+void Workbench::CreateVozHelp() {
+  programWindows().CreateVozHelp();
+  if (rerEvir_) rerEvir_->SetLanguageHelpOpener([this] { programWindows().vozHelp()->ShowHelp(); });
+}
+
+void Workbench::CreateGetVal() { programWindows().CreateGetVal(); }
+
+void Workbench::CreateCommandDialogs() {
+  programWindows().CreateCommandDialogs();
+  if (!rerEvir_) return;
+  rerEvir_->SetContextMenuExtender([this](QMenu& menu, EditorDocument& doc) {
+    programWindows().insertHelp()->AddMenuEntries(&menu, &doc);
+  });
+}
+
+void Workbench::ShowProgramEditor() {
+  if (!rerEvir_) return;
+  rerEvir_->show();
+  rerEvir_->raise();
+  rerEvir_->activateWindow();
+}
+
+bool Workbench::OpenProgramInEditor(const std::string& path) {
+  if (!rerEvir_) return false;
+  if (!rerEvir_->WasShown()) {
+    // The first showing opens the program it is given instead of the last one.
+    rerEvir_->session().SetStoredPath(path);
+    ShowProgramEditor();
+    return true;
+  }
+  ShowProgramEditor();
+  return rerEvir_->OpenProgram(path);
+}
+
 void Workbench::Show() {
   main_->show();
 }
@@ -336,6 +423,8 @@ void Workbench::MarkUserRegAddress(int field, bool valid) {
 void Workbench::CloseDown() {
   if (closedDown_ || !main_) return;
   closedDown_ = true;
+  // The editor has its own question about unsaved text and writes voz_config.ini.
+  if (rerEvir_ && rerEvir_->isVisible()) rerEvir_->close();
   Ui::TFMain& ui = main_->ui();
   CloseDownState s;
   for (int n = 1; n <= kUserRegisterRows; ++n) {

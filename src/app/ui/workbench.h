@@ -29,6 +29,8 @@ class MotionTraceTap;
 class TFMain;
 class TFInfo;
 class TFSettings;
+class TFRerEvir;
+class ProgramWindows;
 class TFormCom;
 class ToolsWindows;
 class UserRegsPage;
@@ -66,6 +68,13 @@ class Workbench : public QObject, public DispatchHooks, public PollSource {
   void CreateInfo();
   void CreateSettings();
   void CreateFormCom();
+  void CreateRerEvir();
+  // The editor's helper windows: position table, language help, index
+  // dialog, command dialogs with the snippet menu.
+  void CreatePosPanel();
+  void CreateVozHelp();
+  void CreateGetVal();
+  void CreateCommandDialogs();
   // Names of the windows created, in creation order.
   const std::vector<std::string>& createdWindows() const { return created_; }
 
@@ -93,6 +102,12 @@ class Workbench : public QObject, public DispatchHooks, public PollSource {
   ConfigPages& configPages() { return *configPages_; }
   ManualPage& manualPage() { return *manualPage_; }
   UserRegsPage& userRegsPage() { return *userRegsPage_; }
+  // The program editor (a child window of the main window).
+  TFRerEvir& rerEvir() { return *rerEvir_; }
+  ProgramWindows& programWindows();
+  // Shows the program editor; with a path, that program is opened in it.
+  void ShowProgramEditor();
+  bool OpenProgramInEditor(const std::string& path);
 
   // The menu actions.
   void ShowConnectionWindow();
@@ -151,6 +166,8 @@ class Workbench : public QObject, public DispatchHooks, public PollSource {
   std::unique_ptr<MotionTraceTap> traceTap_;
   std::unique_ptr<ToolsWindows> tools_;  // the windows themselves are the main window's children
   ConfigPages* configPages_ = nullptr;
+  TFRerEvir* rerEvir_ = nullptr;  // a child of the main window
+  std::unique_ptr<ProgramWindows> programWindows_;
   std::vector<std::string> created_;
 
   int displayDecimals_ = kDefaultDecimalPoint;

@@ -1,0 +1,144 @@
+#include "workbench/editor_session.h"
+
+#include "workbench/editor_texts.h"
+#include "workbench/program_file.h"
+#include "workbench/workbench_config.h"
+
+namespace ktr {
+
+namespace t = editor_texts;
+
+std::string VectorProgramText::Line(int index) const {
+  if (index < 0 || index >= LineCount()) return {};
+  return lines_[std::size_t(index)];
+}
+
+void VectorProgramText::InsertLines(int before, const std::vector<std::string>& lines) {
+  if (before < 0) before = 0;
+  if (before > LineCount()) before = LineCount();
+  lines_.insert(lines_.begin() + before, lines.begin(), lines.end());
+}
+
+void VectorProgramText::ReplaceLine(int index, const std::string& text) {
+  if (index >= 0 && index < LineCount()) lines_[std::size_t(index)] = text;
+}
+
+void VectorProgramText::DeleteLine(int index) {
+  if (index < 0 || index >= LineCount()) return;
+  lines_.erase(lines_.begin() + index);
+  if (lines_.empty()) lines_.push_back("");
+}
+
+void VectorProgramText::SetAllLines(const std::vector<std::string>& lines) {
+  lines_ = lines;
+  if (lines_.empty()) lines_.push_back("");
+}
+
+std::string NewProgramDateLine(const CalendarDate& d) {
+  return std::string(Tr(t::kDateLine)) + std::to_string(d.day) + "-" + std::to_string(d.month) + "-" +
+         std::to_string(d.year);
+}
+
+std::vector<std::string> NewProgramLines(const CalendarDate& date) {
+  std::vector<std::string> lines{NewProgramDateLine(date), Tr(t::kHintLine)};
+  lines.resize(34);
+  return lines;
+}
+
+EditorSession::EditorSession(ProgramText& text, EditorHost& host) : text_(text), host_(host) {}
+
+void EditorSession::SetStoredPath(const std::string& stored) {
+  path_ = (stored.empty() || stored == kNoProgramPath) ? std::string() : stored;
+}
+
+std::string EditorSession::StoredPath() const { return path_.empty() ? std::string(kNoProgramPath) : path_; }
+
+std::string EditorSession::Caption() const {
+  if (path_.empty()) return std::string(Tr(t::kCaption)) + "3.27";
+  return "REREvir  Program: " + ProjectDisplayName(path_);
+}
+
+bool EditorSession::SettleUnsavedChanges() {
+  if (!modified_) return true;
+  if (!host_.AskYesNo(Tr(t::kSaveQuestion), Tr(t::kSaveQuestionCaption))) return true;
+  // Yes: the text is only given up once it is safely on disk.
+  return SaveAs();
+}
+
+bool EditorSession::New() {
+  if (!SettleUnsavedChanges()) return false;
+  text_.SetAllLines(NewProgramLines(host_.UtcToday()));
+  // A new program has no file yet, so Save asks where it goes.
+  path_.clear();
+  modified_ = false;
+  host_.DocumentReplaced();
+  host_.CaptionChanged(Caption());
+  return true;
+}
+
+bool EditorSession::OpenChosen() {
+  if (!SettleUnsavedChanges()) return false;
+  const std::optional<std::string> chosen = host_.ChooseOpenPath();
+  if (!chosen) return false;
+  return OpenNoQuestion(*chosen);
+}
+
+bool EditorSession::Open(const std::string& path) {
+  if (!IsExistingFile(path)) return false;
+  if (!SettleUnsavedChanges()) return false;
+  return OpenNoQuestion(path);
+}
+
+bool EditorSession::OpenNoQuestion(const std::string& path) {
+  const ProgramFileRead read = ReadProgramFile(path);
+  if (!read.exists) return false;
+  if (read.error) {
+    host_.ShowError(*read.error);
+    return false;
+  }
+  text_.SetAllLines(read.lines);
+  path_ = path;
+  modified_ = false;
+  host_.DocumentReplaced();
+  const std::string cfg = SiblingPath(path, "cfg");
+  if (IsExistingFile(cfg)) {
+    if (host_.AskOkCancel(Tr(t::kLoadSettingsQuestion), Tr(t::kLoadSettingsCaption))) host_.LoadSettings(cfg);
+  } else {
+    host_.Warn(Tr(t::kNoSettingsFile), Tr(t::kNoSettingsFileCaption));
+  }
+  Announce(std::string(Tr(t::kOpened)) + path);
+  return true;
+}
+
+bool EditorSession::Save() {
+  if (IsExistingFile(path_)) return SaveToPath(path_);
+  return SaveAs();
+}
+
+bool EditorSession::SaveAs() {
+  const std::optional<std::string> chosen = host_.ChooseSavePath();
+  if (!chosen) return false;
+  return SaveToPath(*chosen);
+}
+
+bool EditorSession::SaveToPath(const std::string& path) {
+  if (const auto error = WriteProgramFile(path, text_.AllLines())) {
+    host_.ShowError(*error);
+    return false;
+  }
+  path_ = path;
+  modified_ = false;
+  host_.SaveSettings(SiblingPath(path, "cfg"));
+  Announce(std::string(Tr(t::kSaved)) + path);
+  return true;
+}
+
+bool EditorSession::QueryClose() { return SettleUnsavedChanges(); }
+
+void EditorSession::Announce(const std::string& status) {
+  RememberRecentProgram(recent_, path_);
+  host_.ShowProgramStatus(status);
+  host_.CaptionChanged(Caption());
+}
+
+}  // namespace ktr

@@ -1,0 +1,33 @@
+#pragma once
+// The program editor's texts that core builds at run time, in both languages.
+
+#include "util/language.h"
+
+namespace ktr::editor_texts {
+
+inline constexpr BiText kCaption{"Tworzenie programów ruchu (REREvir) ver.:",
+                                 "Creating motion programs (REREvir) ver .:"};
+inline constexpr BiText kSaveQuestion{"Wkryto zmiany w aktualnym programie, zapisać?",
+                                      "Detected a change in the current program, save?"};
+inline constexpr BiText kSaveQuestionCaption{"Program", "Program"};
+inline constexpr BiText kDateLine{"// Data: ", "// Date:"};
+inline constexpr BiText kHintLine{"// Podpowiedź: Wciśnij prawy przycisk myszy by szybko dodać komendy.",
+                                  "// Hint: Press the right mouse button to quickly add command."};
+inline constexpr BiText kLoadSettingsQuestion{"Wczytać ustawienia dla sterownika?", "Load the settings for the controller?"};
+inline constexpr BiText kLoadSettingsCaption{"Konfiguracja", "Configuration"};
+inline constexpr BiText kNoSettingsFile{"Nie znaleziono pliku konfiguracji sterownika",
+                                        "Controller configuration file not found"};
+inline constexpr BiText kNoSettingsFileCaption{"Konfiguracja sterownika", "Controller configuration"};
+inline constexpr BiText kOpened{"Otwarto program z ", "Opened program from "};
+inline constexpr BiText kSaved{"Zapisano do: ", "Saved to: "};
+inline constexpr BiText kCompileStart{"Kompilacja: ", "Compilation: "};
+inline constexpr BiText kSearchTitle{"Wyszukaj tekst:", "Search text:"};
+inline constexpr BiText kReplaceTitle{"Zamień tekst", "Replace text"};
+inline constexpr BiText kReplacedCount{"Ok. Ilość zamian: %d", "Ok. Number of replacements: %d"};
+inline constexpr BiText kNotFound{"Szukany tekst ''%s'' nie został znaleziony", "The text ''%s'' was not found"};
+inline constexpr BiText kConsoleShow{"Pokaż", "Show"};
+inline constexpr BiText kConsoleHide{"Ukryj", "Hide"};
+inline constexpr BiText kSettingsNotSaved{"Nie zapisano ustawień sterownika do pliku ",
+                                          "The controller settings were not saved to the file "};
+
+}  // namespace ktr::editor_texts

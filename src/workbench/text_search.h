@@ -1,0 +1,48 @@
+#pragma once
+// Search and replace over the editor's lines (UTF-8). Positions are byte
+// offsets into a line, as the edit control counts them. The case-blind
+// search folds ASCII and the Polish letters.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ktr {
+
+struct TextPos {
+  int line = 0;
+  int column = 0;  // byte offset in the line
+  bool operator==(const TextPos&) const = default;
+  bool operator<(const TextPos& o) const { return line != o.line ? line < o.line : column < o.column; }
+  bool operator<=(const TextPos& o) const { return !(o < *this); }
+};
+
+struct SearchOptions {
+  bool caseSensitive = false;
+  bool wholeWords = false;
+};
+
+struct TextMatch {
+  TextPos start;
+  int length = 0;  // bytes; a match never spans a line end
+};
+
+// The first match at or after `from`, searching forwards to the end of the text.
+std::optional<TextMatch> FindForward(const std::vector<std::string>& lines, const std::string& what, TextPos from,
+                                     const SearchOptions& options);
+
+// Replaces every match that lies wholly between begin and end (end exclusive)
+// and returns how many were replaced.
+int ReplaceAllInRange(std::vector<std::string>& lines, const std::string& what, const std::string& with,
+                      TextPos begin, TextPos end, const SearchOptions& options);
+
+// The word around a byte offset of a line (letters, digits, '_'), empty when
+// the offset is not in or at the end of a word.
+std::string WordAt(const std::string& line, int column);
+
+// "Szukany tekst ''x'' nie został znaleziony" and "Ok. Ilość zamian: 3", in
+// the active language.
+std::string NotFoundText(const std::string& what);
+std::string ReplacedCountText(int count);
+
+}  // namespace ktr

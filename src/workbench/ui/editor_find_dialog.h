@@ -1,0 +1,36 @@
+#pragma once
+// The editor's find and replace dialog: the text to find, for replace the
+// new text, case and whole-word switches; replace offers one occurrence at a
+// time ("Zamień", then F3 for the next) or all of them.
+
+#include <QDialog>
+
+#include "workbench/text_search.h"
+
+class QCheckBox;
+class QLineEdit;
+
+namespace ktr {
+
+class EditorFindDialog : public QDialog {
+  Q_OBJECT
+ public:
+  EditorFindDialog(QWidget* parent, bool replace);
+
+  void SetWhat(const QString& text);
+  void SetWith(const QString& text);
+  void SetOptions(const SearchOptions& options);
+  QString What() const;
+  QString With() const;
+  SearchOptions Options() const;
+  bool ReplaceAllChosen() const { return replaceAll_; }
+
+ private:
+  QLineEdit* what_ = nullptr;
+  QLineEdit* with_ = nullptr;
+  QCheckBox* caseSensitive_ = nullptr;
+  QCheckBox* wholeWords_ = nullptr;
+  bool replaceAll_ = false;
+};
+
+}  // namespace ktr

@@ -1,0 +1,435 @@
+#pragma once
+// TFRerEvir: the program editor window. A QsciScintilla with the ZML lexer,
+// the hints panel, the console, the file actions of EditorSession, the
+// compile run, search and replace, the line tools and the as-you-type
+// diagnostics. Created once with the other windows and only shown and hidden.
+//
+// The run controls, the upload button and the watch panel are built here but
+// left disabled; the run-control and transfer code wires them through the
+// accessors below (RunControls(), compile results, marks, read-only).
+
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "compiler/program_image.h"
+#include "util/rgb.h"
+#include "util/timer.h"
+#include "workbench/editor_aids.h"
+#include "workbench/editor_session.h"
+#include "workbench/text_search.h"
+#include "workbench/workbench_config.h"
+
+class QsciScintilla;
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class QSplitter;
+class QTabWidget;
+class QTableWidget;
+class QTextEdit;
+class QToolButton;
+class QWidget;
+class QRect;
+
+namespace ktr {
+
+class DiagnosticsRunner;
+class QsciProgramText;
+struct CompilerState;
+struct RecordLineMap;
+class ZmlLexer;
+
+// What the window asks the user; the window answers with Qt dialogs unless a
+// test or tool puts its own answers in.
+class EditorDialogs {
+ public:
+  virtual ~EditorDialogs() = default;
+  virtual bool AskYesNo(const std::string& text, const std::string& caption) = 0;
+  virtual bool AskOkCancel(const std::string& text, const std::string& caption) = 0;
+  virtual void Warn(const std::string& text, const std::string& caption) = 0;
+  virtual void Inform(const std::string& text, const std::string& caption) = 0;
+  virtual void ShowError(const std::string& text) = 0;
+  virtual std::optional<std::string> ChooseOpenPath(const std::string& folder) = 0;
+  virtual std::optional<std::string> ChooseSavePath(const std::string& folder) = 0;
+  virtual void Beep() {}
+};
+
+// The search and replace requests the find and replace dialogs give.
+struct FindRequest {
+  std::string what;
+  SearchOptions options;
+};
+struct ReplaceRequest {
+  std::string what;
+  std::string with;
+  SearchOptions options;
+  bool all = false;  // "Zamień wszystko"; else replace the next occurrence
+};
+
+// The window's ties to the rest of the workbench; empty members do nothing.
+struct RerEvirContext {
+  QWidget* parent = nullptr;
+  TimerFactory* timers = nullptr;
+  std::string workbenchConfigPath;  // voz_config.ini
+  std::function<bool()> linkConnected;
+  // The limits of the connected controller (defaults when none has identified itself).
+  std::function<EditorCompileLimits()> compileLimits;
+  // The controller settings file beside a program.
+  std::function<void(const std::string& cfgPath)> saveSettings;
+  std::function<void(const std::string& cfgPath)> loadSettings;
+  // Each finished compile's checksum goes to the main window's comparison.
+  std::function<void(std::uint16_t)> programChecksum;
+};
+
+class TFRerEvir : public QMainWindow, private EditorHost {
+  Q_OBJECT
+ public:
+  static constexpr int kMainTimerMs = 40;
+  static constexpr int kDiagnosticsDelayMs = 300;
+  static constexpr int kMinWidth = 870;
+  static constexpr int kMinHeight = 600;
+
+  explicit TFRerEvir(RerEvirContext context);
+  ~TFRerEvir() override;
+
+  // Questions and file dialogs; nullptr restores the Qt dialogs.
+  void SetDialogs(EditorDialogs* dialogs);
+
+  // ------------------------------------------------------------- document
+  ProgramText& document();
+  EditorSession& session() { return *session_; }
+  QsciScintilla& editor() { return *editor_; }
+  std::vector<std::string> SourceLines() const;
+  // Opens a program as the user's "Otwórz" does (asks about unsaved text).
+  bool OpenProgram(const std::string& path);
+  const std::string& ProgramPath() const { return session_->path(); }
+  bool Modified() const { return session_->modified(); }
+  // Whether the window has been shown (the stored program is opened then).
+  bool WasShown() const { return shownOnce_; }
+
+  // --------------------------------------------------------------- compile
+  // "Kompiluj" (F7): console lines, marks, the compiled file beside the program.
+  EditorCompileResult Compile();
+  // The quiet run the start reply asks for: error lines and marks, no summary,
+  // no save.
+  EditorCompileResult CompileQuiet();
+  const CompilerState& compilerState() const { return *compiler_; }
+  const ProgramImage& image() const;
+  const RecordLineMap& lineMap() const;
+  // The variables of the last compile (UTF-8), for the command dialogs.
+  std::vector<std::string> CompiledVariables() const;
+  // The compiled-ok flag: set by a successful compile, cleared by every change of the text.
+  bool CompiledOk() const { return compiledOk_; }
+  void SetCompileLimits(const EditorCompileLimits& limits) { limitsOverride_ = limits; }
+  EditorCompileLimits CurrentLimits() const;
+  // Position table ties, filled once the position window exists.
+  using PositionBlockRefresher = std::function<void(std::array<std::uint8_t, kPositionBlockBytes>&)>;
+  using PositionNameTest = std::function<bool(std::string_view nameCp1250)>;
+  void SetPositionBlockRefresher(PositionBlockRefresher refresh) { refreshPositions_ = std::move(refresh); }
+  void SetPositionNameQuery(PositionNameTest query) { isPositionName_ = std::move(query); }
+
+  // ----------------------------------------------------------------- marks
+  // Breakpoint-style marks (error look or breakpoint look).
+  enum class MarkLook { Error, Breakpoint };
+  void SetMarkLook(MarkLook look);
+  void AddMark(int line);
+  void RemoveMarksOnLine(int line);
+  void RemoveAllMarks();
+  int MarkCount() const;
+  // The line of the k-th mark, nullopt when that mark is gone.
+  std::optional<int> MarkLine(int k) const;
+  std::vector<int> MarkedLines() const;
+  // The execution-line mark; a negative line removes it.
+  void SetExecutionLine(int line);
+  int ExecutionLine() const;
+  // The single breakpoint line (0 at start, -1 when cleared).
+  int BreakpointLine() const { return breakpointLine_; }
+  void SetBreakpointLine(int line) { breakpointLine_ = line; }
+  void SetReadOnly(bool readOnly);
+  bool IsReadOnly() const;
+  void MoveCaretToLine(int line);
+  int CaretLine() const;
+
+  // --------------------------------------------------------------- console
+  struct ConsoleEntry {
+    std::string text;
+    std::optional<Rgb> background;
+  };
+  void ConsoleClear();
+  void ConsoleAppend(const std::string& text, std::optional<Rgb> background = std::nullopt);
+  const std::vector<ConsoleEntry>& ConsoleEntries() const { return console_; }
+  ConsolePanel& consolePanel() { return consolePanel_; }
+  void ToggleConsole();
+  void NextError();
+  void PreviousError();
+  int ErrorCursorIndex() const { return errorCursor_.index(); }
+
+  // ------------------------------------------------------ status and timer
+  void ShowStatus(const std::string& text, std::optional<Rgb> colour, int ticks);
+  // One MainTimer tick (also run by the timer every 40 ms once shown).
+  void MainTimerTick();
+  // Run after the status and link fields on every tick (run control).
+  void SetTickHook(std::function<void()> hook) { tickHook_ = std::move(hook); }
+  // Whether the program in the controller is stopped (the REG page hides the watch panel then).
+  void SetProgramStoppedQuery(std::function<bool()> stopped) { programStopped_ = std::move(stopped); }
+
+  // ------------------------------------------------------- search, replace
+  // The find dialog's request: selects the match or tells that nothing was found.
+  bool Find(const FindRequest& request);
+  // The replace dialog's request; returns the number of replacements.
+  int Replace(const ReplaceRequest& request);
+  // F3: the last search or replace again.
+  void RepeatSearch();
+  // The texts the search and replace dialogs start with.
+  std::string SearchSeed() const;
+
+  // ------------------------------------------------------------ line tools
+  void LineCut();
+  void LineCopy();
+  void LinePaste();
+
+  // ------------------------------------------------------------ diagnostics
+  // Runs the pending as-you-type check now (the timer does it 300 ms after typing stops).
+  void RunDiagnostics();
+  const std::vector<Diagnostic>& Diagnostics() const { return diagnostics_; }
+  // The hover text of a line: the console message of its error, empty when none.
+  std::string DiagnosticAt(int line) const;
+  bool DiagnosticsPending() const;
+  // Completion and call tips at the caret (typing brings them up by itself).
+  std::vector<std::string> CompletionAtCaret() const;
+  // F12 / Ctrl+click: the label of the JUMP on the caret line.
+  bool GoToJumpLabel();
+
+  // ----------------------------------------------------------- hints panel
+  void ToggleHintsPanel();
+  HintsSlider& hintsSlider() { return slider_; }
+  void SliderTick();
+  void ShowHintsPage(int index);
+  void SelectCommandHelp(const QString& item);
+  void SelectRegisterHelp(const QString& item);
+  void GoToLabel(const QString& name);
+
+  // ------------------------------------------------------ controls for others
+  // The run-control and transfer controls, disabled until their code wires them.
+  struct RunControlWidgets {
+    QPushButton* upload = nullptr;          // Bt_UploadProgram
+    QAction* uploadAction = nullptr;        // "Wyślij do sterownika" (F8)
+    QPushButton* start = nullptr;           // Btn_Prog_Start
+    QPushButton* stop = nullptr;            // Btn_Prog_Stop
+    QPushButton* pause = nullptr;           // Btn_Prog_Pause
+    QPushButton* stepBack = nullptr;        // ProgStepBack
+    QPushButton* stepForward = nullptr;     // ProgStepFoward
+    QLabel* programStatus = nullptr;        // Disp_ProgramStatus
+    QLineEdit* programCounter = nullptr;    // Edit_ProgCnt
+    QCheckBox* stopTimersWhilePause = nullptr;  // CB_StopTimersWhilePause
+    QAction* menuStart = nullptr;
+    QAction* menuStop = nullptr;
+    QAction* menuPause = nullptr;
+    QAction* menuStepForward = nullptr;
+    QAction* menuStepBack = nullptr;
+    QAction* breakpointSet = nullptr;       // LineBreakpointSet
+    QAction* breakpointReset = nullptr;     // LineBreakpointReset
+    QGroupBox* watchPanel = nullptr;        // GroupBox_DebugVal
+    QTableWidget* watchGrid = nullptr;      // GridUserDebug
+    QSpinBox* watchDecimals = nullptr;      // UpDown_DebugDecp
+    QListWidget* registers = nullptr;       // ListBox_Regs
+    QListWidget* variables = nullptr;       // ListBox_Var
+  };
+  const RunControlWidgets& RunControls() const { return run_; }
+
+  // Hooks for the snippet generators, the command dialogs and the other
+  // program windows.
+  // Adds the snippet entries to the context menu after the line tools.
+  void SetContextMenuExtender(std::function<void(QMenu&, EditorDocument&)> extend) { extendMenu_ = std::move(extend); }
+  void SetLanguageHelpOpener(std::function<void()> open) { openLanguageHelp_ = std::move(open); }
+  void SetPositionTableOpener(std::function<void()> open) { openPositionTable_ = std::move(open); }
+  void SetPreviewOpener(std::function<void()> open) { openPreview_ = std::move(open); }
+  void SetJogOpener(std::function<void()> open) { openJog_ = std::move(open); }
+  QMenu* ContextMenu() const { return contextMenu_; }
+  // Fills the context menu as a right click does (line tools, snippets, breakpoint).
+  void PrepareContextMenu();
+  QMenu* ExtrasMenu() const { return extrasMenu_; }
+
+  // The window's size within the screen's available area.
+  void PlaceOnScreen();
+  // The same within a given area (a screen of that size).
+  void PlaceWithin(const QRect& available);
+  // The options that the close writes to voz_config.ini.
+  WorkbenchOptions CurrentOptions() const;
+  // The close question and the write of voz_config.ini; false when the window stays.
+  bool CloseAsked();
+
+ Q_SIGNALS:
+  void compiled(bool ok);
+  void hiddenByClose();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // EditorHost
+  bool AskYesNo(const std::string& text, const std::string& caption) override;
+  bool AskOkCancel(const std::string& text, const std::string& caption) override;
+  void Warn(const std::string& text, const std::string& caption) override;
+  void ShowError(const std::string& text) override;
+  std::optional<std::string> ChooseOpenPath() override;
+  std::optional<std::string> ChooseSavePath() override;
+  void SaveSettings(const std::string& cfgPath) override;
+  void LoadSettings(const std::string& cfgPath) override;
+  void ShowProgramStatus(const std::string& text) override;
+  void CaptionChanged(const std::string& caption) override;
+  void DocumentReplaced() override;
+  CalendarDate UtcToday() const override;
+  // Where the compile run reports: the console and the marks.
+  class ConsoleSink;
+  friend class ConsoleSink;
+
+  void OpenStoredProgram();
+  void BuildEditor();
+  void BuildLayout();
+  void BuildMenus();
+  void Retranslate();
+  void FillHintLists();
+  void TextChanged();
+  void EditorClicked(bool ctrl);
+  void CharAdded(int ch);
+  void DwellStart(int position, int x, int y);
+  void ApplyConsoleLayout();
+  void ApplyDiagnostics();
+  void RebuildRecentMenu();
+  void ShowContextMenu(const QPoint& pos);
+  void SearchDialog();
+  void ReplaceDialog();
+  EditorCompileResult RunCompile(bool verbose);
+  EditorDialogs& dialogs();
+
+  RerEvirContext context_;
+  WorkbenchConfig config_;
+  WorkbenchOptions options_;
+  std::unique_ptr<EditorDialogs> qtDialogs_;
+  EditorDialogs* dialogs_ = nullptr;
+
+  QsciScintilla* editor_ = nullptr;
+  ZmlLexer* lexer_ = nullptr;
+  std::unique_ptr<QsciProgramText> text_;
+  std::unique_ptr<EditorSession> session_;
+  std::unique_ptr<CompilerState> compiler_;
+  std::unique_ptr<ConsoleSink> sink_;
+  std::optional<EditorCompileLimits> limitsOverride_;
+  PositionBlockRefresher refreshPositions_;
+  PositionNameTest isPositionName_;
+  bool compiledOk_ = false;
+  bool replacingText_ = false;  // the session is putting a whole new text in
+  bool shownOnce_ = false;
+  int breakpointLine_ = 0;
+  MarkLook markLook_ = MarkLook::Error;
+  std::vector<int> markHandles_;
+  int executionHandle_ = -1;
+
+  std::vector<ConsoleEntry> console_;
+  ConsolePanel consolePanel_{kDefaultConsoleHeight};
+  ErrorCursor errorCursor_;
+  StatusField status_;
+  HintsSlider slider_;
+  LineTools lineTools_;
+  enum class LastSearch { None, Find, Replace } lastSearch_ = LastSearch::None;
+  FindRequest lastFind_;
+  ReplaceRequest lastReplace_;
+
+  std::unique_ptr<DiagnosticsRunner> diagnosticsRunner_;
+  std::vector<Diagnostic> diagnostics_;
+  std::vector<std::string> knownVariables_;
+  std::vector<std::string> knownLabels_;
+
+  std::unique_ptr<Timer> mainTimer_;
+  std::unique_ptr<Timer> sliderTimer_;
+  std::unique_ptr<Timer> diagnosticsTimer_;
+  std::function<void()> tickHook_;
+  std::function<bool()> programStopped_;
+  std::function<void(QMenu&, EditorDocument&)> extendMenu_;
+  std::function<void()> openLanguageHelp_;
+  std::function<void()> openPositionTable_;
+  std::function<void()> openPreview_;
+  std::function<void()> openJog_;
+
+  // Widgets (object names are the window's control names).
+  QWidget* panelCommands_ = nullptr;       // Panel_Commands
+  QToolButton* slideButton_ = nullptr;     // Btn_PanelCommandsHide
+  QLabel* hintsHeader_ = nullptr;
+  QPushButton* helpButton_ = nullptr;      // BitBtn1
+  QTabWidget* hintsPages_ = nullptr;       // PageControl_Help
+  QLabel* pageLabels_[4] = {};
+  QListWidget* listCmd_ = nullptr;
+  QListWidget* listRegs_ = nullptr;
+  QListWidget* listVar_ = nullptr;
+  QListWidget* listLabels_ = nullptr;
+  QPlainTextEdit* cmdInfo_ = nullptr;      // Memo_CmdInfo
+  QSplitter* splitter_ = nullptr;          // Splitter_Console
+  QWidget* consolePanelWidget_ = nullptr;  // Panel_Console
+  QLabel* consoleLabel_ = nullptr;
+  QPushButton* prevError_ = nullptr;
+  QPushButton* nextError_ = nullptr;
+  QPushButton* consoleHide_ = nullptr;
+  QCheckBox* autoClear_ = nullptr;
+  QTextEdit* consoleText_ = nullptr;       // RichEdit_Console
+  QLineEdit* statusText_ = nullptr;        // Edit_StatusBarText
+  QLineEdit* statusCom_ = nullptr;         // Edit_StatusBarCom
+  QGroupBox* projectGroup_ = nullptr;
+  QGroupBox* testGroup_ = nullptr;
+  QLabel* progCntLabel_ = nullptr;
+  QLabel* watchLabel_ = nullptr;
+  QPushButton* openButton_ = nullptr;
+  QPushButton* saveButton_ = nullptr;
+  QPushButton* saveAsButton_ = nullptr;
+  QPushButton* compileButton_ = nullptr;
+  RunControlWidgets run_;
+
+  QMenu* projectMenu_ = nullptr;
+  QMenu* recentMenu_ = nullptr;
+  QMenu* editMenu_ = nullptr;
+  QMenu* testMenu_ = nullptr;
+  QMenu* extrasMenu_ = nullptr;            // MainMenu_Dodatki (hidden)
+  QMenu* optionsMenu_ = nullptr;
+  QMenu* optionsExtras_ = nullptr;
+  QMenu* helpMenu_ = nullptr;
+  QMenu* contextMenu_ = nullptr;           // PopupMenuHelp
+  QAction* actNew_ = nullptr;
+  QAction* actOpen_ = nullptr;
+  QAction* actSave_ = nullptr;             // actSaveProgram
+  QAction* actSaveAs_ = nullptr;           // actSaveProgramAs
+  QAction* actCompile_ = nullptr;
+  QAction* actUndo_ = nullptr;
+  QAction* actRedo_ = nullptr;
+  QAction* actCopy_ = nullptr;
+  QAction* actCut_ = nullptr;
+  QAction* actPaste_ = nullptr;
+  QAction* actFind_ = nullptr;
+  QAction* actReplace_ = nullptr;
+  QAction* actFindNext_ = nullptr;
+  QAction* actGoToLabel_ = nullptr;
+  QAction* actLineCut_ = nullptr;          // LineCUT
+  QAction* actLineCopy_ = nullptr;         // LineCOPY
+  QAction* actLinePaste_ = nullptr;        // LinePASTE
+  QAction* actPositionTable_ = nullptr;    // Action_PositionTable
+  QAction* actPanelDiag_ = nullptr;        // Action_PanelDiag
+  QAction* actPanelXY_ = nullptr;          // Action_PanelXY
+  QAction* actManual_ = nullptr;           // Action_ManualControll
+  QAction* actLanguageHelp_ = nullptr;
+};
+
+}  // namespace ktr

@@ -1,0 +1,679 @@
+// The program editor window driven as a user drives it: typing, compiling,
+// walking the errors, saving and reopening, the questions before text is
+// dropped, search and replace, the as-you-type check on virtual time, the
+// hints panel and the console, and voz_config.ini.
+
+#include "workbench/ui/tf_rer_evir.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTranslator>
+#include <QTest>
+#include <QTextEdit>
+#include <deque>
+
+#include "compiler/compile_run.h"
+#include "util/fake_clock.h"
+#include "util/language.h"
+#include "workbench/program_file.h"
+#include "workbench/ui/qsci.h"
+
+namespace ktr {
+namespace {
+
+class ScriptedDialogs : public EditorDialogs {
+ public:
+  std::deque<bool> yesNo, okCancel;
+  std::deque<std::optional<std::string>> openPaths, savePaths;
+  std::vector<std::string> boxes;  // every box and question, in order
+  int beeps = 0;
+
+  bool AskYesNo(const std::string& text, const std::string&) override {
+    boxes.push_back("ask:" + text);
+    EXPECT_FALSE(yesNo.empty()) << text;
+    if (yesNo.empty()) return false;
+    const bool a = yesNo.front();
+    yesNo.pop_front();
+    return a;
+  }
+  bool AskOkCancel(const std::string& text, const std::string&) override {
+    boxes.push_back("okcancel:" + text);
+    if (okCancel.empty()) return false;
+    const bool a = okCancel.front();
+    okCancel.pop_front();
+    return a;
+  }
+  void Warn(const std::string& text, const std::string&) override { boxes.push_back("warn:" + text); }
+  void Inform(const std::string& text, const std::string&) override { boxes.push_back("info:" + text); }
+  void ShowError(const std::string& text) override { boxes.push_back("error:" + text); }
+  std::optional<std::string> ChooseOpenPath(const std::string&) override {
+    boxes.push_back("opendialog");
+    if (openPaths.empty()) return std::nullopt;
+    auto p = openPaths.front();
+    openPaths.pop_front();
+    return p;
+  }
+  std::optional<std::string> ChooseSavePath(const std::string&) override {
+    boxes.push_back("savedialog");
+    if (savePaths.empty()) return std::nullopt;
+    auto p = savePaths.front();
+    savePaths.pop_front();
+    return p;
+  }
+  void Beep() override { ++beeps; }
+};
+
+QByteArray FileBytes(const std::string& path) {
+  QFile f(QString::fromStdString(path));
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class EditorWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    SetCurrentLanguage(Language::Polish);
+    window_ = makeWindow();
+  }
+  void TearDown() override { window_.reset(); }
+
+  std::unique_ptr<TFRerEvir> makeWindow() {
+    RerEvirContext c;
+    c.timers = &clock_;
+    c.workbenchConfigPath = file("voz_config.ini");
+    c.linkConnected = [this] { return connected_; };
+    c.saveSettings = [this](const std::string& path) {
+      savedSettings_.push_back(path);
+      QFile f(QString::fromStdString(path));
+      if (f.open(QIODevice::WriteOnly)) f.write("[Axis0]\n");
+    };
+    c.loadSettings = [this](const std::string& path) { loadedSettings_.push_back(path); };
+    c.programChecksum = [this](std::uint16_t sum) { checksums_.push_back(sum); };
+    auto w = std::make_unique<TFRerEvir>(std::move(c));
+    w->SetDialogs(&dialogs_);
+    return w;
+  }
+
+  std::string file(const char* name) const { return QDir(dir_.path()).filePath(name).toStdString(); }
+  template <class T>
+  T* child(const char* name) {
+    return window_->findChild<T*>(QString::fromLatin1(name));
+  }
+  void show() {
+    window_->show();
+    QCoreApplication::processEvents();
+  }
+  // Types text at the end of the editor as keystrokes.
+  void typeAtEnd(const QString& text) {
+    QsciScintilla& ed = window_->editor();
+    ed.setFocus();
+    const int last = ed.lines() - 1;
+    ed.setCursorPosition(last, ed.text(last).size());
+    const QStringList parts = text.split(QLatin1Char('\n'));
+    for (int i = 0; i < parts.size(); ++i) {
+      if (i > 0) QTest::keyClick(&ed, Qt::Key_Return);
+      QTest::keyClicks(&ed, parts[i]);
+    }
+  }
+  void setText(const std::vector<std::string>& lines) { window_->document().SetAllLines(lines); }
+  // The console's error lines with their backgrounds.
+  std::vector<std::pair<std::string, std::optional<Rgb>>> consoleErrors() const {
+    std::vector<std::pair<std::string, std::optional<Rgb>>> e;
+    for (const auto& c : window_->ConsoleEntries())
+      if (c.text.rfind("Linia ", 0) == 0 && c.text.find("BŁĄD") != std::string::npos) e.emplace_back(c.text, c.background);
+    return e;
+  }
+  std::vector<std::string> consoleTexts() const {
+    std::vector<std::string> t;
+    for (const auto& e : window_->ConsoleEntries()) t.push_back(e.text);
+    return t;
+  }
+
+  QTemporaryDir dir_;
+  FakeClock clock_;
+  ScriptedDialogs dialogs_;
+  bool connected_ = false;
+  std::vector<std::string> savedSettings_, loadedSettings_;
+  std::vector<std::uint16_t> checksums_;
+  std::unique_ptr<TFRerEvir> window_;
+};
+
+TEST_F(EditorWindowTest, TypeCompileWithErrorsWalkFixCompileSaveReopen) {
+  show();
+  window_->session().New();
+  setText({"// test", "SET X = 1", "SET Y = BRAK", "IF X = 1", "  SET X = ZLE", "ENDIF", "SET Z = NIC"});
+  typeAtEnd("\nEND");
+  EXPECT_TRUE(window_->Modified());
+
+  // Never saved: the save dialog comes and is cancelled; the compile goes on without files.
+  dialogs_.savePaths.push_back(std::nullopt);
+  EditorCompileResult out = window_->Compile();
+  EXPECT_FALSE(out.ok);
+  EXPECT_EQ(dialogs_.boxes, std::vector<std::string>{"savedialog"});
+  auto lines = consoleTexts();
+  ASSERT_GE(lines.size(), 6u);
+  EXPECT_EQ(lines[0], std::string(52, '-'));
+  EXPECT_EQ(lines[1].rfind("Kompilacja: ", 0), 0u);
+  EXPECT_EQ(lines[2], "Linia 2 : UWAGA Ustawiono zmienną : \"X\"");
+  const Rgb errorBackground{0xFF, 0x6F, 0x6F};
+  EXPECT_EQ(consoleErrors(), (std::vector<std::pair<std::string, std::optional<Rgb>>>{
+                                 {"Linia 3 : BŁĄD 17 Nierozpoznana zmienna", errorBackground},
+                                 {"Linia 5 : BŁĄD 17 Nierozpoznana zmienna", errorBackground},
+                                 {"Linia 7 : BŁĄD 17 Nierozpoznana zmienna", errorBackground}}));
+  EXPECT_EQ(lines.back().rfind("Kompilacja zakończona BŁĘDEM", 0), 0u);
+  EXPECT_EQ(window_->ConsoleEntries().back().background, (Rgb{253, 124, 102}));
+  EXPECT_EQ(window_->MarkedLines(), (std::vector<int>{2, 4, 6}));
+  EXPECT_TRUE(checksums_.empty());
+
+  // "->" twice reaches the third mark, a third "->" stays; "<-" goes back.
+  auto* next = child<QPushButton>("Btn_NextError");
+  auto* prev = child<QPushButton>("Btn_PrevError");
+  QTest::mouseClick(next, Qt::LeftButton);
+  EXPECT_EQ(window_->CaretLine(), 4);
+  QTest::mouseClick(next, Qt::LeftButton);
+  EXPECT_EQ(window_->CaretLine(), 6);
+  QTest::mouseClick(next, Qt::LeftButton);
+  EXPECT_EQ(window_->CaretLine(), 6);
+  QTest::mouseClick(prev, Qt::LeftButton);
+  EXPECT_EQ(window_->CaretLine(), 4);
+  QTest::mouseClick(prev, Qt::LeftButton);
+  EXPECT_EQ(window_->CaretLine(), 2);
+
+  // A click on a marked line takes its mark away.
+  window_->RemoveMarksOnLine(window_->CaretLine());
+  EXPECT_EQ(window_->MarkedLines(), (std::vector<int>{4, 6}));
+
+  // Fix the errors, save under a name, compile clean.
+  window_->document().ReplaceLine(2, "SET Y = X");
+  window_->document().ReplaceLine(4, "  SET X = 2");
+  window_->document().ReplaceLine(6, "SET Z = Y");
+  const std::string prg = file("robot.prg");
+  dialogs_.savePaths.push_back(prg);
+  out = window_->Compile();
+  EXPECT_TRUE(out.ok);
+  EXPECT_TRUE(window_->CompiledOk());
+  lines = consoleTexts();
+  // The console was cleared first ("Wyczyść przed kompilacją" is ticked).
+  EXPECT_EQ(lines[0], std::string(52, '-'));
+  EXPECT_EQ(lines[lines.size() - 2], "Rozmiar programu: komendy 7/2000, zmienne 3/128, etykiety 0/128");
+  EXPECT_EQ(lines.back(), "Kompilacja zakończona SUKCESEM");
+  EXPECT_EQ(window_->ConsoleEntries().back().background, (Rgb{165, 255, 0}));
+  EXPECT_TRUE(window_->MarkedLines().empty());
+  ASSERT_EQ(checksums_.size(), 1u);
+  EXPECT_EQ(checksums_[0], out.checksum);
+  EXPECT_TRUE(IsExistingFile(prg));
+  EXPECT_TRUE(IsExistingFile(file("robot.voz")));
+  EXPECT_EQ(savedSettings_, std::vector<std::string>{file("robot.cfg")});
+  EXPECT_EQ(window_->windowTitle(), QStringLiteral("REREvir  Program: robot"));
+  EXPECT_FALSE(window_->Modified());
+
+  // Typing clears the compiled flag.
+  typeAtEnd(" ");
+  EXPECT_FALSE(window_->CompiledOk());
+  EXPECT_TRUE(window_->Modified());
+}
+
+TEST_F(EditorWindowTest, SavedFileIsWindows1250WithCrLfAndReopensByteIdentical) {
+  show();
+  const QByteArray original = "// Data: 1-2-2024\r\n// Podpowied\x9F: \xB9\xE6\xEA\xB3\r\nSET X = 1\r\n\r\nEND";
+  const std::string prg = file("a.prg");
+  {
+    QFile f(QString::fromStdString(prg));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(original);
+  }
+  ASSERT_TRUE(window_->OpenProgram(prg));
+  EXPECT_EQ(window_->document().Line(1), "// Podpowiedź: ąćęł");
+  EXPECT_EQ(dialogs_.boxes, std::vector<std::string>{"warn:Nie znaleziono pliku konfiguracji sterownika"});
+  ASSERT_TRUE(window_->session().SaveToPath(file("b.prg")));
+  EXPECT_EQ(FileBytes(file("b.prg")), original);
+  // Typed Polish letters reach the file in the code page.
+  window_->document().ReplaceLine(2, "SET X = 1 // żółć");
+  ASSERT_TRUE(window_->session().Save());
+  EXPECT_TRUE(FileBytes(file("b.prg")).contains("// \xBF\xF3\xB3\xE6\r\n"));
+}
+
+TEST_F(EditorWindowTest, NewForgetsThePathAndCtrlSAsks) {
+  show();
+  const std::string prg = file("a.prg");
+  ASSERT_FALSE(WriteProgramFile(prg, {"SET X = 1"}));
+  ASSERT_TRUE(window_->OpenProgram(prg));
+  QTest::mouseClick(child<QPushButton>("Btn_Save"), Qt::LeftButton);  // nothing changed, saved in place
+  dialogs_.boxes.clear();
+  window_->findChild<QAction*>(QStringLiteral("actNewProgram"))->trigger();
+  EXPECT_EQ(window_->document().LineCount(), 34);
+  EXPECT_EQ(window_->ProgramPath(), "");
+  EXPECT_TRUE(window_->windowTitle().startsWith(QStringLiteral("Tworzenie programów ruchu (REREvir) ver.:3.27")));
+  window_->findChild<QAction*>(QStringLiteral("actSaveProgram"))->trigger();
+  EXPECT_EQ(dialogs_.boxes, std::vector<std::string>{"savedialog"});
+  EXPECT_EQ(FileBytes(prg), QByteArray("SET X = 1"));
+}
+
+TEST_F(EditorWindowTest, OpenAsksBeforeDroppingTypedText) {
+  show();
+  const std::string prg = file("a.prg");
+  ASSERT_FALSE(WriteProgramFile(prg, {"A"}));
+  typeAtEnd("SET X = 1");
+  dialogs_.yesNo.push_back(true);           // save?
+  dialogs_.savePaths.push_back(std::nullopt);  // ... cancelled
+  QTest::mouseClick(child<QPushButton>("Btn_ProgramOpen"), Qt::LeftButton);
+  EXPECT_EQ(dialogs_.boxes, (std::vector<std::string>{"ask:Wkryto zmiany w aktualnym programie, zapisać?", "savedialog"}));
+  EXPECT_EQ(window_->document().Line(0), "SET X = 1");
+  dialogs_.boxes.clear();
+  dialogs_.yesNo.push_back(false);
+  dialogs_.openPaths.push_back(prg);
+  QTest::mouseClick(child<QPushButton>("Btn_ProgramOpen"), Qt::LeftButton);
+  EXPECT_EQ(window_->document().Line(0), "A");
+  EXPECT_FALSE(window_->Modified());
+}
+
+TEST_F(EditorWindowTest, CancelledSaveOnCloseKeepsTheWindowAndShowingKeepsTheText) {
+  show();
+  typeAtEnd("SET X = 1");
+  dialogs_.yesNo.push_back(true);
+  dialogs_.savePaths.push_back(std::nullopt);
+  window_->close();
+  EXPECT_TRUE(window_->isVisible());
+  EXPECT_EQ(window_->document().Line(0), "SET X = 1");
+  // "No" closes; showing again keeps the unsaved text and its flag.
+  dialogs_.yesNo.push_back(false);
+  window_->close();
+  EXPECT_FALSE(window_->isVisible());
+  show();
+  EXPECT_EQ(window_->document().Line(0), "SET X = 1");
+  EXPECT_TRUE(window_->Modified());
+}
+
+TEST_F(EditorWindowTest, CloseWritesVozConfigAndTheNextWindowReadsIt) {
+  show();
+  const std::string prg = file("a.prg");
+  ASSERT_FALSE(WriteProgramFile(prg, {"SET X = 1", "END"}));
+  ASSERT_TRUE(window_->OpenProgram(prg));
+  QTest::mouseClick(child<QPushButton>("Btn_ConsoleHide"), Qt::LeftButton);
+  EXPECT_EQ(child<QPushButton>("Btn_ConsoleHide")->text(), QStringLiteral("Pokaż"));
+  window_->close();
+  IniFile ini(file("voz_config.ini"));
+  EXPECT_EQ(ini.readInt("Options", "ConsoleHeight", 0), 50);
+  EXPECT_EQ(ini.readString("Options", "LastProgramPath", ""), prg);
+  EXPECT_TRUE(ini.hasKey("Options", "WindowWidth"));
+  EXPECT_TRUE(ini.hasKey("Options", "WindowHeight"));
+  EXPECT_EQ(ini.readInt("Options", "WindowMaximize", -1), 0);
+
+  // The next start opens the last program when first shown.
+  window_ = makeWindow();
+  show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window_->ProgramPath(), prg);
+  EXPECT_EQ(window_->document().Line(0), "SET X = 1");
+  EXPECT_EQ(window_->consolePanel().height(), 50);
+  window_->ToggleConsole();
+  window_->ToggleConsole();
+  EXPECT_EQ(window_->consolePanel().height(), 160);
+}
+
+TEST_F(EditorWindowTest, SearchReplaceAndRepeat) {
+  show();
+  setText({"SET POS = 1", "SET X = pos", "SET Y = POS"});
+  window_->MoveCaretToLine(0);
+  window_->editor().setCursorPosition(0, 0);
+  EXPECT_TRUE(window_->Find(FindRequest{"pos", {}}));
+  EXPECT_EQ(window_->editor().selectedText(), QStringLiteral("POS"));
+  window_->RepeatSearch();  // F3
+  int l1, c1, l2, c2;
+  window_->editor().getSelection(&l1, &c1, &l2, &c2);
+  EXPECT_EQ(l1, 1);
+  EXPECT_EQ(c1, 8);
+  window_->RepeatSearch();
+  window_->RepeatSearch();  // past the last one
+  EXPECT_EQ(dialogs_.boxes.back(), "info:Szukany tekst ''pos'' nie został znaleziony");
+
+  dialogs_.boxes.clear();
+  window_->editor().setCursorPosition(0, 0);
+  EXPECT_EQ(window_->Replace(ReplaceRequest{"pos", "P", {}, true}), 3);
+  EXPECT_EQ(dialogs_.boxes, std::vector<std::string>{"info:Ok. Ilość zamian: 3"});
+  EXPECT_EQ(window_->SourceLines(), (std::vector<std::string>{"SET P = 1", "SET X = P", "SET Y = P"}));
+  EXPECT_TRUE(window_->Modified());
+  // One undo step takes the whole replace back.
+  window_->editor().undo();
+  EXPECT_EQ(window_->document().Line(2), "SET Y = POS");
+
+  // Replace one at a time, then F3 replaces the next.
+  window_->editor().setCursorPosition(0, 0);
+  EXPECT_EQ(window_->Replace(ReplaceRequest{"POS", "Q", {true, false}, false}), 0);  // selects the first
+  EXPECT_EQ(window_->Replace(ReplaceRequest{"POS", "Q", {true, false}, false}), 1);
+  window_->RepeatSearch();
+  EXPECT_EQ(window_->SourceLines(), (std::vector<std::string>{"SET Q = 1", "SET X = pos", "SET Y = Q"}));
+  // Replace-all limited to a selection.
+  window_->editor().setSelection(1, 0, 1, 11);
+  EXPECT_EQ(window_->Replace(ReplaceRequest{"pos", "R", {}, true}), 1);
+  EXPECT_EQ(window_->SourceLines()[1], "SET X = R");
+}
+
+TEST_F(EditorWindowTest, RepeatBeforeAnySearchBeeps) {
+  show();
+  window_->RepeatSearch();
+  EXPECT_EQ(dialogs_.beeps, 1);
+  EXPECT_TRUE(dialogs_.boxes.empty());
+}
+
+TEST_F(EditorWindowTest, DiagnosticsFollowTypingAfterAPauseWithoutFilesOrConsole) {
+  show();
+  const std::string prg = file("d.prg");
+  ASSERT_FALSE(WriteProgramFile(prg, {"SET X = 1", "END"}));
+  ASSERT_TRUE(window_->OpenProgram(prg));
+  clock_.advance(400);
+  EXPECT_TRUE(window_->Diagnostics().empty());
+  window_->editor().setCursorPosition(0, 9);
+  QTest::keyClicks(&window_->editor(), " + BRAK");
+  EXPECT_TRUE(window_->DiagnosticsPending());
+  clock_.advance(299);
+  EXPECT_TRUE(window_->Diagnostics().empty());
+  // Typing again restarts the pause.
+  QTest::keyClicks(&window_->editor(), "X");
+  clock_.advance(299);
+  EXPECT_TRUE(window_->Diagnostics().empty());
+  clock_.advance(1);
+  ASSERT_EQ(window_->Diagnostics().size(), 1u);
+  EXPECT_EQ(window_->Diagnostics()[0].line, 0);
+  EXPECT_EQ(window_->DiagnosticAt(0), "Linia 1 : BŁĄD 17 Nierozpoznana zmienna");
+  EXPECT_EQ(window_->DiagnosticAt(1), "");
+  const long pos = window_->editor().SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, 0L);
+  EXPECT_NE(window_->editor().SendScintilla(QsciScintilla::SCI_INDICATORVALUEAT, 8UL, pos + 4), 0);
+  const long pos1 = window_->editor().SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, 1L);
+  EXPECT_EQ(window_->editor().SendScintilla(QsciScintilla::SCI_INDICATORVALUEAT, 8UL, pos1), 0);
+  EXPECT_TRUE(window_->ConsoleEntries().empty());
+  EXPECT_TRUE(window_->MarkedLines().empty());
+  EXPECT_FALSE(IsExistingFile(file("d.voz")));
+  EXPECT_EQ(FileBytes(prg), QByteArray("SET X = 1\r\nEND"));
+
+  // Fixing the line clears the mark after the next pause.
+  window_->document().ReplaceLine(0, "SET X = 1");
+  clock_.advance(300);
+  EXPECT_TRUE(window_->Diagnostics().empty());
+  EXPECT_EQ(window_->editor().SendScintilla(QsciScintilla::SCI_INDICATORVALUEAT, 8UL, pos + 4), 0);
+}
+
+TEST_F(EditorWindowTest, CompletionOffersVocabularyAndProgramNames) {
+  show();
+  setText({"SET LICZNIK = 1", ""});
+  window_->RunDiagnostics();
+  window_->editor().setCursorPosition(1, 0);
+  QTest::keyClicks(&window_->editor(), "LIC");
+  const auto words = window_->CompletionAtCaret();
+  EXPECT_NE(std::find(words.begin(), words.end(), "LICZNIK"), words.end());
+  EXPECT_TRUE(window_->editor().SendScintilla(QsciScintilla::SCI_AUTOCACTIVE));
+  window_->editor().SendScintilla(QsciScintilla::SCI_AUTOCCANCEL);
+  window_->document().ReplaceLine(1, "");
+  window_->editor().setCursorPosition(1, 0);
+  QTest::keyClicks(&window_->editor(), "DELAY ");
+  EXPECT_TRUE(window_->editor().SendScintilla(QsciScintilla::SCI_CALLTIPACTIVE));
+}
+
+TEST_F(EditorWindowTest, F12GoesFromJumpToItsLabel) {
+  show();
+  setText({"SET X = 1", "PETLA:", "SET X = X + 1", "JUMP PETLA", "END"});
+  window_->MoveCaretToLine(3);
+  QTest::keyClick(window_.get(), Qt::Key_F12);
+  EXPECT_EQ(window_->CaretLine(), 1);
+}
+
+TEST_F(EditorWindowTest, CtrlClickOnAJumpGoesToItsLabel) {
+  show();
+  setText({"PETLA:", "SET X = 1", "JUMP PETLA", "END"});
+  QsciScintilla& ed = window_->editor();
+  const long pos = ed.SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, 2L);
+  const int x = int(ed.SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0UL, pos + 6));
+  const int y = int(ed.SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0UL, pos + 6)) + 4;
+  QTest::mouseClick(ed.viewport(), Qt::LeftButton, Qt::ControlModifier, QPoint(x, y));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window_->CaretLine(), 0);
+}
+
+TEST_F(EditorWindowTest, RecentProgramsInTheProjectMenuReopen) {
+  show();
+  const std::string a = file("a.prg");
+  const std::string b = file("b.prg");
+  ASSERT_FALSE(WriteProgramFile(a, {"A"}));
+  ASSERT_FALSE(WriteProgramFile(b, {"B"}));
+  ASSERT_TRUE(window_->OpenProgram(a));
+  ASSERT_TRUE(window_->OpenProgram(b));
+  auto* recent = window_->findChild<QMenu*>(QStringLiteral("Menu_RecentPrograms"));
+  ASSERT_NE(recent, nullptr);
+  QMetaObject::invokeMethod(recent->parent(), "aboutToShow");
+  ASSERT_EQ(recent->actions().size(), 2);
+  EXPECT_EQ(recent->actions()[0]->text(), QString::fromStdString(b));
+  recent->actions()[1]->trigger();
+  EXPECT_EQ(window_->ProgramPath(), a);
+  EXPECT_EQ(window_->document().Line(0), "A");
+  // Kept across runs in voz_config.ini, newest first.
+  window_->close();
+  window_ = makeWindow();
+  EXPECT_EQ(window_->session().recentPrograms(), (std::vector<std::string>{a, b}));
+}
+
+TEST_F(EditorWindowTest, HintsPanelListsHelpLabelsAndSlide) {
+  show();
+  auto* cmd = child<QListWidget>("ListBox_Cmd");
+  auto* regs = child<QListWidget>("ListBox_Regs");
+  ASSERT_EQ(cmd->count(), 26);
+  EXPECT_EQ(cmd->item(0)->text(), QStringLiteral(" SET"));
+  EXPECT_EQ(cmd->item(25)->text(), QStringLiteral(" WAITPOS"));
+  ASSERT_EQ(regs->count(), 31);
+  EXPECT_EQ(regs->item(0)->text(), QStringLiteral("OUT"));
+  window_->SelectCommandHelp(QStringLiteral(" DELAY"));
+  EXPECT_TRUE(child<QPlainTextEdit>("Memo_CmdInfo")->toPlainText().contains(QStringLiteral("PRZYKŁAD")));
+  window_->SelectRegisterHelp(QStringLiteral("VMAX"));
+  EXPECT_FALSE(child<QPlainTextEdit>("Memo_CmdInfo")->toPlainText().isEmpty());
+
+  setText({"SET X = 1", "START:", "SET X = 2", "KONIEC:", "END"});
+  auto* pages = child<QTabWidget>("PageControl_Help");
+  pages->setCurrentIndex(3);
+  auto* labels = child<QListWidget>("ListBox_Labels");
+  ASSERT_EQ(labels->count(), 2);
+  EXPECT_EQ(labels->item(1)->text(), QStringLiteral("KONIEC"));
+  window_->GoToLabel(QStringLiteral("KONIEC"));
+  EXPECT_EQ(window_->CaretLine(), 3);
+  dialogs_.savePaths.push_back(std::nullopt);
+  window_->Compile();
+  pages->setCurrentIndex(2);
+  ASSERT_EQ(child<QListWidget>("ListBox_Var")->count(), 1);
+  EXPECT_EQ(child<QListWidget>("ListBox_Var")->item(0)->text(), QStringLiteral("X"));
+  // After a clean compile the label leads to the command that follows it.
+  window_->GoToLabel(QStringLiteral("START"));
+  EXPECT_EQ(window_->CaretLine(), 2);
+
+  // The slide: 14 ticks of 10 ms to 20 pixels and back.
+  auto* panel = child<QWidget>("Panel_Commands");
+  QTest::mouseClick(child<QWidget>("Btn_PanelCommandsHide"), Qt::LeftButton);
+  clock_.advance(130);
+  EXPECT_EQ(panel->width(), 40);
+  clock_.advance(10);
+  EXPECT_EQ(panel->width(), 20);
+  clock_.advance(100);
+  EXPECT_EQ(panel->width(), 20);
+  QTest::mouseClick(child<QWidget>("Btn_PanelCommandsHide"), Qt::LeftButton);
+  clock_.advance(140);
+  EXPECT_EQ(panel->width(), 300);
+}
+
+TEST_F(EditorWindowTest, AClickOnAMarkedLineTakesItsMarkAndCollapsesTheConsole) {
+  show();
+  setText({"SET X = BRAK", "SET Y = BRAK", "END"});
+  dialogs_.savePaths.push_back(std::nullopt);
+  window_->Compile();
+  ASSERT_EQ(window_->MarkedLines(), (std::vector<int>{0, 1}));
+  ASSERT_TRUE(window_->consolePanel().textShown());
+  QsciScintilla& ed = window_->editor();
+  const long pos = ed.SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, 1L);
+  const int x = int(ed.SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0UL, pos + 2));
+  const int y = int(ed.SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0UL, pos + 2)) + 4;
+  QTest::mouseClick(ed.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+  EXPECT_EQ(window_->CaretLine(), 1);
+  EXPECT_EQ(window_->MarkedLines(), std::vector<int>{0});
+  EXPECT_FALSE(window_->consolePanel().textShown());
+  EXPECT_EQ(child<QPushButton>("Btn_ConsoleHide")->text(), QStringLiteral("Pokaż"));
+  // The walk now steps over the one mark left: nothing to go to.
+  QTest::mouseClick(child<QPushButton>("Btn_NextError"), Qt::LeftButton);
+  EXPECT_EQ(window_->CaretLine(), 1);
+}
+
+TEST_F(EditorWindowTest, LineToolsThroughTheContextMenuActions) {
+  show();
+  setText({"A", "B", "C"});
+  window_->MoveCaretToLine(1);
+  window_->findChild<QAction*>(QStringLiteral("LineCUT"))->trigger();
+  EXPECT_EQ(window_->SourceLines(), (std::vector<std::string>{"A", "C"}));
+  window_->MoveCaretToLine(0);
+  window_->findChild<QAction*>(QStringLiteral("LinePASTE"))->trigger();
+  EXPECT_EQ(window_->SourceLines(), (std::vector<std::string>{"B", "A", "C"}));
+  window_->MoveCaretToLine(2);
+  window_->findChild<QAction*>(QStringLiteral("LineCOPY"))->trigger();
+  window_->findChild<QAction*>(QStringLiteral("LinePASTE"))->trigger();
+  EXPECT_EQ(window_->SourceLines(), (std::vector<std::string>{"B", "A", "C", "C"}));
+  // Changes through the menu count as changes: closing asks.
+  EXPECT_TRUE(window_->Modified());
+}
+
+TEST_F(EditorWindowTest, StatusAndLinkFieldsOnTheMainTimer) {
+  show();
+  auto* status = window_->findChild<QLineEdit*>(QStringLiteral("Edit_StatusBarText"));
+  auto* com = window_->findChild<QLineEdit*>(QStringLiteral("Edit_StatusBarCom"));
+  window_->ShowStatus("Komunikat", Rgb{255, 255, 0}, 2);
+  clock_.advance(40);
+  EXPECT_EQ(status->text(), QStringLiteral("Komunikat"));
+  clock_.advance(80);
+  EXPECT_EQ(status->text(), QStringLiteral("..."));
+  EXPECT_EQ(com->text(), QStringLiteral("Offline"));
+  connected_ = true;
+  clock_.advance(40);
+  EXPECT_EQ(com->text(), QStringLiteral("Online"));
+  EXPECT_EQ(com->palette().color(QPalette::Base), QColor(0xAF, 0xD8, 0x87));
+}
+
+TEST_F(EditorWindowTest, MarksExecutionLineReadOnlyAndLimits) {
+  show();
+  setText({"SET X = 1", "SET Y = 2", "END"});
+  window_->SetExecutionLine(1);
+  EXPECT_EQ(window_->ExecutionLine(), 1);
+  window_->SetExecutionLine(-1);
+  EXPECT_EQ(window_->ExecutionLine(), -1);
+  window_->SetReadOnly(true);
+  EXPECT_TRUE(window_->IsReadOnly());
+  QTest::keyClicks(&window_->editor(), "ABC");
+  EXPECT_EQ(window_->document().Line(0), "SET X = 1");
+  window_->SetReadOnly(false);
+  // The controller's limits replace the defaults.
+  window_->SetCompileLimits(EditorCompileLimits{2, 128});
+  dialogs_.savePaths.push_back(std::nullopt);
+  EXPECT_FALSE(window_->Compile().ok);
+  ASSERT_EQ(consoleErrors().size(), 1u);
+  EXPECT_EQ(consoleErrors()[0].first, "Linia 3 : BŁĄD 11 Przekroczony rozmiar programu (2000 linii)");
+  // A successful compile puts the breakpoint back with its look.
+  window_->SetCompileLimits(EditorCompileLimits{});
+  window_->SetBreakpointLine(1);
+  dialogs_.savePaths.push_back(std::nullopt);
+  EXPECT_TRUE(window_->Compile().ok);
+  EXPECT_EQ(window_->MarkedLines(), std::vector<int>{1});
+}
+
+TEST_F(EditorWindowTest, RunControlsStandDisabledForTheirCode) {
+  const auto& run = window_->RunControls();
+  for (QWidget* w : std::initializer_list<QWidget*>{run.upload, run.start, run.stop, run.pause, run.stepBack, run.stepForward}) {
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+  }
+  EXPECT_EQ(run.upload->objectName(), QStringLiteral("Bt_UploadProgram"));
+  EXPECT_FALSE(run.uploadAction->isEnabled());
+  EXPECT_EQ(run.uploadAction->shortcut(), QKeySequence(Qt::Key_F8));
+  EXPECT_EQ(run.programStatus->objectName(), QStringLiteral("Disp_ProgramStatus"));
+  EXPECT_FALSE(run.watchPanel->isVisibleTo(window_.get()));
+  // "Dodatki" is out of the menu bar but its entries are under "Opcje".
+  EXPECT_FALSE(window_->ExtrasMenu()->menuAction()->isVisible());
+  auto* options = window_->findChild<QMenu*>(QStringLiteral("Menu_Options"));
+  ASSERT_NE(options, nullptr);
+  bool found = false;
+  for (QAction* a : options->actions())
+    if (a->menu())
+      for (QAction* b : a->menu()->actions()) found = found || b->objectName() == QStringLiteral("Action_PositionTable");
+  EXPECT_TRUE(found);
+}
+
+TEST_F(EditorWindowTest, FitsTheAvailableScreen) {
+  show();
+  const QRect avail = window_->screen()->availableGeometry();
+  EXPECT_LE(window_->frameGeometry().width(), avail.width());
+  EXPECT_LE(window_->frameGeometry().height(), avail.height());
+  EXPECT_TRUE(child<QWidget>("Edit_StatusBarText")->isVisible());
+  EXPECT_TRUE(child<QWidget>("Panel_Commands")->isVisible());
+  EXPECT_TRUE(child<QWidget>("Panel_Console")->isVisible());
+}
+
+// Both languages: the texts follow the switch and the window, with a program
+// open and the console shown, stays whole within 1366x740 with its hints
+// panel, console and status row visible. With KTR_SHOT_DIR set (and a real
+// display) the window is photographed.
+TEST_F(EditorWindowTest, FitsTheScreenInBothLanguages) {
+  const QString shots = qEnvironmentVariable("KTR_SHOT_DIR");
+  QTranslator translator;
+  ASSERT_TRUE(translator.load(QStringLiteral(":/i18n/ktr_en.qm")));
+  show();
+  setText({"// Data: 1-1-2026", "#VMAXD 200", "START:", "IF IN1 = ON", "   SET OUT2 = ON // wyjście", "ELSE",
+           "   SET OUT2 = OFF", "ENDIF", "WHILE X < 10", "   SET X = X + 1", "ENDWHILE", "SET $R100 = 0x1F",
+           "JUMP START", "END"});
+  dialogs_.savePaths.push_back(std::nullopt);
+  window_->Compile();
+  for (int lang = 0; lang < 2; ++lang) {
+    if (lang == 1) {
+      QCoreApplication::installTranslator(&translator);
+      SetCurrentLanguage(Language::English);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+      EXPECT_EQ(child<QPushButton>("Btn_Compile")->text(), QStringLiteral("Compile"));
+      EXPECT_EQ(child<QCheckBox>("CheckBox_ConsoleAutoClear")->text(), QStringLiteral("Clear before compiling"));
+      EXPECT_EQ(window_->windowTitle(), QStringLiteral("Creating motion programs (REREvir) ver .:3.27"));
+    } else {
+      EXPECT_EQ(child<QPushButton>("Btn_Compile")->text(), QStringLiteral("Kompiluj"));
+    }
+    // A 1366x768 screen with a task bar.
+    window_->resize(1024, 787);
+    window_->PlaceWithin(QRect(0, 0, 1366, 740));
+    QCoreApplication::processEvents();
+    const QSize size = window_->frameGeometry().size();
+    EXPECT_LE(size.width(), 1366);
+    EXPECT_LE(size.height(), 740);
+    for (const char* name : {"Panel_Commands", "Panel_Console", "RichEdit_Console", "Edit_StatusBarText", "Edit_StatusBarCom",
+                             "Btn_Compile", "Btn_NextError", "CheckBox_ConsoleAutoClear"}) {
+      QWidget* w = child<QWidget>(name);
+      ASSERT_NE(w, nullptr) << name;
+      EXPECT_TRUE(w->isVisible()) << name;
+      const QRect r(w->mapTo(window_.get(), QPoint(0, 0)), w->size());
+      EXPECT_TRUE(window_->rect().contains(r)) << name;
+    }
+    if (!shots.isEmpty()) {
+      window_->move(0, 0);
+      QTest::qWait(500);
+      const QString file = QStringLiteral("%1/TFRerEvir_%2.png").arg(shots, lang ? QStringLiteral("en") : QStringLiteral("pl"));
+      QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file});
+    }
+  }
+  QCoreApplication::removeTranslator(&translator);
+  SetCurrentLanguage(Language::Polish);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+}
+
+}  // namespace
+}  // namespace ktr

@@ -1,0 +1,125 @@
+// Program files on disk: Windows-1250 with CR LF, byte-identical round trips,
+// sibling names, atomic replacement.
+
+#include "workbench/program_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace ktr {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class TempDir {
+ public:
+  TempDir() : path_(fs::temp_directory_path() / ("ktr_prog_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+TEST(ProjectBase, TakesExactlyThreeCharactersOff) {
+  struct Case {
+    const char* path;
+    const char* base;
+    const char* cfg;
+    const char* name;
+  } cases[] = {
+      {"C:\\p\\robot.prg", "C:\\p\\robot.", "C:\\p\\robot.cfg", "robot"},
+      {"/home/u/robot.prg", "/home/u/robot.", "/home/u/robot.cfg", "robot"},
+      {"/p/robot.pr", "/p/robot", "/p/robotcfg", "robot"},
+      {"/p/robot.prog", "/p/robot.p", "/p/robot.pcfg", "robot.p"},
+      {"/p/źółw.prg", "/p/źółw.", "/p/źółw.cfg", "źółw"},
+      {"/p/ab.ąść", "/p/ab.", "/p/ab.cfg", "ab"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ProjectBase(c.path), c.base) << c.path;
+    EXPECT_EQ(SiblingPath(c.path, "cfg"), c.cfg) << c.path;
+    EXPECT_EQ(ProjectDisplayName(c.path), c.name) << c.path;
+  }
+  EXPECT_EQ(SiblingPath("/p/robot.prg", "voz"), "/p/robot.voz");
+}
+
+TEST(ProgramText, DecodesCrLfAndKeepsAnEmptyLastLine) {
+  EXPECT_EQ(DecodeProgramText(""), std::vector<std::string>{""});
+  EXPECT_EQ(DecodeProgramText("A\r\nB"), (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(DecodeProgramText("A\r\n"), (std::vector<std::string>{"A", ""}));
+  EXPECT_EQ(DecodeProgramText("A\nB\rC"), (std::vector<std::string>{"A", "B", "C"}));
+  // Windows-1250 letters become UTF-8: 0xB9 is ą, 0xA3 is Ł.
+  EXPECT_EQ(DecodeProgramText("\xB9\xA3"), std::vector<std::string>{"ąŁ"});
+}
+
+TEST(ProgramText, EncodesWithCrLfBetweenLinesOnly) {
+  EXPECT_EQ(EncodeProgramText({"SET X = 1", "// Podpowiedź", ""}), "SET X = 1\r\n// Podpowied\x9F\r\n");
+  EXPECT_EQ(EncodeProgramText({""}), "");
+  // A character the code page lacks cannot be stored as itself.
+  EXPECT_EQ(EncodeProgramText({"a€b✓"}), "a\x80" "b?");
+}
+
+TEST(ProgramFile, RoundTripIsByteIdentical) {
+  TempDir dir;
+  const std::string original = "// Data: 5-3-2022\r\n// Podpowied\x9F\r\nSET X = 1\r\n\r\n\xB9\xE6\r\nEND";
+  const std::string path = dir.file("a.prg");
+  { std::ofstream(path, std::ios::binary) << original; }
+  const ProgramFileRead read = ReadProgramFile(path);
+  ASSERT_TRUE(read.exists);
+  ASSERT_FALSE(read.error);
+  ASSERT_EQ(read.lines.size(), 6u);
+  EXPECT_EQ(read.lines[4], "ąć");
+  ASSERT_FALSE(WriteProgramFile(dir.file("b.prg"), read.lines));
+  EXPECT_EQ(ReadBytes(dir.file("b.prg")), original);
+}
+
+TEST(ProgramFile, MissingFileIsNotAnError) {
+  TempDir dir;
+  const ProgramFileRead read = ReadProgramFile(dir.file("none.prg"));
+  EXPECT_FALSE(read.exists);
+  EXPECT_FALSE(read.error);
+  EXPECT_FALSE(IsExistingFile(" "));
+  EXPECT_FALSE(IsExistingFile(""));
+}
+
+TEST(ProgramFile, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
+  TempDir dir;
+  const std::string path = dir.file("keep.prg");
+  ASSERT_FALSE(WriteProgramFile(path, {"OLD"}));
+  // A directory in the way of the target: the write cannot replace it.
+  const std::string blocked = dir.file("dir.prg");
+  fs::create_directory(blocked);
+  EXPECT_TRUE(WriteProgramFile(blocked, {"NEW"}).has_value());
+  // A folder that does not exist.
+  EXPECT_TRUE(WriteProgramFile(dir.file("no/such/x.prg"), {"NEW"}).has_value());
+  EXPECT_EQ(ReadBytes(path), "OLD");
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(dir.path())) files += e.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, 1);
+}
+
+TEST(ProgramFile, WriteThroughASymlinkReplacesTheTarget) {
+  TempDir dir;
+  const std::string target = dir.file("real.prg");
+  ASSERT_FALSE(WriteProgramFile(target, {"A"}));
+  fs::create_symlink(target, dir.file("link.prg"));
+  ASSERT_FALSE(WriteProgramFile(dir.file("link.prg"), {"B"}));
+  EXPECT_TRUE(fs::is_symlink(dir.file("link.prg")));
+  EXPECT_EQ(ReadBytes(target), "B");
+}
+
+}  // namespace
+}  // namespace ktr
