@@ -16,7 +16,8 @@ namespace {
 class CheckingSink : public CompileSink {
  public:
   explicit CheckingSink(std::size_t lines) : lines_(lines) {}
-  void ConsoleLine(std::string_view, ConsoleStyle) override {}
+  std::vector<std::string> console;
+  void ConsoleLine(std::string_view text, ConsoleStyle) override { console.emplace_back(text); }
   void ClearMarks() override {}
   void MarkErrorLine(int line) override {
     if (line < 0 || std::size_t(line) >= lines_) std::abort();
@@ -61,5 +62,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else if (image.checksum != 0 || image.compiled) {
     std::abort();
   }
+
+  // The main pass's quick reading of the lines must give what reading every
+  // line afresh gives.
+  static auto plainState = std::make_unique<CompilerState>();
+  CompileOptions plainOptions = options;
+  plainOptions.plainMainPass = true;
+  CheckingSink plainSink(lines.size());
+  const CompileOutcome plain = CompileProgram(*plainState, lines, plainOptions, plainSink);
+  if (plain.ok != out.ok || plain.checksum != out.checksum || plainSink.console != sink.console) std::abort();
+  if (plainState->image.instructionCount != image.instructionCount) std::abort();
+  for (int r = 0; r < image.instructionCount; ++r)
+    if (!(plainState->image.records[std::size_t(r)] == image.records[std::size_t(r)])) std::abort();
+  if (plainState->ctx.variables.names() != state->ctx.variables.names()) std::abort();
+  if (plainState->ctx.definitions.entries() != state->ctx.definitions.entries()) std::abort();
   return 0;
 }

@@ -9,6 +9,7 @@
 #include "recording_sender.h"
 #include "util/fake_clock.h"
 #include "util/language.h"
+#include "param_names.h"
 
 namespace ktr {
 namespace {
@@ -107,6 +108,8 @@ struct UnansweredCase {
   const char* text;
 };
 
+void PrintTo(const UnansweredCase& c, std::ostream* os) { *os << c.chain << " step " << c.step; }
+
 class UnansweredStep : public ConfigChainTest, public ::testing::WithParamInterface<UnansweredCase> {};
 
 TEST_P(UnansweredStep, EndsTheChainWithAFailure) {
@@ -160,7 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UnansweredCase{"factory", 0, Result::NoReply, "Brak odpowiedzi sterownika"},
                       UnansweredCase{"factory", 1, Result::NoReply, "Brak odpowiedzi sterownika"},
                       UnansweredCase{"factory", 5, Result::LinkLost,
-                                     "Połączenie przerwane - polecenie nie zostało potwierdzone"}));
+                                     "Połączenie przerwane - polecenie nie zostało potwierdzone"}),
+    ::ktr::test::PrintedName());
 
 TEST_F(ConfigChainTest, FailedReadLeavesTheCopyAndThePageAlone) {
   state.config.axis.fill(0x99);
@@ -225,10 +229,10 @@ TEST_F(ConfigChainTest, FactoryRestoreReadsBackWithTheShortFormAndSucceedsAfterT
 
 TEST_F(ConfigChainTest, WritesAreRefusedUntilTheConfigurationIsKnown) {
   link.up = false;
-  EXPECT_EQ(Tr(*chains.WriteRefusal()), Tr(kNoLinkWriteText));
+  EXPECT_EQ(std::string(Tr(*chains.WriteRefusal())), Tr(kNoLinkWriteText));
   link.up = true;
   chains.LinkChanged(true);  // starts the read
-  EXPECT_EQ(Tr(*chains.WriteRefusal()), Tr(kConfigReadingText));
+  EXPECT_EQ(std::string(Tr(*chains.WriteRefusal())), Tr(kConfigReadingText));
   link.sent.clear();
   chains.WriteDrive(AxisBlock{}, Record());
   chains.FactoryRestore(Record());
@@ -238,7 +242,7 @@ TEST_F(ConfigChainTest, WritesAreRefusedUntilTheConfigurationIsKnown) {
   EXPECT_EQ(results[0].text, Tr(kConfigReadingText));
   // The read fails: still unknown.
   link.Complete(Result::NoReply);
-  EXPECT_EQ(Tr(*chains.WriteRefusal()), Tr(kConfigNotReadText));
+  EXPECT_EQ(std::string(Tr(*chains.WriteRefusal())), Tr(kConfigNotReadText));
   // A settings file loaded while connected makes the pages known.
   chains.MarkLoadedFromFile();
   EXPECT_FALSE(chains.WriteRefusal());

@@ -19,6 +19,7 @@
 #include "sim/sim_serial_port.h"
 #include "sim/wire_pacer.h"
 #include "util/fake_clock.h"
+#include "param_names.h"
 
 namespace ktr {
 namespace {
@@ -80,6 +81,8 @@ struct ParseCase {
   bool ok;
 };
 
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+
 class FaultListTest : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(FaultListTest, AcceptsTheNamedFaultsAndRefusesBadValues) {
@@ -95,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"drop=1.5", false}, ParseCase{"drop=-0.1", false}, ParseCase{"drop=", false},
                       ParseCase{"drop=0.1.2", false}, ParseCase{"drop=1e-2", false}, ParseCase{"delay=-5", false},
                       ParseCase{"delay=x", false}, ParseCase{"seed=", false}, ParseCase{"dup", false},
-                      ParseCase{"delay=30,", false}, ParseCase{"", false}, ParseCase{"jitter=3", false}));
+                      ParseCase{"delay=30,", false}, ParseCase{"", false}, ParseCase{"jitter=3", false}),
+    ::ktr::test::PrintedName());
 
 TEST(FaultListTest, ValuesLandInTheirFields) {
   const auto f = LinkFaults::Parse("delay=30,drop=0.25,corrupt=0.5,split=0.75,dup=1,seed=99,baud=9600");
