@@ -2468,4 +2468,89 @@ and back to channel C.</translation>
             <translation>Find</translation>
         </message>
     </context>
+    <context>
+        <name>ktr::TFormUpload</name>
+        <message>
+            <source>Wyślij</source>
+            <translation>Send</translation>
+        </message>
+        <message>
+            <source>Zamknij</source>
+            <translation>Close</translation>
+        </message>
+        <message>
+            <source>Przesłanie programu do sterownika.</source>
+            <translation>Send program to device </translation>
+        </message>
+        <message>
+            <source>POZYCJE</source>
+            <translation>POSITIONS</translation>
+        </message>
+        <message>
+            <source>Przesłanie tablicy pozycji do sterownika.</source>
+            <translation>Send positions table to device </translation>
+        </message>
+        <message>
+            <source>Przesłanie konfiguracji do sterownika.</source>
+            <translation>Send configuration to device</translation>
+        </message>
+        <message>
+            <source>Zamknij po zaprog.</source>
+            <translation>Close after programming</translation>
+        </message>
+        <message>
+            <source>Sprawdź po zapisie</source>
+            <translation>Verify after writing</translation>
+        </message>
+        <message>
+            <source>Po zapisie program jest odczytywany ze sterownika i porównywany rekord po rekordzie.</source>
+            <translation>After writing, the program is read back from the device and compared record by record.</translation>
+        </message>
+    </context>
+    <context>
+        <name>ktr::ProgramBlockGroup</name>
+        <message>
+            <source>Odczyt / zapis programu do pamieci sterownika</source>
+            <translation>Read / write the program in the device memory</translation>
+        </message>
+        <message>
+            <source>Pozwala odczytac lub zapisac program bezposrednio z pamieci sterownika (tylko program w wersji skompiowanej z rozszerzeniem *.voz)</source>
+            <translation>Reads or writes the program directly in the device memory (compiled programs *.voz only)</translation>
+        </message>
+        <message>
+            <source>Otwórz z pliku</source>
+            <translation>Open from file</translation>
+        </message>
+        <message>
+            <source>Otwórz projekt</source>
+            <translation>Open project</translation>
+        </message>
+        <message>
+            <source>Zapisz do sterownika</source>
+            <translation>Write to device</translation>
+        </message>
+        <message>
+            <source>Wyślij do sterownika</source>
+            <translation>Send to device</translation>
+        </message>
+        <message>
+            <source>Pobierz ze sterownika</source>
+            <translation>Read from device</translation>
+        </message>
+    </context>
+    <context>
+        <name>ktr::ProgramTestPanel</name>
+        <message>
+            <source>Dodaj do poglądu</source>
+            <translation>Add to watch</translation>
+        </message>
+        <message>
+            <source>Usuń z podglądu</source>
+            <translation>Remove from watch</translation>
+        </message>
+        <message>
+            <source>Usuń wszystkie</source>
+            <translation>Remove all</translation>
+        </message>
+    </context>
 </TS>

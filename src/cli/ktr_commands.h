@@ -16,6 +16,11 @@ struct Args {
   int baud = kDefaultBaud;
   std::optional<int> count;     // --count
   std::optional<int> decimals;  // --decimals
+  std::optional<std::string> program;  // --program
+  bool positions = false;   // --positions
+  bool noVerify = false;    // --no-verify
+  bool stopTimers = false;  // --stop-timers
+  bool clear = false;       // --clear
 };
 
 int RunPorts(const Args& args);
@@ -24,6 +29,11 @@ int RunIdentify(const Args& args);
 int RunMonitor(const Args& args);
 int RunConfig(const Args& args);  // config read|write|factory
 int RunReg(const Args& args);     // reg read|write|retentive
+int RunUpload(const Args& args);
+int RunDownload(const Args& args);
+int RunProgramControl(const Args& args);  // run, stop, pause, step, step-back
+int RunBreak(const Args& args);
+int RunWatch(const Args& args);
 
 // Decimals of live values and REAL registers: --decimals, else config.ini's
 // DecimalPoint, else the workbench's default.

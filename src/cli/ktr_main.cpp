@@ -9,6 +9,11 @@
 //   ktr reg read ADDR[:TYPE]... --port PATH [--baud B] [--decimals D]
 //   ktr reg write ADDR TYPE VALUE --port PATH [--baud B]
 //   ktr reg retentive read|save|reset --port PATH [--baud B]
+//   ktr upload PROGRAM.prg|PROGRAM.voz [--positions] [--no-verify] --port PATH
+//   ktr download FILE.voz --port PATH
+//   ktr run|stop|step|step-back|pause [--stop-timers] --port PATH
+//   ktr break LINE --program PROGRAM.prg | ktr break --clear  --port PATH
+//   ktr watch NAME... [--program PROGRAM.prg] [--count N] --port PATH
 
 #include <QCoreApplication>
 #include <charconv>
@@ -35,6 +40,15 @@ constexpr const char* kUsage =
     "  reg write ADDR TYPE VALUE --port PATH  write one user register\n"
     "  reg retentive read|save|reset --port PATH\n"
     "                                         registers 500..998 and the non-volatile memory\n"
+    "  upload PROGRAM.prg|PROGRAM.voz [--positions] [--no-verify] --port PATH\n"
+    "                                         send a program (a .prg is compiled first), read it back\n"
+    "  download FILE.voz --port PATH          read the controller's program into a 32004-byte file\n"
+    "  run | stop | step | step-back --port PATH\n"
+    "  pause [--stop-timers] --port PATH      run control of the program in the controller\n"
+    "  break LINE --program PROGRAM.prg --port PATH\n"
+    "  break --clear --port PATH              set or clear the breakpoint\n"
+    "  watch NAME... [--program PROGRAM.prg] [--count N] --port PATH\n"
+    "                                         program state, line and watched values per status\n"
     "Options: --baud B (9600, 19200, 38400, 57600, 115200; default 38400),\n"
     "         --decimals D (decimals of live and REAL values, default from config.ini)\n"
     "Exit codes: 0 done, 1 no answer / missing reply / refused, 2 bad arguments or file.\n";
@@ -57,6 +71,12 @@ bool ParseArgs(int argc, char** argv, Args* args) {
     }
     if (a == "--") {
       optionsDone = true;
+      continue;
+    }
+    if (a == "--positions" || a == "--no-verify" || a == "--stop-timers" || a == "--clear") {
+      (a == "--positions" ? args->positions : a == "--no-verify" ? args->noVerify
+                                              : a == "--stop-timers" ? args->stopTimers
+                                                                     : args->clear) = true;
       continue;
     }
     if (i + 1 >= argc) {
@@ -83,6 +103,8 @@ bool ParseArgs(int argc, char** argv, Args* args) {
         return false;
       }
       args->count = n;
+    } else if (a == "--program") {
+      args->program = v;
     } else if (a == "--decimals") {
       if (!ParseNumber(v, 0, 6, &n)) {
         std::fprintf(stderr, "ktr: --decimals needs a number 0..6\n");
@@ -124,6 +146,12 @@ int main(int argc, char** argv) {
   if (command == "monitor") return ktr::cli::RunMonitor(args);
   if (command == "config") return ktr::cli::RunConfig(args);
   if (command == "reg") return ktr::cli::RunReg(args);
+  if (command == "upload") return ktr::cli::RunUpload(args);
+  if (command == "download") return ktr::cli::RunDownload(args);
+  if (command == "run" || command == "stop" || command == "pause" || command == "step" || command == "step-back")
+    return ktr::cli::RunProgramControl(args);
+  if (command == "break") return ktr::cli::RunBreak(args);
+  if (command == "watch") return ktr::cli::RunWatch(args);
   std::fprintf(stderr, "ktr: unknown command %s\n", command.c_str());
   std::fputs(kUsage, stderr);
   return ktr::cli::kExitUsage;

@@ -57,12 +57,17 @@ class Session : public DispatchHooks, public PollSource, public MessageSink {
   // Every message after the dispatcher has handled it.
   std::function<void(const std::uint8_t* m, std::size_t length)> onReply;
   std::function<void(const UserRegValues&)> onUserRegs;
+  // The program transfer's reply handler (before the dispatcher acknowledges).
+  std::function<void(const std::uint8_t* m, std::size_t length)> onTransferReply;
 
   // --- what the poll and the dispatcher ask of the "windows" ---
   MainPage page = MainPage::Other;
   std::array<std::string, kUserRegSlots> userRegAddressTexts{};
   ConfigPage configPage;
   int startModeIndex = -1;  // from the last start-mode reply
+  // The watch request in the poll cycle, as while the program window is shown.
+  bool watchPolling = false;
+  WatchTable watchTable{};
   // Exit code after Ctrl+C or SIGTERM.
   int interruptExitCode = 130;
 
@@ -98,6 +103,7 @@ class Session : public DispatchHooks, public PollSource, public MessageSink {
   StatusLine& statusLine() { return *statusLine_; }
   LinkSender& sender() { return *link_; }
   Clock& clock() { return clock_; }
+  TimerFactory& timers() { return timers_; }
   // Called on every poll tick before the poll step (benchmarks measure it).
   std::function<void()> onPollTick;
 
@@ -108,9 +114,14 @@ class Session : public DispatchHooks, public PollSource, public MessageSink {
   void SetStartModeIndex(int index) override;
   void RefreshConfigPage() override;
   void ShowUserRegisters(const UserRegValues& values) override;
+  void TransferReply(const std::uint8_t* m, std::size_t length) override {
+    if (onTransferReply) onTransferReply(m, length);
+  }
 
   // --- PollSource ---
   std::string UserRegAddressText(int field) const override;
+  bool ProgramWindowVisible() const override { return watchPolling; }
+  WatchTable CurrentWatchTable() const override { return watchTable; }
 
   // --- MessageSink ---
   void onMessage(const std::uint8_t* message, std::size_t length) override;

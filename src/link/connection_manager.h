@@ -64,13 +64,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
-
-#include <deque>
-#include <optional>
 
 #include "link/com_hid.h"
 #include "link/connection_view.h"

@@ -229,10 +229,10 @@ TEST_F(ConfigChainTest, FactoryRestoreReadsBackWithTheShortFormAndSucceedsAfterT
 
 TEST_F(ConfigChainTest, WritesAreRefusedUntilTheConfigurationIsKnown) {
   link.up = false;
-  EXPECT_EQ(Tr(*chains.WriteRefusal()), Tr(kNoLinkWriteText));
+  EXPECT_EQ(std::string(Tr(*chains.WriteRefusal())), Tr(kNoLinkWriteText));
   link.up = true;
   chains.LinkChanged(true);  // starts the read
-  EXPECT_EQ(Tr(*chains.WriteRefusal()), Tr(kConfigReadingText));
+  EXPECT_EQ(std::string(Tr(*chains.WriteRefusal())), Tr(kConfigReadingText));
   link.sent.clear();
   chains.WriteDrive(AxisBlock{}, Record());
   chains.FactoryRestore(Record());
@@ -242,7 +242,7 @@ TEST_F(ConfigChainTest, WritesAreRefusedUntilTheConfigurationIsKnown) {
   EXPECT_EQ(results[0].text, Tr(kConfigReadingText));
   // The read fails: still unknown.
   link.Complete(Result::NoReply);
-  EXPECT_EQ(Tr(*chains.WriteRefusal()), Tr(kConfigNotReadText));
+  EXPECT_EQ(std::string(Tr(*chains.WriteRefusal())), Tr(kConfigNotReadText));
   // A settings file loaded while connected makes the pages known.
   chains.MarkLoadedFromFile();
   EXPECT_FALSE(chains.WriteRefusal());

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -290,6 +291,8 @@ const Fault kFaults[] = {
     {"none", "none", false},
     {"delay=90", "delay=90", false},
     {"delay=150", "delay=150", false},
+    {"delay=200", "delay=200", false},
+    {"delay=250", "delay=250", false},
     {"drop=0.2", "drop=0.2", false},
     {"corrupt=0.2", "corrupt=0.2", false},
     {"split=0.3", "split=0.3", false},
@@ -300,7 +303,7 @@ const Fault kFaults[] = {
 
 TEST(FaultTable, EveryRunEndsInConfirmedSuccessOrAReportedFailure) {
   std::map<std::string, std::map<std::string, std::pair<int, int>>> table;  // fault -> op -> (ok, failed)
-  const int kSeeds = 3;
+  const int kSeeds = 5;
   for (const Fault& fault : kFaults) {
     for (const auto& [opName, op] : Operations()) {
       for (int seed = 1; seed <= kSeeds; ++seed) {
@@ -323,6 +326,7 @@ TEST(FaultTable, EveryRunEndsInConfirmedSuccessOrAReportedFailure) {
           EXPECT_TRUE(r.dataOk) << "success reported, but the controller holds other data";
         } else {
           ++cell.second;
+          if (std::getenv("KTR_FAULT_TRACE")) std::printf("%s / %s / %d: %s\n", fault.name, opName.c_str(), seed, r.text.c_str());
           EXPECT_FALSE(r.text.empty()) << "a failure without a reason";
         }
         // Once answered, a request is never sent again.
@@ -351,7 +355,7 @@ TEST(FaultTable, EveryRunEndsInConfirmedSuccessOrAReportedFailure) {
     std::printf("\n");
   }
   // A healthy line and a merely slow one never fail.
-  for (const char* healthy : {"none", "delay=90", "delay=150", "dup=0.5"}) {
+  for (const char* healthy : {"none", "delay=90", "delay=150", "delay=200", "dup=0.5"}) {
     for (const auto& [opName, op] : Operations()) {
       EXPECT_EQ(table[healthy][opName].second, 0) << healthy << " / " << opName;
     }

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QMessageBox>
 #include <QStandardPaths>
 
@@ -23,6 +24,10 @@
 #include "protocol/motion_trace.h"
 #include "protocol/ui/manual_page.h"
 #include "tools/ui/tools_windows.h"
+#include "transfer/ui/program_block_group.h"
+#include "transfer/ui/tf_form_upload.h"
+#include "workbench/ui/help_dialogs.h"
+#include "workbench/ui/program_test_panel.h"
 #include "ui_tf_main.h"
 #include "util/language.h"
 #include "util/qt/qt_timer.h"
@@ -212,8 +217,53 @@ void Workbench::CreateRerEvir() {
   QPushButton* open = main_->ui().Btn_ProgramVOZ;
   open->setEnabled(true);
   connect(open, &QPushButton::clicked, this, [this] { ShowProgramEditor(); });
+  CreateProgramTransfer();
 }
 
+void Workbench::CreateProgramTransfer() {
+  auto box = [this](const std::string& text, const std::string& caption, bool warning) {
+    ShowMessageBox(text, caption, warning ? MessageIcon::Warning : MessageIcon::Information);
+  };
+  upload_ = new TFormUpload(link_->Manager(), state_, *timers_, WorkbenchConfigPath(config_.path()), main_.get());
+  upload_->SetMessageBox(box);
+  programBlock_ = new ProgramBlockGroup(*upload_);
+  programBlock_->SetMessageBox(box);
+  // The program page's file group takes the group in place of its placeholder.
+  if (auto* group = main_->findChild<QGroupBox*>(QStringLiteral("GroupBox19")); group && group->layout()) {
+    if (auto* pending = group->findChild<QWidget*>(QStringLiteral("Label_ProgramFilePending"))) pending->hide();
+    group->layout()->addWidget(programBlock_);
+  } else if (auto* page = main_->findChild<QWidget*>(QStringLiteral("Page_Program")); page && page->layout()) {
+    page->layout()->addWidget(programBlock_);
+  }
+  ProgramTestContext c;
+  c.link = &link_->Sender();
+  c.clock = clock_;
+  c.linkUp = [this] { return link_->State() == LinkState::Connected; };
+  c.status = [this] { return state_.status; };
+  c.watchValues = [this] { return state_.watchValues; };
+  c.startModeIndex = [this] { return configPages_ ? configPages_->StartModeIndex() : 0; };
+  c.inform = [this](const std::string& text, const std::string& caption) {
+    ShowMessageBox(text, caption, MessageIcon::Information);
+  };
+  c.askIndex = [this](const QPoint& at) {
+    if (TFGetVal* shared = programWindows().getVal()) return shared->AskIndex(at);
+    TFGetVal dialog(rerEvir_);
+    return dialog.AskIndex(at);
+  };
+  programTest_ = new ProgramTestPanel(*rerEvir_, *upload_, std::move(c));
+}
+
+std::optional<std::uint16_t> Workbench::RecompileProgram() {
+  return programTest_ ? programTest_->RecompileChecksum() : std::nullopt;
+}
+
+void Workbench::TransferReply(const std::uint8_t* m, std::size_t length) {
+  if (upload_) upload_->TransferReply(m, length);
+}
+
+bool Workbench::ProgramWindowVisible() const { return rerEvir_ && rerEvir_->isVisible(); }
+
+WatchTable Workbench::CurrentWatchTable() const { return programTest_ ? programTest_->watchTable() : WatchTable{}; }
 ProgramWindows& Workbench::programWindows() {
   if (!programWindows_) {
     programWindows_ = std::make_unique<ProgramWindows>(main_.get());

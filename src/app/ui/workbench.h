@@ -25,6 +25,9 @@ namespace ktr {
 class ConfigPages;
 class LinkStack;
 class ManualPage;
+class ProgramBlockGroup;
+class ProgramTestPanel;
+class TFormUpload;
 class MotionTraceTap;
 class TFMain;
 class TFInfo;
@@ -69,6 +72,7 @@ class Workbench : public QObject, public DispatchHooks, public PollSource {
   void CreateSettings();
   void CreateFormCom();
   void CreateRerEvir();
+  void CreateProgramTransfer();
   // The editor's helper windows: position table, language help, index
   // dialog, command dialogs with the snippet menu.
   void CreatePosPanel();
@@ -128,11 +132,21 @@ class Workbench : public QObject, public DispatchHooks, public PollSource {
   void SetStartModeIndex(int index) override;
   void RefreshConfigPage() override;
   void ShowUserRegisters(const UserRegValues& values) override;
+  std::optional<std::uint16_t> RecompileProgram() override;
+  void TransferReply(const std::uint8_t* m, std::size_t length) override;
+
+  // The transfer window, the program page's program-file group and the
+  // editor's run control.
+  TFormUpload& upload() { return *upload_; }
+  ProgramBlockGroup& programBlockGroup() { return *programBlock_; }
+  ProgramTestPanel& programTest() { return *programTest_; }
 
   // PollSource
   std::int16_t JogSpeed() const override;
   std::string UserRegAddressText(int field) const override;
   void MarkUserRegAddress(int field, bool valid) override;
+  bool ProgramWindowVisible() const override;
+  WatchTable CurrentWatchTable() const override;
 
  private:
   void ShowCaption(bool connected);
@@ -167,6 +181,9 @@ class Workbench : public QObject, public DispatchHooks, public PollSource {
   std::unique_ptr<ToolsWindows> tools_;  // the windows themselves are the main window's children
   ConfigPages* configPages_ = nullptr;
   TFRerEvir* rerEvir_ = nullptr;  // a child of the main window
+  TFormUpload* upload_ = nullptr;          // children of the main window
+  ProgramBlockGroup* programBlock_ = nullptr;
+  ProgramTestPanel* programTest_ = nullptr;  // owned by the editor
   std::unique_ptr<ProgramWindows> programWindows_;
   std::vector<std::string> created_;
 

@@ -1,0 +1,391 @@
+// upload, download, run, stop, pause, step, step-back, break, watch.
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/app_config.h"
+#include "cli/ktr_commands.h"
+#include "cli/ktr_session.h"
+#include "params/blocks.h"
+#include "protocol/replies.h"
+#include "protocol/requests_program.h"
+#include "transfer/block_file.h"
+#include "transfer/link_transfer_port.h"
+#include "transfer/program_source.h"
+#include "transfer/program_transfer.h"
+#include "workbench/run_control.h"
+#include "workbench/watch_list.h"
+
+namespace ktr::cli {
+namespace {
+
+const std::string* SinglePort(const Args& args) {
+  if (args.ports.size() == 1) return &args.ports[0];
+  std::fprintf(stderr, "ktr: %s needs exactly one --port PATH\n", args.words[0].c_str());
+  return nullptr;
+}
+
+bool EndsWith(std::string s, const std::string& tail) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The connected controller's program limits, and the retentive codes of config.ini.
+SourceLimits LimitsOf(const DeviceState& state) {
+  SourceLimits limits;
+  if (const auto id = DeviceIdentity::FromBytes(state.identity)) {
+    limits.instructions = id->ProgramMemoryCommands();
+    limits.variables = id->ProgramVariableCount();
+  }
+  if (const auto path = FindExistingConfigIni()) {
+    AppConfig config(*path);
+    auto code = [](int v, std::uint16_t def) { return v >= 0 && v <= 0xFFFF ? std::uint16_t(v) : def; };
+    limits.retentiveRead = code(config.RetentiveReadCode(), limits.retentiveRead);
+    limits.retentiveSave = code(config.RetentiveSaveCode(), limits.retentiveSave);
+    limits.retentiveReset = code(config.RetentiveResetCode(), limits.retentiveReset);
+  }
+  return limits;
+}
+
+// Compiles path; on failure prints why and returns nothing.
+std::optional<CompiledProgram> CompileOrSay(const std::string& path, const SourceLimits& limits) {
+  auto program = CompiledProgram::CompileFile(path, limits);
+  if (!program) {
+    std::fprintf(stderr, "ktr: cannot read %s\n", path.c_str());
+    return std::nullopt;
+  }
+  if (!program->ok()) {
+    for (const auto& line : program->console()) std::fprintf(stderr, "%s\n", line.c_str());
+    std::fprintf(stderr, "ktr: %s does not compile\n", path.c_str());
+    return std::nullopt;
+  }
+  return program;
+}
+
+void PrintLog(const ProgramTransfer& t, std::FILE* out) {
+  for (const auto& line : t.log()) std::fprintf(out, "%s\n", ProgramTransfer::LineText(line).c_str());
+}
+
+// A one-line progress bar while the output is a terminal.
+class ProgressBar {
+ public:
+  ProgressBar() : tty_(::isatty(STDOUT_FILENO) == 1) {}
+  void Show(const char* phase, int percent) {
+    if (!tty_) return;
+    constexpr int kWidth = 40;
+    const int filled = std::clamp(percent, 0, 100) * kWidth / 100;
+    std::printf("\r%-12s [%s%s] %3d%%", phase, std::string(std::size_t(filled), '#').c_str(),
+                std::string(std::size_t(kWidth - filled), ' ').c_str(), percent);
+    std::fflush(stdout);
+    shown_ = true;
+  }
+  void End() {
+    if (shown_) std::printf("\n");
+    shown_ = false;
+  }
+
+ private:
+  bool tty_;
+  bool shown_ = false;
+};
+
+std::string StateText(const StatusRecord& status) {
+  if (const auto look = LookOfProgramState(status)) return look->text;
+  return "? (" + std::to_string(status.programState()) + ")";
+}
+
+// "state: ...  record: R" and, with a program, "  line: L" (1-based).
+std::string StateLine(const StatusRecord& status, const CompiledProgram* program) {
+  std::string s = "state: " + StateText(status) + "  record: " + std::to_string(status.currentInstruction());
+  if (program && status.currentInstruction() < kMaxRecords) {
+    const int line = program->RecordLine(status.currentInstruction());
+    if (line >= 0) s += "  line: " + std::to_string(line + 1);
+  }
+  return s;
+}
+
+bool ParseLine(const std::string& text, int* line) {
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), *line);
+  return !text.empty() && ec == std::errc() && p == text.data() + text.size() && *line >= 1;
+}
+
+}  // namespace
+
+int RunUpload(const Args& args) {
+  const std::string* port = SinglePort(args);
+  if (!port) return kExitUsage;
+  if (args.words.size() != 2) {
+    std::fprintf(stderr, "ktr: upload needs one PROGRAM.prg or PROGRAM.voz\n");
+    return kExitUsage;
+  }
+  const std::string& path = args.words[1];
+  const bool source = EndsWith(path, ".prg");
+  if (!source && !EndsWith(path, ".voz")) {
+    std::fprintf(stderr, "ktr: %s is neither a .prg nor a .voz file\n", path.c_str());
+    return kExitUsage;
+  }
+  std::optional<CompiledFile> file;
+  if (!source) {
+    file = ReadCompiledFile(path);
+    if (!file) {
+      std::fprintf(stderr, "ktr: %s: %s\n", path.c_str(), program_file_texts::kCannotOpen);
+      return kExitUsage;
+    }
+    if (!file->usable) {
+      std::fprintf(stderr, "ktr: %s: %s\n", path.c_str(), program_file_texts::kUnusable);
+      return kExitUsage;
+    }
+    if (args.positions && !file->hasPositions) {
+      std::fprintf(stderr, "ktr: %s holds no positions (only a whole compiled file does)\n", path.c_str());
+      return kExitUsage;
+    }
+  }
+
+  Session s;
+  LinkTransferPort linkPort(s.link(), s.state());
+  ProgramTransfer transfer(linkPort, s.timers());
+  std::optional<CompiledProgram> program;
+  ProgressBar bar;
+  s.onTransferReply = [&](const std::uint8_t* m, std::size_t n) { transfer.TransferReply(m, n); };
+  transfer.onProgress = [&] {
+    const bool verifying = transfer.step() == TransferStep::VerifyStart || transfer.step() == TransferStep::VerifyRecord;
+    bar.Show(verifying ? "weryfikacja" : "wysyłanie", transfer.progress());
+  };
+  transfer.onFinished = [&] {
+    bar.End();
+    PrintLog(transfer, stdout);
+    if (transfer.outcome() == TransferOutcome::Succeeded) {
+      s.Finish(kExitOk);
+    } else {
+      s.Fail("ktr: " + transfer.errorText());
+    }
+  };
+  s.ConnectThen(*port, args.baud, [&] {
+    // The transfer repeats its own steps and ends with its own error.
+    s.onNoReply = [] {};
+    UploadSource src;
+    if (source) {
+      program = CompileOrSay(path, LimitsOf(s.state()));
+      if (!program) return s.Finish(kExitUsage);
+      src = program->Upload();
+      if (args.positions && src.positionCount == 0) {
+        return s.Fail(std::string("ktr: ") + Tr(BiText{"Brak pozycji do wysłania", "No positions to send"}),
+                      kExitUsage);
+      }
+    } else {
+      src = file->source;
+    }
+    UploadOptions options;
+    options.sendPositions = args.positions;
+    options.verify = !args.noVerify;
+    const TransferOutcome started = transfer.StartUpload(std::move(src), options);
+    if (started != TransferOutcome::Running) {
+      PrintLog(transfer, stdout);
+      s.Fail("ktr: " + transfer.errorText());
+    }
+  });
+  return s.Run();
+}
+
+int RunDownload(const Args& args) {
+  const std::string* port = SinglePort(args);
+  if (!port) return kExitUsage;
+  if (args.words.size() != 2) {
+    std::fprintf(stderr, "ktr: download needs one FILE.voz to write\n");
+    return kExitUsage;
+  }
+  const std::string& path = args.words[1];
+  Session s;
+  LinkTransferPort linkPort(s.link(), s.state());
+  ProgramTransfer transfer(linkPort, s.timers());
+  ProgressBar bar;
+  s.onTransferReply = [&](const std::uint8_t* m, std::size_t n) { transfer.TransferReply(m, n); };
+  transfer.onProgress = [&] { bar.Show("pobieranie", transfer.progress()); };
+  transfer.onFinished = [&] {
+    bar.End();
+    PrintLog(transfer, stdout);
+    if (!transfer.downloadResult()) return s.Fail("ktr: " + transfer.errorText());
+    std::printf("%s\n", ProgramReadFromDeviceText(transfer.downloadCount(), transfer.downloadChecksum()).c_str());
+    if (!WriteProgramBlockFile(path, transfer.block())) {
+      return s.Fail("ktr: " + std::string(Tr(program_file_texts::kCannotWrite)) + path, kExitUsage);
+    }
+    s.Finish(kExitOk);
+  };
+  s.ConnectThen(*port, args.baud, [&] {
+    s.onNoReply = [] {};
+    transfer.StartDownload();
+  });
+  return s.Run();
+}
+
+int RunProgramControl(const Args& args) {
+  const std::string* port = SinglePort(args);
+  if (!port) return kExitUsage;
+  const std::string& command = args.words[0];
+  if (args.words.size() != 1) {
+    std::fprintf(stderr, "ktr: %s takes no operands\n", command.c_str());
+    return kExitUsage;
+  }
+  Session s;
+  RunControl rc(s.sender());
+  std::optional<CompiledProgram> program;
+  const bool confirmed = command == "run" || command == "stop" || command == "pause";
+  const std::uint8_t code = command == "run"    ? Code(MessageCode::ProgramRun)
+                            : command == "stop" ? Code(MessageCode::ProgramStop)
+                            : command == "pause" ? Code(MessageCode::ProgramPause)
+                            : command == "step"  ? Code(MessageCode::ProgramStepForward)
+                                                 : Code(MessageCode::ProgramStepBack);
+  bool sent = false;
+  bool answered = false;
+  int statusAfter = 0;
+  QTimer resumePoll;
+  resumePoll.setSingleShot(true);
+  s.onReply = [&](const std::uint8_t* m, std::size_t n) {
+    if (!sent) return;
+    if (m[0] == code && !answered) {
+      answered = true;
+      if (code == Code(MessageCode::ProgramRun)) {
+        if (const auto sum = ReadProgramRunReply(m, n)) {
+          char buf[64];
+          std::snprintf(buf, sizeof buf, "checksum: 0x%04X", unsigned(*sum));
+          std::printf("%s\n", buf);
+          if (program && program->checksum() != *sum)
+            std::fprintf(stderr, "%s\n", Tr(BiText{"Program w pamięci sterownika różni się od aktualnego.",
+                                                    "The program in the device memory is different from the "
+                                                    "current one."}));
+        }
+      }
+      return;
+    }
+    // The state two status replies after the command has been carried out.
+    if (m[0] == Code(MessageCode::StatusPoll) && (answered || !confirmed) && ++statusAfter == 2) {
+      std::printf("%s\n", StateLine(s.state().status, program ? &*program : nullptr).c_str());
+      s.Finish(kExitOk);
+    }
+  };
+  s.ConnectThen(*port, args.baud, [&] {
+    if (args.program) {
+      program = CompileOrSay(*args.program, LimitsOf(s.state()));
+      if (!program) return s.Finish(kExitUsage);
+    }
+    sent = true;
+    if (command == "run") {
+      if (const auto box = rc.Start(s.startModeIndex)) {
+        return s.Fail(std::string(Tr(run_texts::kStartCaption)) + " " + *box);
+      }
+    } else if (command == "stop") {
+      rc.Stop();
+    } else if (command == "pause") {
+      rc.Pause(args.stopTimers);
+    } else if (command == "step") {
+      rc.StepForward();
+    } else {
+      rc.StepBack();
+    }
+    if (!confirmed) {
+      // A step is not acknowledged; the poll resumes on its own only when
+      // the controller answers it anyway.
+      QObject::connect(&resumePoll, &QTimer::timeout, [&] {
+        if (!s.link().PollTimerActive()) s.link().StartPollTimer();
+      });
+      resumePoll.start(100);
+    }
+    s.SetDeadline(3000, Tr(kNoReplyText));
+  });
+  return s.Run();
+}
+
+int RunBreak(const Args& args) {
+  const std::string* port = SinglePort(args);
+  if (!port) return kExitUsage;
+  int line = 0;
+  if (args.clear) {
+    if (args.words.size() != 1) {
+      std::fprintf(stderr, "ktr: break --clear takes no line\n");
+      return kExitUsage;
+    }
+  } else if (args.words.size() != 2 || !ParseLine(args.words[1], &line) || !args.program) {
+    std::fprintf(stderr, "ktr: break needs LINE (1-based) and --program PROGRAM.prg, or --clear\n");
+    return kExitUsage;
+  }
+  Session s;
+  RunControl rc(s.sender());
+  bool sent = false;
+  s.onReply = [&](const std::uint8_t* m, std::size_t) {
+    if (sent && m[0] == Code(MessageCode::Breakpoint)) s.Finish(kExitOk);
+  };
+  s.ConnectThen(*port, args.baud, [&] {
+    if (args.clear) {
+      rc.ClearBreakpoint();
+      std::printf("breakpoint: cleared\n");
+    } else {
+      const auto program = CompileOrSay(*args.program, LimitsOf(s.state()));
+      if (!program) return s.Finish(kExitUsage);
+      if (line > program->lineCount()) {
+        return s.Fail("ktr: the program has " + std::to_string(program->lineCount()) + " lines", kExitUsage);
+      }
+      const auto record = rc.SetBreakpoint(line - 1, program->lineMap());
+      if (!record) {
+        return s.Fail("ktr: no instruction on or after line " + std::to_string(line), kExitUsage);
+      }
+      const int at = program->RecordLine(int(*record));
+      std::printf("breakpoint: line %d record %u\n", at + 1, unsigned(*record));
+    }
+    sent = true;
+    s.SetDeadline(3000, Tr(kNoReplyText));
+  });
+  return s.Run();
+}
+
+int RunWatch(const Args& args) {
+  const std::string* port = SinglePort(args);
+  if (!port) return kExitUsage;
+  if (args.words.size() < 2) {
+    std::fprintf(stderr, "ktr: watch needs at least one NAME\n");
+    return kExitUsage;
+  }
+  const std::vector<std::string> names(args.words.begin() + 1, args.words.end());
+  if (names.size() > std::size_t(kWatchRowsMax)) {
+    std::fprintf(stderr, "ktr: at most %d names can be watched\n", kWatchRowsMax);
+    return kExitUsage;
+  }
+  const int decimals = DisplayDecimals(args);
+  Session s;
+  s.interruptExitCode = kExitOk;
+  std::optional<CompiledProgram> program;
+  WatchList list;
+  bool statusSeen = false;
+  int printed = 0;
+  s.onReply = [&](const std::uint8_t* m, std::size_t) {
+    if (!s.watchPolling) return;
+    if (m[0] == Code(MessageCode::StatusPoll)) statusSeen = true;
+    if (m[0] != Code(MessageCode::WatchRead) || !statusSeen) return;
+    std::string line = StateLine(s.state().status, program ? &*program : nullptr);
+    const auto values = list.ValueTexts(s.state().watchValues, decimals, '.');
+    for (std::size_t r = 0; r < list.rows().size(); ++r) line += "  " + list.rows()[r] + "=" + values[r];
+    std::printf("%s\n", line.c_str());
+    if (args.count && ++printed >= *args.count) s.Finish(kExitOk);
+  };
+  s.ConnectThen(*port, args.baud, [&] {
+    if (args.program) {
+      program = CompileOrSay(*args.program, LimitsOf(s.state()));
+      if (!program) return s.Finish(kExitUsage);
+    }
+    const VariableTable& vars = program ? program->variables() : EmptyVariableTable();
+    for (const auto& name : names) {
+      if (list.Add(name, vars) && list.entryOfRow(int(list.rows().size()) - 1) < 0)
+        std::fprintf(stderr, "ktr: %s is neither a register nor a variable of the program\n", name.c_str());
+    }
+    s.watchTable = list.table();
+    s.watchPolling = true;
+  });
+  return s.Run();
+}
+
+}  // namespace ktr::cli

@@ -1,0 +1,66 @@
+#include "transfer/block_file.h"
+
+#include <cstdio>
+#include <cstring>
+#include <span>
+
+#include "util/le_bytes.h"
+#include "util/link_checksum.h"
+
+namespace ktr {
+
+namespace {
+constexpr std::size_t kCountAt = std::size_t(kMaxRecords) * kRecordSize;
+
+std::string Hex4(std::uint16_t v) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%04X", unsigned(v));
+  return buf;
+}
+
+std::string SizeText(const char* start, std::uint16_t count, std::uint16_t checksum) {
+  return std::string(start) + " (rozmiar: " + std::to_string(count) + " linii, suma kontrolna: 0x" + Hex4(checksum) +
+         ")";
+}
+}  // namespace
+
+std::optional<ProgramBlockFile> ReadProgramBlockFile(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return std::nullopt;
+  ProgramBlockFile out;
+  out.bytesRead = std::fread(out.block.data(), 1, out.block.size(), f);
+  std::fclose(f);
+  out.count = ReadU16(&out.block[kCountAt]);
+  out.checksum = ReadU16(&out.block[kCountAt + 2]);
+  out.usable = out.bytesRead == kProgramBlockSize && out.count >= 1 && out.count <= kMaxRecords;
+  return out;
+}
+
+std::string ProgramReadFromFileText(std::uint16_t count, std::uint16_t checksum) {
+  return SizeText("Program odczytany z pliku", count, checksum);
+}
+
+std::string ProgramReadFromDeviceText(std::uint16_t count, std::uint16_t checksum) {
+  return SizeText("Program odczytany ze sterownika", count, checksum);
+}
+
+bool WriteProgramBlockFile(const std::string& path, const ProgramBlockBytes& block) {
+  return WriteFileAtomically(path, std::span<const std::uint8_t>(block.data(), block.size()));
+}
+
+UploadSource UploadSourceFromBlock(const ProgramBlockBytes& block) {
+  UploadSource s;
+  s.compiled = true;
+  s.count = std::min<std::uint16_t>(ReadU16(&block[kCountAt]), kMaxRecords);
+  s.checksum = ReadU16(&block[kCountAt + 2]);
+  s.records.resize(s.count);
+  for (std::size_t i = 0; i < s.count; ++i) std::memcpy(s.records[i].data(), &block[i * kRecordSize], kRecordSize);
+  return s;
+}
+
+std::uint16_t BlockRecordsChecksum(const ProgramBlockBytes& block) {
+  const std::size_t n = std::min<std::size_t>(ReadU16(&block[kCountAt]), kMaxRecords);
+  return LinkChecksum(block.data(), n * kRecordSize);
+}
+
+}  // namespace ktr

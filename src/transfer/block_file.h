@@ -1,0 +1,49 @@
+#pragma once
+// The 32004-byte program block in a file: opened for an upload from the main
+// window's program page, written after a download.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "transfer/program_transfer.h"
+#include "util/language.h"
+
+namespace ktr {
+
+namespace program_file_texts {
+inline constexpr const char* kCaption = "Plik programu";
+inline constexpr const char* kCannotOpen = "Nie mozna otworzyc pliku";
+inline constexpr const char* kUnusable = "Brak linii programu lub program przekracza maksymalny rozmiar.";
+inline constexpr BiText kCannotWrite{"Nie można zapisać pliku ", "Cannot write the file "};
+}  // namespace program_file_texts
+
+struct ProgramBlockFile {
+  ProgramBlockBytes block{};
+  std::size_t bytesRead = 0;
+  std::uint16_t count = 0;
+  std::uint16_t checksum = 0;
+  // A whole block with a count of 1..2000: it may be sent.
+  bool usable = false;
+};
+
+// Reads up to 32004 bytes from the start of path (a compiled file is longer;
+// its program block comes first). Nothing when the file cannot be opened.
+std::optional<ProgramBlockFile> ReadProgramBlockFile(const std::string& path);
+
+// "Program odczytany z pliku (rozmiar: 3 linii, suma kontrolna: 0x0A1B)".
+std::string ProgramReadFromFileText(std::uint16_t count, std::uint16_t checksum);
+// "Program odczytany ze sterownika (rozmiar: ...)".
+std::string ProgramReadFromDeviceText(std::uint16_t count, std::uint16_t checksum);
+
+// Creates or replaces path with the block; false when it cannot be written
+// (the old file, if any, stays as it was).
+bool WriteProgramBlockFile(const std::string& path, const ProgramBlockBytes& block);
+
+// What an upload of a block sends: its records, count and checksum.
+UploadSource UploadSourceFromBlock(const ProgramBlockBytes& block);
+
+// The checksum the records of a block add up to (over its count records).
+std::uint16_t BlockRecordsChecksum(const ProgramBlockBytes& block);
+
+}  // namespace ktr

@@ -1,0 +1,106 @@
+#include "transfer/ui/program_block_group.h"
+
+#include <QEvent>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "transfer/ui/tf_form_upload.h"
+
+namespace ktr {
+
+ProgramBlockGroup::ProgramBlockGroup(TFormUpload& upload, QWidget* parent) : QGroupBox(parent), upload_(upload) {
+  setObjectName(QStringLiteral("GroupBox_ProgramBlock"));
+  auto* layout = new QHBoxLayout(this);
+  auto button = [&](QPushButton*& b, const char* name) {
+    b = new QPushButton(this);
+    b->setObjectName(QString::fromLatin1(name));
+    layout->addWidget(b);
+  };
+  button(Btn_OpenVozToProg, "Btn_OpenVozToProg");
+  button(Bt_UploadProgram, "Bt_UploadProgram");
+  button(Bt_DownloadProgram, "Bt_DownloadProgram");
+  Bt_UploadProgram->setEnabled(false);
+  connect(Btn_OpenVozToProg, &QPushButton::clicked, this, [this] { OpenFile(); });
+  connect(Bt_UploadProgram, &QPushButton::clicked, this, [this] { UploadProgram(); });
+  connect(Bt_DownloadProgram, &QPushButton::clicked, this, [this] { DownloadProgram(); });
+  connect(&upload_, &TFormUpload::downloadFinished, this, [this] { AfterDownload(); });
+  Retranslate();
+}
+
+void ProgramBlockGroup::Retranslate() {
+  setTitle(tr("Odczyt / zapis programu do pamieci sterownika"));
+  setToolTip(tr("Pozwala odczytac lub zapisac program bezposrednio z pamieci sterownika (tylko program w wersji "
+                "skompiowanej z rozszerzeniem *.voz)"));
+  Btn_OpenVozToProg->setText(tr("Otwórz z pliku"));
+  Btn_OpenVozToProg->setToolTip(tr("Otwórz projekt"));
+  Bt_UploadProgram->setText(tr("Zapisz do sterownika"));
+  Bt_UploadProgram->setToolTip(tr("Wyślij do sterownika"));
+  Bt_DownloadProgram->setText(tr("Pobierz ze sterownika"));
+  Bt_DownloadProgram->setToolTip(tr("Wyślij do sterownika"));
+}
+
+void ProgramBlockGroup::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) Retranslate();
+  QGroupBox::changeEvent(event);
+}
+
+void ProgramBlockGroup::Box(const std::string& text, bool warning) {
+  if (box_) {
+    box_(text, program_file_texts::kCaption, warning);
+    return;
+  }
+  const QString t = QString::fromStdString(text), c = QString::fromUtf8(program_file_texts::kCaption);
+  warning ? QMessageBox::warning(this, c, t) : QMessageBox::information(this, c, t);
+}
+
+void ProgramBlockGroup::OpenFile() {
+  std::optional<std::string> path;
+  if (openPath_) {
+    path = openPath_();
+  } else {
+    const QString p = QFileDialog::getOpenFileName(this, QStringLiteral("Otwórz plik programu"), QString(),
+                                                   QStringLiteral("Compiled program (VOZ) (*.voz)"));
+    if (!p.isEmpty()) path = p.toStdString();
+  }
+  if (!path) return;
+  const auto read = ReadProgramBlockFile(*path);
+  if (!read) {
+    Box(program_file_texts::kCannotOpen, true);
+    return;
+  }
+  file_ = *read;
+  Bt_UploadProgram->setEnabled(file_.usable);
+  if (file_.usable) {
+    Box(ProgramReadFromFileText(file_.count, file_.checksum), false);
+  } else {
+    Box(program_file_texts::kUnusable, true);
+  }
+}
+
+void ProgramBlockGroup::UploadProgram() {
+  if (!file_.usable) return;
+  upload_.OpenForUpload(UploadSourceFromBlock(file_.block));
+}
+
+void ProgramBlockGroup::DownloadProgram() { upload_.OpenForDownload(); }
+
+void ProgramBlockGroup::AfterDownload() {
+  const ProgramTransfer& t = upload_.transfer();
+  Box(ProgramReadFromDeviceText(t.downloadCount(), t.downloadChecksum()), false);
+  std::optional<std::string> path;
+  if (savePath_) {
+    path = savePath_();
+  } else {
+    const QString p = QFileDialog::getSaveFileName(this, QStringLiteral("Plik do zapisu programu"),
+                                                   QStringLiteral("durad_program.voz"),
+                                                   QStringLiteral("DURAD compiled prog (*.voz)"));
+    if (!p.isEmpty()) path = p.toStdString();
+  }
+  if (!path) return;
+  // A file that cannot be written is said, not passed over in silence.
+  if (!WriteProgramBlockFile(*path, t.block())) Box(std::string(Tr(program_file_texts::kCannotWrite)) + *path, true);
+}
+
+}  // namespace ktr

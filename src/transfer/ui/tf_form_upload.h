@@ -1,0 +1,85 @@
+#pragma once
+// The transfer window "Programowanie sterownika": uploads a compiled program
+// (read back and compared before it counts as done, unless switched off) and
+// downloads the controller's program, with its log, gauge and options in
+// voz_config.ini.
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "transfer/program_transfer.h"
+
+class QCheckBox;
+class QGroupBox;
+class QProgressBar;
+class QPushButton;
+class QTextEdit;
+
+namespace ktr {
+
+class ConnectionManager;
+struct DeviceState;
+class LinkTransferPort;
+
+class TFormUpload : public QDialog {
+  Q_OBJECT
+ public:
+  // A message box; warning selects the warning icon, else information.
+  using MessageBoxFn = std::function<void(const std::string& text, const std::string& caption, bool warning)>;
+
+  TFormUpload(ConnectionManager& link, const DeviceState& state, TimerFactory& timers, std::string vozConfigPath,
+              QWidget* parent = nullptr);
+  ~TFormUpload() override;
+
+  void SetMessageBox(MessageBoxFn box) { box_ = std::move(box); }
+
+  // Shows the window for an upload of source; the user presses "Wyślij".
+  void OpenForUpload(UploadSource source);
+  // Shows the window and starts the download at once.
+  void OpenForDownload();
+  // Every message from the dispatcher.
+  void TransferReply(const std::uint8_t* m, std::size_t length);
+
+  ProgramTransfer& transfer() { return *transfer_; }
+  // "Wyślij".
+  void StartUpload();
+
+  // Controls (named as the window's controls).
+  QTextEdit* RichEdit_Info = nullptr;
+  QProgressBar* Progress_Upload = nullptr;
+  QPushButton* Btn_Upload = nullptr;
+  QPushButton* Btn_Close = nullptr;
+  QGroupBox* GroupBox1 = nullptr;
+  QCheckBox* Cb_SendProgram = nullptr;
+  QCheckBox* Cb_SendPos = nullptr;
+  QCheckBox* Cb_SendConfig = nullptr;
+  QCheckBox* Cb_CloseAfterProg = nullptr;
+  QCheckBox* Cb_VerifyAfterUpload = nullptr;
+
+ Q_SIGNALS:
+  // The download ended with a good program (after the window closed).
+  void downloadFinished();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void done(int result) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void ReadOptions();
+  void WriteOptions();
+  void ShowLog();
+  void ShowControls();
+  void Retranslate();
+
+  std::unique_ptr<LinkTransferPort> port_;
+  std::unique_ptr<ProgramTransfer> transfer_;
+  std::string vozConfigPath_;
+  MessageBoxFn box_;
+  UploadSource source_;
+  bool downloadMode_ = false;
+};
+
+}  // namespace ktr

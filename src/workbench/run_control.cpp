@@ -1,0 +1,104 @@
+#include "workbench/run_control.h"
+
+#include "compiler/compile_run.h"
+#include "compiler/vocabulary.h"
+
+namespace ktr {
+
+RunControls ControlsFor(RunPanelState state) {
+  switch (state) {
+    case RunPanelState::Stopped: return {true, false, false, false, false, false};
+    case RunPanelState::Running: return {false, true, true, false, true, false};
+    case RunPanelState::Paused: return {true, true, true, true, true, true};
+    case RunPanelState::Error: return {true, true, false, false, true, true};
+    case RunPanelState::Offline: return {false, false, false, false, false, false};
+  }
+  return {};
+}
+
+std::string ProgramErrorText(std::uint16_t errorKind, std::uint8_t failingCommand) {
+  using namespace run_texts;
+  if (errorKind == 0) {
+    if (failingCommand >= 1 && failingCommand <= kKeywords.size())
+      return std::string(Tr(kCommandError)) + std::string(kKeywords[failingCommand - 1].name);
+    std::string text = Tr(kProgramError);
+    switch (failingCommand) {
+      case 249: return text + Tr(kNoInterruptLabel);
+      case 250: return text + Tr(kNoPosition);
+      case 251: return text + Tr(kNoProgram);
+      case 252: return text + "CRC";
+      case 253: return text + Tr(kWrongCommand);
+      case 254: return text + Tr(kJumpToNowhere);
+      default: return text;
+    }
+  }
+  std::string text = "Błąd MODBUS: ";
+  switch (errorKind) {
+    case 1: return text + "Błędna funkcja (kod 1)";
+    case 2: return text + "Nieistniejący rejestr (kod 2)";
+    case 3: return text + "Zakres wartości (kod 3)";
+    case 16: return text + "Brak odpowiedzi (TIMEOUT)";
+    default: return text;
+  }
+}
+
+std::optional<ProgramStateLook> LookOfProgramState(const StatusRecord& status) {
+  using namespace run_texts;
+  switch (status.programState()) {
+    case 0: return ProgramStateLook{Tr(kProgramStop), run_colors::kStopped, RunPanelState::Stopped};
+    case 1: return ProgramStateLook{Tr(kProgramRun), run_colors::kRunning, RunPanelState::Running};
+    case 2: return ProgramStateLook{Tr(kProgramPause), run_colors::kPaused, RunPanelState::Paused};
+    case 3:
+      return ProgramStateLook{ProgramErrorText(status.programErrorKind(), status.failedInstructionCode()), run_colors::kError,
+                              RunPanelState::Error};
+    default: return std::nullopt;
+  }
+}
+
+void RunControl::Apply(RunView& view, RunPanelState state) {
+  if (state == panel_) return;
+  panel_ = state;
+  view.ApplyControls(ControlsFor(state));
+  if (state == RunPanelState::Stopped) {
+    view.ClearExecutionLine();
+    executionLine_ = -1;
+  }
+}
+
+void RunControl::Tick(RunView& view, bool linkUp, const StatusRecord& status, const RecordLineMap& lineMap) {
+  if (!linkUp) {
+    Apply(view, RunPanelState::Offline);
+    view.ShowProgramStatus(Tr(run_texts::kNoConnection), run_colors::kNoLink);
+    return;
+  }
+  const std::uint8_t state = status.programState();
+  view.ShowWatchPanel(state != 0);
+  if (const auto look = LookOfProgramState(status)) {
+    view.ShowProgramStatus(look->text, look->colour);
+    Apply(view, look->panel);
+    if (state == 0) lastRecord_ = 0xFFFF;
+  }
+  if (state == 0) return;
+  const int record = status.currentInstruction();
+  if (record >= kMaxRecords) return;
+  const int line = lineMap.recordToLine[std::size_t(record)];
+  // A line the document does not have (a stale map, another program) is not
+  // marked.
+  if (line < 0 || line >= view.DocumentLineCount() || record == lastRecord_) return;
+  lastRecord_ = record;
+  executionLine_ = line;
+  view.ShowExecutionLine(line, std::to_string(line + 1));
+  if (onExecutionLine) onExecutionLine(line);
+}
+
+std::optional<std::uint32_t> BreakpointRecord(int line, const RecordLineMap& lineMap) {
+  if (line < 0) return std::nullopt;
+  // A line without an instruction of its own (a comment, a label, a blank
+  // line) stops at the first instruction after it.
+  const auto& map = lineMap.lineToRecord;
+  for (std::size_t l = std::size_t(line); l < map.size(); ++l)
+    if (map[l] >= 0) return std::uint32_t(map[l]);
+  return std::nullopt;
+}
+
+}  // namespace ktr

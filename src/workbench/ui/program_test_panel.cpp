@@ -1,0 +1,284 @@
+#include "workbench/ui/program_test_panel.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QColor>
+#include <QCursor>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include "workbench/ui/qsci.h"
+
+#include "compiler/compile_run.h"
+#include "compiler/vocabulary.h"
+#include "transfer/program_transfer.h"
+#include "transfer/ui/tf_form_upload.h"
+#include "workbench/ui/tf_rer_evir.h"
+
+namespace ktr {
+
+namespace {
+constexpr QColor kTrailColour{255, 244, 200};
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+void Paint(QWidget* w, Rgb c) {
+  w->setStyleSheet(QStringLiteral("background-color: rgb(%1,%2,%3);").arg(c.r).arg(c.g).arg(c.b));
+}
+}  // namespace
+
+ProgramTestPanel::ProgramTestPanel(TFRerEvir& editor, TFormUpload& upload, ProgramTestContext context)
+    : QObject(&editor), editor_(editor), upload_(upload), ctx_(std::move(context)), run_(*ctx_.link) {
+  editor_.editor().markerDefine(QsciScintilla::Background, kTrailMarker);
+  editor_.editor().setMarkerBackgroundColor(kTrailColour, kTrailMarker);
+  Wire();
+}
+
+ProgramTestPanel::~ProgramTestPanel() = default;
+
+void ProgramTestPanel::Wire() {
+  const auto& r = editor_.RunControls();
+  r.upload->setEnabled(true);
+  r.uploadAction->setEnabled(true);
+  connect(r.upload, &QPushButton::clicked, this, [this] { SendToController(); });
+  connect(r.uploadAction, &QAction::triggered, this, [this] { SendToController(); });
+
+  // The first look, kept until the controller reports a state other than
+  // stopped: start, stop and pause enabled, no steps, editable.
+  r.start->setEnabled(true);
+  r.stop->setEnabled(true);
+  r.pause->setEnabled(true);
+  r.stepBack->setEnabled(false);
+  r.stepForward->setEnabled(false);
+  for (QAction* a : {r.menuStart, r.menuStop, r.menuPause}) a->setEnabled(true);
+  r.stopTimersWhilePause->hide();
+  connect(r.start, &QPushButton::clicked, this, [this] { Start(); });
+  connect(r.stop, &QPushButton::clicked, this, [this] { run_.Stop(); });
+  connect(r.pause, &QPushButton::clicked, this,
+          [this] { run_.Pause(editor_.RunControls().stopTimersWhilePause->isChecked()); });
+  connect(r.stepForward, &QPushButton::clicked, this, [this] { run_.StepForward(); });
+  connect(r.stepBack, &QPushButton::clicked, this, [this] { run_.StepBack(); });
+  connect(r.stopTimersWhilePause, &QCheckBox::clicked, this, [this](bool checked) { run_.Pause(checked); });
+  // A menu item acts only while its button is enabled.
+  auto follow = [this](QAction* a, QPushButton* b) {
+    connect(a, &QAction::triggered, this, [b] {
+      if (b->isEnabled()) b->click();
+    });
+  };
+  follow(r.menuStart, r.start);
+  follow(r.menuStop, r.stop);
+  follow(r.menuPause, r.pause);
+  follow(r.menuStepForward, r.stepForward);
+  follow(r.menuStepBack, r.stepBack);
+
+  r.breakpointSet->setEnabled(true);
+  r.breakpointReset->setEnabled(true);
+  connect(r.breakpointSet, &QAction::triggered, this, [this] { SetBreakpoint(); });
+  connect(r.breakpointReset, &QAction::triggered, this, [this] { ClearBreakpoint(); });
+
+  r.watchDecimals->setRange(0, 4);
+  r.watchDecimals->setValue(3);
+  for (QListWidget* list : {r.registers, r.variables}) {
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    const bool registers = list == r.registers;
+    connect(list, &QWidget::customContextMenuRequested, this, [this, list, registers](const QPoint& p) {
+      // The item under the pointer is the one added, whatever was selected.
+      if (QListWidgetItem* item = list->itemAt(p)) list->setCurrentItem(item);
+      if (!list->currentItem()) return;
+      QMenu menu;
+      QAction* add = menu.addAction(tr("Dodaj do poglądu"));
+      const QPoint global = list->viewport()->mapToGlobal(p);
+      if (menu.exec(global) == add) AddFromList(list, registers, global);
+    });
+  }
+  connect(r.registers, &QListWidget::itemDoubleClicked, this,
+          [this](QListWidgetItem*) { AddFromList(editor_.RunControls().registers, true, QCursor::pos()); });
+  r.watchGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(r.watchGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+    QTableWidget* grid = editor_.RunControls().watchGrid;
+    QMenu menu;
+    QAction* one = menu.addAction(tr("Usuń z podglądu"));
+    QAction* all = menu.addAction(tr("Usuń wszystkie"));
+    QAction* chosen = menu.exec(grid->viewport()->mapToGlobal(p));
+    if (chosen == one) RemoveWatchRow(grid->currentRow());
+    if (chosen == all) RemoveAllWatches();
+  });
+  connect(&editor_, &TFRerEvir::compiled, this, [this](bool) {
+    watch_.Rebuild(editor_.compilerState().ctx.variables);
+    ShowWatchRows();
+  });
+  editor_.SetTickHook([this] { Tick(); });
+  editor_.SetProgramStoppedQuery([this] {
+    return run_.panelState() == RunPanelState::Stopped || run_.panelState() == RunPanelState::Offline;
+  });
+  ShowWatchRows();
+}
+
+void ProgramTestPanel::SendToController() {
+  if (!editor_.Compile().ok) return;
+  UploadSource source = UploadSource::FromImage(editor_.image());
+  const TFRerEvir* editor = &editor_;
+  source.recordLine = [editor](int record) {
+    return record >= 0 && record < kMaxRecords ? editor->lineMap().recordToLine[std::size_t(record)] : -1;
+  };
+  upload_.OpenForUpload(std::move(source));
+}
+
+std::optional<std::uint16_t> ProgramTestPanel::RecompileChecksum() {
+  if (!editor_.WasShown()) return std::nullopt;
+  const EditorCompileResult outcome = editor_.CompileQuiet();
+  watch_.Rebuild(editor_.compilerState().ctx.variables);
+  ShowWatchRows();
+  if (!outcome.ok) return std::nullopt;
+  return outcome.checksum;
+}
+
+void ProgramTestPanel::Start() {
+  const int mode = ctx_.startModeIndex ? ctx_.startModeIndex() : 0;
+  if (const auto box = run_.Start(mode); box && ctx_.inform) ctx_.inform(*box, Tr(run_texts::kStartCaption));
+}
+
+void ProgramTestPanel::SetBreakpoint() {
+  const int line = editor_.CaretLine();
+  editor_.RemoveAllMarks();
+  editor_.SetMarkLook(TFRerEvir::MarkLook::Breakpoint);
+  editor_.AddMark(line);
+  editor_.SetBreakpointLine(line);
+  run_.SetBreakpoint(line, editor_.lineMap());
+}
+
+void ProgramTestPanel::ClearBreakpoint() {
+  run_.ClearBreakpoint();
+  editor_.SetBreakpointLine(-1);
+  editor_.RemoveAllMarks();
+}
+
+bool ProgramTestPanel::AddWatch(const std::string& name) {
+  const bool changed = watch_.Add(name, editor_.compilerState().ctx.variables);
+  ShowWatchRows();
+  return changed;
+}
+
+void ProgramTestPanel::RemoveWatchRow(int row) {
+  watch_.Remove(row, editor_.compilerState().ctx.variables);
+  ShowWatchRows();
+}
+
+void ProgramTestPanel::RemoveAllWatches() {
+  watch_.RemoveAll();
+  ShowWatchRows();
+}
+
+void ProgramTestPanel::AddFromList(QListWidget* list, bool registers, const QPoint& globalPos) {
+  QListWidgetItem* item = list->currentItem();
+  if (!item) return;
+  std::string name = item->text().toStdString();
+  if (registers) {
+    const RegisterInfo* reg = FindRegister(name, true);
+    if (reg && ctx_.askIndex) name += std::to_string(ctx_.askIndex(globalPos));
+  }
+  AddWatch(name);
+}
+
+void ProgramTestPanel::ShowWatchRows() {
+  QTableWidget* grid = editor_.RunControls().watchGrid;
+  const auto& rows = watch_.rows();
+  grid->setRowCount(int(rows.size()));
+  for (int r = 0; r < int(rows.size()); ++r) {
+    auto* name = new QTableWidgetItem(Q(rows[std::size_t(r)]));
+    name->setFlags(name->flags() & ~Qt::ItemIsEditable);
+    grid->setItem(r, 0, name);
+    if (!grid->item(r, 1)) grid->setItem(r, 1, new QTableWidgetItem);
+    grid->item(r, 1)->setFlags(grid->item(r, 1)->flags() & ~Qt::ItemIsEditable);
+    if (rows[std::size_t(r)].empty()) grid->item(r, 1)->setText(QString());
+  }
+}
+
+void ProgramTestPanel::ShowWatchValues() {
+  QTableWidget* grid = editor_.RunControls().watchGrid;
+  const char sep = QLocale::system().decimalPoint().at(0).toLatin1();
+  const auto texts = watch_.ValueTexts(ctx_.watchValues ? ctx_.watchValues() : WatchValues{},
+                                       editor_.RunControls().watchDecimals->value(), sep ? sep : '.');
+  for (int r = 0; r < int(texts.size()) && r < grid->rowCount(); ++r) {
+    if (QTableWidgetItem* v = grid->item(r, 1)) v->setText(Q(texts[std::size_t(r)]));
+  }
+}
+
+void ProgramTestPanel::Tick() {
+  const StatusRecord status = ctx_.status ? ctx_.status() : StatusRecord{};
+  const bool up = ctx_.linkUp && ctx_.linkUp();
+  run_.Tick(*this, up, status, editor_.lineMap());
+  if (up && status.programState() != 0) ShowWatchValues();
+  PaintTrail();
+}
+
+std::vector<int> ProgramTestPanel::TrailLines() {
+  if (run_.panelState() != RunPanelState::Running && run_.panelState() != RunPanelState::Paused) return {};
+  return trail_.Lines(ctx_.clock ? ctx_.clock->nowUs() : 0);
+}
+
+void ProgramTestPanel::PaintTrail() {
+  const std::vector<int> lines = TrailLines();
+  if (lines == trailShown_) return;
+  QsciScintilla& e = editor_.editor();
+  e.markerDeleteAll(kTrailMarker);
+  for (int line : lines) e.markerAdd(line, kTrailMarker);
+  trailShown_ = lines;
+}
+
+// ------------------------------------------------------------------ RunView
+
+void ProgramTestPanel::ShowProgramStatus(const std::string& text, Rgb colour) {
+  QLabel* label = editor_.RunControls().programStatus;
+  // Wide enough for the state texts; a longer error text is elided and whole
+  // in the tooltip.
+  const QFontMetrics metrics(label->font());
+  const int wide = metrics.horizontalAdvance(QStringLiteral("Program uruchomiony")) + 12;
+  if (label->minimumWidth() < wide) label->setMinimumWidth(wide);
+  label->setText(metrics.elidedText(Q(text), Qt::ElideRight, std::max(label->width(), wide) - 8));
+  label->setToolTip(Q(text));
+  label->setAutoFillBackground(true);
+  Paint(label, colour);
+}
+
+void ProgramTestPanel::ApplyControls(const RunControls& c) {
+  const auto& r = editor_.RunControls();
+  r.start->setEnabled(c.start);
+  r.stop->setEnabled(c.stop);
+  r.pause->setEnabled(c.pause);
+  r.stepBack->setEnabled(c.steps);
+  r.stepForward->setEnabled(c.steps);
+  r.menuStart->setEnabled(c.start);
+  r.menuStop->setEnabled(c.stop);
+  r.menuPause->setEnabled(c.pause);
+  r.menuStepBack->setEnabled(c.steps);
+  r.menuStepForward->setEnabled(c.steps);
+  editor_.SetReadOnly(c.editorReadOnly);
+  r.stopTimersWhilePause->setVisible(c.stopTimersVisible);
+}
+
+void ProgramTestPanel::ClearExecutionLine() {
+  editor_.SetExecutionLine(-1);
+  trail_.Clear();
+}
+
+void ProgramTestPanel::ShowExecutionLine(int line, const std::string& counterText) {
+  editor_.SetExecutionLine(line);
+  editor_.MoveCaretToLine(line);
+  editor_.RunControls().programCounter->setText(Q(counterText));
+  trail_.Visit(line, ctx_.clock ? ctx_.clock->nowUs() : 0);
+  if (ctx_.executedLine) ctx_.executedLine(line);
+}
+
+void ProgramTestPanel::ShowWatchPanel(bool visible) { editor_.RunControls().watchPanel->setVisible(visible); }
+
+int ProgramTestPanel::DocumentLineCount() const { return editor_.editor().lines(); }
+
+}  // namespace ktr

@@ -1,0 +1,99 @@
+#pragma once
+// Run control and debug watch in the program editor: the "Testowanie
+// programu" group and menu, the execution line, the read-only switch, the
+// breakpoint, the watch panel, the executed-line trail, and the send actions
+// (F8, "Wyślij do sterownika") that compile and open the transfer window.
+
+#include <QObject>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "protocol/status_record.h"
+#include "protocol/watch_table.h"
+#include "util/timer.h"
+#include "workbench/line_trail.h"
+#include "workbench/run_control.h"
+#include "workbench/watch_list.h"
+
+class QListWidget;
+class QPoint;
+
+namespace ktr {
+
+class LinkSender;
+class TFRerEvir;
+class TFormUpload;
+
+struct ProgramTestContext {
+  LinkSender* link = nullptr;
+  const Clock* clock = nullptr;
+  std::function<bool()> linkUp;
+  std::function<StatusRecord()> status;
+  std::function<WatchValues()> watchValues;
+  // The main window's program start mode (Rb_RunProgramMode item index).
+  std::function<int()> startModeIndex;
+  // An information box (text, caption).
+  std::function<void(const std::string&, const std::string&)> inform;
+  // The index for an indexed register (the index dialog at the pointer).
+  std::function<int(const QPoint& globalPos)> askIndex;
+  // Every executed line as the mark moves there (the main window's chart).
+  std::function<void(int line)> executedLine;
+};
+
+class ProgramTestPanel : public QObject, public RunView {
+  Q_OBJECT
+ public:
+  // The trail tint's marker number in the editor.
+  static constexpr int kTrailMarker = 20;
+
+  ProgramTestPanel(TFRerEvir& editor, TFormUpload& upload, ProgramTestContext context);
+  ~ProgramTestPanel() override;
+
+  // The editor's tick (after its own fields).
+  void Tick();
+  // F8 / "Wyślij do sterownika": compile, and on success open the transfer window.
+  void SendToController();
+  // Adds name (an indexed register's index already appended) to the watch list.
+  bool AddWatch(const std::string& name);
+  void RemoveWatchRow(int row);
+  void RemoveAllWatches();
+
+  // The quiet compile the start reply asks for: the checksum of the program
+  // in the editor, nothing when there is none or it does not compile.
+  std::optional<std::uint16_t> RecompileChecksum();
+
+  const WatchTable& watchTable() const { return watch_.table(); }
+  const WatchList& watchList() const { return watch_; }
+  RunControl& runControl() { return run_; }
+  std::vector<int> TrailLines();
+
+  // RunView
+  void ShowProgramStatus(const std::string& text, Rgb colour) override;
+  void ApplyControls(const RunControls& controls) override;
+  void ClearExecutionLine() override;
+  void ShowExecutionLine(int line, const std::string& counterText) override;
+  void ShowWatchPanel(bool visible) override;
+  int DocumentLineCount() const override;
+
+ private:
+  void Wire();
+  void Start();
+  void SetBreakpoint();
+  void ClearBreakpoint();
+  void ShowWatchRows();
+  void ShowWatchValues();
+  void AddFromList(QListWidget* list, bool registers, const QPoint& globalPos);
+  void PaintTrail();
+
+  TFRerEvir& editor_;
+  TFormUpload& upload_;
+  ProgramTestContext ctx_;
+  RunControl run_;
+  WatchList watch_;
+  LineTrail trail_;
+  std::vector<int> trailShown_;
+};
+
+}  // namespace ktr

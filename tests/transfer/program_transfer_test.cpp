@@ -1,0 +1,344 @@
+// The upload and download machines against the virtual controller on
+// virtual time, with replies rewritten or dropped on the way back.
+#include "transfer/program_transfer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "protocol/replies.h"
+#include "protocol/requests_program.h"
+#include "transfer/transfer_fixture.h"
+#include "util/le_bytes.h"
+
+namespace ktr {
+namespace {
+
+using test::MakeSource;
+using test::TransferFixture;
+using Message = VirtualController::Message;
+
+constexpr std::uint8_t kUp = 188, kPos = 189, kDown = 200;
+
+// The program the controller holds, read with its own download replies.
+std::vector<InstructionBytes> HeldProgram(VirtualController& vc) {
+  std::vector<InstructionBytes> out;
+  for (int i = 0; i < vc.programCount(); ++i) {
+    const Request r = BuildProgramDownloadData(std::uint16_t(i));
+    const auto m = vc.handle(r.bytes.data(), r.length).front();
+    InstructionBytes rec{};
+    std::copy(m.begin() + 3, m.begin() + 19, rec.begin());
+    out.push_back(rec);
+  }
+  return out;
+}
+
+Message UploadReply(std::uint8_t code, std::uint16_t v) {
+  Message m(3);
+  m[0] = code;
+  WriteU16(&m[1], v);
+  return m;
+}
+
+std::vector<std::string> Lines(const ProgramTransfer& t) {
+  std::vector<std::string> out;
+  for (const auto& l : t.log()) out.push_back(ProgramTransfer::LineText(l));
+  return out;
+}
+
+class UploadTest : public TransferFixture {};
+
+TEST_F(UploadTest, OneInstructionProgramLogsTimeCounterAndFinish) {
+  auto src = MakeSource(1);
+  UploadOptions o;
+  o.verify = false;
+  EXPECT_EQ(transfer.StartUpload(src, o), TransferOutcome::Running);
+  RunToEnd();
+  EXPECT_EQ(transfer.outcome(), TransferOutcome::Succeeded);
+  EXPECT_EQ(Lines(transfer), (std::vector<std::string>{"12:3:5", " >> Wysyłanie programu:", "1/1...OK",
+                                                        "====== Programowanie zakonczone ======"}));
+  // "...OK" and the closing line in the success colour.
+  EXPECT_EQ(transfer.log()[2].back().colour, transfer_colors::kSuccess);
+  EXPECT_EQ(transfer.log()[3].back().colour, transfer_colors::kSuccess);
+  EXPECT_EQ(transfer.progress(), 100);
+  EXPECT_TRUE(transfer.controlsEnabled());
+  EXPECT_EQ(HeldProgram(vc), src.records);
+  EXPECT_EQ(vc.programChecksum(), src.checksum);
+  // Record steps lower the read size to the short reply; the end raises it.
+  ASSERT_FALSE(port.readSizes.empty());
+  EXPECT_EQ(port.readSizes.front(), 7);
+  EXPECT_EQ(port.readSizes.back(), 67);
+  // The window closes half a second after success.
+  int closed = 0;
+  transfer.onAutoClose = [&] { ++closed; };
+  clock.advance(600);
+  EXPECT_EQ(closed, 1);
+}
+
+TEST_F(UploadTest, ReadBackComparesEveryRecordBeforeReportingSuccess) {
+  auto src = MakeSource(40);
+  transfer.StartUpload(src, {});
+  RunToEnd();
+  EXPECT_EQ(transfer.outcome(), TransferOutcome::Succeeded);
+  EXPECT_EQ(port.CountSent(kDown, 1), 40);
+  const auto lines = Lines(transfer);
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[2], "40/40...OK");
+  EXPECT_EQ(lines[3], " >> Weryfikacja programu:");
+  EXPECT_EQ(lines[4], "40/40...OK");
+  EXPECT_EQ(lines[5], "====== Programowanie zakonczone ======");
+}
+
+TEST_F(UploadTest, ReadBackDifferenceNamesRecordAndSourceLine) {
+  auto src = MakeSource(30);
+  // The controller hands back record 12 with one bit changed.
+  port.rewrite = [](const Request& r, const Message& m) -> std::optional<Message> {
+    Message out = m;
+    if (r.code() == kDown && r.bytes[1] == 1 && ReadU16(&r.bytes[2]) == 12) out[5] ^= 0x10;
+    return out;
+  };
+  transfer.StartUpload(src, {});
+  RunToEnd();
+  EXPECT_EQ(transfer.outcome(), TransferOutcome::VerifyMismatch);
+  EXPECT_EQ(transfer.firstDifferingRecord(), 12);
+  // MakeSource maps record r to 0-based line 2r+1: record 12 is on line 26.
+  EXPECT_EQ(transfer.errorText(), "Błąd weryfikacji: różni się rekord 12, linia programu 26");
+  EXPECT_EQ(transfer.log().back().back().colour, transfer_colors::kError);
+  EXPECT_EQ(Lines(transfer).back(), transfer.errorText());
+  EXPECT_TRUE(transfer.controlsEnabled());
+  // Stopped at the first difference.
+  EXPECT_EQ(port.CountSent(kDown, 1), 13);
+}
+
+TEST_F(UploadTest, ReadBackOfAnotherProgramFailsAtTheHeader) {
+  auto src = MakeSource(5);
+  port.rewrite = [](const Request& r, const Message& m) -> std::optional<Message> {
+    Message out = m;
+    if (r.code() == kDown && r.bytes[1] == 0) WriteU16(&out[5], std::uint16_t(ReadU16(&out[5]) + 1));
+    return out;
+  };
+  transfer.StartUpload(src, {});
+  RunToEnd();
+  EXPECT_EQ(transfer.outcome(), TransferOutcome::VerifyMismatch);
+  EXPECT_EQ(port.CountSent(kDown, 1), 0);
+}
+
+TEST_F(UploadTest, WithoutReadBackNothingIsDownloaded) {
+  UploadOptions o;
+  o.verify = false;
+  transfer.StartUpload(MakeSource(8), o);
+  RunToEnd();
+  EXPECT_EQ(transfer.outcome(), TransferOutcome::Succeeded);
+  EXPECT_EQ(port.CountSent(kDown), 0);
+}
+
+TEST_F(UploadTest, ChecksumRefusedIsAnErrorAndTheOldProgramStays) {
+  auto first = MakeSource(4, 9);
+  transfer.StartUpload(first, {});
+  RunToEnd();
+  ASSERT_EQ(transfer.outcome(), TransferOutcome::Succeeded);
+
+  auto bad = MakeSource(6, 2);
+  bad.checksum ^= 0x5555;
+  transfer.StartUpload(bad, {});
+  RunToEnd();
+  EXPECT_EQ(transfer.outcome(), TransferOutcome::ChecksumRefused);
+  EXPECT_EQ(Lines(transfer).back(), "Błąd sumy kontrolnej. Spróbuj ponownie");
+  EXPECT_EQ(transfer.log().back().back().colour, transfer_colors::kError);
+  EXPECT_TRUE(transfer.controlsEnabled());
+  EXPECT_EQ(HeldProgram(vc), first.records);
+  EXPECT_EQ(port.readSizes.back(), 67);
+}
+
+VirtualControllerOptions RepeatFive() {
+  VirtualControllerOptions o;
+  o.repeatRecordIndex = 5;
+  return o;
+}
+class RepeatedRecordTest : public TransferFixture {
+ protected:
+  RepeatedRecordTest() : TransferFixture(RepeatFive()) {}
+};
+
+TEST_F(RepeatedRecordTest, RecordAskedTwiceIsSentTwiceWithTheSameCounter) {
+  std::vector<std::string> counters;
+  transfer.onLogChanged = [&] {
+    if (!transfer.log().empty()) counters.push_back(ProgramTransfer::LineText(transfer.log().back()));
+  };
+  auto src = MakeSource(10);
+  UploadOptions o;
+  o.verify = false;  // the read-back has a counter line of its own
+  transfer.StartUpload(src, o);
+  RunToEnd();
+  EXPECT_EQ(transfer.outcome(), TransferOutcome::Succeeded);
+  int record5 = 0;
+  for (const auto& r : port.sent)
+    if (r.code() == kUp && r.bytes[1] == 1 && ReadU16(&r.bytes[2]) == 5) ++record5;
+  EXPECT_EQ(record5, 2);
+  EXPECT_EQ(std::count(counters.begin(), counters.end(), "6/10"), 2);
+  EXPECT_EQ(HeldProgram(vc), src.records);
+}
+
+TEST_F(UploadTest, SilenceEndsAfterElevenSendsWithCommunicationError) {
+  port.linkUp = true;
+  port.rewrite = [](const Request&, const Message&) -> std::optional<Message> { return std::nullopt; };
+  const std::int64_t t0 = clock.nowMs();
+  transfer.StartUpload(MakeSource(3), {});
+  RunToEnd();
+  EXPECT_EQ(transfer.outcome(), TransferOutcome::CommunicationError);
+  EXPECT_EQ(port.CountSent(kUp, 0), 11);
+  EXPECT_NEAR(double(clock.nowMs() - t0), 1100.0, 20.0);
+  EXPECT_EQ(Lines(transfer).back(), "Błąd programowania (komunikacja przerwana).");
+  EXPECT_EQ(transfer.log().back().back().colour, transfer_colors::kError);
+  EXPECT_EQ(port.readSizes.back(), 67);
+}
+
+// Indexes the program has no record for are not answered with a made-up
+// record: the step is repeated as after silence, and a controller that keeps
+// asking for them ends in the communication error.
+class UnexpectedIndexTest : public TransferFixture, public ::testing::WithParamInterface<std::uint16_t> {};
+
+TEST_P(UnexpectedIndexTest, IsTreatedLikeSilence) {
+  const std::uint16_t bad = GetParam();
+  port.rewrite = [bad](const Request& r, const Message& m) -> std::optional<Message> {
+    if (r.code() == kUp) return UploadReply(kUp, bad);
+    return m;
+  };
+  transfer.StartUpload(MakeSource(3), {});
+  clock.advance(50);
+  EXPECT_EQ(port.CountSent(kUp), 1);
+  EXPECT_EQ(port.CountSent(kUp, 1), 0);  // no record sent for it
+  clock.advance(60);
+  EXPECT_EQ(port.CountSent(kUp, 0), 2);  // the header repeated after 100 ms
+  RunToEnd();
+  EXPECT_EQ(transfer.outcome(), TransferOutcome::CommunicationError);
+  EXPECT_EQ(port.CountSent(kUp, 0), 11);
+}
+
+INSTANTIATE_TEST_SUITE_P(Indexes, UnexpectedIndexTest, ::testing::Values(2000, 0x8000, 0xFFFD, 3, 1999));
+
+TEST_F(UploadTest, OneUnexpectedReplyCostsOneRepeatAndTheUploadCompletes) {
+  bool once = false;
+  port.rewrite = [&once](const Request& r, const Message& m) -> std::optional<Message> {
+    if (!once && r.code() == kUp && r.bytes[1] == 1 && ReadU16(&r.bytes[2]) == 2) {
+      once = true;
+      return UploadReply(kUp, 2000);
+    }
+    return m;
+  };
+  auto src = MakeSource(6);
+  transfer.StartUpload(src, {});
+  RunToEnd();
+  EXPECT_EQ(transfer.outcome(), TransferOutcome::Succeeded);
+  EXPECT_EQ(HeldProgram(vc), src.records);
+  EXPECT_EQ(port.CountSent(kUp, 1), 7);
+}
+
+TEST_F(UploadTest, RefusalAfterTheLastRecordIsCheckedByReadingBack) {
+  // The controller's confirmation is lost and a repeat of the last record is
+  // refused because the program is already complete: the program is there.
+  bool once = false;
+  port.rewrite = [&once](const Request& r, const Message& m) -> std::optional<Message> {
+    if (!once && r.code() == kUp && ReadU16(&m[1]) == kTransferDone) {
+      once = true;
+      return UploadReply(kUp, kTransferChecksumWrong);
+    }
+    return m;
+  };
+  auto src = MakeSource(7);
+  UploadOptions o;
+  o.verify = false;
+  transfer.StartUpload(src, o);
+  RunToEnd();
+  EXPECT_EQ(transfer.outcome(), TransferOutcome::Succeeded);
+  EXPECT_EQ(port.CountSent(kDown, 1), 7);
+  EXPECT_EQ(HeldProgram(vc), src.records);
+}
+
+TEST_F(UploadTest, NoLinkSendsNothing) {
+  port.linkUp = false;
+  EXPECT_EQ(transfer.StartUpload(MakeSource(2), {}), TransferOutcome::NoLink);
+  EXPECT_EQ(transfer.errorText(), "Brak połączenia ze sterownikiem.");
+  EXPECT_TRUE(port.sent.empty());
+}
+
+TEST_F(UploadTest, OldFirmwareSendsAndLogsNothing) {
+  port.firmware = 3.26f;
+  EXPECT_EQ(transfer.StartUpload(MakeSource(2), {}), TransferOutcome::OldFirmware);
+  EXPECT_EQ(transfer.errorText(), "Wrong firmware version. Please update DOZ440 firmware.");
+  EXPECT_TRUE(port.sent.empty());
+  EXPECT_TRUE(transfer.log().empty());
+}
+
+TEST_F(UploadTest, NotCompiledLogsOneLine) {
+  auto src = MakeSource(2);
+  src.compiled = false;
+  EXPECT_EQ(transfer.StartUpload(src, {}), TransferOutcome::NotCompiled);
+  EXPECT_EQ(Lines(transfer), std::vector<std::string>{"Program nieskompilowany"});
+  EXPECT_TRUE(port.sent.empty());
+}
+
+TEST_F(UploadTest, PositionsFollowTheProgram) {
+  auto src = MakeSource(5);
+  test::AddPositions(src, 4);
+  UploadOptions o;
+  o.sendPositions = true;
+  transfer.StartUpload(src, o);
+  RunToEnd();
+  EXPECT_EQ(transfer.outcome(), TransferOutcome::Succeeded);
+  EXPECT_EQ(vc.positionCount(), 4);
+  EXPECT_EQ(port.CountSent(kPos, 1), 4);
+  const auto lines = Lines(transfer);
+  EXPECT_EQ(lines[lines.size() - 3], ">> Wysyłanie pozycji:");
+  EXPECT_EQ(lines[lines.size() - 2], "4/4...OK");
+}
+
+TEST_F(UploadTest, OnlyPositionsWithoutAnyIsOneLine) {
+  UploadOptions o;
+  o.sendProgram = false;
+  o.sendPositions = true;
+  EXPECT_EQ(transfer.StartUpload(MakeSource(2), o), TransferOutcome::NoPositions);
+  EXPECT_EQ(Lines(transfer), std::vector<std::string>{"Brak pozycji do wysłania"});
+}
+
+TEST_F(UploadTest, ConfigurationWriteMustBeConfirmed) {
+  UploadOptions o;
+  o.verify = false;
+  o.sendConfig = true;
+  transfer.StartUpload(MakeSource(2), o);
+  RunToEnd();
+  EXPECT_EQ(transfer.outcome(), TransferOutcome::Succeeded);
+  EXPECT_EQ(port.axisWrites, 1);
+  EXPECT_EQ(Lines(transfer)[3], ">> Zapisywanie konfiguracji");
+}
+
+TEST_F(UploadTest, ProgramRepliesDoNotActOnAPositionStep) {
+  // A late 188 reply arriving while positions are being sent changes nothing.
+  auto src = MakeSource(2);
+  test::AddPositions(src, 2);
+  UploadOptions o;
+  o.sendPositions = true;
+  o.verify = false;
+  transfer.StartUpload(src, o);
+  while (transfer.step() != TransferStep::PositionRecordStep && transfer.running()) clock.advance(1);
+  const auto before = port.sent.size();
+  const Message stray = UploadReply(kUp, 0);
+  transfer.TransferReply(stray.data(), stray.size());
+  EXPECT_EQ(port.sent.size(), before);
+  RunToEnd();
+  EXPECT_EQ(transfer.outcome(), TransferOutcome::Succeeded);
+}
+
+TEST_F(UploadTest, CancelStopsTheTransfer) {
+  transfer.StartUpload(MakeSource(50), {});
+  clock.advance(30);
+  transfer.Cancel();
+  const auto before = port.sent.size();
+  clock.advance(3000);
+  EXPECT_EQ(transfer.outcome(), TransferOutcome::Cancelled);
+  EXPECT_EQ(port.sent.size(), before);
+  EXPECT_EQ(port.readSizes.back(), 67);
+}
+
+}  // namespace
+}  // namespace ktr

@@ -1,0 +1,118 @@
+#pragma once
+// A transfer against the virtual controller through a port that delivers each
+// reply a little later on virtual time; a test may rewrite or drop replies on
+// the way back.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "sim/virtual_controller.h"
+#include "transfer/program_transfer.h"
+#include "util/fake_clock.h"
+#include "util/link_checksum.h"
+
+namespace ktr::test {
+
+// count records with varied bytes and their checksum.
+inline UploadSource MakeSource(int count, std::uint8_t seed = 1) {
+  UploadSource s;
+  s.compiled = true;
+  s.count = std::uint16_t(count);
+  s.records.resize(std::size_t(count));
+  std::vector<std::uint8_t> flat;
+  for (int i = 0; i < count; ++i) {
+    for (std::size_t b = 0; b < kTransferRecordSize; ++b)
+      s.records[std::size_t(i)][b] = std::uint8_t(seed + i * 7 + b * 13);
+    flat.insert(flat.end(), s.records[std::size_t(i)].begin(), s.records[std::size_t(i)].end());
+  }
+  s.checksum = LinkChecksum(flat.data(), flat.size());
+  s.recordLine = [](int record) { return 2 * record + 1; };
+  return s;
+}
+
+inline void AddPositions(UploadSource& s, int count) {
+  s.positionCount = std::uint16_t(count);
+  s.positions.resize(std::size_t(count));
+  std::vector<std::uint8_t> flat;
+  for (int i = 0; i < count; ++i) {
+    for (std::size_t b = 0; b < kTransferPositionSize; ++b) s.positions[std::size_t(i)][b] = std::uint8_t(3 * i + b);
+    flat.insert(flat.end(), s.positions[std::size_t(i)].begin(), s.positions[std::size_t(i)].end());
+  }
+  s.positionChecksum = LinkChecksum(flat.data(), flat.size());
+}
+
+class SimTransferPort : public TransferPort {
+ public:
+  using Message = VirtualController::Message;
+  SimTransferPort(FakeClock& clock, VirtualController& vc) : clock_(clock), vc_(vc) {}
+
+  void SendStep(const Request& r) override {
+    sent.push_back(r);
+    if (!linkUp) return;
+    auto replies = vc_.handle(r.bytes.data(), r.length);
+    for (auto& m : replies) {
+      if (rewrite) {
+        auto changed = rewrite(r, m);
+        if (!changed) continue;
+        m = *changed;
+      }
+      clock_.post([this, m] { if (target) target->TransferReply(m.data(), m.size()); }, replyDelayUs);
+    }
+  }
+  void SetReadSize(int size) override { readSizes.push_back(size); }
+  bool LinkUp() const override { return linkUp; }
+  float FirmwareVersion() const override { return firmware; }
+  void WriteAxisParams() override {
+    ++axisWrites;
+    if (!linkUp) return;
+    const Message m{178};
+    clock_.post([this, m] { if (target) target->TransferReply(m.data(), m.size()); }, replyDelayUs);
+  }
+
+  // Requests of one code and sub-kind (byte 1) sent so far.
+  int CountSent(std::uint8_t code, int kind = -1) const {
+    int n = 0;
+    for (const auto& r : sent)
+      if (r.code() == code && (kind < 0 || r.bytes[1] == kind)) ++n;
+    return n;
+  }
+
+  ProgramTransfer* target = nullptr;
+  std::vector<Request> sent;
+  std::vector<int> readSizes;
+  bool linkUp = true;
+  float firmware = 3.27f;
+  int axisWrites = 0;
+  std::int64_t replyDelayUs = 3000;
+  // Returns the reply to deliver instead of m, or nothing to drop it.
+  std::function<std::optional<Message>(const Request& request, const Message& m)> rewrite;
+
+ private:
+  FakeClock& clock_;
+  VirtualController& vc_;
+};
+
+class TransferFixture : public ::testing::Test {
+ protected:
+  explicit TransferFixture(VirtualControllerOptions o = {}) : vc(clock, clock, o), port(clock, vc), transfer(port, clock) {
+    port.target = &transfer;
+    transfer.timeText = [] { return std::string("12:3:5"); };
+    transfer.onFinished = [this] { ++finished; };
+  }
+
+  // Runs virtual time until the transfer has ended (or limitMs passed).
+  void RunToEnd(int limitMs = 60000) {
+    for (int t = 0; t < limitMs && transfer.running(); t += 10) clock.advance(10);
+  }
+
+  FakeClock clock;
+  VirtualController vc;
+  SimTransferPort port;
+  ProgramTransfer transfer;
+  int finished = 0;
+};
+
+}  // namespace ktr::test

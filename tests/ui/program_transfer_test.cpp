@@ -1,0 +1,221 @@
+// Program transfer and run control in the windows, against the built-in
+// virtual controller: F8 compiles and opens the transfer window, "Wyślij"
+// writes and reads back the program; the editor starts it, follows its line,
+// stops at the breakpoint, steps, watches a variable and stops it; the program
+// page downloads it into a file, and says when the file cannot be written.
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <fstream>
+
+#include "app/ui/tf_main.h"
+#include "link/ui/link_stack.h"
+#include "link/ui/tform_com.h"
+#include "sim/sim_serial_port.h"
+#include "transfer/ui/program_block_group.h"
+#include "transfer/ui/tf_form_upload.h"
+#include "ui_tf_main.h"
+#include "workbench/ui/program_test_panel.h"
+#include "workbench/ui/tf_rer_evir.h"
+#include "workbench_fixture.h"
+
+namespace ktr::testing {
+namespace {
+
+class QuietDialogs : public EditorDialogs {
+ public:
+  bool AskYesNo(const std::string&, const std::string&) override { return false; }
+  bool AskOkCancel(const std::string&, const std::string&) override { return false; }
+  void Warn(const std::string&, const std::string&) override {}
+  void Inform(const std::string&, const std::string&) override {}
+  void ShowError(const std::string&) override {}
+  std::optional<std::string> ChooseOpenPath(const std::string&) override { return std::nullopt; }
+  std::optional<std::string> ChooseSavePath(const std::string&) override { return std::nullopt; }
+};
+
+const std::vector<std::string> kProgram = {
+    "SET A = 0",           // line 1, record 0
+    "WHILE A < 100000",    // line 2, record 1
+    "SET A = A + 1",       // line 3, record 2
+    "DELAY 0.02",          // line 4, record 3
+    "ENDWHILE",            // line 5, record 4
+    "END",                 // line 6, record 5
+};
+
+class ProgramTransferWindowTest : public WorkbenchTest {
+ protected:
+  Workbench& Connected() {
+    writeConfig("[Communication]\nSimulator=1\n");
+    Workbench& w = start();
+    w.Show();
+    w.main().ui().CommConnect->trigger();
+    advance(800);
+    EXPECT_TRUE(w.main().ui().ConnectionStatus->text().startsWith("Połączono z"));
+    return w;
+  }
+  TFRerEvir& editor() { return workbench_->rerEvir(); }
+  VirtualController& sim() { return workbench_->link().Simulator().controller(); }
+  TFormUpload& upload() { return workbench_->upload(); }
+  std::string Status() { return editor().RunControls().programStatus->text().toStdString(); }
+
+  // The editor shown with the program typed in.
+  void Editor() {
+    editor().SetDialogs(&dialogs_);
+    workbench_->ShowProgramEditor();
+    advance(50);
+    editor().document().SetAllLines(kProgram);
+  }
+  void Uploaded() {
+    editor().RunControls().uploadAction->trigger();
+    advance(50);
+    ASSERT_TRUE(upload().isVisible());
+    upload().Btn_Upload->click();
+    for (int t = 0; t < 5000 && upload().transfer().running(); t += 50) advance(50);
+    ASSERT_EQ(upload().transfer().outcome(), TransferOutcome::Succeeded) << upload().transfer().LogText();
+  }
+  bool WaitFor(const std::function<bool()>& done, int ms = 3000) {
+    for (int t = 0; t < ms; t += 20) {
+      if (done()) return true;
+      advance(20);
+    }
+    return done();
+  }
+
+  QuietDialogs dialogs_;
+};
+
+TEST_F(ProgramTransferWindowTest, F8CompilesSendsReadsBackAndCloses) {
+  Connected();
+  Editor();
+  Uploaded();
+  EXPECT_EQ(sim().programCount(), int(kProgram.size()));
+  EXPECT_EQ(sim().programChecksum(), editor().image().checksum);
+  const QString log = upload().RichEdit_Info->toPlainText();
+  EXPECT_TRUE(log.contains(" >> Wysyłanie programu:"));
+  EXPECT_TRUE(log.contains(" >> Weryfikacja programu:"));
+  EXPECT_TRUE(log.contains("6/6...OK"));
+  EXPECT_TRUE(log.contains("====== Programowanie zakonczone ======"));
+  EXPECT_EQ(upload().Progress_Upload->value(), 100);
+  // Closes half a second after success and keeps its options.
+  advance(600);
+  EXPECT_FALSE(upload().isVisible());
+}
+
+TEST_F(ProgramTransferWindowTest, SendWithoutLinkSaysSoAndSendsNothing) {
+  start();
+  workbench_->Show();
+  Editor();
+  editor().RunControls().uploadAction->trigger();
+  advance(50);
+  upload().Btn_Upload->click();
+  ASSERT_FALSE(boxes_.empty());
+  EXPECT_EQ(boxes_.back(), "Połączenie: Brak połączenia ze sterownikiem.");
+  EXPECT_EQ(upload().transfer().outcome(), TransferOutcome::NoLink);
+}
+
+TEST_F(ProgramTransferWindowTest, RunBreakpointStepWatchAndStop) {
+  Connected();
+  Editor();
+  Uploaded();
+  advance(600);
+  const auto& r = editor().RunControls();
+  workbench_->programTest().AddWatch("A");
+  workbench_->programTest().AddWatch("NIEMA");
+  workbench_->programTest().AddWatch("POS");
+
+  r.start->click();
+  ASSERT_TRUE(WaitFor([&] { return Status() == "Program uruchomiony"; })) << Status();
+  EXPECT_TRUE(editor().IsReadOnly());
+  EXPECT_FALSE(r.start->isEnabled());
+  EXPECT_TRUE(r.watchPanel->isVisible());
+  // The execution line follows the loop.
+  EXPECT_TRUE(WaitFor([&] { return editor().ExecutionLine() >= 1; }));
+
+  // Breakpoint on "SET A = A + 1" (0-based line 2): the program pauses there.
+  editor().MoveCaretToLine(2);
+  r.breakpointSet->trigger();
+  EXPECT_EQ(editor().BreakpointLine(), 2);
+  ASSERT_TRUE(WaitFor([&] { return Status() == "Program wstrzymany"; })) << Status();
+  EXPECT_TRUE(WaitFor([&] { return editor().ExecutionLine() == 2; }));
+  EXPECT_EQ(r.programCounter->text(), "3");
+  EXPECT_TRUE(r.stepForward->isEnabled());
+  EXPECT_TRUE(r.stopTimersWhilePause->isVisible());
+
+  // The watched variable's own value, a dash for the unknown name, and the
+  // register below it in its own row.
+  ASSERT_TRUE(WaitFor([&] { return r.watchGrid->item(0, 1) && !r.watchGrid->item(0, 1)->text().isEmpty(); }));
+  const QString a1 = r.watchGrid->item(0, 1)->text();
+  EXPECT_EQ(r.watchGrid->item(1, 1)->text(), QString::fromUtf8("—"));
+  EXPECT_FALSE(r.watchGrid->item(2, 1)->text().isEmpty());
+
+  // One step forward executes the increment: the next line, A one higher.
+  r.breakpointReset->trigger();
+  r.stepForward->click();
+  EXPECT_TRUE(WaitFor([&] { return editor().ExecutionLine() == 3; }));
+  EXPECT_TRUE(WaitFor([&] { return r.watchGrid->item(0, 1)->text() != a1; }));
+  EXPECT_NEAR(r.watchGrid->item(0, 1)->text().replace(',', '.').toDouble(), a1.toDouble() + 1, 1e-6);
+
+  r.stop->click();
+  ASSERT_TRUE(WaitFor([&] { return Status() == "Program wyłączony"; })) << Status();
+  EXPECT_FALSE(editor().IsReadOnly());
+  EXPECT_EQ(editor().ExecutionLine(), -1);
+}
+
+TEST_F(ProgramTransferWindowTest, ProgramPageDownloadsIntoAFileAndReportsAFileItCannotWrite) {
+  Connected();
+  Editor();
+  Uploaded();
+  advance(600);
+  ProgramBlockGroup& group = workbench_->programBlockGroup();
+  const std::string good = QDir(dir_.path()).filePath("pobrany.voz").toStdString();
+  std::optional<std::string> target = good;
+  group.SetSavePath([&] { return target; });
+  group.Bt_DownloadProgram->click();
+  ASSERT_TRUE(WaitFor([&] { return !upload().isVisible(); }));
+  ASSERT_FALSE(boxes_.empty());
+  EXPECT_NE(boxes_.back().find("Program odczytany ze sterownika (rozmiar: 6 linii"), std::string::npos);
+  std::ifstream f(good, std::ios::binary | std::ios::ate);
+  EXPECT_EQ(int(f.tellg()), 32004);
+
+  // The file opens again and can be written back.
+  group.SetOpenPath([&] { return std::optional<std::string>(good); });
+  group.Btn_OpenVozToProg->click();
+  EXPECT_TRUE(group.Bt_UploadProgram->isEnabled());
+  EXPECT_NE(boxes_.back().find("Program odczytany z pliku (rozmiar: 6 linii"), std::string::npos);
+
+  target = QDir(dir_.path()).filePath("brak/katalogu/x.voz").toStdString();
+  group.Bt_DownloadProgram->click();
+  ASSERT_TRUE(WaitFor([&] { return !upload().isVisible(); }));
+  EXPECT_NE(boxes_.back().find("Nie można zapisać pliku"), std::string::npos);
+}
+
+TEST_F(ProgramTransferWindowTest, OptionsLiveInVozConfigIni) {
+  writeConfig("");
+  Workbench& w = start();
+  const std::string voz = QDir(dir_.path()).filePath("voz_config.ini").toStdString();
+  {
+    std::ofstream f(voz);
+    f << "[Options]\nSendProg=0\nSendPos=1\nVerifyAfterUpload=0\n";
+  }
+  w.upload().OpenForUpload({});
+  advance(20);
+  EXPECT_TRUE(w.upload().Cb_SendProgram->isChecked());
+  EXPECT_FALSE(w.upload().Cb_VerifyAfterUpload->isChecked());
+  EXPECT_FALSE(w.upload().Cb_SendPos->isVisible());
+  w.upload().Cb_VerifyAfterUpload->setChecked(true);
+  w.upload().Btn_Close->click();
+  std::ifstream f(voz);
+  const std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("VerifyAfterUpload=1"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ktr::testing

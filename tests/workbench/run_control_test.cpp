@@ -1,0 +1,226 @@
+// Run control: program state texts and colours, the controls per state, the
+// execution line, the run commands and the breakpoint.
+#include "workbench/run_control.h"
+
+#include <gtest/gtest.h>
+
+#include "compiler/compile_run.h"
+#include "protocol/recording_sender.h"
+#include "util/le_bytes.h"
+
+namespace ktr {
+namespace {
+
+StatusRecord Status(std::uint8_t state, std::uint16_t record = 0, std::uint16_t errorKind = 0,
+                    std::uint8_t failing = 0) {
+  StatusRecord s;
+  s.raw[25] = state;
+  WriteU16(&s.raw[27], record);
+  WriteU16(&s.raw[23], errorKind);
+  s.raw[26] = failing;
+  return s;
+}
+
+class FakeRunView : public RunView {
+ public:
+  void ShowProgramStatus(const std::string& t, Rgb c) override {
+    text = t;
+    colour = c;
+  }
+  void ApplyControls(const RunControls& c) override {
+    controls = c;
+    ++applied;
+  }
+  void ClearExecutionLine() override {
+    mark = -1;
+    ++cleared;
+  }
+  void ShowExecutionLine(int line, const std::string& counter) override {
+    mark = line;
+    counterText = counter;
+    ++moves;
+  }
+  void ShowWatchPanel(bool v) override { watchPanel = v; }
+  int DocumentLineCount() const override { return lines; }
+
+  std::string text;
+  Rgb colour;
+  RunControls controls;
+  int applied = 0, cleared = 0, moves = 0;
+  int mark = -1;
+  std::string counterText;
+  bool watchPanel = false;
+  int lines = 100;
+};
+
+class RunControlTest : public ::testing::Test {
+ protected:
+  RunControlTest() {
+    for (int r = 0; r < kMaxRecords; ++r) map.recordToLine[std::size_t(r)] = 2 * r + 1;
+    map.lineToRecord.assign(60, -1);
+    for (int r = 0; r < 30; ++r) map.lineToRecord[std::size_t(2 * r + 1)] = r;
+  }
+  test::RecordingSender link;
+  RunControl rc{link};
+  FakeRunView view;
+  RecordLineMap map;
+};
+
+struct ErrorCase {
+  std::uint16_t kind;
+  std::uint8_t failing;
+  const char* text;
+};
+
+class ProgramErrorTextTest : public ::testing::TestWithParam<ErrorCase> {};
+TEST_P(ProgramErrorTextTest, MatchesTheTable) {
+  EXPECT_EQ(ProgramErrorText(GetParam().kind, GetParam().failing), GetParam().text);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProgramErrorTextTest,
+    ::testing::Values(ErrorCase{0, 1, "Błąd programu: Komenda SET"}, ErrorCase{0, 12, "Błąd programu: Komenda JUMP"},
+                      ErrorCase{0, 26, "Błąd programu: Komenda WAITPOS"},
+                      ErrorCase{0, 249, "Błąd programu:  brak etykiety przerwania"},
+                      ErrorCase{0, 250, "Błąd programu:  brak pozycji."},
+                      ErrorCase{0, 251, "Błąd programu:  brak programu."}, ErrorCase{0, 252, "Błąd programu:  CRC"},
+                      ErrorCase{0, 253, "Błąd programu:  niepoprawna komenda."},
+                      ErrorCase{0, 254, "Błąd programu:  skok do nieistniejącej linii."},
+                      ErrorCase{0, 0, "Błąd programu:  "}, ErrorCase{0, 27, "Błąd programu:  "},
+                      ErrorCase{0, 100, "Błąd programu:  "}, ErrorCase{0, 255, "Błąd programu:  "},
+                      ErrorCase{1, 12, "Błąd MODBUS: Błędna funkcja (kod 1)"},
+                      ErrorCase{2, 0, "Błąd MODBUS: Nieistniejący rejestr (kod 2)"},
+                      ErrorCase{3, 0, "Błąd MODBUS: Zakres wartości (kod 3)"},
+                      ErrorCase{16, 0, "Błąd MODBUS: Brak odpowiedzi (TIMEOUT)"},
+                      ErrorCase{5, 0, "Błąd MODBUS: "}));
+
+TEST(RunControlsTable, EachStateSetsItsControls) {
+  struct Row {
+    RunPanelState s;
+    RunControls c;
+  };
+  const Row rows[] = {
+      {RunPanelState::Stopped, {true, false, false, false, false, false}},
+      {RunPanelState::Running, {false, true, true, false, true, false}},
+      {RunPanelState::Paused, {true, true, true, true, true, true}},
+      {RunPanelState::Error, {true, true, false, false, true, true}},
+      {RunPanelState::Offline, {false, false, false, false, false, false}},
+  };
+  for (const auto& r : rows) EXPECT_EQ(ControlsFor(r.s), r.c) << int(r.s);
+}
+
+TEST_F(RunControlTest, StatesShowTheirTextsAndColours) {
+  rc.Tick(view, true, Status(1, 3), map);
+  EXPECT_EQ(view.text, "Program uruchomiony");
+  EXPECT_EQ(view.colour, (Rgb{0x9A, 0xCD, 0x32}));
+  rc.Tick(view, true, Status(2, 3), map);
+  EXPECT_EQ(view.text, "Program wstrzymany");
+  EXPECT_EQ(view.colour, (Rgb{0xFF, 0xA5, 0x00}));
+  rc.Tick(view, true, Status(3, 3, 0, 12), map);
+  EXPECT_EQ(view.text, "Błąd programu: Komenda JUMP");
+  EXPECT_EQ(view.colour, (Rgb{0xFF, 0, 0}));
+  EXPECT_EQ(rc.panelState(), RunPanelState::Error);
+  rc.Tick(view, true, Status(0), map);
+  EXPECT_EQ(view.text, "Program wyłączony");
+  EXPECT_EQ(view.colour, (Rgb{0xD3, 0xD3, 0xD3}));
+  rc.Tick(view, false, Status(1), map);
+  EXPECT_EQ(view.text, "Brak połączenia");
+  EXPECT_EQ(view.colour, (Rgb{0xFD, 0x7C, 0x66}));
+  EXPECT_EQ(rc.panelState(), RunPanelState::Offline);
+  // An unknown state changes nothing.
+  rc.Tick(view, true, Status(1), map);
+  const std::string before = view.text;
+  rc.Tick(view, true, Status(7), map);
+  EXPECT_EQ(view.text, before);
+  EXPECT_EQ(rc.panelState(), RunPanelState::Running);
+}
+
+TEST_F(RunControlTest, SameStateOnEveryTickAppliesTheControlsOnce) {
+  for (int i = 0; i < 5; ++i) rc.Tick(view, true, Status(1, 2), map);
+  EXPECT_EQ(view.applied, 1);
+  EXPECT_TRUE(view.controls.editorReadOnly);
+  // Stopped at first: the initial look stays until another state comes.
+  RunControl fresh{link};
+  FakeRunView v2;
+  fresh.Tick(v2, true, Status(0), map);
+  EXPECT_EQ(v2.applied, 0);
+}
+
+TEST_F(RunControlTest, ExecutionLineFollowsTheRecordAndMovesOnlyOnChange) {
+  rc.Tick(view, true, Status(1, 4), map);
+  EXPECT_EQ(view.mark, 9);
+  EXPECT_EQ(view.counterText, "10");
+  rc.Tick(view, true, Status(2, 4), map);
+  EXPECT_EQ(view.moves, 1);
+  rc.Tick(view, true, Status(2, 5), map);
+  EXPECT_EQ(view.mark, 11);
+  EXPECT_EQ(view.moves, 2);
+  // Beyond the program memory or the document: not moved.
+  rc.Tick(view, true, Status(1, 2000), map);
+  view.lines = 11;
+  rc.Tick(view, true, Status(1, 6), map);  // line 13
+  EXPECT_EQ(view.mark, 11);
+  EXPECT_EQ(view.moves, 2);
+}
+
+TEST_F(RunControlTest, StopClearsTheMarkAndTheNextRunMarksTheSameRecordAgain) {
+  rc.Tick(view, true, Status(1, 4), map);
+  rc.Tick(view, true, Status(0, 4), map);
+  EXPECT_EQ(view.mark, -1);
+  EXPECT_FALSE(view.controls.editorReadOnly);
+  EXPECT_FALSE(view.watchPanel);
+  rc.Tick(view, true, Status(1, 4), map);
+  EXPECT_EQ(view.mark, 9);
+  EXPECT_TRUE(view.watchPanel);
+}
+
+TEST_F(RunControlTest, StartSendsRunUnlessStartedByInput) {
+  const auto box = rc.Start(2);
+  ASSERT_TRUE(box);
+  EXPECT_NE(box->find("Program uruchamiany tylko za pomocą wejścia IN1."), std::string::npos);
+  EXPECT_TRUE(link.sent.empty());
+  for (int mode : {0, 1}) {
+    link.sent.clear();
+    EXPECT_FALSE(rc.Start(mode));
+    ASSERT_EQ(link.sent.size(), 1u);
+    EXPECT_EQ(link.sent[0].bytes, (std::vector<std::uint8_t>{190, 0, 0, 0, 0}));
+    EXPECT_EQ(link.sent[0].op, "CodeInt32");
+  }
+}
+
+TEST_F(RunControlTest, CommandsGoOutWithTheirModes) {
+  rc.Pause(true);
+  rc.Pause(false);
+  rc.Stop();
+  rc.StepForward();
+  rc.StepBack();
+  ASSERT_EQ(link.sent.size(), 5u);
+  EXPECT_EQ(link.sent[0].bytes, (std::vector<std::uint8_t>{192, 1}));
+  EXPECT_EQ(link.sent[1].bytes, (std::vector<std::uint8_t>{192, 0}));
+  EXPECT_EQ(link.sent[2].bytes, (std::vector<std::uint8_t>{191}));
+  EXPECT_EQ(link.sent[2].op, "Code");
+  EXPECT_EQ(link.sent[3].bytes, (std::vector<std::uint8_t>{193}));
+  EXPECT_EQ(link.sent[3].op, "CodeUnconfirmed");
+  EXPECT_EQ(link.sent[4].bytes, (std::vector<std::uint8_t>{194}));
+}
+
+TEST_F(RunControlTest, BreakpointSendsTheRecordOfItsLine) {
+  map.lineToRecord.assign(100, -1);
+  map.lineToRecord[41] = 17;
+  EXPECT_EQ(rc.SetBreakpoint(41, map), 17u);
+  EXPECT_EQ(link.sent.back().bytes, (std::vector<std::uint8_t>{198, 17, 0, 0, 0}));
+  EXPECT_EQ(rc.breakpointLine(), 41);
+  rc.ClearBreakpoint();
+  EXPECT_EQ(link.sent.back().bytes, (std::vector<std::uint8_t>{198, 0xFF, 0xFF, 0, 0}));
+  EXPECT_EQ(rc.breakpointLine(), -1);
+}
+
+TEST_F(RunControlTest, BreakpointOnALineWithoutInstructionStopsAtTheNextOne) {
+  EXPECT_EQ(rc.SetBreakpoint(4, map), 2u);  // line 5 holds record 2
+  link.sent.clear();
+  EXPECT_FALSE(rc.SetBreakpoint(10000, map));
+  EXPECT_TRUE(link.sent.empty());
+  EXPECT_EQ(rc.breakpointLine(), 10000);
+}
+
+}  // namespace
+}  // namespace ktr

@@ -1,0 +1,102 @@
+// The watch list: names to table entries, the twelve-row rules, and the value
+// texts per row.
+#include "workbench/watch_list.h"
+
+#include <gtest/gtest.h>
+
+#include "compiler/symbol_tables.h"
+#include "workbench/line_trail.h"
+
+namespace ktr {
+namespace {
+
+class WatchListTest : public ::testing::Test {
+ protected:
+  WatchListTest() {
+    vars.Add("licznik");
+    vars.Add("krok");
+    vars.Add("suma");
+  }
+  VariableTable vars;
+  WatchList list;
+};
+
+TEST_F(WatchListTest, IndexedRegisterRegisterAndVariableEntries) {
+  list.Add("TIM3", vars);
+  list.Add("POS", vars);
+  list.Add("suma", vars);
+  EXPECT_EQ(list.table()[0], (WatchEntry{0x6E, 3}));
+  EXPECT_EQ(list.table()[1], (WatchEntry{0x09, 0}));
+  EXPECT_EQ(list.table()[2], (WatchEntry{0xFD, 2}));
+  EXPECT_EQ(list.rows(), (std::vector<std::string>{"TIM3", "POS", "suma"}));
+}
+
+TEST_F(WatchListTest, DuplicateChangesNothingAndThirteenthReplacesTwelfth) {
+  for (int i = 1; i <= 12; ++i) list.Add("OUT" + std::to_string(i), vars);
+  EXPECT_FALSE(list.Add("OUT3", vars));
+  EXPECT_EQ(list.rows().size(), 12u);
+  EXPECT_TRUE(list.Add("POS", vars));
+  EXPECT_EQ(list.rows().size(), 12u);
+  EXPECT_EQ(list.rows()[11], "POS");
+  EXPECT_EQ(list.table()[11], (WatchEntry{0x09, 0}));
+}
+
+TEST_F(WatchListTest, NameWithoutEntryShowsDashAndRowsBelowKeepTheirOwnValues) {
+  list.Add("POS", vars);
+  list.Add("nieznana", vars);
+  list.Add("krok", vars);
+  EXPECT_EQ(list.entryOfRow(0), 0);
+  EXPECT_EQ(list.entryOfRow(1), -1);
+  EXPECT_EQ(list.entryOfRow(2), 1);
+  WatchValues values{};
+  values[0] = 12.5f;
+  values[1] = 3.0f;
+  EXPECT_EQ(list.ValueTexts(values, 2, '.'), (std::vector<std::string>{"12.50", "—", "3.00"}));
+}
+
+TEST_F(WatchListTest, RemoveMovesRowsUpAndRebuildsRemoveAllKeepsTheTable) {
+  list.Add("POS", vars);
+  list.Add("VACT", vars);
+  list.Add("licznik", vars);
+  list.Remove(0, vars);
+  EXPECT_EQ(list.rows(), (std::vector<std::string>{"VACT", "licznik"}));
+  EXPECT_EQ(list.table()[0], (WatchEntry{11, 0}));
+  EXPECT_EQ(list.table()[1], (WatchEntry{0xFD, 0}));
+  list.Remove(0, vars);
+  EXPECT_FALSE(list.Remove(0, vars));  // the last row stays
+  list.RemoveAll();
+  EXPECT_EQ(list.rows(), std::vector<std::string>{""});
+  EXPECT_EQ(list.table()[0], (WatchEntry{0xFD, 0}));  // until the next rebuild
+}
+
+TEST_F(WatchListTest, RebuildFollowsTheVariablesOfTheLastCompile) {
+  list.Add("krok", vars);
+  VariableTable other;
+  other.Add("krok");
+  list.Rebuild(other);
+  EXPECT_EQ(list.table()[0], (WatchEntry{0xFD, 0}));
+  list.Rebuild(VariableTable{});
+  EXPECT_EQ(list.entryOfRow(0), -1);
+}
+
+TEST(FormatWatchValue, DecimalsSignificantDigitsAndSeparator) {
+  EXPECT_EQ(FormatWatchValue(1.5f, 2, ','), "1,50");
+  EXPECT_EQ(FormatWatchValue(1.5f, 0, '.'), "2");
+  EXPECT_EQ(FormatWatchValue(-3.25f, 3, '.'), "-3.250");
+  EXPECT_EQ(FormatWatchValue(123456.789f, 4, '.'), "123456.8000");
+  EXPECT_EQ(FormatWatchValue(12345678.0f, 2, '.'), "1.234568E+07");
+}
+
+TEST(LineTrail, KeepsTheLinesOfTheLastSecondMostRecentFirst) {
+  LineTrail t;
+  t.Visit(3, 0);
+  t.Visit(4, 400'000);
+  t.Visit(3, 800'000);
+  t.Visit(7, 900'000);
+  EXPECT_EQ(t.Lines(900'000), (std::vector<int>{7, 3, 4}));
+  EXPECT_EQ(t.Lines(1'500'000), (std::vector<int>{7, 3}));
+  EXPECT_TRUE(t.Lines(3'000'000).empty());
+}
+
+}  // namespace
+}  // namespace ktr
