@@ -121,6 +121,20 @@ TEST_F(DialogsTest, MenuEntriesInOrderWithSeparatorsAndCaptionsInBothLanguages) 
   EXPECT_EQ(entry("IFVAR")->text(), "Check register (IF A>B)");
 }
 
+// The editor clears and refills its menu before each popup.
+TEST_F(DialogsTest, MenuRefilledBeforeEachPopupHoldsEachEntryOnce) {
+  for (int i = 0; i < 3; ++i) {
+    menu.clear();
+    help->AddMenuEntries(&menu, &doc);
+  }
+  EXPECT_EQ(menu.actions().size(), 18);
+  SetCurrentLanguage(Language::English);
+  Q_EMIT menu.aboutToShow();
+  EXPECT_EQ(entry("HOME")->text(), "Homing");
+  entry("BRAKE")->trigger();
+  EXPECT_THAT(doc.lines, ElementsAre("L0", "BRAKE ", "L1", "L2"));
+}
+
 TEST_F(DialogsTest, EntriesWithoutDialogWriteAtOnce) {
   entry("BRAKE")->trigger();
   entry("ZEROPOS")->trigger();

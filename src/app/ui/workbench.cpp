@@ -22,6 +22,7 @@
 #include "link/ui/link_stack.h"
 #include "link/ui/tform_com.h"
 #include "protocol/config_chain.h"
+#include "params/ui/config_page_widget.h"
 #include "params/ui/config_pages.h"
 #include "params/ui/user_regs_page.h"
 #include "protocol/connection_caption.h"
@@ -303,6 +304,12 @@ ProgramWindows& Workbench::programWindows() {
     programWindows_ = std::make_unique<ProgramWindows>(main_.get());
     programWindows_->SetDocument([this]() -> EditorDocument* { return rerEvir_ ? &rerEvir_->document() : nullptr; });
     programWindows_->SetVariableSource([this] { return rerEvir_ ? rerEvir_->CompiledVariables() : std::vector<std::string>{}; });
+    // The ramp dialog's unit labels follow the unit chosen on the configuration page.
+    const auto unitText = [this](const char* per) {
+      const std::string u = configPages_ ? configPages_->widget().unit() : std::string();
+      return u.empty() ? QString() : QStringLiteral("[%1%2]").arg(QString::fromStdString(u), QLatin1String(per));
+    };
+    programWindows_->SetUnitSource([unitText] { return unitText("/s2"); }, [unitText] { return unitText("/s"); });
   }
   return *programWindows_;
 }

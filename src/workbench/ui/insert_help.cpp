@@ -106,7 +106,12 @@ void InsertHelp::AddMenuEntries(QMenu* menu, EditorDocument* doc) {
     const SnippetItem item = e.item;
     connect(action, &QAction::triggered, this, [this, item, doc] { Run(item, *doc); });
   }
-  connect(menu, &QMenu::aboutToShow, this, [menu] { Retranslate(menu); });
+  // A menu rebuilt before each popup gets its entries again, but one caption refresh.
+  static constexpr const char* kRefreshed = "ktrSnippetCaptions";
+  if (!menu->property(kRefreshed).toBool()) {
+    menu->setProperty(kRefreshed, true);
+    connect(menu, &QMenu::aboutToShow, this, [menu] { Retranslate(menu); });
+  }
 }
 
 void InsertHelp::Retranslate(QMenu* menu) {
