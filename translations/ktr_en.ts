@@ -496,6 +496,18 @@
     <context>
         <name>TFormCom</name>
         <message>
+            <source>Zapytania o stan i polecenia, na które sterownik nie odpowiedział</source>
+            <translation>Status polls and commands the controller did not answer</translation>
+        </message>
+        <message>
+            <source>Przy starcie programu połącz się ponownie tak, jak przy ostatnim połączeniu</source>
+            <translation>When the program starts, connect again the way it was last connected</translation>
+        </message>
+        <message>
+            <source>Połącz przy starcie</source>
+            <translation>Connect at start</translation>
+        </message>
+        <message>
             <location filename="../src/link/ui/tform_com.ui" line="14" />
             <source>Ustawienia połączenia </source>
             <translation>Connection settings </translation>
@@ -1401,6 +1413,10 @@ and back to channel C.</translation>
     <context>
         <name>ktr::MotionChart</name>
         <message>
+            <source>brak połączenia — dane nieaktualne</source>
+            <translation>no connection — data out of date</translation>
+        </message>
+        <message>
             <source>Wykres ruchu</source>
             <translation>Motion chart</translation>
         </message>
@@ -2172,6 +2188,39 @@ and back to channel C.</translation>
             <location filename="../src/workbench/ui/tthelp_setout.ui" line="42"/>
             <source>Anuluj</source>
             <translation>Cancel</translation>
+        </message>
+    </context>
+    <context>
+        <name>ktr::StatusHistoryWindow</name>
+        <message>
+            <source>Zamknij</source>
+            <translation>Close</translation>
+        </message>
+        <message>
+            <source>Wyczyść</source>
+            <translation>Clear</translation>
+        </message>
+        <message>
+            <source>Historia komunikatów</source>
+            <translation>Message history</translation>
+        </message>
+    </context>
+    <context>
+        <name>ktr::Workbench</name>
+        <message>
+            <source>Historia komunikatów</source>
+            <translation>Message history</translation>
+        </message>
+    </context>
+    <context>
+        <name>ktr::TFInfo</name>
+        <message>
+            <source>Nie można otworzyć pliku %1</source>
+            <translation>Cannot open the file %1</translation>
+        </message>
+        <message>
+            <source>Zamknij</source>
+            <translation>Close</translation>
         </message>
     </context>
     <context>

@@ -78,15 +78,6 @@ bool WriteCloseDown(AppConfig& config, const CloseDownState& state) {
   return ok;
 }
 
-int ChooseStoredPort(const std::vector<std::string>& ports, int storedIndex, const std::string& storedPath) {
-  if (!storedPath.empty()) {
-    auto it = std::find(ports.begin(), ports.end(), storedPath);
-    if (it != ports.end()) return static_cast<int>(it - ports.begin());
-  }
-  if (storedIndex >= 0 && storedIndex < static_cast<int>(ports.size())) return storedIndex;
-  return -1;
-}
-
 std::optional<std::string> FindExistingConfigIni() {
   namespace fs = std::filesystem;
   std::error_code ec;

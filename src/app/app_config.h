@@ -86,10 +86,6 @@ struct CloseDownState {
 // USB device number. DecimalPoint is not written. False if any write failed.
 bool WriteCloseDown(AppConfig& config, const CloseDownState& state);
 
-// The port to select at start: the stored name when it is still listed, else
-// the stored index when it is inside the list, else -1 (no selection).
-int ChooseStoredPort(const std::vector<std::string>& ports, int storedIndex, const std::string& storedPath);
-
 // An existing config.ini as the workbench finds it, for the command-line
 // tools: beside the running executable (portable use), else in the per-user
 // configuration folder ($XDG_CONFIG_HOME or ~/.config, "ktr-konfigurator").

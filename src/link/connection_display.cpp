@@ -39,24 +39,11 @@ const LinkStateLook& LookOf(LinkState state) {
   return kLooks[i < std::size(kLooks) ? i : 0];
 }
 
-std::string FormatSignificant(double v, int significant, int decimals) {
-  significant = std::clamp(significant, 1, 15);
-  decimals = std::clamp(decimals, 0, 15);
+std::string FormatVersion(float v) {
+  if (!std::isfinite(v)) return kNoVersion;
   char text[64];
-  if (!std::isfinite(v)) return "---";
-  const bool negative = v < 0;
-  // Fifteen digits drop the noise of the binary value (3.27f is
-  // 3.2699999809...), then the digit after the last kept one decides.
-  std::snprintf(text, sizeof text, "%.14e", std::fabs(v));
-  std::string digits;
-  digits += text[0];
-  digits.append(text + 2, 14);
-  const int exponent = std::atoi(std::strchr(text, 'e') + 1);
-  long long mantissa = std::atoll(digits.substr(0, std::size_t(significant)).c_str());
-  if (digits[std::size_t(significant)] >= '5') ++mantissa;
-  double rounded = double(mantissa) * std::pow(10.0, exponent - (significant - 1));
-  if (negative && mantissa != 0) rounded = -rounded;
-  std::snprintf(text, sizeof text, "%.*f", decimals, rounded);
+  // The float's nearest two-decimal text: 3.27f (3.2699999...) reads "3.27".
+  std::snprintf(text, sizeof text, "%.2f", double(v));
   return text;
 }
 
@@ -87,8 +74,8 @@ void ConnectionManager::ShowState(LinkState state) {
   }
   if (look.showsVersions) {
     const DeviceVersions v = versions_ ? versions_() : DeviceVersions{};
-    view_.hardwareLabel = FormatSignificant(v.hardware, 2, 2);
-    view_.firmwareLabel = FormatSignificant(v.firmware, 2, 2);
+    view_.hardwareLabel = FormatVersion(v.hardware);
+    view_.firmwareLabel = FormatVersion(v.firmware);
   }
   if (caption_) {
     if (state == LinkState::Connected) caption_(true);

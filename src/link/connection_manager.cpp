@@ -81,7 +81,9 @@ void ConnectionManager::Start(const LinkSettings& settings) {
   } else if (settings.serialComIndex >= 0 && settings.serialComIndex < int(ports.size())) {
     view_.portIndex = settings.serialComIndex;
   } else {
-    view_.portIndex = ports.empty() ? -1 : 0;
+    // An index the list no longer has selects nothing: "Połącz" then asks
+    // for a port rather than opening whichever port is first.
+    view_.portIndex = -1;
   }
   ChangeComType();
 
@@ -127,6 +129,8 @@ void ConnectionManager::CloseWindow() {
 }
 
 void ConnectionManager::Connect() {
+  // The health figures describe this connection, not the previous ones.
+  health_.Reset();
   if (view_.serialSelected) {
     if (serial_.isOpen()) serial_.close();
     ResetReceiver();

@@ -54,9 +54,8 @@ struct DeviceVersions {
   float hardware = 0;
 };
 
-// v rounded to `significant` digits (halves away from zero), written with
-// `decimals` decimals: FormatSignificant(3.27f, 2, 2) is "3.30".
-std::string FormatSignificant(double v, int significant, int decimals);
+// A version number as the window shows it: two decimals, 3.27 reads "3.27".
+std::string FormatVersion(float v);
 
 struct ConnectionView {
   bool serialSelected = false;        // comSerial checked, else comUSBHID

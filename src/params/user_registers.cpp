@@ -3,18 +3,30 @@
 #include <cmath>
 #include <limits>
 
+#include "protocol/poller.h"
 #include "protocol/requests_poll.h"
+#include "util/language.h"
 #include "util/le_bytes.h"
 
 namespace ktr {
 
 namespace {
 
-std::optional<std::uint16_t> ParseAddress(std::string_view text) {
-  std::optional<std::int32_t> v = ParseInt32Text(text);
-  if (!v || *v < 0 || *v > 0xFFFF) return std::nullopt;
-  return static_cast<std::uint16_t>(*v);
-}
+// Why a write is refused, after the quoted text the user typed.
+constexpr BiText kAddressNotANumber{": adres rejestru nie jest liczbą całkowitą",
+                                    ": the register address is not a whole number"};
+constexpr BiText kAddressOutOfRange{": adres rejestru poza zakresem 0..65535",
+                                    ": the register address is outside 0..65535"};
+constexpr BiText kNotANumber{": to nie jest liczba", ": not a number"};
+constexpr BiText kNotAnInteger{": to nie jest liczba całkowita", ": not a whole number"};
+constexpr BiText kWordRange{": WORD przyjmuje wartości 0..65535", ": WORD takes values 0..65535"};
+constexpr BiText kIntRange{": INT przyjmuje wartości -32768..32767", ": INT takes values -32768..32767"};
+constexpr BiText kDintRange{": DINT przyjmuje liczby całkowite -2147483648..2147483647",
+                            ": DINT takes whole numbers -2147483648..2147483647"};
+constexpr BiText kRealRange{": wartość poza zakresem REAL", ": value outside the REAL range"};
+constexpr BiText kNoType{": nie wybrano typu rejestru", ": no register type chosen"};
+
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 bool ValidRow(int row) { return row >= 1 && row <= kUserRegRows; }
 
@@ -42,25 +54,6 @@ std::optional<int> UserRegRowOfButton(std::string_view name) {
   int row = (a - '0') * 10 + (b - '0');
   if (!ValidRow(row)) return std::nullopt;
   return row;
-}
-
-UserRegisterPoll::UserRegisterPoll() {
-  for (int r = 1; r <= kUserRegRows; ++r) addresses_[r - 1] = static_cast<std::uint16_t>(DefaultUserRegAddress(r));
-}
-
-UserRegisterPoll::Result UserRegisterPoll::Build(const std::array<std::string, kUserRegRows>& texts) {
-  Result out;
-  for (int i = 0; i < kUserRegRows; ++i) {
-    std::optional<std::uint16_t> a = ParseAddress(texts[i]);
-    if (a) {
-      addresses_[i] = *a;
-      out.addressColours[i] = FieldColour::ButtonFace;
-    } else {
-      out.addressColours[i] = FieldColour::LightRed;
-    }
-  }
-  out.request = BuildUserRegRead(addresses_);
-  return out;
 }
 
 UserRegDisplay FormatUserRegSlot(std::span<const std::uint8_t, 4> slot, int typeIndex, int displayDecimals, char sep) {
@@ -103,16 +96,20 @@ std::optional<std::array<UserRegDisplay, kUserRegRows>> FormatUserRegReply(const
 
 UserRegWriteOutcome BuildUserRegisterWrite(std::string_view addressText, int typeIndex, std::string_view valueText) {
   UserRegWriteOutcome out;
-  std::optional<std::uint16_t> address = ParseAddress(addressText);
+  // The same address rule as the poll's, so a row either works both ways or
+  // is refused both ways.
+  std::optional<std::uint16_t> address = ParseUserRegAddress(addressText);
   if (!address) {
     out.status = UserRegWriteStatus::AddressInvalid;
     out.newValueColour = FieldColour::Window;
-    out.errorText = "'" + std::string(addressText) + "' is not a valid integer value";
+    const bool number = ParseInt32Text(addressText).has_value();
+    out.errorText = Quoted(addressText) + (number ? Tr(kAddressOutOfRange) : Tr(kAddressNotANumber));
     return out;
   }
-  auto refuse = [&] {
+  auto refuse = [&](const BiText& why) {
     out.status = UserRegWriteStatus::ValueInvalid;
     out.newValueColour = FieldColour::LightRed;
+    out.errorText = Quoted(valueText) + Tr(why);
     return out;
   };
   auto send = [&](Request r) {
@@ -123,22 +120,23 @@ UserRegWriteOutcome BuildUserRegisterWrite(std::string_view addressText, int typ
   };
   if (typeIndex == 3) {
     std::optional<double> v = ParseDecimalText(valueText);
-    if (!v || std::fabs(*v) > std::numeric_limits<float>::max()) return refuse();
+    if (!v) return refuse(kNotANumber);
+    if (std::fabs(*v) > std::numeric_limits<float>::max()) return refuse(kRealRange);
     return send(BuildUserRegWriteReal(*address, static_cast<float>(*v)));
   }
   std::optional<std::int32_t> v = ParseInt32Text(valueText);
-  if (!v) return refuse();
+  if (!v) return refuse(typeIndex == 2 && ParseDecimalText(valueText) ? kDintRange : kNotAnInteger);
   switch (typeIndex) {
     case 0:
-      if (*v < 0 || *v > 0xFFFF) return refuse();
+      if (*v < 0 || *v > 0xFFFF) return refuse(kWordRange);
       return send(BuildUserRegWrite(UserRegType::Word, *address, *v));
     case 1:
-      if (*v < -32768 || *v > 32767) return refuse();
+      if (*v < -32768 || *v > 32767) return refuse(kIntRange);
       return send(BuildUserRegWrite(UserRegType::Int, *address, *v));
     case 2:
       return send(BuildUserRegWrite(UserRegType::Dint, *address, *v));
     default:
-      return refuse();  // no type chosen
+      return refuse(kNoType);
   }
 }
 

@@ -36,23 +36,6 @@ int DefaultUserRegAddress(int row);
 // name ("Btn_SetValUserReg07" gives 7); nullopt for other names.
 std::optional<int> UserRegRowOfButton(std::string_view buttonName);
 
-// The poll request of the fourteen rows. A row whose address is not a number
-// (or no 16-bit address) turns light red and keeps asking for the last
-// address it had that was one, so the other rows go on updating.
-class UserRegisterPoll {
- public:
-  UserRegisterPoll();
-
-  struct Result {
-    Request request;
-    std::array<FieldColour, kUserRegRows> addressColours{};  // ButtonFace or LightRed
-  };
-  Result Build(const std::array<std::string, kUserRegRows>& addressTexts);
-
- private:
-  std::array<std::uint16_t, kUserRegRows> addresses_{};
-};
-
 // What a row's value field shows after a reply.
 struct UserRegDisplay {
   bool keepText = false;  // the row has no type: the old text stays
@@ -81,7 +64,7 @@ struct UserRegWriteOutcome {
   UserRegWriteStatus status = UserRegWriteStatus::ValueInvalid;
   Request request;
   FieldColour newValueColour = FieldColour::LightRed;  // ButtonFace when sent
-  std::string errorText;
+  std::string errorText;  // why nothing is sent, in the active language
 };
 // WORD takes 0..65535 and INT -32768..32767; a value outside its type is
 // refused like text that is not a number, rather than cut to 16 bits. REAL

@@ -42,7 +42,8 @@ std::optional<std::string> PositionText(float p, int dd, char sep) {
 }
 
 void StatusDisplay::Tick(const DeviceState& state, const DisplayInputs& in) {
-  if (in.link != LinkState::Connected) {
+  view_.stale = in.link != LinkState::Connected;
+  if (view_.stale) {
     view_.programStatusText = "----";
     view_.programStatusColour = colors::kLightGrey;
     return;

@@ -2,7 +2,8 @@
 // The main window's live display as a model. The window's DisplayData timer
 // (50 ms, always running) calls Tick(); the window then renders view().
 // Fields keep their last value when a tick does not touch them:
-//   - link not Connected: only Disp_ProgramStatus changes ("----", grey);
+//   - link not Connected: only Disp_ProgramStatus changes ("----", grey),
+//     and the view is marked stale;
 //   - manual page current: drive state (blinking for 5 and 7), velocity,
 //     position, encoder, lamps, current, analog input, Modbus activity and
 //     the manual buttons' enabled state;
@@ -29,6 +30,9 @@ struct DisplayInputs {
 };
 
 struct LiveDisplayView {
+  // No connection: the values below are the last ones received, no longer
+  // the drive's; the window shows them as such and disables the commands.
+  bool stale = true;
   std::string driveStateText;              // Disp_M1status
   Rgb driveStateColour = colors::kWindow;
   std::string speedText;                   // Disp_M1speed

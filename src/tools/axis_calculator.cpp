@@ -14,7 +14,13 @@ namespace {
 
 constexpr BiText kNotAnInteger{"nie jest poprawną liczbą całkowitą", "is not a valid integer value"};
 constexpr BiText kNotANumber{"nie jest poprawną liczbą", "is not a valid floating point value"};
-constexpr BiText kDivisionByZero{"Dzielenie przez zero", "Division by zero"};
+// Division by zero, naming the field that holds the zero.
+constexpr BiText kZeroRatioDivisor{"Dzielenie przez zero: drugi człon przełożenia nie może wynosić 0",
+                                   "Division by zero: the second number of the gear ratio cannot be 0"};
+constexpr BiText kZeroScrewPitch{"Dzielenie przez zero: skok śruby nie może wynosić 0",
+                                 "Division by zero: the screw pitch cannot be 0"};
+constexpr BiText kZeroWheelDiameter{"Dzielenie przez zero: średnica koła nie może wynosić 0",
+                                    "Division by zero: the wheel diameter cannot be 0"};
 
 std::string NotValid(const std::string& text, const BiText& what) { return "'" + text + "' " + Tr(what); }
 
@@ -130,7 +136,7 @@ AxisCalculatorResult AxisCalculator::Ok(const AxisCalculatorFields& fields, std:
     if (!mul) return fail(NotValid(fields.gearMul, kNotAnInteger));
     const auto div = ParseInt32Text(fields.gearDiv);
     if (!div) return fail(NotValid(fields.gearDiv, kNotAnInteger));
-    if (*div == 0) return fail(Tr(kDivisionByZero));
+    if (*div == 0) return fail(Tr(kZeroRatioDivisor));
     g = float(*mul) / float(*div);
   }
 
@@ -181,7 +187,7 @@ AxisCalculatorResult AxisCalculator::Ok(const AxisCalculatorFields& fields, std:
   if (linear) {
     const auto data = ParseDecimalText(fields.linearData);
     if (!data) return fail(NotValid(fields.linearData, kNotANumber));
-    if (*data == 0) return fail(Tr(kDivisionByZero));
+    if (*data == 0) return fail(Tr(IsDown(AxisCalcButton::Belt) ? kZeroWheelDiameter : kZeroScrewPitch));
     const float d = float(*data);
     const float k = IsDown(AxisCalcButton::Belt) ? 1.0f / (d * std::numbers::pi_v<float>) : 1.0f / d;
     G = g / k * f;

@@ -16,15 +16,17 @@ ConnectorSignal ProgramStartInput() {
 }
 
 Connector Inputs(std::vector<ConnectorSignal> signals) {
-  return {"Wejścia cyfrowe", "Digital inputs", std::move(signals)};
+  signals.push_back({"COM", "Wspólny zacisk wejść", "Common terminal of the inputs"});
+  return {"", "Wejścia cyfrowe", "Digital inputs", std::move(signals)};
 }
 
 Connector AnalogInput() {
-  return {"Wejście analogowe", "Analog input", {{"AIN (IN9)", "Wejście analogowe 0-10 V", "Analog input 0-10 V"}}};
+  return {"", "Wejście analogowe", "Analog input", {{"AIN (IN9)", "Wejście analogowe 0-10 V", "Analog input 0-10 V"}}};
 }
 
 Connector Outputs() {
-  return {"Wyjścia cyfrowe",
+  return {"",
+          "Wyjścia cyfrowe",
           "Digital outputs",
           {{"OUT1", "Włączane przy błędzie pozycji w trybie ERRMODE 2",
             "Switched on by a position error in mode ERRMODE 2"},
@@ -32,7 +34,8 @@ Connector Outputs() {
 }
 
 Connector DriveSignals() {
-  return {"Sygnały napędu",
+  return {"",
+          "Sygnały napędu",
           "Drive signals",
           {{"EN", "Zezwolenie - napęd włączony", "Enable - drive switched on"},
            {"DIR", "Kierunek ruchu", "Direction of motion"},
@@ -40,10 +43,13 @@ Connector DriveSignals() {
 }
 
 Connector Rs485() {
-  return {"RS485 (MODBUS-RTU)",
+  return {"",
           "RS485 (MODBUS-RTU)",
-          {{"RS485", "Port MODBUS-RTU slave, adres 1..32, 9600..921600 bit/s, 1 bit stopu, bez parzystości",
-            "MODBUS-RTU slave port, address 1..32, 9600..921600 bit/s, 1 stop bit, no parity"}}};
+          "RS485 (MODBUS-RTU)",
+          {{"A (D+)", "Port MODBUS-RTU slave, adres 1..32, 9600..921600 bit/s, 1 bit stopu, bez parzystości",
+            "MODBUS-RTU slave port, address 1..32, 9600..921600 bit/s, 1 stop bit, no parity"},
+           {"B (D-)", "Linia B magistrali RS485", "Line B of the RS485 bus"},
+           {"GND", "Masa interfejsu RS485", "Ground of the RS485 interface"}}};
 }
 
 ModelConnectors Ktr320() {
@@ -70,12 +76,23 @@ ModelConnectors PrxKtr() {
            Outputs(), DriveSignals(), Rs485()}};
 }
 
+// X1, X2 ... in order, pins 1, 2 ... in signal order.
+ModelConnectors Numbered(ModelConnectors m) {
+  int x = 1;
+  for (Connector& c : m.connectors) {
+    c.designation = "X" + std::to_string(x++);
+    int pin = 1;
+    for (ConnectorSignal& s : c.signals) s.pin = pin++;
+  }
+  return m;
+}
+
 }  // namespace
 
 std::optional<ModelConnectors> ConnectorsOf(std::string_view model) {
-  if (model == "KTR310") return Ktr310();
-  if (model == "KTR320") return Ktr320();
-  if (model == "PRX-KTR") return PrxKtr();
+  if (model == "KTR310") return Numbered(Ktr310());
+  if (model == "KTR320") return Numbered(Ktr320());
+  if (model == "PRX-KTR") return Numbered(PrxKtr());
   return std::nullopt;
 }
 

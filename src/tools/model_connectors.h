@@ -1,7 +1,9 @@
 #pragma once
 // The connector descriptions of the connector windows: for each model the
 // signals the workbench knows, grouped by connector, so a window can draw a
-// labelled diagram. Pin numbers are not known here and are not given.
+// labelled diagram. The designations (X1, X2 ...) and pin numbers are the
+// workbench's own numbering, in the order of the signals, and the windows
+// say so: the maker's pin assignment is in the controller's documentation.
 
 #include <optional>
 #include <string>
@@ -16,10 +18,12 @@ struct ConnectorSignal {
   std::string label;  // "IN7 (A)", "OUT1", "EN"
   std::string pl;     // what the signal does, Polish; empty for a plain signal
   std::string en;     // the same in English
+  int pin = 0;        // 1, 2 ... within the connector (the workbench's numbering)
   std::string Description(Language lang) const { return lang == Language::English ? en : pl; }
 };
 
 struct Connector {
+  std::string designation;  // "X1", "X2" ... (the workbench's numbering)
   std::string titlePl;
   std::string titleEn;
   std::vector<ConnectorSignal> signals;
@@ -31,6 +35,13 @@ struct ModelConnectors {
   std::string caption;  // window caption, "KTR310 - opis złącz"
   std::vector<Connector> connectors;
 };
+
+// The note a connector window shows about the numbering.
+inline constexpr BiText kConnectorNumberingNote{
+    "Oznaczenia złącz (X1, X2 ...) i numery pinów to numeracja przyjęta w programie, w kolejności sygnałów; "
+    "rozmieszczenie zacisków w sterowniku podaje jego dokumentacja.",
+    "Connector designations (X1, X2 ...) and pin numbers are the workbench's own numbering, in signal order; "
+    "the controller's documentation gives the terminals' actual layout."};
 
 // nullopt for a name that is none of the three models.
 std::optional<ModelConnectors> ConnectorsOf(std::string_view model);

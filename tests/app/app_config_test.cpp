@@ -168,16 +168,6 @@ TEST_F(ConfigFileTest, CloseDownWritesRowsCommunicationAndUsbButNotDecimals) {
   EXPECT_LT(text.find("[Communication]"), text.find("[Settings]"));
 }
 
-TEST(ChooseStoredPort, NameWinsWhileListedElseIndexElseNothing) {
-  const std::vector<std::string> ports{"/dev/ttyS0", "/dev/ttyUSB0", "/dev/ttyUSB1"};
-  EXPECT_EQ(ChooseStoredPort(ports, 0, "/dev/ttyUSB1"), 2);   // port moved in the list
-  EXPECT_EQ(ChooseStoredPort(ports, 1, "/dev/gone"), 1);      // name gone: index
-  EXPECT_EQ(ChooseStoredPort(ports, 1, ""), 1);               // older file without a name
-  EXPECT_EQ(ChooseStoredPort(ports, 3, ""), -1);              // index out of range
-  EXPECT_EQ(ChooseStoredPort(ports, -1, "/dev/gone"), -1);
-  EXPECT_EQ(ChooseStoredPort({}, 0, "/dev/ttyS0"), -1);
-}
-
 TEST(IniInt, LeadingIntegerRule) {
   struct Case {
     const char* text;

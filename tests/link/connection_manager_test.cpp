@@ -189,7 +189,7 @@ TEST_F(SerialConnectTest, ConnectedViewShowsVersionsAndLocksTheControls) {
   ConnectSerial();
   const ConnectionView& v = link.View();
   EXPECT_EQ(v.statusColour, (Rgb{175, 216, 135}));
-  EXPECT_EQ(v.firmwareLabel, "3.30");
+  EXPECT_EQ(v.firmwareLabel, "3.27");
   EXPECT_EQ(v.hardwareLabel, "1.00");
   EXPECT_FALSE(v.controls.serialRadio || v.controls.usbRadio || v.controls.portList || v.controls.baudList ||
                v.controls.searchButton || v.controls.connectButton);
@@ -436,6 +436,15 @@ TEST_F(PortListTest, ChoosingUsbClosesAnOpenSerialPort) {
   EXPECT_EQ(serial.sent.size(), sent);
 }
 
+TEST_F(PortListTest, StoredIndexOutsideTheListSelectsNoPortAndConnectOpensNothing) {
+  StartSerial({true, 7, "", 0});
+  EXPECT_EQ(link.View().portIndex, -1);
+  EXPECT_EQ(link.SelectedPortName(), "");
+  link.Connect();
+  EXPECT_FALSE(serial.isOpen());
+  EXPECT_EQ(link.State(), LinkState::PortClosed);
+}
+
 TEST_F(PortListTest, UsbChoiceDisablesTheSerialControls) {
   link.Start({false, 0, "", 0});
   EXPECT_EQ(link.CurrentTransport(), Transport::Hid);
@@ -491,31 +500,27 @@ TEST_F(PortListTest, StateTextsFollowTheLanguage) {
   EXPECT_EQ(Status(), "Disconnected");
 }
 
-struct FormatCase {
-  double value;
-  int significant;
-  int decimals;
+struct VersionCase {
+  float value;
   const char* text;
 };
 
-void PrintTo(const FormatCase& c, std::ostream* os) {
-  *os << c.value << " significant " << c.significant << " decimals " << c.decimals;
+class FormatVersionTable : public ::testing::TestWithParam<VersionCase> {};
+
+TEST_P(FormatVersionTable, TwoDecimalsOfTheNumberSent) {
+  EXPECT_EQ(FormatVersion(GetParam().value), GetParam().text);
 }
 
-class FormatSignificantTable : public ::testing::TestWithParam<FormatCase> {};
-
-TEST_P(FormatSignificantTable, RoundsToSignificantDigits) {
-  const FormatCase& c = GetParam();
-  EXPECT_EQ(FormatSignificant(c.value, c.significant, c.decimals), c.text);
-}
-
-INSTANTIATE_TEST_SUITE_P(Versions, FormatSignificantTable,
-                         ::testing::Values(FormatCase{3.27f, 2, 2, "3.30"}, FormatCase{3.27f, 3, 2, "3.27"},
-                                           FormatCase{1.0f, 2, 2, "1.00"}, FormatCase{2.25, 2, 2, "2.30"},
-                                           FormatCase{0.0, 2, 2, "0.00"}, FormatCase{12.5, 2, 2, "13.00"},
-                                           FormatCase{9.96, 2, 2, "10.00"}, FormatCase{-3.27, 2, 2, "-3.30"},
-                                           FormatCase{0.0456, 2, 2, "0.05"}),
-    ::ktr::test::PrintedName());
+INSTANTIATE_TEST_SUITE_P(Versions, FormatVersionTable,
+                         ::testing::Values(VersionCase{3.27f, "3.27"}, VersionCase{1.0f, "1.00"},
+                                           VersionCase{2.25f, "2.25"}, VersionCase{0.0f, "0.00"},
+                                           VersionCase{12.5f, "12.50"}, VersionCase{9.996f, "10.00"},
+                                           VersionCase{-3.27f, "-3.27"}, VersionCase{0.0456f, "0.05"}),
+                         [](const ::testing::TestParamInfo<VersionCase>& info) {
+                           std::string name = FormatVersion(info.param.value);
+                           for (char& c : name) if (c == '.' ) c = '_'; else if (c == '-') c = 'm';
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace ktr::test

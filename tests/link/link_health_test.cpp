@@ -74,5 +74,25 @@ TEST_F(LinkHealthTest, ConnectedLinkReportsCountsPeriodAndRoundTrip) {
   EXPECT_EQ(h.requestsTimedOut, 0u);
 }
 
+TEST_F(LinkHealthTest, UnansweredPollsAreCountedAndEachConnectStartsAfresh) {
+  ConnectSerial();
+  controller.answersPolls = false;
+  link.ResetHealth();
+  clock.advance(500);  // ten polls, none answered
+  EXPECT_EQ(link.Health().pollsUnanswered, 9u);  // the tenth may still be answered
+
+  controller.answersPolls = true;
+  clock.advance(500);
+  EXPECT_EQ(link.Health().pollsUnanswered, 10u);  // answered polls add nothing
+
+  link.Disconnect();
+  clock.advance(300);
+  link.Connect();
+  const LinkHealth h = link.Health();
+  EXPECT_EQ(h.pollsUnanswered, 0u);
+  EXPECT_EQ(h.framesReceived, 0u);
+  EXPECT_EQ(h.pollPeriod.samples, 0u);
+}
+
 }  // namespace
 }  // namespace ktr::test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "util/language.h"
+
 #include <vector>
 
 #include "util/le_bytes.h"
@@ -76,32 +78,13 @@ TEST(UserRegisterReply, FourteenSlotsInRowOrderAndShortRepliesRefused) {
   EXPECT_FALSE(FormatUserRegReply(m.data(), 56, types, 2, '.').has_value());
 }
 
-TEST(UserRegisterPollRequest, AddressesInRowOrderAndBadRowsKeepTheirLastAddress) {
-  UserRegisterPoll poll;
-  std::array<std::string, kUserRegRows> texts;
-  for (int r = 0; r < kUserRegRows; ++r) texts[r] = std::to_string(500 + r);
-  auto first = poll.Build(texts);
-  EXPECT_EQ(first.request.code(), 14);
-  EXPECT_EQ(first.request.length, 63u);
-  EXPECT_EQ(ReadU16(&first.request.bytes[1]), 500);
-  EXPECT_EQ(ReadU16(&first.request.bytes[27]), 513);
-  EXPECT_EQ(first.addressColours[0], FieldColour::ButtonFace);
-
-  texts[1] = "12a";
-  texts[2] = "70000";
-  auto second = poll.Build(texts);
-  EXPECT_EQ(second.addressColours[1], FieldColour::LightRed);
-  EXPECT_EQ(second.addressColours[2], FieldColour::LightRed);
-  EXPECT_EQ(ReadU16(&second.request.bytes[3]), 501);
-  EXPECT_EQ(ReadU16(&second.request.bytes[5]), 502);
-}
-
 struct WriteCase {
   const char* address;
   int type;
   const char* value;
   UserRegWriteStatus status;
   std::vector<std::uint8_t> bytes;  // the request's first bytes when sent
+  const char* why = "";             // the refusal's text (Polish)
 };
 
 void PrintTo(const WriteCase& c, std::ostream* os) {
@@ -126,9 +109,10 @@ TEST_P(UserRegisterWrite, TypedRequestOrRefusal) {
     }
     case UserRegWriteStatus::ValueInvalid:
       EXPECT_EQ(out.newValueColour, FieldColour::LightRed);
+      EXPECT_EQ(out.errorText, c.why);
       break;
     case UserRegWriteStatus::AddressInvalid:
-      EXPECT_FALSE(out.errorText.empty());
+      EXPECT_EQ(out.errorText, c.why);
       break;
   }
 }
@@ -141,15 +125,28 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteCase{"998", 2, "-123456789", S::Send, {142, 2, 0xE6, 0x03, 0xEB, 0x32, 0xA4, 0xF8}},
                       WriteCase{"4", 3, "1,5", S::Send, {142, 3, 4, 0, 0x00, 0x00, 0xC0, 0x3F}},
                       WriteCase{"4", 3, "1.5", S::Send, {142, 3, 4, 0, 0x00, 0x00, 0xC0, 0x3F}},
-                      // Out of the type's range: refused, not cut.
-                      WriteCase{"10", 0, "70000", S::ValueInvalid, {}}, WriteCase{"10", 0, "-1", S::ValueInvalid, {}},
-                      WriteCase{"10", 1, "32768", S::ValueInvalid, {}},
-                      WriteCase{"10", 1, "-32769", S::ValueInvalid, {}},
-                      WriteCase{"10", 2, "2147483648", S::ValueInvalid, {}},
-                      WriteCase{"10", 3, "1e39", S::ValueInvalid, {}}, WriteCase{"10", 2, "12a", S::ValueInvalid, {}},
-                      WriteCase{"10", -1, "5", S::ValueInvalid, {}}, WriteCase{"x", 0, "5", S::AddressInvalid, {}},
-                      WriteCase{"65536", 0, "5", S::AddressInvalid, {}}),
+                      // Out of the type's range: refused, not cut, and the refusal says why.
+                      WriteCase{"10", 0, "70000", S::ValueInvalid, {}, "'70000': WORD przyjmuje wartości 0..65535"},
+                      WriteCase{"10", 0, "-1", S::ValueInvalid, {}, "'-1': WORD przyjmuje wartości 0..65535"},
+                      WriteCase{"10", 1, "40000", S::ValueInvalid, {}, "'40000': INT przyjmuje wartości -32768..32767"},
+                      WriteCase{"10", 1, "-32769", S::ValueInvalid, {}, "'-32769': INT przyjmuje wartości -32768..32767"},
+                      WriteCase{"10", 2, "2147483648", S::ValueInvalid, {},
+                                "'2147483648': DINT przyjmuje liczby całkowite -2147483648..2147483647"},
+                      WriteCase{"10", 3, "1e39", S::ValueInvalid, {}, "'1e39': wartość poza zakresem REAL"},
+                      WriteCase{"10", 3, "abc", S::ValueInvalid, {}, "'abc': to nie jest liczba"},
+                      WriteCase{"10", 2, "12a", S::ValueInvalid, {}, "'12a': to nie jest liczba całkowita"},
+                      WriteCase{"10", -1, "5", S::ValueInvalid, {}, "'5': nie wybrano typu rejestru"},
+                      WriteCase{"x", 0, "5", S::AddressInvalid, {}, "'x': adres rejestru nie jest liczbą całkowitą"},
+                      WriteCase{"65536", 0, "5", S::AddressInvalid, {}, "'65536': adres rejestru poza zakresem 0..65535"}),
     ::ktr::test::PrintedName());
+
+TEST(UserRegisterWriteEnglish, RefusalsSayWhatIsWrongInEnglish) {
+  SetCurrentLanguage(Language::English);
+  EXPECT_EQ(BuildUserRegisterWrite("70000", 0, "1").errorText, "'70000': the register address is outside 0..65535");
+  EXPECT_EQ(BuildUserRegisterWrite("10", 0, "70000").errorText, "'70000': WORD takes values 0..65535");
+  EXPECT_EQ(BuildUserRegisterWrite("10", 1, "40000").errorText, "'40000': INT takes values -32768..32767");
+  SetCurrentLanguage(Language::Polish);
+}
 
 TEST(Retentive, ActionCodesComeFromTheSettings) {
   Request r = BuildRetentiveRequest(RetentiveAction::SaveToMemory, kDefaultRetentiveCodes);

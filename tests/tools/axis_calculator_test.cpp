@@ -184,7 +184,16 @@ INSTANTIATE_TEST_SUITE_P(
                     Status::NotFilled,
                     "'1.5' nie jest poprawną liczbą całkowitą"},
         FailureCase{
-            "RatioDivisorZero", {B::GearOn, B::Rotary}, "1", "0", "5", "1", Status::NotFilled, "Dzielenie przez zero"},
+            "RatioDivisorZero", {B::GearOn, B::Rotary}, "1", "0", "5", "1", Status::NotFilled,
+            "Dzielenie przez zero: drugi człon przełożenia nie może wynosić 0"},
+        FailureCase{"DiameterZero",
+                    {B::GearOff, B::Linear, B::Belt},
+                    "1",
+                    "1",
+                    "0,0",
+                    "1",
+                    Status::NotFilled,
+                    "Dzielenie przez zero: średnica koła nie może wynosić 0"},
         FailureCase{"PitchZero",
                     {B::GearOff, B::Linear, B::Screw},
                     "1",
@@ -192,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "0",
                     "1",
                     Status::NotFilled,
-                    "Dzielenie przez zero"},
+                    "Dzielenie przez zero: skok śruby nie może wynosić 0"},
         FailureCase{"DiameterNotANumber",
                     {B::GearOff, B::Linear, B::Belt},
                     "1",
@@ -221,7 +230,7 @@ TEST(AxisCalculatorOk, ErrorTextFollowsTheLanguage) {
   auto calc = Pressed({B::GearOn, B::Rotary});
   AxisCalculatorFields fields;
   fields.gearDiv = "0";
-  EXPECT_EQ(calc.Ok(fields, 32).error, "Division by zero");
+  EXPECT_EQ(calc.Ok(fields, 32).error, "Division by zero: the second number of the gear ratio cannot be 0");
   SetCurrentLanguage(Language::Polish);
 }
 

@@ -122,10 +122,12 @@ TEST(ModelConnectors, InputsCarryEachModelsEncoderAndSpecialFunctions) {
   const auto prx = ConnectorsOf("PRX-KTR");
   ASSERT_TRUE(k320 && k310 && prx);
   EXPECT_EQ(InputLabels(*k320),
-            (std::vector<std::string>{"IN1", "IN2", "IN3", "IN4", "IN5", "IN6", "IN7 (A)", "IN8 (B)", "IN9 (C)"}));
+            (std::vector<std::string>{"IN1", "IN2", "IN3", "IN4", "IN5", "IN6", "IN7 (A)", "IN8 (B)", "IN9 (C)",
+                                      "COM"}));
   EXPECT_EQ(InputLabels(*k310),
-            (std::vector<std::string>{"IN1", "IN2", "IN3", "IN4", "IN5 (A)", "IN6 (B)", "IN7 (C)"}));
-  EXPECT_EQ(InputLabels(*prx), (std::vector<std::string>{"IN1", "IN2", "IN3", "IN4 (R)", "IN5 (K1)", "IN6 (K2)"}));
+            (std::vector<std::string>{"IN1", "IN2", "IN3", "IN4", "IN5 (A)", "IN6 (B)", "IN7 (C)", "COM"}));
+  EXPECT_EQ(InputLabels(*prx),
+            (std::vector<std::string>{"IN1", "IN2", "IN3", "IN4 (R)", "IN5 (K1)", "IN6 (K2)", "COM"}));
 
   EXPECT_TRUE(HasConnector(*k320, "Analog input"));
   EXPECT_TRUE(HasConnector(*k310, "Analog input"));
@@ -137,6 +139,24 @@ TEST(ModelConnectors, InputsCarryEachModelsEncoderAndSpecialFunctions) {
   }
   EXPECT_EQ(k310->caption, "KTR310 - opis złącz");
   EXPECT_EQ(k320->caption, "KTR320 - opis złącz");
+}
+
+TEST(ModelConnectors, ConnectorsAreDesignatedInOrderAndPinsNumberedFromOne) {
+  for (const auto& name : ConnectorModels()) {
+    const auto m = ConnectorsOf(name);
+    ASSERT_TRUE(m) << name;
+    for (std::size_t c = 0; c < m->connectors.size(); ++c) {
+      EXPECT_EQ(m->connectors[c].designation, "X" + std::to_string(c + 1)) << name;
+      for (std::size_t s = 0; s < m->connectors[c].signals.size(); ++s)
+        EXPECT_EQ(m->connectors[c].signals[s].pin, int(s) + 1) << name << " " << m->connectors[c].signals[s].label;
+    }
+  }
+  const auto k320 = ConnectorsOf("KTR320");
+  const Connector& rs485 = k320->connectors.back();
+  EXPECT_EQ(rs485.designation, "X5");
+  ASSERT_EQ(rs485.signals.size(), 3u);
+  EXPECT_EQ(rs485.signals[1].label, "B (D-)");
+  EXPECT_EQ(rs485.signals[1].pin, 2);
 }
 
 TEST(ModelConnectors, EveryTextIsThereInBothLanguagesAndLabelsAreUnique) {

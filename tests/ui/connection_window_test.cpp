@@ -1,3 +1,4 @@
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -66,7 +67,11 @@ TEST_F(WorkbenchTest, FirstStartConnectsToTheSimulatorAndShowsLiveValues) {
   Ui::TFMain& ui = w.main().ui();
   // A first start offers the simulator: the menu's "Połącz" is all it takes.
   EXPECT_TRUE(com.comSim->isChecked());
-  EXPECT_EQ(com.ComboBox_ComName->currentText(), "Symulator");
+  // The simulator is a transport, not a port: no port, rate or search.
+  EXPECT_EQ(com.ComboBox_ComName->findText("Symulator"), -1);
+  EXPECT_FALSE(com.ComboBox_ComName->isEnabled());
+  EXPECT_FALSE(com.ComboBox_Baudrate->isEnabled());
+  EXPECT_FALSE(com.Btn_ComSearch->isEnabled());
   ui.CommConnect->trigger();
   advance(600);
 
@@ -76,7 +81,7 @@ TEST_F(WorkbenchTest, FirstStartConnectsToTheSimulatorAndShowsLiveValues) {
   EXPECT_FALSE(com.comUSBHID->isEnabled());
   EXPECT_FALSE(com.Btn_ComConnect->isEnabled());
   EXPECT_TRUE(com.Btn_Disconnect->isEnabled());
-  EXPECT_EQ(com.Label_FirmwareInfo->text(), "3.30");
+  EXPECT_EQ(com.Label_FirmwareInfo->text(), "3.27");
   EXPECT_TRUE(ui.ConnectionStatus->text().startsWith("Połączono z KTR320 ver.: 3.27")) << ui.ConnectionStatus->text().toStdString();
   EXPECT_TRUE(HasBackground(ui.ConnectionStatus, 0, 102, 153));
   EXPECT_FALSE(ui.Disp_M1status->text().trimmed().isEmpty());
@@ -112,6 +117,45 @@ TEST_F(WorkbenchTest, FirstStartConnectsToTheSimulatorAndShowsLiveValues) {
   AppConfig config(configPath());
   EXPECT_TRUE(config.ini().readBool("Communication", "Simulator", false));
   EXPECT_FALSE(config.SerialEnable());
+}
+
+TEST_F(WorkbenchTest, Rs485WithoutAPortAsksForOneInsteadOfOpeningAny) {
+  writeConfig("[Communication]\nSerialEnable=1\nSerialComName=5\n");
+  Workbench& w = start();
+  Ui::TFormCom& com = w.formCom().ui();
+  EXPECT_TRUE(com.comSerial->isChecked());
+  EXPECT_EQ(com.ComboBox_ComName->currentIndex(), -1);
+  w.main().ui().CommConnect->trigger();
+  advance(300);
+  EXPECT_EQ(w.main().ui().Label_Status->text().toStdString(), kChoosePortText.pl);
+  EXPECT_TRUE(w.formCom().isVisible());
+  QTest::mouseClick(com.Btn_ComConnect, Qt::LeftButton);
+  EXPECT_EQ(com.Edit_ConnectStatus->text(), "Wybierz port COM");
+  EXPECT_NE(w.link().State(), LinkState::PortOpen);
+  w.formCom().close();
+}
+
+TEST_F(WorkbenchTest, StartOptionsAndConnectAtStartBringTheLinkUp) {
+  {
+    Workbench& w = start();
+    ASSERT_TRUE(w.StartLink({true, "", 0}));  // --simulator
+    advance(600);
+    EXPECT_EQ(w.link().State(), LinkState::Connected);
+    EXPECT_TRUE(w.formCom().simulatorChosen());
+    EXPECT_FALSE(w.StartLink({false, "/dev/ttyX", 12345}));  // --baud the link does not offer
+    w.formCom().ui().Cb_ConnectAtStart->setChecked(true);
+    w.main().close();
+  }
+  AppConfig config(configPath());
+  EXPECT_TRUE(config.ini().readBool("Communication", "ConnectAtStart", false));
+  workbench_.reset();
+
+  Workbench& again = start();
+  EXPECT_TRUE(again.formCom().ui().Cb_ConnectAtStart->isChecked());
+  EXPECT_EQ(again.link().State(), LinkState::PortClosed);
+  ASSERT_TRUE(again.StartLink());  // no option: the stored link, since the box is ticked
+  advance(600);
+  EXPECT_EQ(again.link().State(), LinkState::Connected);
 }
 
 TEST_F(WorkbenchTest, EnglishConnectionWindowShowsStateTextsInEnglish) {

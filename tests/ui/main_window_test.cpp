@@ -1,4 +1,8 @@
 #include <QComboBox>
+#include <QDialog>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QTextBrowser>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -6,6 +10,8 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include "app/ui/link_label.h"
+#include "app/ui/status_history_window.h"
 #include "app/ui/tf_info.h"
 #include "app/ui/tf_main.h"
 #include "app/ui/tf_settings.h"
@@ -129,6 +135,50 @@ TEST_F(WorkbenchTest, AboutBoxShowsFiveLinesEveryTime) {
     EXPECT_FALSE(w.info().isVisible());
   }
   EXPECT_EQ(w.info().ui().Label_Company->text(), "KTR Motion");
+}
+
+TEST_F(WorkbenchTest, AboutLinkShowsTheReadmeInsideTheProgram) {
+  Workbench& w = start();
+  w.ShowAbout();
+  const QUrl target = w.info().ui().Label_WWW->target();
+  ASSERT_TRUE(target.isLocalFile()) << target.toString().toStdString();
+  QTest::mouseClick(w.info().ui().Label_WWW, Qt::LeftButton);
+  QDialog* readme = w.info().readmeWindow();
+  ASSERT_NE(readme, nullptr);
+  EXPECT_TRUE(readme->isVisible());
+  auto* text = readme->findChild<QTextBrowser*>("Text_Readme");
+  ASSERT_NE(text, nullptr);
+  EXPECT_TRUE(text->toPlainText().contains("KTR")) << text->toPlainText().left(200).toStdString();
+  readme->close();
+  w.info().close();
+}
+
+TEST_F(WorkbenchTest, StatusResultsStayReadableInTheHistoryAfterTheLineClears) {
+  Workbench& w = start();
+  w.Show();
+  Ui::TFMain& ui = w.main().ui();
+  w.statusLine().Show("Ustawienia zapisane w sterowniku");
+  w.statusLine().Show("Brak odpowiedzi sterownika");
+  w.statusLine().MessageReceived();
+  advance(3100);
+  EXPECT_EQ(ui.Label_Status->text(), "...");  // the 3 s clear stays
+
+  QTest::mouseClick(ui.Label_Status, Qt::LeftButton);
+  StatusHistoryWindow& history = w.statusHistoryWindow();
+  ASSERT_TRUE(history.isVisible());
+  ASSERT_EQ(history.list()->count(), 2);
+  const QListWidgetItem* newest = history.list()->item(0);
+  EXPECT_TRUE(newest->text().endsWith("  Brak odpowiedzi sterownika")) << newest->text().toStdString();
+  EXPECT_TRUE(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d  ").match(newest->text()).hasMatch());
+  EXPECT_EQ(newest->foreground().color(), QColor(190, 0, 0));
+  EXPECT_EQ(history.list()->item(1)->foreground().color(), QColor(0, 110, 0));
+
+  // A result that comes while the window is open shows at once.
+  w.statusLine().Show("Rejestr użytkownika zapisany");
+  EXPECT_EQ(history.list()->count(), 3);
+  QTest::mouseClick(history.findChild<QPushButton*>("Btn_ClearHistory"), Qt::LeftButton);
+  EXPECT_EQ(history.list()->count(), 0);
+  history.close();
 }
 
 TEST_F(WorkbenchTest, EnglishFromTheMenuAndPolishAgainWhenTheMainWindowIsShown) {

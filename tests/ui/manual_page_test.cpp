@@ -20,6 +20,7 @@
 #include <string>
 
 #include "app/ui/tf_main.h"
+#include "link/connection_manager.h"
 #include "link/ui/link_stack.h"
 #include "link/ui/tform_com.h"
 #include "protocol/request.h"
@@ -427,6 +428,49 @@ TEST_F(ManualPageTest, ChartExportThatCannotBeWrittenIsReported) {
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(boxes_[0].rfind("Eksport wykresu: Nie udało się zapisać pliku", 0), 0u) << boxes_[0];
   EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(ManualPageTest, ChartExportNamedWithoutExtensionGetsCsv) {
+  Connected();
+  MotionChart& chart = workbench_->manualPage().chart();
+  chart.SetFileChooser([&](const QString&) { return QDir(dir_.path()).filePath("profil"); });
+  Click(chart.findChild<QPushButton*>("Btn_ChartExport"));
+  EXPECT_TRUE(QFile::exists(QDir(dir_.path()).filePath("profil.csv")));
+  EXPECT_FALSE(QFile::exists(QDir(dir_.path()).filePath("profil")));
+}
+
+TEST_F(ManualPageTest, WithoutConnectionValuesAreStaleAndCommandsSayWhyTheyAreOff) {
+  Connected();
+  Command(2, 0, "200");
+  advance(1000);
+  const QString ownTip = ui().Btn_EnableON->toolTip();
+  ASSERT_TRUE(ui().Btn_MSTOP->isEnabled());
+  ASSERT_FALSE(workbench_->manualPage().chart().stale());
+
+  ui().CommDisconnect->trigger();
+  advance(300);
+  for (QLineEdit* e : {ui().Disp_M1status, ui().Disp_M1speed, ui().Disp_M1pos, ui().Disp_Xenc1, ui().Disp_Enc1Val})
+    EXPECT_EQ(e->text(), "—") << e->objectName().toStdString();
+  EXPECT_TRUE(HasBackground(ui().Disp_M1status, 211, 211, 211));
+  EXPECT_EQ(ui().OUT_EN->color(), QColor(211, 211, 211));  // was lit
+  EXPECT_EQ(ui().IN1->color(), QColor(211, 211, 211));
+  EXPECT_TRUE(workbench_->manualPage().chart().stale());
+  for (QPushButton* b : {ui().Btn_MSTOP, ui().Btn_EnableON, ui().Btn_SetValue2, ui().Btn_JOG_Plus, ui().Btn_IN3}) {
+    EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_EQ(b->toolTip(), "Brak połączenia ze sterownikiem") << b->objectName().toStdString();
+  }
+  // A click on a disabled button sends nothing.
+  const std::uint64_t sent = workbench_->link().Manager().Health().framesSent;
+  Click(ui().Btn_MSTOP);
+  EXPECT_EQ(workbench_->link().Manager().Health().framesSent, sent);
+
+  ui().CommConnect->trigger();
+  advance(600);
+  EXPECT_TRUE(ui().Btn_MSTOP->isEnabled());
+  EXPECT_EQ(ui().Btn_EnableON->toolTip(), ownTip);
+  EXPECT_NE(ui().Disp_M1speed->text(), "—");
+  EXPECT_EQ(ui().OUT_EN->color(), QColor(165, 255, 0));
+  EXPECT_FALSE(workbench_->manualPage().chart().stale());
 }
 
 TEST_F(ManualPageTest, FoldedChartGivesUpItsSpaceAndStopsDrawing) {

@@ -27,7 +27,7 @@
 #include "protocol/ui/lamp.h"
 #include "tools/recording_link.h"
 #include "tools/ui/connector_window.h"
-#include "tools/ui/drive_tab_target.h"
+#include "tools/drive_tab_target.h"
 #include "tools/ui/tf_axis_config.h"
 #include "tools/ui/tf_dev_info.h"
 #include "tools/ui/tf_enc_test.h"
@@ -294,11 +294,15 @@ TEST(ConnectorWindowTest, DrawsEveryConnectorOfTheModelWithItsSignals) {
     for (std::size_t i = 0; i < expected->connectors.size(); ++i) {
       auto* box = window.findChild<QGroupBox*>(QStringLiteral("Connector_%1").arg(i));
       ASSERT_NE(box, nullptr) << model << " " << i;
-      EXPECT_EQ(box->title().toStdString(), expected->connectors[i].titlePl);
+      EXPECT_EQ(box->title().toStdString(), expected->connectors[i].designation + "  " + expected->connectors[i].titlePl);
       QStringList shown;
       for (const QLabel* l : box->findChildren<QLabel*>()) shown << l->text();
       for (const ConnectorSignal& s : expected->connectors[i].signals) {
         EXPECT_TRUE(shown.contains(QString::fromStdString(s.label))) << model << " " << s.label;
+        // Each pin drawn with its number.
+        auto* pin = box->findChild<QLabel*>(QStringLiteral("Pin_%1_%2").arg(i).arg(s.pin));
+        ASSERT_NE(pin, nullptr) << model << " " << s.label;
+        EXPECT_EQ(pin->text(), QString::number(s.pin));
         if (!s.pl.empty()) {
           EXPECT_TRUE(shown.contains(QString::fromStdString(s.pl))) << model << " " << s.pl;
         }
@@ -323,11 +327,12 @@ TEST(ConnectorWindowTest, SwitchesItsTextsWithTheLanguage) {
     QEvent change(QEvent::LanguageChange);
     QCoreApplication::sendEvent(&window, &change);
     EXPECT_EQ(window.windowTitle(), "KTR320 - connector description");
-    EXPECT_EQ(window.findChild<QGroupBox*>("Connector_0")->title(), "Digital inputs");
+    EXPECT_EQ(window.findChild<QGroupBox*>("Connector_0")->title(), "X1  Digital inputs");
+    EXPECT_TRUE(window.findChild<QLabel*>("Label_NumberingNote")->text().startsWith("Connector designations"));
   }
   QEvent change(QEvent::LanguageChange);
   QCoreApplication::sendEvent(&window, &change);
-  EXPECT_EQ(window.findChild<QGroupBox*>("Connector_0")->title(), "Wejścia cyfrowe");
+  EXPECT_EQ(window.findChild<QGroupBox*>("Connector_0")->title(), "X1  Wejścia cyfrowe");
 }
 
 // ---------------------------------------------------------------- jog window

@@ -122,6 +122,10 @@ TEST_P(UserRegRefusedWrites, TurnLightRedAndSendNothing) {
   advance(3100);  // let the status line clear
   Write(2, "60", c.type, c.value);
   EXPECT_TRUE(LightRed(page().newValueField(2))) << c.name;
+  // The field's hover text and the status line say what is wrong.
+  const QString why = page().newValueField(2)->toolTip();
+  EXPECT_TRUE(why.startsWith(QString("'%1': ").arg(c.value))) << c.name << ": " << why.toStdString();
+  EXPECT_EQ(ui().Label_Status->text(), why) << c.name;
   EXPECT_FALSE(SawStatus("Rejestr użytkownika zapisany", 500)) << c.name;
   EXPECT_EQ(sim().userWord(60), 4242) << c.name;
   EXPECT_EQ(sim().userWord(61), 0) << c.name;
@@ -140,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(UserRegsPageTest, AddressThatIsNoNumberShowsAnErrorAndIsMarkedInThePoll) {
   Connected();
   Write(7, "abc", 0, "5");
-  EXPECT_EQ(boxes_, (std::vector<std::string>{"KTR-KONFIGURATOR: 'abc' is not a valid integer value"}));
+  EXPECT_EQ(boxes_, (std::vector<std::string>{"KTR-KONFIGURATOR: 'abc': adres rejestru nie jest liczbą całkowitą"}));
   advance(200);
   EXPECT_TRUE(LightRed(page().addressField(7)));
   EXPECT_TRUE(ButtonFace(page().addressField(6)));
@@ -167,6 +171,23 @@ TEST_F(UserRegsPageTest, ValuesFollowTheRowsTypeAndFreezeOffThePage) {
   ui().PageControl1->setCurrentWidget(ui().Page_UserRegs);
   advance(200);
   EXPECT_EQ(page().actualValueField(1)->text(), "7");
+}
+
+TEST_F(UserRegsPageTest, WithoutConnectionValuesGoAndButtonsSayWhy) {
+  Connected();
+  advance(300);
+  ASSERT_NE(page().actualValueField(1)->text(), "—");
+  ui().CommDisconnect->trigger();
+  advance(300);
+  EXPECT_EQ(page().actualValueField(1)->text(), "—");
+  for (QPushButton* b : {page().writeButton(1), page().writeButton(14), ui().Btn_UserRegRetentSave}) {
+    EXPECT_FALSE(b->isEnabled());
+    EXPECT_EQ(b->toolTip(), "Brak połączenia ze sterownikiem");
+  }
+  ui().CommConnect->trigger();
+  advance(600);
+  EXPECT_TRUE(page().writeButton(1)->isEnabled());
+  EXPECT_NE(page().actualValueField(1)->text(), "—");
 }
 
 TEST_F(UserRegsPageTest, NumberFieldsDiscardOtherKeys) {

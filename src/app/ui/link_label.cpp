@@ -23,7 +23,12 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
   QLabel::mouseReleaseEvent(event);
   const QUrl url = target_.isValid() ? target_ : QUrl::fromUserInput(text());
   Q_EMIT activated(url);
-  if (url.isValid()) QDesktopServices::openUrl(url);
+  if (!url.isValid()) return;
+  if (opener_) {
+    opener_(url);
+  } else {
+    QDesktopServices::openUrl(url);
+  }
 }
 
 }  // namespace ktr

@@ -6,6 +6,12 @@
 #include <QShowEvent>
 #include <QFileInfo>
 #include <QUrl>
+#include <QDesktopServices>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QVBoxLayout>
 
 #include "app/about_text.h"
 #include "ui_tf_info.h"
@@ -32,11 +38,53 @@ TFInfo::TFInfo(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TFIn
   ui_->Label_WWW->setText(QString::fromUtf8(kProjectReference));
   const QString readme = LocateReadme();
   if (!readme.isEmpty()) ui_->Label_WWW->setTarget(QUrl::fromLocalFile(readme));
+  // The README opens inside the program: no browser or Markdown viewer
+  // needs to be installed for it.
+  ui_->Label_WWW->setOpener([this](const QUrl& url) {
+    if (url.isLocalFile()) {
+      ShowReadme(url.toLocalFile());
+    } else {
+      QDesktopServices::openUrl(url);
+    }
+  });
   connect(ui_->Btn_CloseInfo, &QPushButton::clicked, this, &QDialog::accept);
   FillTexts();
 }
 
 TFInfo::~TFInfo() = default;
+
+void TFInfo::ShowReadme(const QString& path) {
+  if (!readme_) {
+    readme_ = new QDialog(this);
+    readme_->setObjectName(QStringLiteral("TFReadme"));
+    auto* layout = new QVBoxLayout(readme_);
+    auto* browser = new QTextBrowser(readme_);
+    browser->setObjectName(QStringLiteral("Text_Readme"));
+    browser->setOpenExternalLinks(true);
+    layout->addWidget(browser, 1);
+    auto* close = new QPushButton(tr("Zamknij"), readme_);
+    close->setObjectName(QStringLiteral("Btn_CloseReadme"));
+    auto* row = new QHBoxLayout();
+    row->addStretch(1);
+    row->addWidget(close);
+    layout->addLayout(row);
+    connect(close, &QPushButton::clicked, readme_, &QDialog::accept);
+    readme_->resize(760, 560);
+  }
+  auto* browser = readme_->findChild<QTextBrowser*>(QStringLiteral("Text_Readme"));
+  QFile file(path);
+  if (file.open(QIODevice::ReadOnly)) {
+    // Pictures the README names are found beside it.
+    browser->setSearchPaths({QFileInfo(path).absolutePath()});
+    browser->document()->setBaseUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath() + QLatin1Char('/')));
+    browser->setMarkdown(QString::fromUtf8(file.readAll()));
+  } else {
+    browser->setPlainText(tr("Nie można otworzyć pliku %1").arg(QDir::toNativeSeparators(path)));
+  }
+  readme_->setWindowTitle(QFileInfo(path).fileName());
+  readme_->show();
+  readme_->raise();
+}
 
 void TFInfo::FillTexts() {
   QStringList lines;

@@ -17,6 +17,9 @@ class TFInfo : public QDialog {
   ~TFInfo() override;
 
   Ui::TFInfo& ui() { return *ui_; }
+  // The README in a window of the program, Markdown rendered.
+  void ShowReadme(const QString& path);
+  QDialog* readmeWindow() const { return readme_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -26,6 +29,7 @@ class TFInfo : public QDialog {
   void FillTexts();
 
   std::unique_ptr<Ui::TFInfo> ui_;
+  QDialog* readme_ = nullptr;
 };
 
 // The README the about box points at: beside the program or in the source

@@ -16,10 +16,18 @@ namespace ktr {
 class TFMain : public QMainWindow {
   Q_OBJECT
  public:
+  // Tallest first height: 1366x768 minus a task bar (28) and a title bar (30)
+  // leaves 710; smaller screens get what their work area leaves.
+  static constexpr int kInitialHeightMax = 710;
+  static constexpr int kTitleBarAllowance = 32;
+
   explicit TFMain(QWidget* parent = nullptr);
   ~TFMain() override;
 
   Ui::TFMain& ui() { return *ui_; }
+  // Client width 572 (wider when a page needs it), as tall as the contents
+  // want but no taller than the screen's work area leaves for the window.
+  void FitToScreen();
 
  Q_SIGNALS:
   // Shown by a call to show() (not by restoring a minimised window).

@@ -5,13 +5,18 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QStandardPaths>
+#include <QTime>
+#include <QToolButton>
 
 #include "link/connection_manager.h"
 #include "link/null_ports.h"
 #include "app/ui/tf_info.h"
 #include "app/ui/tf_main.h"
+#include "app/ui/status_history_window.h"
 #include "app/ui/tf_settings.h"
 #include "app/ui/window_order.h"
 #include "link/ui/link_stack.h"
@@ -98,6 +103,10 @@ Workbench::Workbench(std::string configPath, WorkbenchPlatform platform)
   link_->SetStatusText([this](const std::string& text) { statusLine_->Show(text); });
   link_->SetVersionSource([this] { return std::pair{state_.firmwareVersion(), state_.hardwareVersion()}; });
   link_->SetConnectionCaption([this](bool connected) { ShowCaption(connected); });
+  link_->SetAskForPort([this] {
+    statusLine_->Show(Tr(kChoosePortText));
+    if (main_ && link_->window()) ShowConnectionWindow();
+  });
 }
 
 Workbench::~Workbench() {
@@ -119,9 +128,25 @@ void Workbench::CreateWindows() {
 void Workbench::CreateMain() {
   main_ = std::make_unique<TFMain>();
   Ui::TFMain& ui = main_->ui();
-  statusLine_->setOnChanged([label = QPointer<QLabel>(ui.Label_Status)](const std::string& text) {
-    if (label) label->setText(QString::fromStdString(text));
+  statusLine_->setOnChanged([this, label = QPointer<QLabel>(ui.Label_Status)](const std::string& text) {
+    // Every result also goes to the history the status line opens, with the
+    // time it came; the line itself still clears after 3 s.
+    statusHistory_.Add(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")).toStdString(), text);
+    if (historyWindow_ && historyWindow_->isVisible()) historyWindow_->Refresh();
+    if (!label) return;
+    label->setText(QString::fromStdString(text));
+    const Rgb c = ToneColour(ToneOfStatusText(text));
+    label->setStyleSheet(QStringLiteral("color: rgb(%1, %2, %3);").arg(c.r).arg(c.g).arg(c.b));
   });
+  historyWindow_ = new StatusHistoryWindow(statusHistory_, main_.get());
+  auto* historyButton = new QToolButton(ui.centralwidget);
+  historyButton->setObjectName(QStringLiteral("Btn_StatusHistory"));
+  historyButton->setAutoRaise(true);
+  historyButton->setArrowType(Qt::UpArrow);
+  ui.Layout_BottomBar->insertWidget(0, historyButton);
+  connect(historyButton, &QToolButton::clicked, this, [this] { ShowStatusHistory(); });
+  ui.Label_Status->installEventFilter(this);
+  ui.Label_Status->setCursor(Qt::PointingHandCursor);
   ShowCaption(false);
 
   displayDecimals_ = config_.DecimalPoint();
@@ -150,6 +175,7 @@ void Workbench::CreateMain() {
         ShowMessageBox(text, caption, MessageIcon::Warning);
       },
       main_.get());
+  userRegsPage_->SetStatusText([this](const std::string& text) { statusLine_->Show(text); });
   configPages_ = new ConfigPages(
       ui, link_->Sender(), state_, dispatcher_->chains(),
       [this](const std::string& text, const std::string& caption, MessageIcon icon) {
@@ -193,7 +219,16 @@ void Workbench::CreateFormCom() {
                                 // without hardware is one "Połącz" away from a live workbench.
                                 firstStart_ || config_.ini().readBool("Communication", "Simulator", false),
                                 config_.SerialEnable(), config_.SerialComName(), config_.SerialComPath()};
-  link_->CreateWindow(main_.get(), stored, main_->ui().Cb_HidDevNum->currentIndex());
+  TFormCom* window = link_->CreateWindow(main_.get(), stored, main_->ui().Cb_HidDevNum->currentIndex());
+  window->setConnectAtStart(config_.ini().readBool("Communication", "ConnectAtStart", false));
+  connect(window, &TFormCom::connectAtStartToggled, this,
+          [this](bool on) { config_.ini().writeBool("Communication", "ConnectAtStart", on); });
+}
+
+bool Workbench::StartLink(const LinkStartRequest& request) {
+  if (request.any()) return link_->ConnectTo(request);
+  if (link_->window() && link_->window()->connectAtStart()) link_->Connect();
+  return true;
 }
 
 TFormCom& Workbench::formCom() { return *link_->window(); }
@@ -323,6 +358,8 @@ bool Workbench::OpenProgramInEditor(const std::string& path) {
 }
 
 void Workbench::Show() {
+  // The pages are filled by now; size the window to them and the screen.
+  main_->FitToScreen();
   main_->show();
 }
 
@@ -336,6 +373,21 @@ void Workbench::ShowConnectionWindow() {
 void Workbench::ShowAbout() {
   info_->open();
   info_->raise();
+}
+
+void Workbench::ShowStatusHistory() {
+  historyWindow_->Refresh();
+  historyWindow_->show();
+  historyWindow_->raise();
+  historyWindow_->activateWindow();
+}
+
+bool Workbench::eventFilter(QObject* watched, QEvent* event) {
+  if (main_ && watched == main_->ui().Label_Status && event->type() == QEvent::MouseButtonRelease) {
+    ShowStatusHistory();
+    return true;
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 void Workbench::ShowSettings() {
@@ -358,6 +410,18 @@ void Workbench::SelectLanguage(int index) {
     QCoreApplication::removeTranslator(&translator_);
     translatorInstalled_ = false;
   }
+  // Qt's own texts (file dialogs, "OK"/"Cancel", context menus) are English
+  // in the library; Polish comes from Qt's translation of itself.
+  if (index == 0) {
+    if (!qtBaseInstalled_ && qtBaseTranslator_.load(QLocale(QLocale::Polish), QStringLiteral("qtbase"),
+                                                      QStringLiteral("_"),
+                                                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+      qtBaseInstalled_ = QCoreApplication::installTranslator(&qtBaseTranslator_);
+    }
+  } else if (qtBaseInstalled_) {
+    QCoreApplication::removeTranslator(&qtBaseTranslator_);
+    qtBaseInstalled_ = false;
+  }
   // Qt posts the retranslation to every window; delivering it now means the
   // whole workbench speaks the new language before this call returns.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
@@ -368,6 +432,11 @@ void Workbench::SelectLanguage(int index) {
 void Workbench::RefreshLanguageTexts() {
   if (!main_) return;
   Ui::TFMain& ui = main_->ui();
+  if (auto* history = ui.centralwidget->findChild<QToolButton*>(QStringLiteral("Btn_StatusHistory"))) {
+    const QString tip = tr("Historia komunikatów");
+    history->setToolTip(tip);
+    ui.Label_Status->setToolTip(tip);
+  }
   ui.Action_LangPolish->setChecked(language_ == 0);
   ui.Action_LangEnglish->setChecked(language_ == 1);
   ShowCaption(link_->State() == LinkState::Connected && !state_.modelName.empty());
@@ -396,6 +465,7 @@ void Workbench::DisplayTick() {
   in.reducedCurrentText = configPages_->ReducedCurrentText();
   display_.Tick(state_, in);
   manualPage_->Render(display_.view());
+  userRegsPage_->SetLinkReachable(!display_.view().stale);
 }
 
 MainPage Workbench::CurrentPage() const {

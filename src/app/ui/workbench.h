@@ -14,10 +14,12 @@
 
 #include "app/app_config.h"
 #include "link/hid_device.h"
+#include "link/ui/link_start.h"
 #include "link/serial_port.h"
 #include "protocol/dispatcher.h"
 #include "protocol/poller.h"
 #include "protocol/status_display.h"
+#include "protocol/status_history.h"
 #include "util/timer.h"
 
 namespace ktr {
@@ -32,6 +34,7 @@ class MotionTraceTap;
 class TFMain;
 class TFInfo;
 class TFSettings;
+class StatusHistoryWindow;
 class TFRerEvir;
 class ProgramWindows;
 class TFormCom;
@@ -65,6 +68,10 @@ class Workbench : public QObject, public DispatchHooks, public PollSource {
   // until Show().
   void CreateWindows();
   void Show();
+  // After Show: connects to the link named on the command line, else, when
+  // "Połącz przy starcie" is ticked, to the stored one. False when the
+  // request names a baud rate the link does not offer.
+  bool StartLink(const LinkStartRequest& request = {});
 
   // Window creation, called in order by CreateWindows.
   void CreateMain();
@@ -117,6 +124,10 @@ class Workbench : public QObject, public DispatchHooks, public PollSource {
   void ShowConnectionWindow();
   void ShowAbout();
   void ShowSettings();
+  // The status line's recent results ("Historia komunikatów").
+  void ShowStatusHistory();
+  const StatusHistory& statusHistory() const { return statusHistory_; }
+  StatusHistoryWindow& statusHistoryWindow() { return *historyWindow_; }
 
   // One display tick (DisplayData), also run by the timer every 50 ms.
   void DisplayTick();
@@ -148,6 +159,9 @@ class Workbench : public QObject, public DispatchHooks, public PollSource {
   bool ProgramWindowVisible() const override;
   WatchTable CurrentWatchTable() const override;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void ShowCaption(bool connected);
   void RefreshLanguageTexts();
@@ -164,6 +178,8 @@ class Workbench : public QObject, public DispatchHooks, public PollSource {
 
   std::unique_ptr<LinkStack> link_;
   std::unique_ptr<StatusLine> statusLine_;
+  StatusHistory statusHistory_;
+  StatusHistoryWindow* historyWindow_ = nullptr;  // child of the main window
   DeviceState state_;
   std::unique_ptr<Dispatcher> dispatcher_;
   std::unique_ptr<Poller> poller_;
@@ -191,6 +207,8 @@ class Workbench : public QObject, public DispatchHooks, public PollSource {
   int language_ = 0;
   QTranslator translator_;
   bool translatorInstalled_ = false;
+  QTranslator qtBaseTranslator_;
+  bool qtBaseInstalled_ = false;
   bool closedDown_ = false;
 };
 

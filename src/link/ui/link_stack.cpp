@@ -61,7 +61,34 @@ StoredLinkChoice LinkStack::CurrentChoice() const {
   return c;
 }
 
-void LinkStack::Connect() { manager_->Connect(); }
+bool LinkStack::PortMissing() const {
+  return manager_->View().serialSelected && !switch_->simulated() && manager_->SelectedPortName().empty();
+}
+
+void LinkStack::Connect() {
+  if (PortMissing()) {
+    if (askForPort_) askForPort_();
+    return;
+  }
+  manager_->Connect();
+}
+
+bool LinkStack::ConnectTo(const LinkStartRequest& request) {
+  if (request.baud != 0 && !manager_->SelectBaud(request.baud)) return false;
+  if (window_) {
+    if (request.simulator) {
+      window_->ChooseSimulator();
+    } else {
+      window_->ChooseSerial();
+    }
+  } else {
+    switch_->setSimulated(request.simulator);
+    manager_->SetSerialSelected(true);
+  }
+  if (!request.simulator) manager_->SelectPortName(request.port);
+  Connect();
+  return true;
+}
 void LinkStack::Disconnect() { manager_->Disconnect(); }
 void LinkStack::SetHidDeviceNumber(int number) { manager_->SetHidDeviceNumber(number); }
 LinkState LinkStack::State() const { return manager_->State(); }

@@ -12,6 +12,7 @@
 #include "link/hid_device.h"
 #include "link/link_api.h"
 #include "link/serial_port.h"
+#include "link/ui/link_start.h"
 #include "util/timer.h"
 
 class QWidget;
@@ -45,6 +46,8 @@ class LinkStack {
   // Firmware and hardware version of the identified controller.
   void SetVersionSource(std::function<std::pair<float, float>()> source);
   void SetConnectionCaption(std::function<void(bool connected)> show);
+  // Called by Connect when RS485 is chosen but no port is selected.
+  void SetAskForPort(std::function<void()> ask) { askForPort_ = std::move(ask); }
 
   // Creates the connection window and brings the link up as the window's
   // creation does, with the stored choice and the USB device number.
@@ -55,7 +58,14 @@ class LinkStack {
   // kept so the next run still offers it.
   StoredLinkChoice CurrentChoice() const;
 
+  // Connects with the window's choice; without a port to open it asks for
+  // one instead.
   void Connect();
+  // Chooses the simulator or the named port (and baud rate), then connects.
+  // False when the baud rate is not one the window offers.
+  bool ConnectTo(const LinkStartRequest& request);
+  // RS485 is chosen and no port is selected.
+  bool PortMissing() const;
   void Disconnect();
   void SetHidDeviceNumber(int number);
   LinkState State() const;
@@ -71,6 +81,7 @@ class LinkStack {
   std::unique_ptr<ConnectionManager> manager_;
   TimerFactory& timers_;
   QPointer<TFormCom> window_;
+  std::function<void()> askForPort_;
 };
 
 }  // namespace ktr

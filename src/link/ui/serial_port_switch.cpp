@@ -19,6 +19,12 @@ void SerialPortSwitch::setSimulated(bool simulated) {
   simulated_ = simulated;
 }
 
+bool SerialPortSwitch::open(const std::string& name, int baud) {
+  if (!simulated_) return real_.open(name, baud);
+  const std::vector<std::string> sim = simulated_port_.listPorts();
+  return !sim.empty() && simulated_port_.open(sim.front(), baud);
+}
+
 void SerialPortSwitch::setReadSize(int size) {
   real_.setReadSize(size);
   simulated_port_.setReadSize(size);

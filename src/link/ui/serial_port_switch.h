@@ -1,8 +1,9 @@
 #pragma once
 // The serial port the connection manager sees: the machine's real ports, or,
 // when the user picks "Symulator", the in-process virtual controller. The
-// manager needs no notion of a simulator; it simply sees a port list with one
-// entry that always answers.
+// manager needs no notion of a simulator: the port list stays the machine's
+// (the simulator is a transport of its own, never a port in that list), and
+// while the simulator is chosen opening any name opens the simulator.
 
 #include "link/serial_port.h"
 
@@ -16,8 +17,8 @@ class SerialPortSwitch : public SerialPort {
   void setSimulated(bool simulated);
   bool simulated() const { return simulated_; }
 
-  std::vector<std::string> listPorts() override { return active().listPorts(); }
-  bool open(const std::string& name, int baud) override { return active().open(name, baud); }
+  std::vector<std::string> listPorts() override { return real_.listPorts(); }
+  bool open(const std::string& name, int baud) override;
   void close() override { active().close(); }
   bool isOpen() const override { return active().isOpen(); }
   void send(const std::uint8_t* data, std::size_t length) override { active().send(data, length); }

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QShowEvent>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 #include "link/connection_manager.h"
 #include "link/ui/serial_port_switch.h"
@@ -13,6 +14,7 @@ namespace ktr {
 namespace {
 
 constexpr int kHealthRefreshMs = 250;
+constexpr BiText kChooseAPortText{"Wybierz port COM", "Choose a COM port"};
 
 QString StyleFor(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   return QStringLiteral("QLineEdit { background-color: rgb(%1, %2, %3); color: black; }").arg(r).arg(g).arg(b);
@@ -63,8 +65,16 @@ TFormCom::TFormCom(ConnectionManager& manager, SerialPortSwitch& ports, TimerFac
   connect(ui_->Btn_ComSearch, &QPushButton::clicked, this, [this] { manager_.Search(); });
   connect(ui_->Btn_ComConnect, &QPushButton::clicked, this, [this] {
     PortTyped();
+    if (SerialWithoutPort()) {
+      // Nothing to open: ask for a port instead of opening some other one.
+      ui_->Edit_ConnectStatus->setText(QString::fromUtf8(Tr(kChooseAPortText)));
+      ui_->Edit_ConnectStatus->setStyleSheet(StyleFor(255, 165, 0));
+      ui_->ComboBox_ComName->setFocus();
+      return;
+    }
     manager_.Connect();
   });
+  connect(ui_->Cb_ConnectAtStart, &QCheckBox::toggled, this, &TFormCom::connectAtStartToggled);
   connect(ui_->Btn_Disconnect, &QPushButton::clicked, this, [this] { manager_.Disconnect(); });
   connect(ui_->Btn_Close, &QPushButton::clicked, this, [this] {
     manager_.CloseWindow();
@@ -88,6 +98,17 @@ TFormCom::~TFormCom() = default;
 
 bool TFormCom::simulatorChosen() const { return ports_.simulated(); }
 
+bool TFormCom::SerialWithoutPort() const {
+  return manager_.View().serialSelected && !ports_.simulated() && manager_.SelectedPortName().empty();
+}
+
+bool TFormCom::connectAtStart() const { return ui_->Cb_ConnectAtStart->isChecked(); }
+
+void TFormCom::setConnectAtStart(bool on) {
+  const QSignalBlocker block(ui_->Cb_ConnectAtStart);
+  ui_->Cb_ConnectAtStart->setChecked(on);
+}
+
 void TFormCom::RememberRealPort() {
   if (ports_.simulated()) return;
   lastRealPort_ = manager_.SelectedPortName();
@@ -98,8 +119,6 @@ void TFormCom::ChooseSimulator() {
   RememberRealPort();
   ports_.setSimulated(true);
   manager_.SetSerialSelected(true);
-  manager_.RefreshPorts();
-  manager_.SelectPort(0);
   Render();
 }
 
@@ -146,9 +165,11 @@ void TFormCom::Render() {
   ui_->comSerial->setEnabled(v.controls.serialRadio);
   ui_->comUSBHID->setEnabled(v.controls.usbRadio);
   ui_->comSim->setEnabled(v.controls.serialRadio);
-  ui_->ComboBox_ComName->setEnabled(v.controls.portList);
-  ui_->ComboBox_Baudrate->setEnabled(v.controls.baudList);
-  ui_->Btn_ComSearch->setEnabled(v.controls.searchButton);
+  // The simulator needs no port, baud rate or search.
+  const bool sim = ports_.simulated() && v.serialSelected;
+  ui_->ComboBox_ComName->setEnabled(v.controls.portList && !sim);
+  ui_->ComboBox_Baudrate->setEnabled(v.controls.baudList && !sim);
+  ui_->Btn_ComSearch->setEnabled(v.controls.searchButton && !sim);
   ui_->Btn_ComConnect->setEnabled(v.controls.connectButton);
   ui_->Btn_Disconnect->setEnabled(v.controls.disconnectButton);
 
@@ -177,7 +198,7 @@ void TFormCom::RenderHealth() {
   ui_->Label_FramesReceived->setText(QString::number(h.framesReceived));
   ui_->Label_ChunksRejected->setText(QString::number(h.chunksRejected));
   ui_->Label_Retransmissions->setText(QString::number(h.retransmissions));
-  ui_->Label_TimedOut->setText(QString::number(h.requestsTimedOut));
+  ui_->Label_TimedOut->setText(QString::number(h.pollsUnanswered + h.requestsTimedOut));
   ui_->Label_PollPeriod->setText(
       PeriodText(h.pollPeriod.meanMs, h.pollPeriod.minMs, h.pollPeriod.maxMs, h.pollPeriod.samples));
   ui_->Label_RoundTrip->setText(

@@ -36,6 +36,10 @@ class TFormCom : public QDialog {
   void ChooseUsb();
   bool simulatorChosen() const;
 
+  // "Połącz przy starcie": reconnect to the last link when the program starts.
+  bool connectAtStart() const;
+  void setConnectAtStart(bool on);
+
   // The last real serial port chosen, kept while the simulator is in use so
   // that the next run still knows the user's port.
   const std::string& lastRealPortName() const { return lastRealPort_; }
@@ -53,6 +57,9 @@ class TFormCom : public QDialog {
   // Health figures as the panel shows them.
   static QString PeriodText(double meanMs, double minMs, double maxMs, std::size_t samples);
 
+ Q_SIGNALS:
+  void connectAtStartToggled(bool on);
+
  protected:
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
@@ -61,6 +68,7 @@ class TFormCom : public QDialog {
  private:
   void RememberRealPort();
   void PortTyped();
+  bool SerialWithoutPort() const;
 
   std::unique_ptr<Ui::TFormCom> ui_;
   ConnectionManager& manager_;

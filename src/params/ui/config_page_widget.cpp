@@ -13,6 +13,7 @@
 
 #include "params/param_descriptors.h"
 #include "ui_config_page_widget.h"
+#include "util/ui/scroll_page.h"
 
 namespace ktr {
 
@@ -73,6 +74,9 @@ FieldColour FieldColourOf(const QLineEdit* edit) {
 
 ConfigPageWidget::ConfigPageWidget(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::ConfigPageWidget>()) {
   ui_->setupUi(this);
+  // The groups scroll on a small screen; the action buttons stay in sight.
+  ScrollPage(ui_->TabSheet1, {ui_->Layout_DriveButtons});
+  ScrollPage(ui_->TabSheet2, {ui_->Layout_IoButtons});
   FillLists();
   ShowPage(ConfigPage());
   Wire();

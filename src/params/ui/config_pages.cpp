@@ -52,6 +52,7 @@ QString Translated(std::string_view polish) {
 
 constexpr BiText kVelocityLabel{"Prędkość [", "Velocity ["};
 constexpr BiText kPositionLabel{"Pozycja [", "Position ["};
+constexpr BiText kEncoderLabel{"Enkoder [", "Encoder ["};
 
 // The manual page's input row a model shows: labels of IN1..IN9 and how many
 // of them the model has.
@@ -298,6 +299,7 @@ void ConfigPages::RefreshUnits() {
   const QString perS2 = u + QStringLiteral("/s2");
   ui_.Label_M1_JednostkiPredkosc->setText(QString::fromUtf8(Tr(kVelocityLabel)) + perS + QStringLiteral("]"));
   ui_.Label_M1_JednostkiPozycja->setText(QString::fromUtf8(Tr(kPositionLabel)) + u + QStringLiteral("]"));
+  ui_.Label_Xenc1->setText(QString::fromUtf8(Tr(kEncoderLabel)) + u + QStringLiteral("]"));
   ui_.Label_SetVel->setText(QCoreApplication::translate("ConfigPageWidget", "Prędkosc maks. [%1]").arg(perS));
   ui_.Label_SetAcc->setText(QCoreApplication::translate("ConfigPageWidget", "Rozpedzanie [%1]").arg(perS2));
   ui_.Label_SetDec->setText(QCoreApplication::translate("ConfigPageWidget", "Hamowanie [%1]").arg(perS2));

@@ -16,7 +16,7 @@
 #include "params/config_exchange.h"
 #include "protocol/device_state.h"
 #include "protocol/dispatcher.h"
-#include "tools/ui/drive_tab_target.h"
+#include "tools/drive_tab_target.h"
 
 namespace Ui {
 class TFMain;

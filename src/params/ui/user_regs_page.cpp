@@ -10,6 +10,7 @@
 #include "protocol/request.h"
 #include "protocol/ui/manual_page.h"
 #include "ui_tf_main.h"
+#include "util/ui/reachable.h"
 
 namespace ktr {
 
@@ -126,12 +127,30 @@ void UserRegsPage::WriteRow(int row) {
       return;
     case UserRegWriteStatus::ValueInvalid:
       SetBackground(newValueField(row), ToRgb(out.newValueColour));
+      // The red field says that something is wrong; the text says what.
+      newValueField(row)->setToolTip(QString::fromStdString(out.errorText));
+      if (statusText_) statusText_(out.errorText);
       return;
     case UserRegWriteStatus::Send:
       SetBackground(newValueField(row), ToRgb(out.newValueColour));
+      newValueField(row)->setToolTip(QString());
       Send(link_, out.request);
       return;
   }
+}
+
+void UserRegsPage::SetLinkReachable(bool reachable) {
+  for (int row = 1; row <= kUserRegRows; ++row) {
+    ktr::SetReachable(writeButton(row), reachable);
+    if (!reachable) {
+      // The last values read are no longer the controller's.
+      QLineEdit* field = actualValueField(row);
+      if (field->text() != QStringLiteral("—")) field->setText(QStringLiteral("—"));
+      SetBackground(field, Rgb{211, 211, 211});
+    }
+  }
+  for (QPushButton* b : {ui_.Btn_UserRegRetentRead, ui_.Btn_UserRegRetentSave, ui_.Btn_UserRegRetentReset})
+    ktr::SetReachable(b, reachable);
 }
 
 void UserRegsPage::Retentive(RetentiveAction action) { Send(link_, BuildRetentiveRequest(action, codes_)); }

@@ -36,6 +36,11 @@ class UserRegsPage : public QObject {
   // "<- Ustaw" of row 1..14.
   void WriteRow(int row);
   void Retentive(RetentiveAction action);
+  // Why a value was refused goes to the main window's status line too.
+  void SetStatusText(std::function<void(const std::string&)> show) { statusText_ = std::move(show); }
+  // Without a connection the buttons are off (saying why) and the values
+  // read last are shown as gone.
+  void SetLinkReachable(bool reachable);
 
   QLineEdit* addressField(int row) const;
   QComboBox* typeList(int row) const;
@@ -54,6 +59,7 @@ class UserRegsPage : public QObject {
   RetentiveActionCodes codes_;
   std::function<int()> displayDecimals_;
   ErrorBoxFn errorBox_;
+  std::function<void(const std::string&)> statusText_;
 };
 
 }  // namespace ktr

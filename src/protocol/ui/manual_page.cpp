@@ -12,10 +12,13 @@
 #include "protocol/ui/motion_chart.h"
 #include "protocol/ui/motion_pictures.h"
 #include "ui_tf_main.h"
+#include "util/ui/reachable.h"
 
 namespace ktr {
 
 namespace {
+
+constexpr const char* kStaleText = "—";
 
 QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
 
@@ -81,9 +84,7 @@ void ManualPage::Wire() {
 void ManualPage::AddPageExtras() {
   // The chart takes the page's free height under the controls.
   chart_ = new MotionChart(trace_, ui_.Page_Control);
-  if (auto* layout = qobject_cast<QVBoxLayout*>(ui_.Page_Control->layout())) {
-    layout->insertWidget(layout->indexOf(ui_.Label_ManualControlBlocked) + 1, chart_, 1);
-  }
+  ui_.Layout_Control->insertWidget(ui_.Layout_Control->indexOf(ui_.Label_ManualControlBlocked) + 1, chart_, 1);
   chart_->SetErrorBox([this](const QString& text, const QString& caption) {
     if (warn_) warn_(text.toStdString(), caption.toStdString());
   });
@@ -172,31 +173,41 @@ void ManualPage::Render(const LiveDisplayView& v) {
   if (Unit() != unit_) RefreshSetValueRows();
   if (chart_->isVisible()) chart_->Refresh();
 
-  SetText(ui_.Disp_M1status, v.driveStateText);
-  SetBackground(ui_.Disp_M1status, v.driveStateColour);
-  SetText(ui_.Disp_M1speed, v.speedText);
-  SetText(ui_.Disp_M1pos, v.positionText);
-  SetText(ui_.Disp_Xenc1, v.encoderPositionText);
-  SetText(ui_.Disp_Enc1Val, v.encoderCountText);
+  // Without a connection the last values would pass for live ones: the
+  // fields show a dash on grey and the lamps go grey.
+  const bool stale = v.stale;
+  const std::string dash = kStaleText;
+  chart_->SetStale(stale);
+  SetText(ui_.Disp_M1status, stale ? dash : v.driveStateText);
+  SetBackground(ui_.Disp_M1status, stale ? colors::kLightGrey : v.driveStateColour);
+  SetText(ui_.Disp_M1speed, stale ? dash : v.speedText);
+  SetText(ui_.Disp_M1pos, stale ? dash : v.positionText);
+  SetText(ui_.Disp_Xenc1, stale ? dash : v.encoderPositionText);
+  SetText(ui_.Disp_Enc1Val, stale ? dash : v.encoderCountText);
 
+  const auto lamp = [stale](bool lit) { return ToQColor(stale ? colors::kLightGrey : LampColour(lit)); };
   Lamp* inputs[] = {ui_.IN1, ui_.IN2, ui_.IN3, ui_.IN4, ui_.IN5, ui_.IN6, ui_.IN7, ui_.IN8, ui_.IN9};
-  for (int i = 0; i < 9; ++i) inputs[i]->setColor(ToQColor(LampColour(v.inputLamps[i])));
-  ui_.OUT1->setColor(ToQColor(LampColour(v.outputLamps[0])));
-  ui_.OUT2->setColor(ToQColor(LampColour(v.outputLamps[1])));
-  ui_.OUT_EN->setColor(ToQColor(LampColour(v.lampEn)));
-  ui_.OUT_DIR->setColor(ToQColor(LampColour(v.lampDir)));
-  ui_.OUT_CLK->setColor(ToQColor(LampColour(v.lampClk)));
+  for (int i = 0; i < 9; ++i) inputs[i]->setColor(lamp(v.inputLamps[i]));
+  ui_.OUT1->setColor(lamp(v.outputLamps[0]));
+  ui_.OUT2->setColor(lamp(v.outputLamps[1]));
+  ui_.OUT_EN->setColor(lamp(v.lampEn));
+  ui_.OUT_DIR->setColor(lamp(v.lampDir));
+  ui_.OUT_CLK->setColor(lamp(v.lampClk));
 
-  SetText(ui_.Disp_PowerRedStatus, v.currentText);
-  SetBackground(ui_.Disp_PowerRedStatus, v.currentColour);
-  SetText(ui_.Label_AIn1, v.analogText);
-  SetText(ui_.Label_ModbusStatus, v.modbusText);
-  SetBackground(ui_.ComStatusBackground, v.modbusColour);
+  SetText(ui_.Disp_PowerRedStatus, stale ? dash : v.currentText);
+  SetBackground(ui_.Disp_PowerRedStatus, stale ? colors::kLightGrey : v.currentColour);
+  SetText(ui_.Label_AIn1, stale ? dash : v.analogText);
+  SetText(ui_.Label_ModbusStatus, stale ? std::string("...") : v.modbusText);
+  SetBackground(ui_.ComStatusBackground, stale ? colors::kLightGrey : v.modbusColour);
 
   for (QPushButton* b : {ui_.Btn_MSTOP, ui_.Btn_EnableON, ui_.Btn_EnableOFF, ui_.Btn_PosReset, ui_.Btn_SetValue1,
                          ui_.Btn_SetValue2, ui_.Btn_SetRampParam}) {
-    b->setEnabled(v.manualButtonsEnabled);
+    SetReachable(b, !stale, v.manualButtonsEnabled);
   }
+  QPushButton* others[] = {ui_.Btn_EncReset, ui_.Btn_JOG_Plus, ui_.Btn_JOG_Minus, ui_.Btn_IN0,  ui_.Btn_IN1,
+                           ui_.Btn_IN2,      ui_.Btn_IN3,      ui_.Btn_IN4,       ui_.Btn_IN5,  ui_.Btn_IN6,
+                           ui_.Btn_IN7,      ui_.Btn_IN8,      ui_.Btn_OUT0,      ui_.Btn_OUT1};
+  for (QPushButton* b : others) SetReachable(b, !stale, true);
   ui_.Label_ManualControlBlocked->setVisible(v.manualControlBlockedVisible);
 
   SetText(ui_.Disp_ProgramStatus, v.programStatusText);

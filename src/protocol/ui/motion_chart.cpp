@@ -64,6 +64,11 @@ void MotionChart::Build() {
   bold.setBold(true);
   toggle_->setFont(bold);
   header->addWidget(toggle_);
+  staleLabel_ = new QLabel(this);
+  staleLabel_->setObjectName(QStringLiteral("Label_ChartStale"));
+  staleLabel_->setStyleSheet(QStringLiteral("color: rgb(128, 128, 128); font-style: italic;"));
+  staleLabel_->hide();
+  header->addWidget(staleLabel_);
   header->addStretch(1);
 
   window_ = new QComboBox(this);
@@ -154,6 +159,7 @@ void MotionChart::Retranslate() {
   window_->setToolTip(tr("Zakres czasu pokazany na wykresie"));
   pause_->setText(trace_.paused() ? tr("Wznów") : tr("Pauza"));
   pause_->setToolTip(tr("Zatrzymuje obraz wykresu; pomiar trwa dalej"));
+  staleLabel_->setText(tr("brak połączenia — dane nieaktualne"));
   export_->setText(tr("Eksport CSV…"));
   export_->setToolTip(tr("Zapisuje pokazane próbki do pliku CSV"));
   velocity_->setName(tr("Prędkość [%1/s]").arg(unit_));
@@ -180,6 +186,14 @@ void MotionChart::SetExpanded(bool expanded) {
   // Folded, the chart gives its height back to the page.
   setSizePolicy(QSizePolicy::Preferred, expanded ? QSizePolicy::Expanding : QSizePolicy::Fixed);
   if (expanded) Refresh();
+}
+
+void MotionChart::SetStale(bool stale) {
+  if (stale == stale_) return;
+  stale_ = stale;
+  staleLabel_->setVisible(stale);
+  for (QLineSeries* s : {velocity_, position_, encoder_}) s->setOpacity(stale ? 0.3 : 1.0);
+  chart_->setBackgroundBrush(stale ? QColor(235, 235, 235) : QColor(Qt::white));
 }
 
 bool MotionChart::expanded() const { return toggle_->isChecked(); }
@@ -240,6 +254,8 @@ void MotionChart::ExportClicked() {
                                         tr("Pliki CSV (*.csv);;Wszystkie pliki (*)"));
   }
   if (path.isEmpty()) return;
+  // A name typed without an extension gets the one the filter promised.
+  if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
   lastFolder_ = QFileInfo(path).absolutePath();
   ExportCsv(path);
 }

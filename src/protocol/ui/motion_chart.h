@@ -15,6 +15,7 @@
 class QChart;
 class QChartView;
 class QComboBox;
+class QLabel;
 class QLineSeries;
 class QPushButton;
 class QToolButton;
@@ -40,6 +41,10 @@ class MotionChart : public QWidget {
 
   void SetExpanded(bool expanded);
   bool expanded() const;
+  // Without a connection the lines are faded and the header says so: what
+  // the chart shows is no longer the drive's motion.
+  void SetStale(bool stale);
+  bool stale() const { return stale_; }
 
   void SetFileChooser(FileChooser choose) { chooseFile_ = std::move(choose); }
   void SetErrorBox(ErrorBox show) { showError_ = std::move(show); }
@@ -66,6 +71,8 @@ class MotionChart : public QWidget {
   FileChooser chooseFile_;
   ErrorBox showError_;
 
+  bool stale_ = false;
+  QLabel* staleLabel_ = nullptr;
   QToolButton* toggle_ = nullptr;
   QComboBox* window_ = nullptr;
   QPushButton* pause_ = nullptr;

@@ -30,17 +30,27 @@ QString ObjectNameOf(const std::string& label) {
   return name;
 }
 
-// One connector: a framed box with a terminal strip of signal names on the
-// left and what each signal does beside it.
+// One connector: a framed box titled with its designation, a terminal strip
+// of numbered pins with their signal names on the left and what each signal
+// does beside it.
 QGroupBox* ConnectorBox(const Connector& connector, int index, Language lang, QWidget* parent) {
-  auto* box = new QGroupBox(QString::fromStdString(connector.Title(lang)), parent);
+  auto* box = new QGroupBox(QString::fromStdString(connector.designation + "  " + connector.Title(lang)), parent);
   box->setObjectName(QStringLiteral("Connector_%1").arg(index));
   auto* grid = new QGridLayout(box);
-  grid->setHorizontalSpacing(10);
-  grid->setVerticalSpacing(3);
-  grid->setColumnStretch(1, 1);
+  grid->setHorizontalSpacing(6);
+  grid->setVerticalSpacing(0);
+  grid->setColumnStretch(2, 1);
   int row = 0;
   for (const ConnectorSignal& signal : connector.signals) {
+    // The pin: a numbered screw terminal, the strip's cells touching.
+    auto* pin = new QLabel(QString::number(signal.pin), box);
+    pin->setObjectName(QStringLiteral("Pin_%1_%2").arg(index).arg(signal.pin));
+    pin->setAlignment(Qt::AlignCenter);
+    pin->setFixedWidth(26);
+    pin->setStyleSheet(
+        QStringLiteral("QLabel { font-weight: bold; color: white; background-color: #2f6f3f;"
+                       " border: 1px solid #1c4426; padding: 3px 0px; }"));
+    grid->addWidget(pin, row, 0);
     auto* terminal = new QLabel(QString::fromStdString(signal.label), box);
     terminal->setObjectName(ObjectNameOf(signal.label));
     terminal->setAlignment(Qt::AlignCenter);
@@ -48,10 +58,10 @@ QGroupBox* ConnectorBox(const Connector& connector, int index, Language lang, QW
     terminal->setStyleSheet(
         QStringLiteral("QLabel { font-weight: bold; border: 1px solid #505050; border-radius: 3px;"
                        " background-color: #e8eef4; padding: 2px 6px; }"));
-    grid->addWidget(terminal, row, 0);
+    grid->addWidget(terminal, row, 1);
     auto* what = new QLabel(QString::fromStdString(signal.Description(lang)), box);
     what->setWordWrap(true);
-    grid->addWidget(what, row, 1);
+    grid->addWidget(what, row, 2);
     ++row;
   }
   // Spare height goes below the strip, not between its terminals.
@@ -71,6 +81,11 @@ ConnectorWindow::ConnectorWindow(const std::string& model, QWidget* parent) : QD
                      "QGroupBox#Housing::title { subcontrol-origin: margin; left: 10px; font-weight: bold; }"));
   grid_ = new QGridLayout(housing);
   layout->addWidget(housing);
+  auto* note = new QLabel(this);
+  note->setObjectName(QStringLiteral("Label_NumberingNote"));
+  note->setWordWrap(true);
+  note->setStyleSheet(QStringLiteral("color: rgb(90, 90, 90); font-style: italic;"));
+  layout->addWidget(note);
   auto* close = new QPushButton(this);
   close->setObjectName(QStringLiteral("Btn_Close"));
   connect(close, &QPushButton::clicked, this, &QDialog::close);
@@ -86,6 +101,7 @@ void ConnectorWindow::Build() {
   findChild<QGroupBox*>(QStringLiteral("Housing"))->setTitle(QString::fromStdString(model_));
   findChild<QPushButton*>(QStringLiteral("Btn_Close"))
       ->setText(QCoreApplication::translate("ConnectorWindow", "Zamknij"));
+  findChild<QLabel*>(QStringLiteral("Label_NumberingNote"))->setText(QString::fromUtf8(Tr(kConnectorNumberingNote)));
   while (QLayoutItem* item = grid_->takeAt(0)) {
     delete item->widget();
     delete item;

@@ -8,8 +8,9 @@
 #include <QScreen>
 #include <QToolButton>
 
-#include "tools/ui/drive_tab_target.h"
+#include "tools/drive_tab_target.h"
 #include "tools/ui/tr_line.h"
+#include "util/ui/scroll_page.h"
 #include "ui_tf_axis_config.h"
 
 namespace ktr {
@@ -125,6 +126,9 @@ QPixmap TFAxisConfig::HomeModePicture(int mode) {
 
 TFAxisConfig::TFAxisConfig(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TFAxisConfig>()) {
   ui_->setupUi(this);
+  // With every step shown the questions outgrow a small screen: they scroll,
+  // OK and "Anuluj" stay in sight.
+  ScrollPage(this, {ui_->hl_buttons});
   setModal(true);
   // The chosen answer of each question must be plain at a glance.
   setStyleSheet(

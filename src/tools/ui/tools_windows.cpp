@@ -10,7 +10,7 @@
 #include "protocol/device_state.h"
 #include "tools/jog.h"
 #include "tools/ui/connector_window.h"
-#include "tools/ui/drive_tab_target.h"
+#include "tools/drive_tab_target.h"
 #include "tools/ui/tf_axis_config.h"
 #include "tools/ui/tf_dev_info.h"
 #include "tools/ui/tf_enc_test.h"

@@ -1,5 +1,6 @@
 #pragma once
-// What the diagnostic windows need of the configuration page's drive tab.
+// What the diagnostic windows need of the configuration page's drive tab,
+// in plain types: neither side includes the other's window headers.
 // The page implements it and is plugged into the tools with
 // ToolsWindows::SetDriveTab; until then the tools work without it.
 

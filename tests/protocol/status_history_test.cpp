@@ -1,0 +1,48 @@
+#include "protocol/status_history.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace ktr::test {
+namespace {
+
+TEST(StatusHistory, KeepsResultsNewestLastSkipsTheIdleTextAndForgetsTheOldest) {
+  StatusHistory h;
+  h.Add("10:00:00", "...");
+  h.Add("10:00:00", "");
+  h.Add("10:00:01", "Ustawienia zapisane w sterowniku");
+  h.Add("10:00:02", "Brak odpowiedzi sterownika");
+  ASSERT_EQ(h.entries().size(), 2u);
+  EXPECT_EQ(h.entries().back(), (StatusEntry{"10:00:02", "Brak odpowiedzi sterownika", StatusTone::Error}));
+  for (int i = 0; i < int(StatusHistory::kCapacity); ++i) h.Add("10:01:00", "Wynik " + std::to_string(i));
+  EXPECT_EQ(h.entries().size(), StatusHistory::kCapacity);
+  EXPECT_EQ(h.entries().front().text, "Wynik 0");
+  EXPECT_EQ(h.entries().back().text, "Wynik 99");
+}
+
+struct ToneCase {
+  const char* text;
+  StatusTone tone;
+};
+
+class StatusTones : public ::testing::TestWithParam<ToneCase> {};
+
+TEST_P(StatusTones, ByWhatTheTextSays) { EXPECT_EQ(ToneOfStatusText(GetParam().text), GetParam().tone); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, StatusTones,
+    ::testing::Values(ToneCase{"Brak odpowiedzi sterownika", StatusTone::Error},
+                      ToneCase{"No reply from controller", StatusTone::Error},
+                      ToneCase{"Błąd. Zapis nie może odbywac się częściej niż co 1 sek.", StatusTone::Error},
+                      ToneCase{"'70000': WORD przyjmuje wartości 0..65535", StatusTone::Error},
+                      ToneCase{"Wybierz port COM", StatusTone::Warning},
+                      ToneCase{"Rejestr użytkownika zapisany", StatusTone::Good},
+                      ToneCase{"User register set", StatusTone::Good},
+                      ToneCase{" Test enkodera rozpoczęty", StatusTone::Good},
+                      ToneCase{"Prędkość absolutna zadana", StatusTone::Good},
+                      ToneCase{"Wyszukiwanie portu", StatusTone::Neutral}),
+    [](const ::testing::TestParamInfo<ToneCase>& info) { return "case" + std::to_string(info.index); });
+
+}  // namespace
+}  // namespace ktr::test
