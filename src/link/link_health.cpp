@@ -63,20 +63,13 @@ void LinkHealthMeter::Retransmitted(std::int64_t nowUs) {
 void LinkHealthMeter::PollSent(std::int64_t nowUs) {
   if (lastPollUs_ >= 0) pollPeriod_.add(double(nowUs - lastPollUs_) / 1000.0);
   lastPollUs_ = nowUs;
-  if (pollOutstanding_) ++counts_.pollsUnanswered;
-  pollOutstanding_ = true;
   FrameSent(nowUs);
 }
 
-void LinkHealthMeter::PollPaused() {
-  lastPollUs_ = -1;
-  // The reply of the last poll may still come while a request waits.
-  pollOutstanding_ = false;
-}
+void LinkHealthMeter::PollPaused() { lastPollUs_ = -1; }
 
 void LinkHealthMeter::MessageReceived(std::int64_t nowUs) {
   ++counts_.framesReceived;
-  pollOutstanding_ = false;
   if (lastSendUs_ >= 0) {
     roundTrip_.add(double(nowUs - lastSendUs_) / 1000.0);
     lastSendUs_ = -1;
@@ -99,7 +92,6 @@ void LinkHealthMeter::Reset() {
   roundTrip_.clear();
   lastPollUs_ = -1;
   lastSendUs_ = -1;
-  pollOutstanding_ = false;
 }
 
 LinkHealth LinkHealthMeter::Snapshot() const {

@@ -30,7 +30,6 @@ struct LinkHealth {
   std::uint64_t probesSent = 0;       // search and connect-check probes
   std::uint64_t retransmissions = 0;  // repeated sends of a waiting request
   std::uint64_t requestsTimedOut = 0; // requests that stayed unanswered
-  std::uint64_t pollsUnanswered = 0;  // status polls followed by the next one with no message between
   TimingStats pollPeriod;             // time between consecutive status polls
   TimingStats roundTrip;              // from a transmission to the next received message
 };
@@ -82,7 +81,6 @@ class LinkHealthMeter {
   RollingStats roundTrip_;
   std::int64_t lastPollUs_ = -1;
   std::int64_t lastSendUs_ = -1;  // transmission still waiting for a message
-  bool pollOutstanding_ = false;  // a poll went out and no message came since
 };
 
 }  // namespace ktr
