@@ -257,6 +257,9 @@ void MotionChart::SyncWatchSeries() {
     watchSeries_.emplace_back(name, s);
   }
   watchAxis_->setVisible(!watchSeries_.empty());
+  // One watched line owns the axis: its colour tells which line it scales.
+  watchAxis_->setLabelsColor(watchSeries_.size() == 1 ? watchSeries_.front().second->pen().color()
+                                                      : QColor(90, 90, 90));
 }
 
 int MotionChart::drawnPoints() const { return int(velocity_->count() + position_->count() + encoder_->count()); }
