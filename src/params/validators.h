@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "protocol/decimal_field.h"
 #include "protocol/rgb.h"
 
 namespace ktr {
@@ -45,9 +46,8 @@ struct FieldCheck {
   std::optional<MessageBoxText> warning;  // set when ok is false
 };
 
-// Decimal number text in either notation ("1,5", "1.5", " -2e3 ") to a
-// double; nullopt when the whole text is not one number or it overflows.
-std::optional<double> ParseDecimalText(std::string_view text);
+// ParseDecimalText (protocol/decimal_field.h) reads the decimal fields here
+// as on the manual page.
 // Signed 32-bit decimal integer with optional blanks around it.
 std::optional<std::int32_t> ParseInt32Text(std::string_view text);
 

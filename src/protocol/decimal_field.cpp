@@ -1,47 +1,95 @@
 #include "protocol/decimal_field.h"
 
+#include <algorithm>
 #include <charconv>
-#include <cctype>
+#include <cmath>
+#include <string>
 
 #include "protocol/number_format.h"
 
 namespace ktr {
 
-std::optional<double> ParseDecimal(std::string_view text) {
-  auto blank = [](char c) { return c == ' ' || c == '\t'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  std::string s(text);
-  for (char& c : s)
-    if (c == ',') c = '.';
-  // Only plain decimal notation: from_chars would also take "inf" and "nan".
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace
+
+std::optional<double> ParseDecimalText(std::string_view text) {
+  std::string_view s = Trim(text);
+  std::string clean;
+  clean.reserve(s.size());
   std::size_t i = 0;
-  bool plus = false;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) plus = s[i++] == '+';
-  std::size_t digits = 0, points = 0;
-  for (; i < s.size() && (std::isdigit(static_cast<unsigned char>(s[i])) || s[i] == '.'); ++i)
-    s[i] == '.' ? ++points : ++digits;
-  if (digits == 0 || points > 1) return std::nullopt;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  // Mantissa: digits with at most one separator, at least one digit.
+  int intDigits = 0;  // significant digits before the separator
+  int leadingFractionZeros = 0;
+  bool seenNonZero = false;
+  bool seenSeparator = false;
+  int mantissaDigits = 0;
+  for (; i < s.size(); ++i) {
+    char c = s[i];
+    if (IsDigit(c)) {
+      ++mantissaDigits;
+      if (c != '0') seenNonZero = true;
+      if (!seenSeparator && seenNonZero) ++intDigits;
+      if (seenSeparator && !seenNonZero) ++leadingFractionZeros;
+      clean += c;
+    } else if ((c == '.' || c == ',') && !seenSeparator) {
+      seenSeparator = true;
+      clean += '.';
+    } else {
+      break;
+    }
+  }
+  if (mantissaDigits == 0) return std::nullopt;
+  long exponent = 0;
   if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    clean += 'e';
     ++i;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    std::size_t expDigits = 0;
-    for (; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); ++i) ++expDigits;
-    if (expDigits == 0) return std::nullopt;
+    bool expNegative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+      expNegative = s[i] == '-';
+      clean += s[i++];
+    }
+    std::size_t expStart = i;
+    // Only the exponent's size matters below, so a saturating read is enough.
+    for (; i < s.size() && IsDigit(s[i]); ++i) {
+      clean += s[i];
+      exponent = std::min(exponent * 10 + (s[i] - '0'), 100000L);
+    }
+    if (i == expStart) return std::nullopt;
+    if (expNegative) exponent = -exponent;
   }
   if (i != s.size()) return std::nullopt;
-  const char* begin = s.data() + (plus ? 1 : 0);
+  if (!seenNonZero) return negative ? -0.0 : 0.0;
+
   double value = 0;
-  auto [end, ec] = std::from_chars(begin, s.data() + s.size(), value);
-  if (end != s.data() + s.size()) return std::nullopt;
-  if (ec == std::errc::result_out_of_range) return std::nullopt;
-  if (ec != std::errc()) return std::nullopt;
-  return value;
+  auto [ptr, ec] = std::from_chars(clean.data(), clean.data() + clean.size(), value);
+  if (ptr != clean.data() + clean.size()) return std::nullopt;
+  if (ec == std::errc::result_out_of_range) {
+    // Too small to hold is zero; too large is not a number the field can take.
+    long magnitude = (intDigits > 0 ? intDigits : -leadingFractionZeros) + exponent;
+    if (magnitude > 0) return std::nullopt;
+    value = 0;
+  } else if (ec != std::errc()) {
+    return std::nullopt;
+  }
+  if (!std::isfinite(value)) return std::nullopt;
+  return negative ? -value : value;
 }
 
 DecimalFieldResult ReadDecimalField(std::string_view text, double min, double max, char sep) {
   DecimalFieldResult r;
-  auto parsed = ParseDecimal(text);
+  auto parsed = ParseDecimalText(text);
   if (!parsed) {
     r.background = colors::kLightRed;
     r.text = std::string(text);

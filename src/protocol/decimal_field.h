@@ -25,9 +25,11 @@ struct DecimalFieldResult {
   std::string text;
 };
 
-// The number in text: optional blanks, sign, digits with one decimal point
-// ("," or "."), optional exponent. No "inf" or "nan".
-std::optional<double> ParseDecimal(std::string_view text);
+// The one reader of decimal text, for the manual page's fields and the
+// configuration validators alike: optional blanks, sign, digits with one
+// decimal point ("," or "."), optional exponent; no "inf" or "nan". Too small
+// to hold reads as 0; too large, or anything else, is nullopt.
+std::optional<double> ParseDecimalText(std::string_view text);
 
 // Three-decimal field: clamps to [min, max] and rewrites the text with three
 // decimals and at most 5 significant digits.

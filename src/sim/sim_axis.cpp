@@ -41,7 +41,7 @@ double SimAxis::limitRev(double userSpeed, bool* limited) const {
 bool SimAxis::velocity(double v) {
   bool limited = false;
   const double rev = limitRev(v, &limited);
-  if (!enabled_) return limited;
+  if (!enabled_ || fault_) return limited;
   targetV_ = rev;
   mode_ = Mode::Velocity;
   return limited;
@@ -53,13 +53,13 @@ bool SimAxis::velocityChange(double dv) {
 }
 
 void SimAxis::moveAbsolute(double position) {
-  if (!enabled_ || !std::isfinite(position)) return;
+  if (!enabled_ || fault_ || !std::isfinite(position)) return;
   targetRev_ = originRev_ + position / gear();
   mode_ = Mode::Position;
 }
 
 void SimAxis::moveRelative(double distance) {
-  if (!enabled_ || !std::isfinite(distance)) return;
+  if (!enabled_ || fault_ || !std::isfinite(distance)) return;
   // A relative move while already positioning extends the current target.
   const double from = mode_ == Mode::Position ? targetRev_ : rev_;
   targetRev_ = from + distance / gear();
@@ -69,7 +69,7 @@ void SimAxis::moveRelative(double distance) {
 bool SimAxis::home(double speed) {
   bool limited = false;
   const double rev = limitRev(speed, &limited);
-  if (!enabled_ || rev == 0.0) return limited;
+  if (!enabled_ || fault_ || rev == 0.0) return limited;
   homeV_ = rev;
   homePhase_ = HomePhase::Seek;
   mode_ = Mode::Homing;
@@ -83,7 +83,7 @@ bool SimAxis::jog(double v) {
   }
   bool limited = false;
   const double rev = limitRev(v, &limited);
-  if (!enabled_) return limited;
+  if (!enabled_ || fault_) return limited;
   targetV_ = rev;
   mode_ = Mode::Jog;
   return limited;
@@ -95,13 +95,19 @@ void SimAxis::stop() {
 
 void SimAxis::halt(SimDriveState state) { finish(state); }
 
+void SimAxis::setFault(bool fault) {
+  if (fault == fault_) return;
+  fault_ = fault;
+  finish(SimDriveState::On);
+}
+
 void SimAxis::setPosition(double position) {
   if (std::isfinite(position)) originRev_ = rev_ - position / gear();
 }
 
 void SimAxis::startCorrection(double speed) {
   const double rev = std::abs(speed) / gear();
-  if (!enabled_ || shaftRev_ == rev_) return;
+  if (!enabled_ || fault_ || shaftRev_ == rev_) return;
   correctionV_ = (rev > 0.0 && std::isfinite(rev)) ? std::min(rev, config_.maxRevPerS) : config_.maxRevPerS;
   v_ = 0.0;
   mode_ = Mode::Correction;
@@ -146,6 +152,7 @@ std::uint32_t SimAxis::sensorInputs() const {
 
 SimDriveState SimAxis::state() const {
   if (!enabled_) return SimDriveState::Off;
+  if (fault_) return SimDriveState::Overload;
   switch (mode_) {
     case Mode::Idle: return idleState_;
     case Mode::Velocity:
@@ -176,7 +183,7 @@ void SimAxis::finish(SimDriveState idleState) {
 }
 
 void SimAxis::step(double dt) {
-  if (!enabled_) return;
+  if (!enabled_ || fault_) return;
   if (mode_ == Mode::Idle) return;
 
   switch (mode_) {

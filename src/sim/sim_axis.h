@@ -78,6 +78,10 @@ class SimAxis {
   // Brings a shaft that fell behind its steps back onto them at speed
   // (user units per second); the drive reports position correction meanwhile.
   void startCorrection(double speed);
+  // An overloaded drive stops at once, reports Overload and refuses motion
+  // until the fault is cleared.
+  void setFault(bool fault);
+  bool fault() const { return fault_; }
   // A blocked shaft does not turn while steps go on being generated.
   void setBlocked(bool blocked) { blocked_ = blocked; }
   bool blocked() const { return blocked_; }
@@ -127,6 +131,7 @@ class SimAxis {
   double shaftRev_ = 0.0;                         // physical travel
   double correctionV_ = 0.0;                      // rev/s
   bool blocked_ = false;
+  bool fault_ = false;
   SimSwitchWiring wireL_, wireR_;
   double originRev_ = 0.0;                        // where user position 0 is
   double v_ = 0.0;                                // rev/s

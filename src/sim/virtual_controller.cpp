@@ -79,6 +79,7 @@ VirtualController::VirtualController(TimerFactory& timers, const Clock& clock, V
   axis_.configure(ac);
   axis_.enable(options_.startEnabled);
   axis_.setBlocked(options_.motorBlocked);
+  axis_.setFault(options_.driveOverload);
   if (options_.startMode >= 0) blocks_.startMode.Activate = std::uint8_t(options_.startMode);
   applyAxisBlock(true);
   encoderTimer_ = timers_.createTimer();
@@ -157,6 +158,11 @@ void VirtualController::setInputLevels(std::uint32_t levels) {
   inputLevels_ = levels;
   rewire();
   inputsChanged();
+}
+
+void VirtualController::setDriveOverload(bool overload) {
+  update();
+  axis_.setFault(overload);
 }
 
 void VirtualController::setMotorBlocked(bool blocked) {

@@ -58,6 +58,7 @@ struct VirtualControllerOptions {
   std::uint16_t storedChecksum = 0xFFFF;
   int startMode = -1;             // program start mode at power-on; -1: factory value
   bool motorBlocked = false;      // the shaft cannot turn (provokes position errors)
+  bool driveOverload = false;     // the drive is overloaded from power-on
 };
 
 // Takes the program part of a compiled file (records, then u16 count and u16
@@ -136,6 +137,9 @@ class VirtualController : private ZmlHost {
   std::uint32_t inputLevels() const { return inputLevels_; }
   // A blocked motor shaft: steps go on, the encoder stands still.
   void setMotorBlocked(bool blocked);
+  // An overloaded drive: motion stops, the drive state is Overload and no
+  // motion is accepted until it is cleared.
+  void setDriveOverload(bool overload);
 
  private:
   using Payload = std::array<std::uint8_t, 256>;

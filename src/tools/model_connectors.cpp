@@ -46,9 +46,10 @@ Connector Rs485() {
   return {"",
           "RS485 (MODBUS-RTU)",
           "RS485 (MODBUS-RTU)",
-          {{"A (D+)", "Port MODBUS-RTU slave, adres 1..32, 9600..921600 bit/s, 1 bit stopu, bez parzystości",
-            "MODBUS-RTU slave port, address 1..32, 9600..921600 bit/s, 1 stop bit, no parity"},
-           {"B (D-)", "Linia B magistrali RS485", "Line B of the RS485 bus"},
+          {{"A (D+)", "Linia A magistrali; MODBUS-RTU slave, adres 1..32",
+            "Bus line A; MODBUS-RTU slave, address 1..32"},
+           {"B (D-)", "Linia B; 9600..921600 bit/s, 1 bit stopu, bez parzystości",
+            "Bus line B; 9600..921600 bit/s, 1 stop bit, no parity"},
            {"GND", "Masa interfejsu RS485", "Ground of the RS485 interface"}}};
 }
 

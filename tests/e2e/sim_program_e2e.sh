@@ -58,4 +58,10 @@ sed -i -e 's/^PosCtrlMode=.*/PosCtrlMode=1/' -e 's/^ErrCtrlMode=.*/ErrCtrlMode=1
 timeout 20 "$BIN/ktr" config write "$CFG" --port "$WORK/tty" >/dev/null || fail "config write failed"
 timeout 20 "$BIN/ktr" monitor --port "$WORK/tty" --count 4 >"$WORK/mon" || fail "monitor failed"
 grep -q "state: Błąd pozycji" "$WORK/mon" || fail "no position error with a blocked motor: $(cat "$WORK/mon")"
+unserve
+
+# An overloaded drive reports it and refuses the program's motion.
+serve --program "$WORK/run.voz" --start-mode 1 --overload
+timeout 20 "$BIN/ktr" monitor --port "$WORK/tty" --count 2 >"$WORK/mon" || fail "monitor failed"
+grep -q "state: Przeciążenie  velocity: 0.00" "$WORK/mon" || fail "no overload shown: $(cat "$WORK/mon")"
 echo "sim program e2e: ok"

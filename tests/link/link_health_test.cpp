@@ -78,12 +78,14 @@ TEST_F(LinkHealthTest, UnansweredPollsAreCountedAndEachConnectStartsAfresh) {
   ConnectSerial();
   controller.answersPolls = false;
   link.ResetHealth();
-  clock.advance(500);  // ten polls, none answered
-  EXPECT_EQ(link.Health().pollsUnanswered, 9u);  // the tenth may still be answered
+  // An unanswered poll holds the line for its 100 ms reply period, then
+  // counts: four in 500 ms, the fifth still waiting.
+  clock.advance(500);
+  EXPECT_EQ(link.Health().pollsUnanswered, 4u);
 
   controller.answersPolls = true;
   clock.advance(500);
-  EXPECT_EQ(link.Health().pollsUnanswered, 10u);  // answered polls add nothing
+  EXPECT_EQ(link.Health().pollsUnanswered, 5u);  // the one in flight; answered polls add nothing
 
   link.Disconnect();
   clock.advance(300);

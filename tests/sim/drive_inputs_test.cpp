@@ -10,7 +10,7 @@
 namespace ktr::test {
 namespace {
 
-constexpr std::uint8_t kOn = 1, kVelocity = 2, kPosition = 3, kReached = 4, kPositionError = 5, kHoming = 6,
+constexpr std::uint8_t kOn = 1, kVelocity = 2, kPosition = 3, kReached = 4, kPositionError = 5, kHoming = 6, kOverload = 7,
                        kCorrection = 8, kLimitL = 9, kLimitR = 10;
 
 class DriveInputsTest : public ::testing::Test, public MachineHarness {
@@ -186,6 +186,27 @@ TEST_F(DriveInputsTest, ShaftThatFellBehindIsCorrectedOnceFree) {
   run(1000);  // 400 units at 50 % of 2000 units/s
   EXPECT_EQ(status().drive, kReached);
   EXPECT_EQ(vc.encoderCount(), 640);  // 0.4 revolutions of 1600 counts
+}
+
+TEST_F(DriveInputsTest, AnOverloadStopsTheDriveAndRefusesMotionUntilCleared) {
+  writeAxis(fast());
+  runProgram("VABS 500\nWAIT STATUS = M_FAULT\nSET SEEN = 1\nWAIT IN9 = 1\n");
+  run(100);
+  EXPECT_EQ(status().drive, kVelocity);
+  vc.setDriveOverload(true);
+  run(10);
+  EXPECT_EQ(status().drive, kOverload);
+  EXPECT_EQ(status().velocity, 0.0f);
+  EXPECT_EQ(var("SEEN"), 1.0f);
+  motion(155, 100);
+  run(50);
+  EXPECT_EQ(status().drive, kOverload);
+  EXPECT_EQ(status().velocity, 0.0f);
+  vc.setDriveOverload(false);
+  EXPECT_EQ(status().drive, kOn);
+  motion(155, 100);
+  run(50);
+  EXPECT_EQ(status().drive, kVelocity);
 }
 
 TEST_F(DriveInputsTest, StatesOnAndOffAreReachedThroughTheProgram) {

@@ -470,6 +470,28 @@ const std::vector<ProgramCase> kCases = {
       {310, kRun, {{"M", 1}, {"R", 1}, {"DONE", 0}}},
       {410, kRun, {{"M", 2}, {"DONE", 1}}}},
      {WriteWord(200, 7, 1), WriteWord(300, 700, 1), WriteWord(350, 701, 1), WriteWord(400, 5, 1)}},
+    {"InterruptsOneAtATimeInSourceOrder",
+     "SET CFGINT_IN1 = RIS\n"
+     "SET CFGINT_IN2 = RIS\n"
+     "SET CFGINT_IN3 = RIS\n"
+     "WAIT IN9 = 1\n"
+     "INT_IN2:\n"
+     "SET ORDER = ORDER * 10\n"
+     "SET ORDER = ORDER + 2\n"
+     "RETURN\n"
+     "INT_IN1:\n"
+     "SET ORDER = ORDER * 10\n"
+     "SET ORDER = ORDER + 1\n"
+     "DELAY 0.1\n"
+     "RETURN\n"
+     "INT_IN3:\n"
+     "SET ORDER = ORDER * 10\n"
+     "SET ORDER = ORDER + 3\n"
+     "RETURN\n",
+     // IN2 and IN1 rise together: IN1 first; IN3 rises during IN1's handler and waits for it.
+     {{60, kRun, {{"ORDER", 1}}, {}, {}, {}, 0, 0, {}, 11},
+      {160, kRun, {{"ORDER", 123}}, {}, {}, {}, 0, 0, {}, 3}},
+     {ForceInputs(50, 0x03), ForceInputs(80, 0x07)}},
     {"HardInterruptLeavesByItsJump",
      "SET CFGINT_IN4 = RIS\n"
      "LOOP:\n"

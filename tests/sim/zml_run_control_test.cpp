@@ -158,6 +158,24 @@ TEST_F(RunControlTest, StepOverADelayCompletesIt) {
   EXPECT_EQ(Value("X"), 1.0f);
 }
 
+TEST_F(RunControlTest, AnInputEdgeWhilePausedIsServedAfterTheResume) {
+  Load(
+      "SET CFGINT_IN3 = RIS\n"
+      "WAIT IN9 = 1\n"
+      "INT_IN3:\n"
+      "SET K = K + 1\n"
+      "RETURN\n");
+  start();
+  run(10);
+  pause(false);
+  forceInputs(0x04);
+  run(100);
+  EXPECT_EQ(Value("K"), 0.0f);
+  start();
+  run(10);
+  EXPECT_EQ(Value("K"), 1.0f);
+}
+
 TEST_F(RunControlTest, WatchAnswersRegistersVariablesAndModbusRegistersInTableOrder) {
   Load("SET A = 2.5\nSET $I10 = -7\nSET OUT2 = 1\nSET POS = 40\nWAIT IN9 = 1\n");
   start();

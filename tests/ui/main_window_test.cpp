@@ -137,6 +137,16 @@ TEST_F(WorkbenchTest, AboutBoxShowsFiveLinesEveryTime) {
   EXPECT_EQ(w.info().ui().Label_Company->text(), "KTR Motion");
 }
 
+TEST_F(WorkbenchTest, QtsOwnButtonsAndDialogsSpeakTheChosenLanguage) {
+  Workbench& w = start();
+  w.SelectLanguage(0);
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Anuluj");
+  EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Save As"), "Zachowaj jako");
+  w.SelectLanguage(1);
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
+  w.SelectLanguage(0);
+}
+
 TEST_F(WorkbenchTest, AboutLinkShowsTheReadmeInsideTheProgram) {
   Workbench& w = start();
   w.ShowAbout();

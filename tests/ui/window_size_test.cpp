@@ -17,6 +17,7 @@
 
 #include "app/ui/tf_info.h"
 #include "app/ui/tf_main.h"
+#include "workbench/ui/tf_rer_evir.h"
 #include "workbench_fixture.h"
 
 namespace ktr::testing {
@@ -30,7 +31,7 @@ constexpr QSize kSmall{1280 - 2 * kFrame, 720 - 28 - kTitleBar};
 
 struct Measured {
   std::string name;
-  QSize hint;
+  QSize hint;  // the size it opens at: its own size when it set one, else its hint
   QSize minimum;
 };
 
@@ -52,7 +53,9 @@ std::vector<Measured> MeasureWindows() {
     }
     QSize min = w->minimumSizeHint().expandedTo(w->minimumSize());
     const QString name = w->objectName().isEmpty() ? QString(w->metaObject()->className()) : w->objectName();
-    out.push_back({name.toStdString(), w->sizeHint(), min});
+    // A window given a size of its own opens at that size, not at its hint.
+    const QSize opens = w->testAttribute(Qt::WA_Resized) ? w->size() : w->sizeHint();
+    out.push_back({name.toStdString(), opens, min});
   }
   return out;
 }
@@ -63,6 +66,9 @@ TEST_P(WindowSizes, EveryWindowFitsALaptopScreen) {
   Workbench& w = start();
   w.Show();
   w.SelectLanguage(GetParam());
+  // The program editor fits itself into the screen's work area when shown;
+  // do that for a laptop's.
+  w.rerEvir().PlaceWithin(QRect(0, 0, 1366, 740));
   // Windows made on first use: the README viewer.
   w.info().ShowReadme(LocateReadme());
   w.info().readmeWindow()->hide();

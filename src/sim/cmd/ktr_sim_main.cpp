@@ -3,7 +3,7 @@
 //   ktr-sim --pty [--link PATH] [--model KTR320|KTR310|PRX-KTR] [--firmware 3.27]
 //           [--fault NAME[,NAME...]]... [--seed N] [--log FILE] [--wire-time]
 //           [--encoder-lines N] [--retentive-codes R,S,T]
-//           [--program FILE.voz] [--start-mode 0|1|2] [--motor-blocked]
+//           [--program FILE.voz] [--start-mode 0|1|2] [--motor-blocked] [--overload]
 //
 // Prints the device path it serves on one line, then serves until SIGINT or
 // SIGTERM. With --link, PATH becomes a symbolic link to the device while it runs.
@@ -41,7 +41,7 @@ void Usage(FILE* out) {
       "Usage: ktr-sim --pty [--link PATH] [--model KTR320|KTR310|PRX-KTR] [--firmware 3.27]\n"
       "               [--fault NAME[,NAME...]]... [--seed N] [--log FILE] [--wire-time]\n"
       "               [--encoder-lines N] [--retentive-codes R,S,T]\n"
-      "               [--program FILE.voz] [--start-mode 0|1|2] [--motor-blocked]\n"
+      "               [--program FILE.voz] [--start-mode 0|1|2] [--motor-blocked] [--overload]\n"
       "Serves a virtual KTR controller on a pseudo-terminal and prints its device path.\n"
       "SIGUSR1 unplugs the line (the terminal goes away) and plugs it back in (a new\n"
       "terminal; its path is printed on a new line and --link follows it).\n"
@@ -64,7 +64,8 @@ void Usage(FILE* out) {
       "  --retentive-codes R,S,T  action codes of read, save, reset (default 5501,5502,5503)\n"
       "  --program FILE.voz   hold the program of a compiled file from power-on\n"
       "  --start-mode M       program start: 0 by command, 1 at power-on, 2 by input IN1\n"
-      "  --motor-blocked      the motor shaft cannot turn (position error with encoder control)\n",
+      "  --motor-blocked      the motor shaft cannot turn (position error with encoder control)\n"
+      "  --overload           the drive reports an overload and refuses motion\n",
       out);
 }
 
@@ -225,6 +226,8 @@ int main(int argc, char** argv) {
       options.startMode = int(n);
     } else if (a == "--motor-blocked") {
       options.motorBlocked = true;
+    } else if (a == "--overload") {
+      options.driveOverload = true;
     } else {
       std::fprintf(stderr, "ktr-sim: unknown option %s\n", a.c_str());
       Usage(stderr);
