@@ -2601,5 +2601,17 @@ and back to channel C.</translation>
             <source>Usuń wszystkie</source>
             <translation>Remove all</translation>
         </message>
+        <message>
+            <source>Na wykresie</source>
+            <translation>On chart</translation>
+        </message>
+        <message>
+            <source>Rysuje wartość na wykresie ruchu w oknie głównym</source>
+            <translation>Draws the value on the motion chart of the main window</translation>
+        </message>
+        <message>
+            <source>Na wykresie ruchu w oknie głównym</source>
+            <translation>On the motion chart of the main window</translation>
+        </message>
     </context>
 </TS>

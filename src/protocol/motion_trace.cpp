@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "protocol/replies.h"
@@ -33,34 +34,37 @@ void AppendSeconds(std::string& out, std::int64_t us) {
   out += frac;
 }
 
-std::vector<MotionSample> CutToWindow(const std::vector<MotionSample>& all, int windowSeconds) {
-  if (all.empty()) return {};
-  const std::int64_t from = all.back().timeUs - std::int64_t(windowSeconds) * kUsPerSecond;
+// The samples of one ring from time from on (rings are ordered by time).
+template <class Sample>
+std::vector<Sample> From(const std::vector<Sample>& all, std::int64_t from) {
   auto first = std::lower_bound(all.begin(), all.end(), from,
-                                [](const MotionSample& s, std::int64_t t) { return s.timeUs < t; });
+                                [](const Sample& s, std::int64_t t) { return s.timeUs < t; });
   return {first, all.end()};
+}
+
+constexpr std::int64_t kKeepUs = std::int64_t(MotionTrace::kMaxWindowSeconds) * kUsPerSecond;
+
+// A CSV cell holding text: quoted when it holds a separator, a quote or a
+// line break.
+void AppendCsvText(std::string& out, const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) {
+    out += text;
+    return;
+  }
+  out += '"';
+  for (char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
 }
 
 }  // namespace
 
-MotionTrace::MotionTrace(std::size_t capacity) : ring_(std::max<std::size_t>(capacity, 1)) {}
-
-const MotionSample& MotionTrace::Newest() const { return ring_[(head_ + count_ - 1) % ring_.size()]; }
+MotionTrace::MotionTrace(std::size_t capacity) : capacity_(std::max<std::size_t>(capacity, 1)), ring_(capacity_) {}
 
 void MotionTrace::Add(const MotionSample& s) {
-  if (count_ > 0 && s.timeUs < Newest().timeUs) return;
-  if (count_ == ring_.size()) {
-    head_ = (head_ + 1) % ring_.size();
-    --count_;
-  }
-  ring_[(head_ + count_) % ring_.size()] = s;
-  ++count_;
-  // Samples older than the longest window can never be shown again.
-  const std::int64_t keepFrom = s.timeUs - std::int64_t(kMaxWindowSeconds) * kUsPerSecond;
-  while (count_ > 1 && ring_[head_].timeUs < keepFrom) {
-    head_ = (head_ + 1) % ring_.size();
-    --count_;
-  }
+  if (!ring_.Add(s, kKeepUs)) return;
   // A paused view shows its frozen copy: nothing to redraw.
   if (!paused_) ++version_;
 }
@@ -73,9 +77,11 @@ bool MotionTrace::AddStatusReply(const std::uint8_t* m, std::size_t length, std:
 }
 
 void MotionTrace::Clear() {
-  head_ = 0;
-  count_ = 0;
+  ring_.Clear();
+  for (Watch& w : watches_) w.ring.Clear();
   frozen_.clear();
+  for (WatchSeries& w : frozenWatches_) w.samples.clear();
+  frozenEndUs_ = 0;
   ++version_;
 }
 
@@ -87,7 +93,10 @@ void MotionTrace::SetWindowSeconds(int seconds) {
 void MotionTrace::Pause() {
   if (paused_) return;
   paused_ = true;
-  frozen_ = All();
+  frozen_ = ring_.All();
+  frozenWatches_.clear();
+  for (const Watch& w : watches_) frozenWatches_.push_back({w.name, w.ring.All()});
+  frozenEndUs_ = NewestUs();
   ++version_;
 }
 
@@ -95,33 +104,137 @@ void MotionTrace::Resume() {
   if (!paused_) return;
   paused_ = false;
   frozen_.clear();
+  frozenWatches_.clear();
   ++version_;
 }
 
-std::vector<MotionSample> MotionTrace::All() const {
-  std::vector<MotionSample> out;
-  out.reserve(count_);
-  for (std::size_t i = 0; i < count_; ++i) out.push_back(ring_[(head_ + i) % ring_.size()]);
+std::vector<MotionTrace::Watch>::iterator MotionTrace::FindWatch(const std::string& name) {
+  return std::find_if(watches_.begin(), watches_.end(), [&](const Watch& w) { return w.name == name; });
+}
+
+std::vector<MotionTrace::Watch>::const_iterator MotionTrace::FindWatch(const std::string& name) const {
+  return std::find_if(watches_.begin(), watches_.end(), [&](const Watch& w) { return w.name == name; });
+}
+
+bool MotionTrace::AddWatchTrace(const std::string& name) {
+  if (name.empty() || FindWatch(name) != watches_.end() || watches_.size() >= kMaxWatchTraces) return false;
+  int slot = 0;
+  while (std::any_of(watches_.begin(), watches_.end(), [&](const Watch& w) { return w.slot == slot; })) ++slot;
+  watches_.push_back(Watch{name, slot, TimeRing<WatchSample>(capacity_)});
+  ++version_;
+  return true;
+}
+
+bool MotionTrace::RemoveWatchTrace(const std::string& name) {
+  auto it = FindWatch(name);
+  if (it == watches_.end()) return false;
+  watches_.erase(it);
+  std::erase_if(frozenWatches_, [&](const WatchSeries& w) { return w.name == name; });
+  ++version_;
+  return true;
+}
+
+void MotionTrace::KeepWatchTraces(const std::vector<std::string>& names) {
+  std::vector<std::string> gone;
+  for (const Watch& w : watches_)
+    if (std::find(names.begin(), names.end(), w.name) == names.end()) gone.push_back(w.name);
+  for (const std::string& name : gone) RemoveWatchTrace(name);
+}
+
+bool MotionTrace::HasWatchTrace(const std::string& name) const { return FindWatch(name) != watches_.end(); }
+
+std::vector<std::string> MotionTrace::WatchTraceNames() const {
+  std::vector<std::string> out;
+  for (const Watch& w : watches_) out.push_back(w.name);
   return out;
 }
 
-std::vector<MotionSample> MotionTrace::Visible() const {
-  return CutToWindow(paused_ ? frozen_ : All(), windowSeconds_);
+int MotionTrace::WatchTraceSlot(const std::string& name) const {
+  auto it = FindWatch(name);
+  return it == watches_.end() ? -1 : it->slot;
 }
 
-std::string MotionTraceCsv(const std::vector<MotionSample>& samples, std::string_view unit) {
+void MotionTrace::AddWatchValue(const std::string& name, std::int64_t timeUs, float value) {
+  auto it = FindWatch(name);
+  if (it == watches_.end() || !it->ring.Add(WatchSample{timeUs, value}, kKeepUs)) return;
+  if (!paused_) ++version_;
+}
+
+std::int64_t MotionTrace::NewestUs() const {
+  std::int64_t newest = ring_.size() > 0 ? ring_.Newest().timeUs : std::numeric_limits<std::int64_t>::min();
+  for (const Watch& w : watches_)
+    if (w.ring.size() > 0) newest = std::max(newest, w.ring.Newest().timeUs);
+  return newest == std::numeric_limits<std::int64_t>::min() ? 0 : newest;
+}
+
+std::int64_t MotionTrace::VisibleEndUs() const { return paused_ ? frozenEndUs_ : NewestUs(); }
+
+std::vector<MotionSample> MotionTrace::Visible() const {
+  const std::int64_t from = VisibleEndUs() - std::int64_t(windowSeconds_) * kUsPerSecond;
+  return From(paused_ ? frozen_ : ring_.All(), from);
+}
+
+std::vector<WatchSeries> MotionTrace::VisibleWatches() const {
+  const std::int64_t from = VisibleEndUs() - std::int64_t(windowSeconds_) * kUsPerSecond;
+  std::vector<WatchSeries> out;
+  for (const Watch& w : watches_) {
+    WatchSeries series{w.name, {}};
+    if (!paused_) {
+      series.samples = From(w.ring.All(), from);
+    } else {
+      // A trace added during the pause has nothing frozen to show.
+      auto frozen = std::find_if(frozenWatches_.begin(), frozenWatches_.end(),
+                                 [&](const WatchSeries& f) { return f.name == w.name; });
+      if (frozen != frozenWatches_.end()) series.samples = From(frozen->samples, from);
+    }
+    out.push_back(std::move(series));
+  }
+  return out;
+}
+
+std::string MotionTraceCsv(const std::vector<MotionSample>& samples, std::string_view unit,
+                           const std::vector<WatchSeries>& watches) {
   const std::string u(unit);
-  std::string out = "time [s],velocity [" + u + "/s],position [" + u + "],encoder position [" + u + "]\n";
-  if (samples.empty()) return out;
-  const std::int64_t t0 = samples.front().timeUs;
-  for (const MotionSample& s : samples) {
-    AppendSeconds(out, s.timeUs - t0);
+  std::string out = "time [s],velocity [" + u + "/s],position [" + u + "],encoder position [" + u + "]";
+  for (const WatchSeries& w : watches) {
     out += ',';
-    AppendNumber(out, s.velocity);
-    out += ',';
-    AppendNumber(out, s.position);
-    out += ',';
-    AppendNumber(out, s.encoderPosition);
+    AppendCsvText(out, w.name);
+  }
+  out += '\n';
+
+  // A merge of the rings by time: each line takes the next sample of every
+  // ring whose next sample is at the line's time.
+  std::size_t m = 0;
+  std::vector<std::size_t> next(watches.size(), 0);
+  auto earliest = [&]() -> std::optional<std::int64_t> {
+    std::optional<std::int64_t> t;
+    if (m < samples.size()) t = samples[m].timeUs;
+    for (std::size_t k = 0; k < watches.size(); ++k)
+      if (next[k] < watches[k].samples.size() && (!t || watches[k].samples[next[k]].timeUs < *t))
+        t = watches[k].samples[next[k]].timeUs;
+    return t;
+  };
+  const std::optional<std::int64_t> first = earliest();
+  if (!first) return out;
+  const std::int64_t t0 = *first;
+  for (std::optional<std::int64_t> t = first; t; t = earliest()) {
+    AppendSeconds(out, *t - t0);
+    if (m < samples.size() && samples[m].timeUs == *t) {
+      const MotionSample& s = samples[m++];
+      out += ',';
+      AppendNumber(out, s.velocity);
+      out += ',';
+      AppendNumber(out, s.position);
+      out += ',';
+      AppendNumber(out, s.encoderPosition);
+    } else {
+      out += ",,,";
+    }
+    for (std::size_t k = 0; k < watches.size(); ++k) {
+      out += ',';
+      if (next[k] < watches[k].samples.size() && watches[k].samples[next[k]].timeUs == *t)
+        AppendNumber(out, watches[k].samples[next[k]++].value);
+    }
     out += '\n';
   }
   return out;
@@ -140,7 +253,13 @@ AxisRange PaddedRange(double lo, double hi) {
 
 void MotionTraceTap::onMessage(const std::uint8_t* m, std::size_t length) {
   next_.onMessage(m, length);
-  trace_.AddStatusReply(m, length, clock_.nowUs());
+  const std::int64_t now = clock_.nowUs();
+  if (trace_.AddStatusReply(m, length, now)) return;
+  const std::optional<WatchValues> values = ReadWatchReply(m, length);
+  if (!values) return;
+  for (const WatchSlot& slot : slots_)
+    if (slot.entry >= 0 && slot.entry < kWatchEntries)
+      trace_.AddWatchValue(slot.name, now, (*values)[std::size_t(slot.entry)]);
 }
 
 }  // namespace ktr

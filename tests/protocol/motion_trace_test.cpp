@@ -156,6 +156,132 @@ TEST(MotionTraceTest, CsvHasUnitsInTheHeaderAndExactValues) {
   EXPECT_EQ(MotionTraceCsv({}, "imp"), "time [s],velocity [imp/s],position [imp],encoder position [imp]\n");
 }
 
+// Watch reply 15 with the twelve values given (the rest 0).
+std::vector<std::uint8_t> WatchReply(std::vector<float> values) {
+  std::vector<std::uint8_t> m(1 + 48, 0);
+  m[0] = 15;
+  for (std::size_t k = 0; k < values.size(); ++k) WriteF32(&m[1 + 4 * k], values[k]);
+  return m;
+}
+
+struct NullSink : MessageSink {
+  void onMessage(const std::uint8_t*, std::size_t) override {}
+};
+
+// Status and watch replies alternating every 50 ms, as the poll asks while
+// the program editor is open.
+TEST(MotionTraceTest, WatchRepliesLandOnTheTimeAxisOfTheStatusReplies) {
+  NullSink next;
+  FakeClock clock;
+  MotionTrace trace;
+  MotionTraceTap tap(next, trace, clock);
+  ASSERT_TRUE(trace.AddWatchTrace("A"));
+  ASSERT_TRUE(trace.AddWatchTrace("POS"));
+  // The request asked for POS as value 0 and A as value 2 ("NIEMA" asks for nothing).
+  tap.SetWatchSlots({{"POS", 0}, {"NIEMA", -1}, {"A", 2}});
+  for (int i = 0; i < 300; ++i) {  // 15 s
+    clock.advance(50);
+    const auto m = i % 2 == 0 ? StatusReply(float(i), 0, 0) : WatchReply({float(-i), 99, float(i * 10)});
+    tap.onMessage(m.data(), m.size());
+  }
+  EXPECT_EQ(trace.VisibleEndUs(), clock.nowUs());  // the last reply was a watch reply
+  const std::vector<MotionSample> motion = trace.Visible();
+  const std::vector<WatchSeries> watches = trace.VisibleWatches();
+  ASSERT_EQ(watches.size(), 2u);
+  EXPECT_EQ(watches[0].name, "A");
+  EXPECT_EQ(watches[1].name, "POS");
+  // Both within the same 10 s ending at the newest reply.
+  ASSERT_EQ(motion.size(), 100u);
+  ASSERT_EQ(watches[0].samples.size(), 101u);  // 5.0 s .. 15.0 s, both ends in
+  EXPECT_EQ(motion.front().timeUs, 5'050'000);
+  EXPECT_EQ(watches[0].samples.front().timeUs, 5'000'000);
+  EXPECT_EQ(watches[0].samples.back(), (WatchSample{15'000'000, 2990}));
+  EXPECT_EQ(watches[1].samples.back(), (WatchSample{15'000'000, -299}));
+  EXPECT_EQ(motion.back(), At(14.95, 298));
+  // A watch reply with no traced names, and a short one, add nothing.
+  tap.SetWatchSlots({});
+  clock.advance(50);
+  auto w = WatchReply({1, 2, 3});
+  tap.onMessage(w.data(), w.size());
+  tap.SetWatchSlots({{"A", 2}});
+  tap.onMessage(w.data(), 20);
+  EXPECT_EQ(trace.VisibleWatches(), watches);
+}
+
+TEST(MotionTraceTest, WatchTracesAreAddedOnceUpToTwelveAndKeepTheirSlots) {
+  MotionTrace trace;
+  EXPECT_FALSE(trace.AddWatchTrace(""));
+  for (int k = 0; k < 12; ++k) EXPECT_TRUE(trace.AddWatchTrace("V" + std::to_string(k)));
+  EXPECT_FALSE(trace.AddWatchTrace("V3"));
+  EXPECT_FALSE(trace.AddWatchTrace("V12"));
+  EXPECT_EQ(trace.WatchTraceSlot("V5"), 5);
+  EXPECT_EQ(trace.WatchTraceSlot("V12"), -1);
+  // A removed trace frees its slot for the next; the others keep theirs.
+  EXPECT_TRUE(trace.RemoveWatchTrace("V3"));
+  EXPECT_FALSE(trace.RemoveWatchTrace("V3"));
+  EXPECT_EQ(trace.WatchTraceSlot("V5"), 5);
+  EXPECT_TRUE(trace.AddWatchTrace("TIM3"));
+  EXPECT_EQ(trace.WatchTraceSlot("TIM3"), 3);
+  EXPECT_EQ(trace.WatchTraceNames().back(), "TIM3");
+}
+
+TEST(MotionTraceTest, RemovedOrRenamedWatchTakesItsTraceAway) {
+  MotionTrace trace;
+  trace.AddWatchTrace("A");
+  trace.AddWatchTrace("B");
+  trace.AddWatchTrace("C");
+  trace.AddWatchValue("A", 1000, 1);
+  trace.AddWatchValue("B", 1000, 2);
+  trace.Pause();
+  const std::uint64_t before = trace.version();
+  // The list now holds A and, where B stood, D.
+  trace.KeepWatchTraces({"A", "D"});
+  EXPECT_GT(trace.version(), before);
+  EXPECT_EQ(trace.WatchTraceNames(), std::vector<std::string>{"A"});
+  EXPECT_FALSE(trace.HasWatchTrace("B"));
+  // Also gone from the paused picture.
+  ASSERT_EQ(trace.VisibleWatches().size(), 1u);
+  EXPECT_EQ(trace.VisibleWatches()[0], (WatchSeries{"A", {{1000, 1}}}));
+  // Values for a name no longer traced are dropped; adding it again starts empty.
+  trace.AddWatchValue("B", 2000, 5);
+  trace.Resume();
+  trace.AddWatchTrace("B");
+  EXPECT_TRUE(trace.VisibleWatches()[1].samples.empty());
+  EXPECT_EQ(MotionTraceCsv(trace.Visible(), "mm", trace.VisibleWatches()),
+            "time [s],velocity [mm/s],position [mm],encoder position [mm],A,B\n"
+            "0.000,,,,1,\n");
+}
+
+TEST(MotionTraceTest, PausedWatchTracesStayFrozenAndTimeNeverRunsBack) {
+  MotionTrace trace;
+  trace.AddWatchTrace("A");
+  trace.AddWatchValue("A", 1'000'000, 1);
+  trace.AddWatchValue("A", 900'000, 7);  // earlier than the newest: dropped
+  trace.Pause();
+  trace.AddWatchValue("A", 2'000'000, 2);
+  trace.Add(At(2.5, 1));
+  EXPECT_EQ(trace.VisibleEndUs(), 1'000'000);
+  EXPECT_EQ(trace.VisibleWatches()[0].samples, (std::vector<WatchSample>{{1'000'000, 1}}));
+  EXPECT_TRUE(trace.Visible().empty());
+  trace.Resume();
+  EXPECT_EQ(trace.VisibleEndUs(), 2'500'000);
+  EXPECT_EQ(trace.VisibleWatches()[0].samples.size(), 2u);
+}
+
+TEST(MotionTraceTest, CsvHasAColumnPerWatchTraceWithValuesOnTheLinesOfTheirTime) {
+  const std::vector<MotionSample> motion = {At(10.0, 1, 2, 3), At(10.1, 4, 5, 6)};
+  const std::vector<WatchSeries> watches = {
+      {"A", {{9'950'000, 0.5f}, {10'050'000, 1.5f}, {10'100'000, 2.5f}}},
+      {"weird,\"name\"", {{10'050'000, -1}}},
+      {"EMPTY", {}}};
+  EXPECT_EQ(MotionTraceCsv(motion, "imp", watches),
+            "time [s],velocity [imp/s],position [imp],encoder position [imp],A,\"weird,\"\"name\"\"\",EMPTY\n"
+            "0.000,,,,0.5,,\n"
+            "0.050,1,2,3,,,\n"
+            "0.100,,,,1.5,-1,\n"
+            "0.150,4,5,6,2.5,,\n");
+}
+
 TEST(MotionTraceTest, PaddedRangeLeavesRoomAndGivesFlatLinesAHeight) {
   EXPECT_EQ(PaddedRange(0, 100), (AxisRange{-5, 105}));
   EXPECT_EQ(PaddedRange(3, 3), (AxisRange{2, 4}));

@@ -285,6 +285,7 @@ void Workbench::CreateProgramTransfer() {
     TFGetVal dialog(rerEvir_);
     return dialog.AskIndex(at);
   };
+  c.chartTrace = manualPage_ ? &manualPage_->trace() : nullptr;
   programTest_ = new ProgramTestPanel(*rerEvir_, *upload_, std::move(c));
 }
 
@@ -298,7 +299,18 @@ void Workbench::TransferReply(const std::uint8_t* m, std::size_t length) {
 
 bool Workbench::ProgramWindowVisible() const { return rerEvir_ && rerEvir_->isVisible(); }
 
-WatchTable Workbench::CurrentWatchTable() const { return programTest_ ? programTest_->watchTable() : WatchTable{}; }
+WatchTable Workbench::CurrentWatchTable() const {
+  if (!programTest_) return {};
+  // Asked for as the watch request goes out: its reply's values belong to
+  // the names as they stand now, whatever the list becomes meanwhile.
+  if (traceTap_) {
+    const WatchList& list = programTest_->watchList();
+    std::vector<WatchSlot> slots;
+    for (int r = 0; r < int(list.rows().size()); ++r) slots.push_back({list.rows()[std::size_t(r)], list.entryOfRow(r)});
+    traceTap_->SetWatchSlots(std::move(slots));
+  }
+  return programTest_->watchTable();
+}
 ProgramWindows& Workbench::programWindows() {
   if (!programWindows_) {
     programWindows_ = std::make_unique<ProgramWindows>(main_.get());

@@ -18,6 +18,7 @@
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace ktr {
@@ -127,6 +128,14 @@ void MotionChart::Build() {
   chart_->addAxis(timeAxis_, Qt::AlignBottom);
   chart_->addAxis(velocityAxis_, Qt::AlignLeft);
   chart_->addAxis(positionAxis_, Qt::AlignRight);
+  // Watched values have units of their own: an axis of their own, shown
+  // only while there are some.
+  watchAxis_ = new QValueAxis(chart_);
+  watchAxis_->setLabelsFont(small);
+  watchAxis_->setLabelFormat(QStringLiteral("%.6g"));
+  watchAxis_->setLabelsColor(QColor(90, 90, 90));
+  watchAxis_->setVisible(false);
+  chart_->addAxis(watchAxis_, Qt::AlignRight);
   velocity_->attachAxis(timeAxis_);
   velocity_->attachAxis(velocityAxis_);
   for (QLineSeries* s : {position_, encoder_}) {
@@ -193,6 +202,7 @@ void MotionChart::SetStale(bool stale) {
   stale_ = stale;
   staleLabel_->setVisible(stale);
   for (QLineSeries* s : {velocity_, position_, encoder_}) s->setOpacity(stale ? 0.3 : 1.0);
+  for (auto& [name, s] : watchSeries_) s->setOpacity(stale ? 0.3 : 1.0);
   chart_->setBackgroundBrush(stale ? QColor(235, 235, 235) : QColor(Qt::white));
 }
 
@@ -207,6 +217,51 @@ void MotionChart::PauseClicked() {
   Refresh();
 }
 
+QColor MotionChart::WatchTraceColour(int slot) {
+  // Apart from the motion lines' blue, orange and green.
+  static const QColor kColours[] = {
+      QColor(200, 30, 60),  QColor(120, 60, 170), QColor(0, 150, 150),  QColor(150, 110, 40),
+      QColor(220, 60, 200), QColor(90, 90, 90),   QColor(30, 60, 200),  QColor(140, 160, 0),
+      QColor(230, 90, 90),  QColor(0, 90, 60),    QColor(170, 120, 200), QColor(40, 40, 40)};
+  constexpr int n = int(std::size(kColours));
+  return kColours[((slot % n) + n) % n];
+}
+
+const QLineSeries* MotionChart::watchSeries(const std::string& name) const {
+  for (const auto& [n, s] : watchSeries_)
+    if (n == name) return s;
+  return nullptr;
+}
+
+void MotionChart::SyncWatchSeries() {
+  const std::vector<std::string> names = trace_.WatchTraceNames();
+  for (auto it = watchSeries_.begin(); it != watchSeries_.end();) {
+    if (std::find(names.begin(), names.end(), it->first) == names.end()) {
+      chart_->removeSeries(it->second);
+      delete it->second;
+      it = watchSeries_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (const std::string& name : names) {
+    if (watchSeries(name)) continue;
+    auto* s = new QLineSeries(chart_);
+    s->setName(QString::fromStdString(name));
+    s->setPen(QPen(WatchTraceColour(trace_.WatchTraceSlot(name)), 1.5));
+    s->setUseOpenGL(false);
+    s->setOpacity(stale_ ? 0.3 : 1.0);
+    chart_->addSeries(s);
+    s->attachAxis(timeAxis_);
+    s->attachAxis(watchAxis_);
+    watchSeries_.emplace_back(name, s);
+  }
+  watchAxis_->setVisible(!watchSeries_.empty());
+  // One watched line owns the axis: its colour tells which line it scales.
+  watchAxis_->setLabelsColor(watchSeries_.size() == 1 ? watchSeries_.front().second->pen().color()
+                                                      : QColor(90, 90, 90));
+}
+
 int MotionChart::drawnPoints() const { return int(velocity_->count() + position_->count() + encoder_->count()); }
 
 void MotionChart::Refresh() {
@@ -217,8 +272,8 @@ void MotionChart::Refresh() {
   v.reserve(qsizetype(samples.size()));
   p.reserve(qsizetype(samples.size()));
   e.reserve(qsizetype(samples.size()));
-  Extent vx, px;
-  const std::int64_t newest = samples.empty() ? 0 : samples.back().timeUs;
+  Extent vx, px, wx;
+  const std::int64_t newest = trace_.VisibleEndUs();
   for (const MotionSample& s : samples) {
     const double t = double(s.timeUs - newest) / 1e6;
     // A value that is not a number would break the line's drawing.
@@ -232,15 +287,30 @@ void MotionChart::Refresh() {
   velocity_->replace(v);
   position_->replace(p);
   encoder_->replace(e);
+  SyncWatchSeries();
+  for (const WatchSeries& w : trace_.VisibleWatches()) {
+    QList<QPointF> points;
+    points.reserve(qsizetype(w.samples.size()));
+    for (const WatchSample& s : w.samples) {
+      if (!std::isfinite(s.value)) continue;
+      points.append(QPointF(double(s.timeUs - newest) / 1e6, s.value));
+      wx.Take(s.value);
+    }
+    for (auto& [name, series] : watchSeries_)
+      if (name == w.name) series->replace(points);
+  }
   timeAxis_->setRange(-trace_.windowSeconds(), 0);
   timeAxis_->setTickInterval(trace_.windowSeconds() / 5.0);
   const AxisRange vr = vx.Range();
   const AxisRange pr = px.Range();
   velocityAxis_->setRange(vr.min, vr.max);
   positionAxis_->setRange(pr.min, pr.max);
+  const AxisRange wr = wx.Range();
+  watchAxis_->setRange(wr.min, wr.max);
   // Round tick values read at a glance.
   velocityAxis_->applyNiceNumbers();
   positionAxis_->applyNiceNumbers();
+  watchAxis_->applyNiceNumbers();
 }
 
 void MotionChart::ExportClicked() {
@@ -261,7 +331,7 @@ void MotionChart::ExportClicked() {
 }
 
 bool MotionChart::ExportCsv(const QString& path) {
-  const std::string text = MotionTraceCsv(trace_.Visible(), unit_.toStdString());
+  const std::string text = MotionTraceCsv(trace_.Visible(), unit_.toStdString(), trace_.VisibleWatches());
   QSaveFile file(path);
   bool ok = file.open(QIODevice::WriteOnly);
   if (ok) ok = file.write(text.data(), qint64(text.size())) == qint64(text.size());

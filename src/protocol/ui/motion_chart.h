@@ -1,7 +1,8 @@
 #pragma once
 // The motion chart of the manual page: actual velocity, position and encoder
 // position over the last seconds, so a user tuning ramps sees the motion
-// profile. A header row folds the chart away, picks the time window, pauses
+// profile, with the watched values the program editor added to it on their
+// own axis. A header row folds the chart away, picks the time window, pauses
 // the picture and exports what it shows as CSV. The data live in a
 // MotionTrace; this widget only draws them.
 
@@ -9,11 +10,14 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "protocol/motion_trace.h"
 
 class QChart;
 class QChartView;
+class QColor;
 class QComboBox;
 class QLabel;
 class QLineSeries;
@@ -54,6 +58,11 @@ class MotionChart : public QWidget {
 
   // Points of the three lines as drawn last (tests, screenshots).
   int drawnPoints() const;
+  // The line of a watch trace as drawn last, nullptr when none is drawn.
+  const QLineSeries* watchSeries(const std::string& name) const;
+
+  // The colour of a watch trace's line, by its slot (MotionTrace::WatchTraceSlot).
+  static QColor WatchTraceColour(int slot);
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -63,6 +72,8 @@ class MotionChart : public QWidget {
   void Retranslate();
   void ExportClicked();
   void PauseClicked();
+  // One line per watch trace, made and removed as the trace's names change.
+  void SyncWatchSeries();
 
   MotionTrace& trace_;
   QString unit_ = QStringLiteral("j");
@@ -86,6 +97,8 @@ class MotionChart : public QWidget {
   QValueAxis* timeAxis_ = nullptr;
   QValueAxis* velocityAxis_ = nullptr;
   QValueAxis* positionAxis_ = nullptr;
+  QValueAxis* watchAxis_ = nullptr;
+  std::vector<std::pair<std::string, QLineSeries*>> watchSeries_;
 };
 
 }  // namespace ktr

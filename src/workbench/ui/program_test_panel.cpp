@@ -11,6 +11,8 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QMenu>
+#include <QIcon>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -18,6 +20,8 @@
 
 #include "compiler/compile_run.h"
 #include "compiler/vocabulary.h"
+#include "protocol/motion_trace.h"
+#include "protocol/ui/motion_chart.h"
 #include "transfer/program_transfer.h"
 #include "transfer/ui/tf_form_upload.h"
 #include "workbench/ui/tf_rer_evir.h"
@@ -106,9 +110,21 @@ void ProgramTestPanel::Wire() {
     QMenu menu;
     QAction* one = menu.addAction(tr("Usuń z podglądu"));
     QAction* all = menu.addAction(tr("Usuń wszystkie"));
+    // The row under the pointer goes on the chart, whatever was selected.
+    const int at = grid->rowAt(p.y());
+    const int row = at >= 0 ? at : grid->currentRow();
+    menu.addSeparator();
+    QAction* chart = menu.addAction(tr("Na wykresie"));
+    chart->setObjectName(QStringLiteral("Action_WatchOnChart"));
+    chart->setToolTip(tr("Rysuje wartość na wykresie ruchu w oknie głównym"));
+    chart->setCheckable(true);
+    chart->setChecked(WatchOnChart(row));
+    chart->setEnabled(ctx_.chartTrace && row >= 0 && row < int(watch_.rows().size()) &&
+                      !watch_.rows()[std::size_t(row)].empty());
     QAction* chosen = menu.exec(grid->viewport()->mapToGlobal(p));
     if (chosen == one) RemoveWatchRow(grid->currentRow());
     if (chosen == all) RemoveAllWatches();
+    if (chosen == chart) SetWatchOnChart(row, chart->isChecked());
   });
   connect(&editor_, &TFRerEvir::compiled, this, [this](bool) {
     watch_.Rebuild(editor_.compilerState().ctx.variables);
@@ -176,6 +192,22 @@ void ProgramTestPanel::RemoveAllWatches() {
   ShowWatchRows();
 }
 
+bool ProgramTestPanel::WatchOnChart(int row) const {
+  if (!ctx_.chartTrace || row < 0 || row >= int(watch_.rows().size())) return false;
+  return ctx_.chartTrace->HasWatchTrace(watch_.rows()[std::size_t(row)]);
+}
+
+bool ProgramTestPanel::SetWatchOnChart(int row, bool on) {
+  if (!ctx_.chartTrace || row < 0 || row >= int(watch_.rows().size())) return false;
+  const std::string& name = watch_.rows()[std::size_t(row)];
+  if (on)
+    ctx_.chartTrace->AddWatchTrace(name);
+  else
+    ctx_.chartTrace->RemoveWatchTrace(name);
+  ShowWatchRows();
+  return WatchOnChart(row) == on;
+}
+
 void ProgramTestPanel::AddFromList(QListWidget* list, bool registers, const QPoint& globalPos) {
   QListWidgetItem* item = list->currentItem();
   if (!item) return;
@@ -190,10 +222,19 @@ void ProgramTestPanel::AddFromList(QListWidget* list, bool registers, const QPoi
 void ProgramTestPanel::ShowWatchRows() {
   QTableWidget* grid = editor_.RunControls().watchGrid;
   const auto& rows = watch_.rows();
+  // A name gone from the list (removed, or replaced by another) leaves the chart.
+  if (ctx_.chartTrace) ctx_.chartTrace->KeepWatchTraces(rows);
   grid->setRowCount(int(rows.size()));
   for (int r = 0; r < int(rows.size()); ++r) {
     auto* name = new QTableWidgetItem(Q(rows[std::size_t(r)]));
     name->setFlags(name->flags() & ~Qt::ItemIsEditable);
+    if (WatchOnChart(r)) {
+      // The colour of its line on the chart.
+      QPixmap swatch(10, 10);
+      swatch.fill(MotionChart::WatchTraceColour(ctx_.chartTrace->WatchTraceSlot(rows[std::size_t(r)])));
+      name->setIcon(QIcon(swatch));
+      name->setToolTip(tr("Na wykresie ruchu w oknie głównym"));
+    }
     grid->setItem(r, 0, name);
     if (!grid->item(r, 1)) grid->setItem(r, 1, new QTableWidgetItem);
     grid->item(r, 1)->setFlags(grid->item(r, 1)->flags() & ~Qt::ItemIsEditable);

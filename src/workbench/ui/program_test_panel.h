@@ -23,6 +23,7 @@ class QPoint;
 namespace ktr {
 
 class LinkSender;
+class MotionTrace;
 class TFRerEvir;
 class TFormUpload;
 
@@ -40,6 +41,8 @@ struct ProgramTestContext {
   std::function<int(const QPoint& globalPos)> askIndex;
   // Every executed line as the mark moves there (the main window's chart).
   std::function<void(int line)> executedLine;
+  // The main window's motion chart, which can draw watched values too.
+  MotionTrace* chartTrace = nullptr;
 };
 
 class ProgramTestPanel : public QObject, public RunView {
@@ -59,6 +62,10 @@ class ProgramTestPanel : public QObject, public RunView {
   bool AddWatch(const std::string& name);
   void RemoveWatchRow(int row);
   void RemoveAllWatches();
+  // Puts the value of watch row r (0-based) on the main window's motion
+  // chart, or takes it off; true when the chart then draws it as asked.
+  bool SetWatchOnChart(int row, bool on);
+  bool WatchOnChart(int row) const;
 
   // The quiet compile the start reply asks for: the checksum of the program
   // in the editor, nothing when there is none or it does not compile.
