@@ -35,10 +35,14 @@
 #include "protocol/poller.h"
 #include "protocol/request.h"
 #include "protocol/status_line.h"
+#include "bench_support.h"
 #include "sim_process.h"
 #include "util/qt/qt_timer.h"
 
 using ktr::bench::SimProcess;
+
+using ktr::bench::Percentile;
+using ktr::bench::CountingPort;
 
 namespace {
 
@@ -50,40 +54,7 @@ QCoreApplication& App() {
   return app;
 }
 
-double Percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  const double rank = p / 100.0 * double(v.size() - 1);
-  const auto lo = std::size_t(rank);
-  const auto hi = std::min(lo + 1, v.size() - 1);
-  return v[lo] + (v[hi] - v[lo]) * (rank - double(lo));
-}
 
-// Counts the bytes each way, so a chain's wire time is that of its own bytes.
-class CountingPort : public ktr::SerialPort {
- public:
-  explicit CountingPort(ktr::SerialPort& inner) : inner_(inner) {}
-  std::vector<std::string> listPorts() override { return inner_.listPorts(); }
-  bool open(const std::string& name, int baud) override { return inner_.open(name, baud); }
-  void close() override { inner_.close(); }
-  bool isOpen() const override { return inner_.isOpen(); }
-  void send(const std::uint8_t* data, std::size_t length) override {
-    sent += length;
-    inner_.send(data, length);
-  }
-  void setReadSize(int size) override { inner_.setReadSize(size); }
-  void setChunkHandler(ChunkHandler handler) override {
-    inner_.setChunkHandler([this, handler = std::move(handler)](const std::uint8_t* d, std::size_t n) {
-      received += n;
-      if (handler) handler(d, n);
-    });
-  }
-  std::size_t sent = 0;
-  std::size_t received = 0;
-
- private:
-  ktr::SerialPort& inner_;
-};
 
 struct PageHooks : ktr::DispatchHooks {
   ktr::ConfigExchange* exchange = nullptr;

@@ -36,11 +36,14 @@
 #include "protocol/poller.h"
 #include "protocol/status_line.h"
 #include "link/null_ports.h"
+#include "bench_support.h"
 #include "sim_process.h"
 #include "util/link_checksum.h"
 #include "util/qt/qt_timer.h"
 
 using ktr::bench::SimProcess;
+
+using ktr::bench::Percentile;
 
 namespace {
 
@@ -54,14 +57,6 @@ QCoreApplication& App() {
   return app;
 }
 
-double Percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  const double rank = p / 100.0 * double(v.size() - 1);
-  const auto lo = std::size_t(rank);
-  const auto hi = std::min(lo + 1, v.size() - 1);
-  return v[lo] + (v[hi] - v[lo]) * (rank - double(lo));
-}
 
 std::vector<double> Intervals(const std::vector<std::int64_t>& timesUs) {
   std::vector<double> out;

@@ -21,7 +21,10 @@
 #include "link/link_frame.h"
 #include "link/qt/qt_serial_port.h"
 #include "sim/wire_pacer.h"
+#include "bench_support.h"
 #include "sim_process.h"
+
+using ktr::bench::Percentile;
 
 namespace {
 
@@ -33,11 +36,6 @@ QCoreApplication& App() {
   return app;
 }
 
-double Percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, std::size_t(p / 100.0 * double(v.size() - 1) + 0.5))];
-}
 
 void BM_QtSerialRoundTrip(benchmark::State& state) {
   App();

@@ -23,6 +23,7 @@
 #include "protocol/dispatcher.h"
 #include "protocol/poller.h"
 #include "protocol/status_line.h"
+#include "bench_support.h"
 #include "sim_process.h"
 #include "transfer/link_transfer_port.h"
 #include "transfer/program_transfer.h"
@@ -30,6 +31,8 @@
 #include "util/qt/qt_timer.h"
 
 using ktr::bench::SimProcess;
+
+using ktr::bench::CountingPort;
 
 namespace {
 
@@ -43,31 +46,6 @@ QCoreApplication& App() {
   return app;
 }
 
-// The serial port with a count of the bytes each way.
-class CountingPort : public ktr::SerialPort {
- public:
-  explicit CountingPort(ktr::SerialPort& inner) : inner_(inner) {}
-  std::vector<std::string> listPorts() override { return inner_.listPorts(); }
-  bool open(const std::string& name, int baud) override { return inner_.open(name, baud); }
-  void close() override { inner_.close(); }
-  bool isOpen() const override { return inner_.isOpen(); }
-  void send(const std::uint8_t* data, std::size_t length) override {
-    sent += length;
-    inner_.send(data, length);
-  }
-  void setReadSize(int size) override { inner_.setReadSize(size); }
-  void setChunkHandler(ChunkHandler handler) override {
-    inner_.setChunkHandler([this, handler = std::move(handler)](const std::uint8_t* d, std::size_t n) {
-      received += n;
-      if (handler) handler(d, n);
-    });
-  }
-  std::size_t sent = 0;
-  std::size_t received = 0;
-
- private:
-  ktr::SerialPort& inner_;
-};
 
 ktr::UploadSource Program() {
   ktr::UploadSource s;

@@ -21,7 +21,10 @@
 
 #include "link/link_frame.h"
 #include "sim/wire_pacer.h"
+#include "bench_support.h"
 #include "sim_process.h"
+
+using ktr::bench::Percentile;
 
 namespace {
 
@@ -34,11 +37,6 @@ speed_t SpeedOf(int baud) {
   }
 }
 
-double Percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, std::size_t(p / 100.0 * double(v.size() - 1) + 0.5))];
-}
 
 void BM_WireTimeRoundTrip(benchmark::State& state) {
   const int baud = int(state.range(0));

@@ -1,0 +1,52 @@
+#pragma once
+// Pieces several benchmarks share: a percentile of measured times and a
+// serial port wrapper that counts the bytes each way, so a measurement can be
+// set against the wire time of its own bytes.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "link/serial_port.h"
+
+namespace ktr::bench {
+
+// Linear interpolation between the two nearest ranks; p in 0..100.
+inline double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const double rank = p / 100.0 * double(v.size() - 1);
+  const auto lo = std::size_t(rank);
+  const auto hi = std::min(lo + 1, v.size() - 1);
+  return v[lo] + (v[hi] - v[lo]) * (rank - double(lo));
+}
+
+class CountingPort : public SerialPort {
+ public:
+  explicit CountingPort(SerialPort& inner) : inner_(inner) {}
+  std::vector<std::string> listPorts() override { return inner_.listPorts(); }
+  bool open(const std::string& name, int baud) override { return inner_.open(name, baud); }
+  void close() override { inner_.close(); }
+  bool isOpen() const override { return inner_.isOpen(); }
+  void send(const std::uint8_t* data, std::size_t length) override {
+    sent += length;
+    inner_.send(data, length);
+  }
+  void setReadSize(int size) override { inner_.setReadSize(size); }
+  void setChunkHandler(ChunkHandler handler) override {
+    inner_.setChunkHandler([this, handler = std::move(handler)](const std::uint8_t* d, std::size_t n) {
+      received += n;
+      if (handler) handler(d, n);
+    });
+  }
+  std::size_t sent = 0;
+  std::size_t received = 0;
+
+ private:
+  SerialPort& inner_;
+};
+
+}  // namespace ktr::bench
