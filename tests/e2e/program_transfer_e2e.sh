@@ -8,38 +8,8 @@
 set -euo pipefail
 
 BIN=${1:?usage: program_transfer_e2e.sh BIN_DIR}
-KTR="$BIN/ktr"
-SIM="$BIN/ktr-sim"
 ZMLC="$BIN/zmlc"
-TMP=$(mktemp -d)
-SIM_PIDS=()
-cleanup() {
-  for pid in "${SIM_PIDS[@]}"; do
-    if kill -0 "$pid" 2>/dev/null; then kill "$pid"; wait "$pid" || true; fi
-  done
-  rm -rf "$TMP"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-start_sim() {
-  local link=$1
-  shift
-  "$SIM" --pty --link "$link" "$@" >"$link.out" 2>"$link.err" &
-  SIM_PIDS+=($!)
-  for _ in $(seq 50); do [[ -L "$link" ]] && return 0; sleep 0.1; done
-  fail "ktr-sim did not serve $link: $(cat "$link.err")"
-}
-
-expect_rc() {
-  local want=$1
-  shift
-  set +e
-  "$@" >"$TMP/out" 2>"$TMP/err"
-  local rc=$?
-  set -e
-  [[ $rc -eq $want ]] || fail "'$*' exited $rc, expected $want; out: $(cat "$TMP/out") err: $(cat "$TMP/err")"
-}
+source "$(dirname "$0")/sim_helpers.sh"
 
 TTY="$TMP/ttyKTR"
 start_sim "$TTY"
