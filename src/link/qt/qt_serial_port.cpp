@@ -132,7 +132,7 @@ void QtSerialPort::OnError(QSerialPort::SerialPortError error) {
   ++errorsSeen_;
   if (!port_.isOpen() || closing_) return;
   closing_ = true;
-  // No more reads meanwhile: the notifier of a hung-up port fires at once.
+  // The gap timer would only try the failing port again.
   gapTimer_.stop();
   // Only the port that failed: it may have been closed and opened again
   // before this runs.
