@@ -35,6 +35,9 @@ int RunProgramControl(const Args& args);  // run, stop, pause, step, step-back
 int RunBreak(const Args& args);
 int RunWatch(const Args& args);
 
+// The one port a command talks to; prints why when there is not exactly one.
+const std::string* SinglePort(const Args& args);
+
 // Decimals of live values and REAL registers: --decimals, else config.ini's
 // DecimalPoint, else the workbench's default.
 int DisplayDecimals(const Args& args);

@@ -20,13 +20,6 @@
 namespace ktr::cli {
 namespace {
 
-
-const std::string* SinglePort(const Args& args) {
-  if (args.ports.size() == 1) return &args.ports[0];
-  std::fprintf(stderr, "ktr: %s needs exactly one --port PATH\n", args.words[0].c_str());
-  return nullptr;
-}
-
 int Usage(const char* text) {
   std::fprintf(stderr, "ktr: usage: %s\n", text);
   return kExitUsage;

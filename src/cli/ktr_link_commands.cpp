@@ -15,13 +15,6 @@
 namespace ktr::cli {
 namespace {
 
-// The one port a command talks to; prints why when there is not exactly one.
-const std::string* SinglePort(const Args& args) {
-  if (args.ports.size() == 1) return &args.ports[0];
-  std::fprintf(stderr, "ktr: %s needs exactly one --port PATH\n", args.words[0].c_str());
-  return nullptr;
-}
-
 std::string Fixed(double v, int decimals) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
@@ -42,6 +35,12 @@ std::string Trimmed(std::string s) {
 }
 
 }  // namespace
+
+const std::string* SinglePort(const Args& args) {
+  if (args.ports.size() == 1) return &args.ports[0];
+  std::fprintf(stderr, "ktr: %s needs exactly one --port PATH\n", args.words[0].c_str());
+  return nullptr;
+}
 
 int DisplayDecimals(const Args& args) {
   if (args.decimals) return *args.decimals;

@@ -25,12 +25,6 @@
 namespace ktr::cli {
 namespace {
 
-const std::string* SinglePort(const Args& args) {
-  if (args.ports.size() == 1) return &args.ports[0];
-  std::fprintf(stderr, "ktr: %s needs exactly one --port PATH\n", args.words[0].c_str());
-  return nullptr;
-}
-
 bool EndsWith(std::string s, const std::string& tail) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
