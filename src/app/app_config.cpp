@@ -63,6 +63,15 @@ int AppConfig::RetentiveReadCode() const { return ini_.readInt(kRetentive, "Read
 int AppConfig::RetentiveSaveCode() const { return ini_.readInt(kRetentive, "SaveCode", 5502); }
 int AppConfig::RetentiveResetCode() const { return ini_.readInt(kRetentive, "ResetCode", 5503); }
 
+RetentiveCodes AppConfig::ValidRetentiveCodes() const {
+  RetentiveCodes codes;
+  auto take = [](int value, std::uint16_t def) { return value >= 0 && value <= 0xFFFF ? std::uint16_t(value) : def; };
+  codes.read = take(RetentiveReadCode(), codes.read);
+  codes.save = take(RetentiveSaveCode(), codes.save);
+  codes.reset = take(RetentiveResetCode(), codes.reset);
+  return codes;
+}
+
 bool WriteCloseDown(AppConfig& config, const CloseDownState& state) {
   bool ok = true;
   for (int n = 1; n <= kUserRegisterRows; ++n) {

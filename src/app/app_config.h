@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/ini_file.h"
+#include "util/retentive_codes.h"
 
 namespace ktr {
 
@@ -58,6 +59,8 @@ class AppConfig {
   int RetentiveReadCode() const;
   int RetentiveSaveCode() const;
   int RetentiveResetCode() const;
+  // The three as the wire carries them; a code outside 0..65535 keeps its default.
+  RetentiveCodes ValidRetentiveCodes() const;
 
   static std::string DefaultUserRegName(int n);  // "Rejestr A" for n = 1 ...
   static std::string DefaultUserRegAddr(int n);  // "0", "2", ... "26"

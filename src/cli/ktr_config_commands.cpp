@@ -224,15 +224,10 @@ int RegWrite(const Args& args, const std::string& port) {
 }
 
 RetentiveActionCodes RetentiveCodesFromConfig() {
-  RetentiveActionCodes codes = kDefaultRetentiveCodes;
   const auto path = FindExistingConfigIni();
-  if (!path) return codes;
-  const AppConfig config(*path);
-  auto take = [](int value, std::uint16_t def) { return value >= 0 && value <= 0xFFFF ? std::uint16_t(value) : def; };
-  codes.readFromMemory = take(config.RetentiveReadCode(), codes.readFromMemory);
-  codes.saveToMemory = take(config.RetentiveSaveCode(), codes.saveToMemory);
-  codes.resetAll = take(config.RetentiveResetCode(), codes.resetAll);
-  return codes;
+  if (!path) return kDefaultRetentiveCodes;
+  const RetentiveCodes codes = AppConfig(*path).ValidRetentiveCodes();
+  return RetentiveActionCodes{codes.read, codes.save, codes.reset};
 }
 
 int RegRetentive(const Args& args, const std::string& port) {

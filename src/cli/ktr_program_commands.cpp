@@ -38,11 +38,10 @@ SourceLimits LimitsOf(const DeviceState& state) {
     limits.variables = id->ProgramVariableCount();
   }
   if (const auto path = FindExistingConfigIni()) {
-    AppConfig config(*path);
-    auto code = [](int v, std::uint16_t def) { return v >= 0 && v <= 0xFFFF ? std::uint16_t(v) : def; };
-    limits.retentiveRead = code(config.RetentiveReadCode(), limits.retentiveRead);
-    limits.retentiveSave = code(config.RetentiveSaveCode(), limits.retentiveSave);
-    limits.retentiveReset = code(config.RetentiveResetCode(), limits.retentiveReset);
+    const RetentiveCodes codes = AppConfig(*path).ValidRetentiveCodes();
+    limits.retentiveRead = codes.read;
+    limits.retentiveSave = codes.save;
+    limits.retentiveReset = codes.reset;
   }
   return limits;
 }

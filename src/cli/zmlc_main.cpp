@@ -137,19 +137,9 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
   return text;
 }
 
-std::uint16_t CodeOrDefault(int value, std::uint16_t def) {
-  return (value >= 0 && value <= 0xFFFF) ? std::uint16_t(value) : def;
-}
-
 RetentiveCodes LoadRetentiveCodes() {
-  RetentiveCodes codes;
-  if (const auto path = FindExistingConfigIni()) {
-    AppConfig config(*path);
-    codes.read = CodeOrDefault(config.RetentiveReadCode(), codes.read);
-    codes.save = CodeOrDefault(config.RetentiveSaveCode(), codes.save);
-    codes.reset = CodeOrDefault(config.RetentiveResetCode(), codes.reset);
-  }
-  return codes;
+  if (const auto path = FindExistingConfigIni()) return AppConfig(*path).ValidRetentiveCodes();
+  return RetentiveCodes{};
 }
 
 class StdoutSink : public CompileSink {
