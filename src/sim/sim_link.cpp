@@ -208,23 +208,23 @@ void SimLink::sendReply(const std::vector<std::uint8_t>& message) {
 
   const std::int64_t due = now + std::int64_t(faults_.delayMs) * 1000;
   if (cut > 0) {
-    enqueue({frame.begin(), frame.begin() + std::ptrdiff_t(cut)}, due, note, true, frame);
-    enqueue({frame.begin() + std::ptrdiff_t(cut), frame.end()}, due + std::int64_t(pauseMs) * 1000, {}, false, {});
+    enqueue({frame.begin(), frame.begin() + std::ptrdiff_t(cut)}, due, note, frame);
+    enqueue({frame.begin() + std::ptrdiff_t(cut), frame.end()}, due + std::int64_t(pauseMs) * 1000, {}, {});
   } else {
-    enqueue(frame, due, note, true, frame);
+    enqueue(frame, due, note, frame);
   }
   if (dupPauseMs >= 0) {
     const std::int64_t dupDue = (queue_.empty() ? due : queue_.back().dueUs) + std::int64_t(dupPauseMs) * 1000;
-    enqueue(frame, dupDue, "duplicate, " + std::to_string(dupPauseMs) + " ms after", true, frame);
+    enqueue(frame, dupDue, "duplicate, " + std::to_string(dupPauseMs) + " ms after", frame);
   }
 }
 
-void SimLink::enqueue(std::vector<std::uint8_t> bytes, std::int64_t dueUs, std::string logNote, bool logFrame,
+void SimLink::enqueue(std::vector<std::uint8_t> bytes, std::int64_t dueUs, std::string logNote,
                       std::vector<std::uint8_t> logBytes) {
   // Bursts leave in order, as on a real line: one that must wait holds back
   // the rest.
   if (!queue_.empty()) dueUs = std::max(dueUs, queue_.back().dueUs);
-  queue_.push_back({std::move(bytes), dueUs, logFrame, std::move(logBytes), std::move(logNote)});
+  queue_.push_back({std::move(bytes), dueUs, std::move(logBytes), std::move(logNote)});
   pump();
 }
 
@@ -241,7 +241,7 @@ void SimLink::pump() {
     }
     Burst b = std::move(queue_.front());
     queue_.pop_front();
-    if (log_ && b.logFrame) writeLog("out", b.logBytes.data(), b.logBytes.size(), b.logNote);
+    if (log_ && !b.logBytes.empty()) writeLog("out", b.logBytes.data(), b.logBytes.size(), b.logNote);
     if (writer_) writer_(b.bytes);
   }
 }

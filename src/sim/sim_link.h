@@ -95,7 +95,9 @@ class SimLink {
 
  private:
   void sendReply(const std::vector<std::uint8_t>& message);
-  void enqueue(std::vector<std::uint8_t> bytes, std::int64_t dueUs, std::string logNote, bool logFrame,
+  // logBytes: the whole frame, logged when this burst leaves; empty for the
+  // later pieces of a split frame.
+  void enqueue(std::vector<std::uint8_t> bytes, std::int64_t dueUs, std::string logNote,
                std::vector<std::uint8_t> logBytes);
   void pump();
   void armTimer();
@@ -121,8 +123,7 @@ class SimLink {
   struct Burst {
     std::vector<std::uint8_t> bytes;
     std::int64_t dueUs;
-    bool logFrame;                     // first burst of a frame: log the whole frame when it leaves
-    std::vector<std::uint8_t> logBytes;
+    std::vector<std::uint8_t> logBytes;  // first burst of a frame: the whole frame, logged when it leaves
     std::string logNote;
   };
   std::deque<Burst> queue_;
