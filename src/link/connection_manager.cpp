@@ -114,12 +114,7 @@ void ConnectionManager::SetSerialSelected(bool serial) {
 
 void ConnectionManager::ChangeComType() {
   transport_ = view_.serialSelected ? Transport::Serial : Transport::Hid;
-  // A serial port left open behind USB would never be seen closed again and
-  // would keep the device busy for other programs.
-  if (!view_.serialSelected && serial_.isOpen()) {
-    serial_.close();
-    searchState_ = SearchState::Idle;
-  }
+  if (!view_.serialSelected) CloseSerialForUsb();
   view_.controls.portList = view_.controls.searchButton = view_.serialSelected;
   view_.controls.baudList = view_.serialSelected;
 }
@@ -140,10 +135,7 @@ void ConnectionManager::Connect() {
     linkState_ = opened ? LinkState::PortOpen : LinkState::PortClosed;
   } else {
     transport_ = Transport::Hid;
-    if (serial_.isOpen()) {
-      serial_.close();
-      searchState_ = SearchState::Idle;
-    }
+    CloseSerialForUsb();
     const bool found = hid_->Search();
     view_.hidDevices = hid_->DeviceList();
     if (found) SendCode(0);
@@ -188,6 +180,14 @@ void ConnectionManager::OnHidDevicesChanged() {
   hid_->Search();
   view_.hidDevices = hid_->DeviceList();
   NotifyView();
+}
+
+void ConnectionManager::CloseSerialForUsb() {
+  // A serial port left open behind USB would never be seen closed again and
+  // would keep the device busy for other programs.
+  if (!serial_.isOpen()) return;
+  serial_.close();
+  searchState_ = SearchState::Idle;
 }
 
 void ConnectionManager::ResetReceiver() {

@@ -242,6 +242,7 @@ class ConnectionManager : public LinkSender {
   void CancelAll();
   void SetLinkUp(bool up);
   void ResetReceiver();
+  void CloseSerialForUsb();
   void Transmit(const std::vector<std::uint8_t>& frame);
   void ChangeComType();
   void CheckConnection();
