@@ -24,6 +24,10 @@ inline double Percentile(std::vector<double> v, double p) {
   return v[lo] + (v[hi] - v[lo]) * (rank - double(lo));
 }
 
+// The time `bytes` take on a serial line at `baud`: ten bit times a byte
+// (start bit, eight data bits, stop bit).
+inline double WireMs(std::size_t bytes, int baud) { return double(bytes) * 10.0 * 1000.0 / double(baud); }
+
 class CountingPort : public SerialPort {
  public:
   explicit CountingPort(SerialPort& inner) : inner_(inner) {}

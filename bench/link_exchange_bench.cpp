@@ -43,6 +43,7 @@ using ktr::bench::SimProcess;
 
 using ktr::bench::Percentile;
 using ktr::bench::CountingPort;
+using ktr::bench::WireMs;
 
 namespace {
 
@@ -125,8 +126,6 @@ struct Rig {
     link.Disconnect();
   }
 };
-
-double WireMs(std::size_t bytes, int baud) { return double(bytes) * 10.0 * 1000.0 / double(baud); }
 
 void BM_RoundTrip(benchmark::State& state) {
   App();

@@ -33,6 +33,7 @@
 using ktr::bench::SimProcess;
 
 using ktr::bench::CountingPort;
+using ktr::bench::WireMs;
 
 namespace {
 
@@ -142,7 +143,7 @@ void BM_UploadOverPty(benchmark::State& state) {
     }
     const double elapsed = std::chrono::duration<double>(t1 - t0).count();
     const double bytesOut = double(serial.sent - sent0), bytesIn = double(serial.received - received0);
-    const double wire = (bytesOut + bytesIn) * 10.0 / baud;
+    const double wire = WireMs(std::size_t(bytesOut + bytesIn), baud) / 1000.0;
     state.counters["elapsed_s"] = elapsed;
     state.counters["wire_s"] = wire;
     state.counters["ratio"] = elapsed / wire;
