@@ -114,16 +114,23 @@ bool LinkFaults::add(const std::string& text) {
   return false;
 }
 
-std::optional<LinkFaults> LinkFaults::Parse(const std::string& list) {
-  LinkFaults f;
+bool LinkFaults::addList(const std::string& list, std::string* badItem) {
   std::size_t start = 0;
-  while (start <= list.size()) {
+  for (;;) {
     const std::size_t comma = list.find(',', start);
     const std::string item = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-    if (!f.add(item)) return std::nullopt;
-    if (comma == std::string::npos) break;
+    if (!add(item)) {
+      if (badItem != nullptr) *badItem = item;
+      return false;
+    }
+    if (comma == std::string::npos) return true;
     start = comma + 1;
   }
+}
+
+std::optional<LinkFaults> LinkFaults::Parse(const std::string& list) {
+  LinkFaults f;
+  if (!f.addList(list)) return std::nullopt;
   return f;
 }
 

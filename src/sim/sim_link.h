@@ -49,6 +49,9 @@ struct LinkFaults {
   // "dup=P", "seed=N" (P a probability 0..1); adds to *this, false for an
   // unknown name or a bad value.
   bool add(const std::string& text);
+  // A comma-separated list of the names above, added item by item; stops at
+  // the first bad item, which goes to *badItem.
+  bool addList(const std::string& list, std::string* badItem = nullptr);
   // A comma-separated list of the names above, e.g. "delay=30,drop=0.1,seed=7".
   static std::optional<LinkFaults> Parse(const std::string& list);
   bool any() const {

@@ -177,18 +177,12 @@ int main(int argc, char** argv) {
       options.firmware = f;
     } else if (a == "--fault") {
       if (!value(&v)) return 2;
-      std::size_t start = 0;
-      for (;;) {
-        const std::size_t comma = v.find(',', start);
-        const std::string item = v.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        if (item.rfind("seed=", 0) == 0) seeded = true;
-        if (!faults.add(item)) {
-          std::fprintf(stderr, "ktr-sim: unknown fault %s\n", item.c_str());
-          return 2;
-        }
-        if (comma == std::string::npos) break;
-        start = comma + 1;
+      std::string bad;
+      if (!faults.addList(v, &bad)) {
+        std::fprintf(stderr, "ktr-sim: unknown fault %s\n", bad.c_str());
+        return 2;
       }
+      if (v.rfind("seed=", 0) == 0 || v.find(",seed=") != std::string::npos) seeded = true;
     } else if (a == "--seed") {
       if (!value(&v) || !faults.add("seed=" + v)) {
         std::fprintf(stderr, "ktr-sim: --seed needs a number\n");
