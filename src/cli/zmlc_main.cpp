@@ -195,10 +195,7 @@ int main(int argc, char** argv) {
   options.limits.variables = args.variables;
   options.retentive = LoadRetentiveCodes();
   options.language = Language::Polish;
-  options.refreshPositionBlock = [&positions](PositionBlockBytes& block) { EncodePositionBlock(positions, block); };
-  options.isPositionName = [&positions](std::string_view name) {
-    return FindPositionByName(positions, Cp1250ToUtf8(name)).has_value();
-  };
+  UsePositionTable(options, positions);
   options.sourcePath = args.program;
   options.breakpointLine = -1;
 

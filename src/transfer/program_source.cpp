@@ -6,7 +6,6 @@
 
 #include "compiler/compile_run.h"
 #include "transfer/block_file.h"
-#include "util/cp1250.h"
 #include "util/le_bytes.h"
 #include "util/text_lines.h"
 #include "workbench/position_table.h"
@@ -62,10 +61,7 @@ std::optional<CompiledProgram> CompiledProgram::CompileFile(const std::string& p
   options.retentive.read = limits.retentiveRead;
   options.retentive.save = limits.retentiveSave;
   options.retentive.reset = limits.retentiveReset;
-  options.refreshPositionBlock = [&positions](PositionBlockBytes& block) { EncodePositionBlock(positions, block); };
-  options.isPositionName = [&positions](std::string_view name) {
-    return FindPositionByName(positions, Cp1250ToUtf8(name)).has_value();
-  };
+  UsePositionTable(options, positions);
   CollectingSink sink(impl->console);
   impl->ok = CompileProgram(impl->state, impl->lines, options, sink).ok;
   return CompiledProgram(std::move(impl));
