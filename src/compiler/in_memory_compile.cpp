@@ -11,7 +11,7 @@ namespace {
 
 // Collects the problems; everything meant for the console or the marks is
 // dropped without being formatted.
-class ProblemSink : public CompileSink {
+class ProblemSink : public NullCompileSink {
  public:
   explicit ProblemSink(InMemoryCompileResult& result) : result_(result) {}
 
@@ -34,10 +34,6 @@ class ProblemSink : public CompileSink {
     }
     result_.diagnostics.push_back(std::move(d));
   }
-  void ConsoleLine(std::string_view, ConsoleStyle) override {}
-  void ClearMarks() override {}
-  void MarkErrorLine(int) override {}
-  void MarkBreakpointLine(int) override {}
 
  private:
   InMemoryCompileResult& result_;
