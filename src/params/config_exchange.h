@@ -1,9 +1,9 @@
 #pragma once
 // The configuration's exchanges with the controller, seen from the pages.
 //
-// The reply dispatcher keeps the one copy of the blocks (DeviceState::config,
-// raw bytes) and advances the chains on the replies; this class starts each
-// chain and moves blocks between that copy, the typed blocks and the page:
+// DeviceState::config keeps the one copy of the blocks (raw bytes) and
+// ConfigChains advances each chain only on the reply its step waits for; this
+// class starts each chain and moves blocks between that copy, the typed blocks and the page:
 //
 //   read:     ReadFromDevice()      50(axis 0) -> 51 -> 52 -> 53 -> 54 -> hooks
 //                                   SetStartModeIndex, RefreshConfigPage -> ShowOnPage()
