@@ -73,4 +73,10 @@ inline constexpr BiText kDriveCorrection{"Korekcja pozycji ", "Position correcti
 inline constexpr BiText kDriveLimitL{"Limit L", "Limit L"};
 inline constexpr BiText kDriveLimitR{"Limit R", "Limit R"};
 
+// Program states, on the program page and in the editor's test panel.
+inline constexpr BiText kProgramStop{"Program wyłączony", "Program STOP"};          // IDS_34
+inline constexpr BiText kProgramRun{"Program uruchomiony", "Program RUN"};          // IDS_35
+inline constexpr BiText kProgramPause{"Program wstrzymany", "Program PAUSE"};       // IDS_36
+inline constexpr BiText kProgramFailed{"Błąd programu", "Program error"};
+
 }  // namespace ktr::texts

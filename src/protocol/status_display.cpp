@@ -110,10 +110,10 @@ void StatusDisplay::TickManualPage(const StatusRecord& s, const DisplayInputs& i
 
 void StatusDisplay::TickProgramPage(const StatusRecord& s) {
   switch (s.programState()) {
-    case 0: view_.programStatusText = "Program wyłączony"; view_.programStatusColour = colors::kLightGrey; break;
-    case 1: view_.programStatusText = "Program uruchomiony"; view_.programStatusColour = colors::kYellowGreen; break;
-    case 2: view_.programStatusText = "Program wstrzymany"; view_.programStatusColour = colors::kOrange; break;
-    case 3: view_.programStatusText = "Błąd programu"; view_.programStatusColour = colors::kRed; break;
+    case 0: view_.programStatusText = Tr(texts::kProgramStop); view_.programStatusColour = colors::kLightGrey; break;
+    case 1: view_.programStatusText = Tr(texts::kProgramRun); view_.programStatusColour = colors::kYellowGreen; break;
+    case 2: view_.programStatusText = Tr(texts::kProgramPause); view_.programStatusColour = colors::kOrange; break;
+    case 3: view_.programStatusText = Tr(texts::kProgramFailed); view_.programStatusColour = colors::kRed; break;
     default: break;
   }
 }

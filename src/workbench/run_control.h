@@ -17,6 +17,7 @@
 
 #include "compiler/program_image.h"
 #include "link/link_api.h"
+#include "protocol/protocol_texts.h"
 #include "protocol/status_record.h"
 #include "util/language.h"
 #include "util/rgb.h"
@@ -43,9 +44,9 @@ RunControls ControlsFor(RunPanelState state);
 
 namespace run_texts {
 inline constexpr BiText kNoConnection{"Brak połączenia", "No connection"};          // IDS_45
-inline constexpr BiText kProgramStop{"Program wyłączony", "Program STOP"};          // IDS_34
-inline constexpr BiText kProgramRun{"Program uruchomiony", "Program RUN"};          // IDS_35
-inline constexpr BiText kProgramPause{"Program wstrzymany", "Program PAUSE"};       // IDS_36
+using texts::kProgramPause;
+using texts::kProgramRun;
+using texts::kProgramStop;
 inline constexpr BiText kCommandError{"Błąd programu: Komenda ", "Program error: Command"};  // IDS_37
 inline constexpr BiText kNoPosition{"brak pozycji.", "no position."};               // IDS_38
 inline constexpr BiText kNoProgram{"brak programu.", "no program."};                // IDS_39

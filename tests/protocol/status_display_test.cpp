@@ -178,6 +178,19 @@ TEST_F(StatusDisplayTest, ProgramPageShowsTheProgramState) {
   EXPECT_EQ(display.view().driveStateText, "");
 }
 
+TEST_F(StatusDisplayTest, ProgramStateFollowsTheLanguage) {
+  in.page = MainPage::Program;
+  SetCurrentLanguage(Language::English);
+  const struct {
+    std::uint8_t state;
+    const char* text;
+  } cases[] = {{0, "Program STOP"}, {1, "Program RUN"}, {2, "Program PAUSE"}, {3, "Program error"}};
+  for (const auto& c : cases) {
+    rec()[25] = c.state;
+    EXPECT_EQ(Tick().programStatusText, c.text);
+  }
+}
+
 TEST_F(StatusDisplayTest, WithoutConnectionOnlyTheProgramStateIsBlanked) {
   rec()[30] = 1;
   WriteF32(rec() + 31, 7.0f);
