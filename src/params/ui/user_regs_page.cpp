@@ -145,7 +145,8 @@ void UserRegsPage::SetLinkReachable(bool reachable) {
     if (!reachable) {
       // The last values read are no longer the controller's.
       QLineEdit* field = actualValueField(row);
-      if (field->text() != QStringLiteral("—")) field->setText(QStringLiteral("—"));
+      const QString dash = QString::fromUtf8(kStaleText);
+      if (field->text() != dash) field->setText(dash);
       SetBackground(field, colors::kLightGrey);
     }
   }
