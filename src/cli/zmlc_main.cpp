@@ -21,6 +21,7 @@
 #include "app/app_config.h"
 #include "compiler/compile_run.h"
 #include "util/cp1250.h"
+#include "util/text_lines.h"
 #include "workbench/position_table.h"
 
 namespace {
@@ -99,23 +100,6 @@ std::string ParseArguments(int argc, char** argv, Arguments& args, bool& help) {
   }
   if (!programSeen) return "no program file given";
   return {};
-}
-
-// Lines separated by CR LF, LF or CR; a final line end leaves an empty last
-// line. The lines are views of text.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  lines.reserve(text.size() / 16 + 1);
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c != '\r' && c != '\n') continue;
-    lines.push_back(text.substr(start, i - start));
-    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  lines.push_back(text.substr(start));
-  return lines;
 }
 
 // The whole file in one read; nullopt when it cannot be read.
@@ -202,7 +186,7 @@ int main(int argc, char** argv) {
     std::cerr << "zmlc: cannot read " << args.program << "\n";
     return 2;
   }
-  const std::vector<std::string_view> lines = SplitLines(*text);
+  const std::vector<std::string_view> lines = SplitTextLines(*text);
 
   const PositionTable positions = MakeDefaultPositionTable();
   CompileOptions options;
@@ -211,10 +195,7 @@ int main(int argc, char** argv) {
   options.limits.variables = args.variables;
   options.retentive = LoadRetentiveCodes();
   options.language = Language::Polish;
-  options.refreshPositionBlock = [&positions](PositionBlockBytes& block) { EncodePositionBlock(positions, block); };
-  options.isPositionName = [&positions](std::string_view name) {
-    return FindPositionByName(positions, Cp1250ToUtf8(name)).has_value();
-  };
+  UsePositionTable(options, positions);
   options.sourcePath = args.program;
   options.breakpointLine = -1;
 

@@ -24,6 +24,16 @@ bool DuplicatesOtherLabel(const LabelTable& labels, std::string_view name, int o
   return labels.NamedElsewhere(name, ordinal - 1);
 }
 
+// One error or warning: to the sink's problem list, then as its console line
+// (built only for a sink that shows the console).
+void Report(CompileSink& sink, const LineProblem& p, ConsoleStyle style) {
+  sink.Problem(p);
+  if (!sink.WantsConsole()) return;
+  sink.ConsoleLine(p.severity == DiagnosticSeverity::Error ? CompileErrorLine(p.code, p.line)
+                                                          : CompileWarningLine(p.code, p.line, p.name),
+                   style);
+}
+
 bool SourceExists(const std::string& path) {
   if (path.empty()) return false;
   std::error_code ec;
@@ -46,7 +56,6 @@ CompileOutcome CompileProgram(CompilerState& state, const std::vector<std::strin
   ctx.variableLimit = options.limits.EffectiveVariables();
   ctx.isPositionName = options.isPositionName;
   const int instructionLimit = options.limits.EffectiveInstructions();
-  const bool console = sink.WantsConsole();
 
   bool failed = false;
   state.blockRefs.clear();
@@ -63,8 +72,8 @@ CompileOutcome CompileProgram(CompilerState& state, const std::vector<std::strin
   const PrepassResult& pre = cached.result;
   if (pre.error != 0) {
     // Reported without a mark: the user sees the line number in the console.
-    sink.Problem(LineProblem{pre.line, AsLineError(pre.error), DiagnosticSeverity::Error, false, {}});
-    if (console) sink.ConsoleLine(CompileErrorLine(AsLineError(pre.error), pre.line), ConsoleStyle::Normal);
+    Report(sink, LineProblem{pre.line, AsLineError(pre.error), DiagnosticSeverity::Error, false, {}},
+           ConsoleStyle::Normal);
     failed = true;
   }
 
@@ -178,8 +187,7 @@ CompileOutcome CompileProgram(CompilerState& state, const std::vector<std::strin
 
     if (IsLineError(result)) {
       sink.MarkErrorLine(L);
-      sink.Problem(LineProblem{L, result, DiagnosticSeverity::Error, true, {}});
-      if (console) sink.ConsoleLine(CompileErrorLine(result, L), ConsoleStyle::Error);
+      Report(sink, LineProblem{L, result, DiagnosticSeverity::Error, true, {}}, ConsoleStyle::Error);
       failed = true;
       if (result == AsLineError(kErrProgramTooLarge)) {
         // The pass ends here; the tables keep what this line left in them.
@@ -188,8 +196,7 @@ CompileOutcome CompileProgram(CompilerState& state, const std::vector<std::strin
       }
     }
     if (IsWarning(result)) {
-      sink.Problem(LineProblem{L, result, DiagnosticSeverity::Warning, false, createdName});
-      if (console) sink.ConsoleLine(CompileWarningLine(result, L, createdName), ConsoleStyle::Normal);
+      Report(sink, LineProblem{L, result, DiagnosticSeverity::Warning, false, createdName}, ConsoleStyle::Normal);
     }
   }
 
@@ -202,8 +209,8 @@ CompileOutcome CompileProgram(CompilerState& state, const std::vector<std::strin
                          ? state.lineMap.recordToLine[std::size_t(link.record)]
                          : 0;
     sink.MarkErrorLine(line);
-    sink.Problem(LineProblem{line, AsLineError(link.error), DiagnosticSeverity::Error, true, {}});
-    if (console) sink.ConsoleLine(CompileErrorLine(AsLineError(link.error), line), ConsoleStyle::Normal);
+    Report(sink, LineProblem{line, AsLineError(link.error), DiagnosticSeverity::Error, true, {}},
+           ConsoleStyle::Normal);
     failed = true;
   };
   reportLink(ResolveBlocks(state.blockRefs, image.records));

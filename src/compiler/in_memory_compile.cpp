@@ -3,6 +3,7 @@
 #include "compiler/compile_codes.h"
 #include "compiler/compile_messages.h"
 #include "util/cp1250.h"
+#include "util/text_lines.h"
 
 namespace ktr {
 
@@ -10,7 +11,7 @@ namespace {
 
 // Collects the problems; everything meant for the console or the marks is
 // dropped without being formatted.
-class ProblemSink : public CompileSink {
+class ProblemSink : public NullCompileSink {
  public:
   explicit ProblemSink(InMemoryCompileResult& result) : result_(result) {}
 
@@ -33,10 +34,6 @@ class ProblemSink : public CompileSink {
     }
     result_.diagnostics.push_back(std::move(d));
   }
-  void ConsoleLine(std::string_view, ConsoleStyle) override {}
-  void ClearMarks() override {}
-  void MarkErrorLine(int) override {}
-  void MarkBreakpointLine(int) override {}
 
  private:
   InMemoryCompileResult& result_;
@@ -55,16 +52,7 @@ void SplitUtf8Lines(std::string_view text, std::string& storage, std::vector<std
     storage = Utf8ToCp1250(text);
     text = storage;
   }
-  lines.clear();
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c != '\r' && c != '\n') continue;
-    lines.push_back(text.substr(start, i - start));
-    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  lines.push_back(text.substr(start));
+  SplitTextLines(text, lines);
 }
 
 InMemoryCompiler::InMemoryCompiler() : state_(std::make_unique<CompilerState>()) {}

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "util/cp1250.h"
+
 namespace ktr {
 
 void NameIndex::Clear() {
@@ -104,6 +106,13 @@ bool LabelTable::NamedElsewhere(std::string_view name, int except) const {
   // The first entry of that name is another one, or it is `except` and a
   // later entry shares its name.
   return first != except || shared_[std::size_t(first)];
+}
+
+std::vector<std::string> LabelTable::NamesUtf8() const {
+  std::vector<std::string> names;
+  names.reserve(std::size_t(count_));
+  for (int i = 0; i < count_; ++i) names.push_back(Cp1250ToUtf8(entries_[std::size_t(i)].name));
+  return names;
 }
 
 std::string_view TrimBlanks(std::string_view text) {

@@ -126,6 +126,8 @@ class LabelTable {
   bool NamedElsewhere(std::string_view name, int except) const;
   int count() const { return count_; }
   const LabelEntry& entry(int i) const { return entries_[std::size_t(i)]; }
+  // The stored names in order, converted to UTF-8 for display.
+  std::vector<std::string> NamesUtf8() const;
 
  private:
   int FirstNamed(std::string_view name) const {

@@ -6,8 +6,8 @@
 
 #include "compiler/compile_run.h"
 #include "transfer/block_file.h"
-#include "util/cp1250.h"
 #include "util/le_bytes.h"
+#include "util/text_lines.h"
 #include "workbench/position_table.h"
 
 namespace ktr {
@@ -32,20 +32,8 @@ std::optional<std::string> ReadAll(const std::string& path) {
 }  // namespace
 
 std::vector<std::string> SplitSourceLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string current;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(std::move(current));
-      current.clear();
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      current.push_back(c);
-    }
-  }
-  lines.push_back(std::move(current));
-  return lines;
+  const std::vector<std::string_view> views = SplitTextLines(text);
+  return std::vector<std::string>(views.begin(), views.end());
 }
 
 struct CompiledProgram::Impl {
@@ -73,10 +61,7 @@ std::optional<CompiledProgram> CompiledProgram::CompileFile(const std::string& p
   options.retentive.read = limits.retentiveRead;
   options.retentive.save = limits.retentiveSave;
   options.retentive.reset = limits.retentiveReset;
-  options.refreshPositionBlock = [&positions](PositionBlockBytes& block) { EncodePositionBlock(positions, block); };
-  options.isPositionName = [&positions](std::string_view name) {
-    return FindPositionByName(positions, Cp1250ToUtf8(name)).has_value();
-  };
+  UsePositionTable(options, positions);
   CollectingSink sink(impl->console);
   impl->ok = CompileProgram(impl->state, impl->lines, options, sink).ok;
   return CompiledProgram(std::move(impl));

@@ -338,12 +338,8 @@ void ProgramTransfer::OnUploadReply(bool positions, std::uint16_t v) {
     AppendToLastLine("...OK", kSuccess);
     if (!positions) {
       AfterProgramConfirmed();
-    } else if (options_.sendConfig) {
-      Log(Tr(tt::kSavingConfigAfter));
-      Log(" ");
-      Send(TransferStep::ConfigWrite);
     } else {
-      FinishUpload();
+      SaveConfigOrFinish();
     }
     return;
   }
@@ -406,6 +402,10 @@ void ProgramTransfer::StartPositions() {
     startPositions_->start();
     return;
   }
+  SaveConfigOrFinish();
+}
+
+void ProgramTransfer::SaveConfigOrFinish() {
   if (options_.sendConfig) {
     Log(Tr(tt::kSavingConfigAfter));
     Log(" ");

@@ -213,6 +213,7 @@ class ProgramTransfer {
   void FinishUpload();
   void AfterProgramConfirmed();
   void StartPositions();
+  void SaveConfigOrFinish();
   void OnUploadReply(bool positions, std::uint16_t v);
   void OnDownloadReply(const std::uint8_t* m, std::size_t length);
   void OnDownloadHeader(std::uint16_t count, std::uint16_t checksum);

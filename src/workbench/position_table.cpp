@@ -7,6 +7,7 @@
 #include <random>
 #include <system_error>
 
+#include "compiler/compile_run.h"
 #include "compiler/operands.h"
 #include "compiler/vocabulary.h"
 #include "util/cp1250.h"
@@ -146,6 +147,13 @@ PositionBlock MakeDefaultPositionBlock() {
 std::uint16_t PositionBlockCount(const PositionBlock& block) { return ReadU16(block.data() + kPositionCountOffset); }
 std::uint16_t PositionBlockChecksum(const PositionBlock& block) {
   return ReadU16(block.data() + kPositionChecksumOffset);
+}
+
+void UsePositionTable(CompileOptions& options, const PositionTable& table) {
+  options.refreshPositionBlock = [&table](PositionBlockBytes& block) { EncodePositionBlock(table, block); };
+  options.isPositionName = [&table](std::string_view name) {
+    return FindPositionByName(table, Cp1250ToUtf8(name)).has_value();
+  };
 }
 
 std::optional<int> FindPositionByName(const PositionTable& table, std::string_view name) {

@@ -113,6 +113,11 @@ std::uint16_t PositionBlockChecksum(const PositionBlock& block);
 // Index of the first position whose name equals name exactly (case-sensitive).
 std::optional<int> FindPositionByName(const PositionTable& table, std::string_view name);
 
+struct CompileOptions;
+// Lets a compile take its position block and position names from table,
+// which must outlive every compile run with these options.
+void UsePositionTable(CompileOptions& options, const PositionTable& table);
+
 enum class PositionFileResult {
   Ok,
   CannotOpen,    // nothing read; the table is unchanged

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "util/cp1250.h"
+#include "util/text_lines.h"
 
 namespace ktr {
 
@@ -44,15 +45,7 @@ std::string ProjectDisplayName(const std::string& programPath) {
 
 std::vector<std::string> DecodeProgramText(std::string_view bytes) {
   std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    if (c != '\r' && c != '\n') continue;
-    lines.push_back(Cp1250ToUtf8(bytes.substr(start, i - start)));
-    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  lines.push_back(Cp1250ToUtf8(bytes.substr(start)));
+  for (std::string_view line : SplitTextLines(bytes)) lines.push_back(Cp1250ToUtf8(line));
   return lines;
 }
 

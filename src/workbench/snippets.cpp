@@ -148,9 +148,7 @@ std::vector<std::string> ProgramLabels(const std::vector<std::string>& lines) {
   for (const auto& l : lines) bytes.push_back(Utf8ToCp1250(l));
   CompilerContext ctx;
   LabelPrepass(ctx, bytes);
-  std::vector<std::string> names;
-  for (int i = 0; i < ctx.labels.count(); ++i) names.push_back(Cp1250ToUtf8(ctx.labels.entry(i).name));
-  return names;
+  return ctx.labels.NamesUtf8();
 }
 
 }  // namespace ktr

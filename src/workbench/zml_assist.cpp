@@ -41,7 +41,7 @@ DiagnosticsResult DiagnosticsRunner::Collect(const InMemoryCompileResult& r) con
     if (d.severity == DiagnosticSeverity::Error) result.errors.push_back(Diagnostic{d.line, d.consoleLine});
   const CompilerContext& ctx = compiler_.context();
   for (const std::string& v : ctx.variables.names()) result.variables.push_back(Cp1250ToUtf8(v));
-  for (int i = 0; i < ctx.labels.count(); ++i) result.labels.push_back(Cp1250ToUtf8(ctx.labels.entry(i).name));
+  result.labels = ctx.labels.NamesUtf8();
   return result;
 }
 
