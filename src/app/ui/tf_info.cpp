@@ -72,14 +72,19 @@ void TFInfo::ShowReadme(const QString& path) {
     readme_->resize(760, 560);
   }
   auto* browser = readme_->findChild<QTextBrowser*>(QStringLiteral("Text_Readme"));
-  QFile file(path);
-  if (file.open(QIODevice::ReadOnly)) {
-    // Pictures the README names are found beside it.
-    browser->setSearchPaths({QFileInfo(path).absolutePath()});
-    browser->document()->setBaseUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath() + QLatin1Char('/')));
-    browser->setMarkdown(QString::fromUtf8(file.readAll()));
-  } else {
-    browser->setPlainText(tr("Nie można otworzyć pliku %1").arg(QDir::toNativeSeparators(path)));
+  // The README read and rendered once; showing it again only raises it.
+  if (path != readmeLoaded_) {
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+      // Pictures the README names are found beside it.
+      browser->setSearchPaths({QFileInfo(path).absolutePath()});
+      browser->document()->setBaseUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath() + QLatin1Char('/')));
+      browser->setMarkdown(QString::fromUtf8(file.readAll()));
+      readmeLoaded_ = path;
+    } else {
+      readmeLoaded_.clear();
+      browser->setPlainText(tr("Nie można otworzyć pliku %1").arg(QDir::toNativeSeparators(path)));
+    }
   }
   readme_->setWindowTitle(QFileInfo(path).fileName());
   readme_->show();

@@ -30,6 +30,7 @@ class TFInfo : public QDialog {
 
   std::unique_ptr<Ui::TFInfo> ui_;
   QDialog* readme_ = nullptr;
+  QString readmeLoaded_;  // the file the README window holds now
 };
 
 // The README the about box points at: beside the program or in the source

@@ -62,7 +62,7 @@ StoredLinkChoice LinkStack::CurrentChoice() const {
 }
 
 bool LinkStack::PortMissing() const {
-  return manager_->View().serialSelected && !switch_->simulated() && manager_->SelectedPortName().empty();
+  return SerialWithoutPort(*manager_, *switch_);
 }
 
 void LinkStack::Connect() {

@@ -1,5 +1,7 @@
 #include "link/ui/serial_port_switch.h"
 
+#include "link/connection_manager.h"
+
 namespace ktr {
 
 SerialPortSwitch::SerialPortSwitch(SerialPort& real, SerialPort& simulated) : real_(real), simulated_port_(simulated) {
@@ -31,5 +33,9 @@ void SerialPortSwitch::setReadSize(int size) {
 }
 
 void SerialPortSwitch::setChunkHandler(ChunkHandler handler) { handler_ = std::move(handler); }
+
+bool SerialWithoutPort(const ConnectionManager& manager, const SerialPortSwitch& ports) {
+  return manager.View().serialSelected && !ports.simulated() && manager.SelectedPortName().empty();
+}
 
 }  // namespace ktr

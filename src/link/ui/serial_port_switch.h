@@ -9,6 +9,8 @@
 
 namespace ktr {
 
+class ConnectionManager;
+
 class SerialPortSwitch : public SerialPort {
  public:
   SerialPortSwitch(SerialPort& real, SerialPort& simulated);
@@ -33,5 +35,9 @@ class SerialPortSwitch : public SerialPort {
   bool simulated_ = false;
   ChunkHandler handler_;
 };
+
+// RS485 is chosen with the machine's real ports and no port is selected:
+// there is nothing to open.
+bool SerialWithoutPort(const ConnectionManager& manager, const SerialPortSwitch& ports);
 
 }  // namespace ktr

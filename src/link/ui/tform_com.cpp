@@ -65,7 +65,7 @@ TFormCom::TFormCom(ConnectionManager& manager, SerialPortSwitch& ports, TimerFac
   connect(ui_->Btn_ComSearch, &QPushButton::clicked, this, [this] { manager_.Search(); });
   connect(ui_->Btn_ComConnect, &QPushButton::clicked, this, [this] {
     PortTyped();
-    if (SerialWithoutPort()) {
+    if (SerialWithoutPort(manager_, ports_)) {
       // Nothing to open: ask for a port instead of opening some other one.
       ui_->Edit_ConnectStatus->setText(QString::fromUtf8(Tr(kChooseAPortText)));
       ui_->Edit_ConnectStatus->setStyleSheet(StyleFor(255, 165, 0));
@@ -97,10 +97,6 @@ TFormCom::TFormCom(ConnectionManager& manager, SerialPortSwitch& ports, TimerFac
 TFormCom::~TFormCom() = default;
 
 bool TFormCom::simulatorChosen() const { return ports_.simulated(); }
-
-bool TFormCom::SerialWithoutPort() const {
-  return manager_.View().serialSelected && !ports_.simulated() && manager_.SelectedPortName().empty();
-}
 
 bool TFormCom::connectAtStart() const { return ui_->Cb_ConnectAtStart->isChecked(); }
 

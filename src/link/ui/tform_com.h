@@ -68,7 +68,6 @@ class TFormCom : public QDialog {
  private:
   void RememberRealPort();
   void PortTyped();
-  bool SerialWithoutPort() const;
 
   std::unique_ptr<Ui::TFormCom> ui_;
   ConnectionManager& manager_;

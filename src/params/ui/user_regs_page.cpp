@@ -145,8 +145,9 @@ void UserRegsPage::SetLinkReachable(bool reachable) {
     if (!reachable) {
       // The last values read are no longer the controller's.
       QLineEdit* field = actualValueField(row);
-      if (field->text() != QStringLiteral("—")) field->setText(QStringLiteral("—"));
-      SetBackground(field, Rgb{211, 211, 211});
+      const QString dash = QString::fromUtf8(kStaleText);
+      if (field->text() != dash) field->setText(dash);
+      SetBackground(field, colors::kLightGrey);
     }
   }
   for (QPushButton* b : {ui_.Btn_UserRegRetentRead, ui_.Btn_UserRegRetentSave, ui_.Btn_UserRegRetentReset})

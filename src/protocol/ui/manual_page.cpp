@@ -18,8 +18,6 @@ namespace ktr {
 
 namespace {
 
-constexpr const char* kStaleText = "—";
-
 QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
 
 void SetText(QLineEdit* edit, const std::string& text) {

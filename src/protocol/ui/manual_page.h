@@ -69,4 +69,8 @@ class ManualPage : public QObject {
 // because style sheets are costly to re-apply 20 times a second.
 void SetBackground(QWidget* widget, Rgb colour, Rgb text = Rgb{0, 0, 0});
 
+// What a value field shows, on light grey, once its value is no longer the
+// controller's (no connection).
+inline constexpr const char* kStaleText = "—";
+
 }  // namespace ktr

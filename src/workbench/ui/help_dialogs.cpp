@@ -176,11 +176,7 @@ TTHelp_Delay::TTHelp_Delay(TTHelp_SelectRegister* picker, QWidget* parent)
 }
 TTHelp_Delay::~TTHelp_Delay() = default;
 void TTHelp_Delay::Read(SnippetValues& v) const { v.arg = Text(ui_->Edit_strArg1); }
-void TTHelp_Delay::Retranslate() {
-  const QString value = ui_->Edit_strArg1->text();
-  ui_->retranslateUi(this);
-  ui_->Edit_strArg1->setText(value);
-}
+void TTHelp_Delay::Retranslate() { ui_->retranslateUi(this); }
 
 TTHelp_HOME::TTHelp_HOME(TTHelp_SelectRegister* picker, QWidget* parent)
     : OneValueDialog(picker, parent), ui_(std::make_unique<Ui::TTHelp_HOME>()) {
@@ -193,13 +189,7 @@ void TTHelp_HOME::Read(SnippetValues& v) const {
   v.homeLeft = ui_->Rb_HomeDIR->isChecked();
   v.arg = Text(ui_->Edit_strArg1);
 }
-void TTHelp_HOME::Retranslate() {
-  const QString value = ui_->Edit_strArg1->text();
-  const bool left = ui_->Rb_HomeDIR->isChecked();
-  ui_->retranslateUi(this);
-  ui_->Edit_strArg1->setText(value);
-  (left ? ui_->Rb_HomeDIR : ui_->Rb_HomeDIR_Right)->setChecked(true);
-}
+void TTHelp_HOME::Retranslate() { ui_->retranslateUi(this); }
 
 TTHelp_SETVEL::TTHelp_SETVEL(TTHelp_SelectRegister* picker, QWidget* parent)
     : OneValueDialog(picker, parent), ui_(std::make_unique<Ui::TTHelp_SETVEL>()) {
@@ -212,13 +202,7 @@ void TTHelp_SETVEL::Read(SnippetValues& v) const {
   v.absolute = ui_->Rb_VABS->isChecked();
   v.arg = Text(ui_->Edit_strArg1);
 }
-void TTHelp_SETVEL::Retranslate() {
-  const QString value = ui_->Edit_strArg1->text();
-  const bool abs = ui_->Rb_VABS->isChecked();
-  ui_->retranslateUi(this);
-  ui_->Edit_strArg1->setText(value);
-  (abs ? ui_->Rb_VABS : ui_->Rb_VREL)->setChecked(true);
-}
+void TTHelp_SETVEL::Retranslate() { ui_->retranslateUi(this); }
 
 TTHelp_SETPOS::TTHelp_SETPOS(TTHelp_SelectRegister* picker, QWidget* parent)
     : OneValueDialog(picker, parent), ui_(std::make_unique<Ui::TTHelp_SETPOS>()) {
@@ -231,13 +215,7 @@ void TTHelp_SETPOS::Read(SnippetValues& v) const {
   v.absolute = ui_->Rb_PABS->isChecked();
   v.arg = Text(ui_->Edit_strArg1);
 }
-void TTHelp_SETPOS::Retranslate() {
-  const QString value = ui_->Edit_strArg1->text();
-  const bool abs = ui_->Rb_PABS->isChecked();
-  ui_->retranslateUi(this);
-  ui_->Edit_strArg1->setText(value);
-  (abs ? ui_->Rb_PABS : ui_->Rb_PREL)->setChecked(true);
-}
+void TTHelp_SETPOS::Retranslate() { ui_->retranslateUi(this); }
 
 // ---------------------------------------------------------------- RAMP
 
@@ -283,15 +261,9 @@ void TTHelp_RAMP::Read(SnippetValues& v) const {
 }
 
 void TTHelp_RAMP::Retranslate() {
-  SnippetValues v;
-  Read(v);
+  // retranslateUi sets captions only; what was typed and chosen stays. The
+  // unit labels are this dialog's own texts.
   ui_->retranslateUi(this);
-  ui_->Edit_strVAcc->setText(QString::fromStdString(v.velAcc));
-  ui_->Edit_strXAcc->setText(QString::fromStdString(v.posAcc));
-  ui_->Edit_strXDec->setText(QString::fromStdString(v.posDec));
-  ui_->Edit_strXVMax->setText(QString::fromStdString(v.posVMax));
-  (v.positionRamp ? ui_->Rb_PosRamp : ui_->Rb_VelRamp)->setChecked(true);
-  ApplyChoice();
   Prepare();
 }
 
@@ -306,13 +278,7 @@ void TTHelp_SetOUT::Read(SnippetValues& v) const {
   v.output = ui_->Cb_OutNR->currentText().toStdString();
   v.outputOn = ui_->Rb_On->isChecked();
 }
-void TTHelp_SetOUT::Retranslate() {
-  const int out = ui_->Cb_OutNR->currentIndex();
-  const bool on = ui_->Rb_On->isChecked();
-  ui_->retranslateUi(this);
-  ui_->Cb_OutNR->setCurrentIndex(out);
-  (on ? ui_->Rb_On : ui_->Rb_Off)->setChecked(true);
-}
+void TTHelp_SetOUT::Retranslate() { ui_->retranslateUi(this); }
 
 TTHelp_IFIN::TTHelp_IFIN(QWidget* parent) : HelpDialogBase(parent), ui_(std::make_unique<Ui::TTHelp_IFIN>()) {
   ui_->setupUi(this);
@@ -323,13 +289,7 @@ void TTHelp_IFIN::Read(SnippetValues& v) const {
   v.input = ui_->Cb_InputNo->currentText().toStdString();
   v.inputOn = ui_->Rb_ON->isChecked();
 }
-void TTHelp_IFIN::Retranslate() {
-  const int in = ui_->Cb_InputNo->currentIndex();
-  const bool on = ui_->Rb_ON->isChecked();
-  ui_->retranslateUi(this);
-  ui_->Cb_InputNo->setCurrentIndex(in);
-  (on ? ui_->Rb_ON : ui_->Rb_OFF)->setChecked(true);
-}
+void TTHelp_IFIN::Retranslate() { ui_->retranslateUi(this); }
 
 // ---------------------------------------------------------------- labels
 
@@ -342,13 +302,7 @@ void TTHelp_Label::Read(SnippetValues& v) const {
   v.arg = Text(ui_->Edit_strArg1);
   v.labelFunction = ui_->Cb_Return->isChecked();
 }
-void TTHelp_Label::Retranslate() {
-  const QString name = ui_->Edit_strArg1->text();
-  const bool function = ui_->Cb_Return->isChecked();
-  ui_->retranslateUi(this);
-  ui_->Edit_strArg1->setText(name);
-  ui_->Cb_Return->setChecked(function);
-}
+void TTHelp_Label::Retranslate() { ui_->retranslateUi(this); }
 
 TTHelp_Jump::TTHelp_Jump(QWidget* parent) : HelpDialogBase(parent), ui_(std::make_unique<Ui::TTHelp_Jump>()) {
   ui_->setupUi(this);

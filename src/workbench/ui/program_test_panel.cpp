@@ -33,8 +33,11 @@ constexpr QColor kTrailColour{255, 244, 200};
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+// The status is shown on every tick; a style sheet set again repolishes the
+// widget even when it is the same, so only a change is set.
 void Paint(QWidget* w, Rgb c) {
-  w->setStyleSheet(QStringLiteral("background-color: rgb(%1,%2,%3);").arg(c.r).arg(c.g).arg(c.b));
+  const QString sheet = QStringLiteral("background-color: rgb(%1,%2,%3);").arg(c.r).arg(c.g).arg(c.b);
+  if (w->styleSheet() != sheet) w->setStyleSheet(sheet);
 }
 }  // namespace
 
@@ -284,7 +287,7 @@ void ProgramTestPanel::ShowProgramStatus(const std::string& text, Rgb colour) {
   const int wide = metrics.horizontalAdvance(QStringLiteral("Program uruchomiony")) + 12;
   if (label->minimumWidth() < wide) label->setMinimumWidth(wide);
   label->setText(metrics.elidedText(Q(text), Qt::ElideRight, std::max(label->width(), wide) - 8));
-  label->setToolTip(Q(text));
+  if (label->toolTip() != Q(text)) label->setToolTip(Q(text));
   label->setAutoFillBackground(true);
   Paint(label, colour);
 }

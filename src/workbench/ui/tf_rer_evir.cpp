@@ -331,7 +331,7 @@ void TFRerEvir::BuildLayout() {
   run_.programStatus->setAlignment(Qt::AlignCenter);
   run_.programStatus->setFrameShape(QFrame::Panel);
   run_.programStatus->setFrameShadow(QFrame::Sunken);
-  Paint(run_.programStatus, Rgb{211, 211, 211});
+  Paint(run_.programStatus, colors::kLightGrey);
   tl->addWidget(run_.programStatus);
   progCntLabel_ = new QLabel(testGroup_);
   tl->addWidget(progCntLabel_);
