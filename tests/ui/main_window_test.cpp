@@ -159,6 +159,11 @@ TEST_F(WorkbenchTest, AboutLinkShowsTheReadmeInsideTheProgram) {
   auto* text = readme->findChild<QTextBrowser*>("Text_Readme");
   ASSERT_NE(text, nullptr);
   EXPECT_TRUE(text->toPlainText().contains("KTR")) << text->toPlainText().left(200).toStdString();
+  // Its button follows a language switch made while it exists.
+  w.SelectLanguage(1);
+  EXPECT_EQ(readme->findChild<QPushButton*>("Btn_CloseReadme")->text(), "Close");
+  w.SelectLanguage(0);
+  EXPECT_EQ(readme->findChild<QPushButton*>("Btn_CloseReadme")->text(), "Zamknij");
   readme->close();
   w.info().close();
 }

@@ -108,6 +108,9 @@ void TFInfo::changeEvent(QEvent* event) {
   if (event->type() == QEvent::LanguageChange) {
     ui_->retranslateUi(this);
     FillTexts();
+    if (readme_) {
+      if (auto* close = readme_->findChild<QPushButton*>(QStringLiteral("Btn_CloseReadme"))) close->setText(tr("Zamknij"));
+    }
   }
   QDialog::changeEvent(event);
 }
