@@ -116,6 +116,7 @@ TEST_F(ProgramTransferWindowTest, SendWithoutLinkSaysSoAndSendsNothing) {
   editor().RunControls().uploadAction->trigger();
   advance(50);
   upload().Btn_Upload->click();
+  settle();
   ASSERT_FALSE(boxes_.empty());
   EXPECT_EQ(boxes_.back(), "Połączenie: Brak połączenia ze sterownikiem.");
   EXPECT_EQ(upload().transfer().outcome(), TransferOutcome::NoLink);
@@ -188,6 +189,7 @@ TEST_F(ProgramTransferWindowTest, ProgramPageDownloadsIntoAFileAndReportsAFileIt
   // The file opens again and can be written back.
   group.SetOpenPath([&] { return std::optional<std::string>(good); });
   group.Btn_OpenVozToProg->click();
+  settle();
   EXPECT_TRUE(group.Bt_UploadProgram->isEnabled());
   EXPECT_NE(boxes_.back().find("Program odczytany z pliku (rozmiar: 6 linii"), std::string::npos);
 

@@ -499,13 +499,24 @@ MainPage Workbench::CurrentPage() const {
 }
 
 void Workbench::ShowMessageBox(const std::string& text, const std::string& caption, MessageIcon icon) {
+  // Most boxes are asked for from inside reply handling. A nested event loop
+  // there would hold back every reply behind the one being handled and let
+  // the link fall silent, so the box opens once the handler has returned, and
+  // it does not block: replies, polls and the link state go on while it is up.
+  QMetaObject::invokeMethod(
+      this, [this, text, caption, icon] { OpenMessageBox(text, caption, icon); }, Qt::QueuedConnection);
+}
+
+void Workbench::OpenMessageBox(const std::string& text, const std::string& caption, MessageIcon icon) {
   if (platform_.messageBox) {
     platform_.messageBox(text, caption, icon);
     return;
   }
-  QMessageBox box(icon == MessageIcon::Warning ? QMessageBox::Warning : QMessageBox::Information,
-                  QString::fromStdString(caption), QString::fromStdString(text), QMessageBox::Ok, main_.get());
-  box.exec();
+  auto* box = new QMessageBox(icon == MessageIcon::Warning ? QMessageBox::Warning : QMessageBox::Information,
+                              QString::fromStdString(caption), QString::fromStdString(text), QMessageBox::Ok,
+                              main_.get());
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->open();
 }
 
 void Workbench::SetSpeedDisplayBackground(Rgb colour) {
