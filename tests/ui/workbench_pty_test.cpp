@@ -94,10 +94,8 @@ TEST(WorkbenchE2E, ConnectsOverAPseudoTerminalAndShowsLiveValues) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return ui.ConnectionStatus->text().startsWith("Połączono z KTR320"); }, 3000))
         << ui.ConnectionStatus->text().toStdString();
 
-    // A late reply to a second probe may still start the configuration read;
-    // a command sent in the middle of that exchange would be replaced by its
-    // next request. Give it time to end, as a user's first click would.
-    QTest::qWait(1000);
+    // Requests queue behind the configuration read the connection starts:
+    // the command goes out at once, however far that read has come.
     ui.Cb_SetCmdType2->setCurrentIndex(0);
     ui.Edit_SetValue2->setText(QStringLiteral("5"));
     QTest::mouseClick(ui.Btn_SetValue2, Qt::LeftButton);
