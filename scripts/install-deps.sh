@@ -8,6 +8,7 @@ PACKAGES=(
   libqscintilla2-qt6-dev libhidapi-dev libsimpleini-dev libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth imagemagick
+  dpkg-dev fakeroot file lintian desktop-file-utils appstream shared-mime-info librsvg2-bin
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
