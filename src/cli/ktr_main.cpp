@@ -50,7 +50,8 @@ constexpr const char* kUsage =
     "  watch NAME... [--program PROGRAM.prg] [--count N] --port PATH\n"
     "                                         program state, line and watched values per status\n"
     "Options: --baud B (9600, 19200, 38400, 57600, 115200; default 38400),\n"
-    "         --decimals D (decimals of live and REAL values, default from config.ini)\n"
+    "         --decimals D (decimals of live and REAL values, default from config.ini),\n"
+    "         -- (ends the options, so a negative VALUE can follow), -h, --help (this text)\n"
     "Exit codes: 0 done, 1 no answer / missing reply / refused, 2 bad arguments or file.\n";
 
 bool ParseNumber(const std::string& text, int lo, int hi, int* out) {

@@ -33,7 +33,9 @@ constexpr const char* kUsage =
     "  --instructions N  instruction limit (default 2000; 0 or more than 2000 means 2000)\n"
     "  --variables N     variable limit (default 128; 0 means 128)\n"
     "  --quiet           no summary and closing lines\n"
-    "  --listing         after the console lines, one line per compiled record\n";
+    "  --listing         after the console lines, one line per compiled record\n"
+    "  -h, --help        this text\n"
+    "  --                ends the options (a program whose name begins with -)\n";
 
 struct Arguments {
   int instructions = 0;

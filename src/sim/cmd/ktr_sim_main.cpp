@@ -45,6 +45,7 @@ void Usage(FILE* out) {
       "Serves a virtual KTR controller on a pseudo-terminal and prints its device path.\n"
       "SIGUSR1 unplugs the line (the terminal goes away) and plugs it back in (a new\n"
       "terminal; its path is printed on a new line and --link follows it).\n"
+      "  --pty                serve on a pseudo-terminal (the only way offered; required)\n"
       "  --link PATH          make PATH a symbolic link to the device (removed on exit)\n"
       "  --model NAME         model reported in the identification (default KTR320)\n"
       "  --firmware X.YY      firmware version reported (default 3.27)\n"
@@ -65,7 +66,8 @@ void Usage(FILE* out) {
       "  --program FILE.voz   hold the program of a compiled file from power-on\n"
       "  --start-mode M       program start: 0 by command, 1 at power-on, 2 by input IN1\n"
       "  --motor-blocked      the motor shaft cannot turn (position error with encoder control)\n"
-      "  --overload           the drive reports an overload and refuses motion\n",
+      "  --overload           the drive reports an overload and refuses motion\n"
+      "  -h, --help           this text\n",
       out);
 }
 
