@@ -22,6 +22,9 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$JOBS"
 phase "tests"
 ctest --test-dir build --output-on-failure -j "$JOBS" | tee build/ctest-summary.log
+phase "package"
+cmake --build build --target package
+packaging/check-package.sh build
 
 phase "sanitizer build"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKTR_SANITIZE=ON -DKTR_BUILD_UI=OFF -DKTR_BUILD_BENCH=OFF
