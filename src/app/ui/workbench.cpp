@@ -246,8 +246,9 @@ void Workbench::CreateRerEvir() {
     const auto id = DeviceIdentity::FromBytes(state_.identity);
     return id ? LimitsFromIdentity(id->programMemory, id->programVariables) : EditorCompileLimits{};
   };
-  c.saveSettings = [this](const std::string& path) { configPages_->SaveSettingsTo(QString::fromStdString(path)); };
+  c.saveSettings = [this](const std::string& path) { configPages_->SaveKnownSettingsTo(QString::fromStdString(path)); };
   c.loadSettings = [this](const std::string& path) { configPages_->LoadSettingsFrom(QString::fromStdString(path)); };
+  c.retentive = config_.ValidRetentiveCodes();
   rerEvir_ = new TFRerEvir(std::move(c));
   QPushButton* open = main_->ui().Btn_ProgramVOZ;
   open->setEnabled(true);
