@@ -166,11 +166,11 @@ void Workbench::CreateMain() {
       main_.get());
   traceTap_ = std::make_unique<MotionTraceTap>(*dispatcher_, manualPage_->trace(), *clock_);
   link_->SetMessageSink(traceTap_.get());
+  // The same range-checked codes the compile paths use.
+  const RetentiveCodes retentive = config_.ValidRetentiveCodes();
   userRegsPage_ = new UserRegsPage(
       ui, link_->Sender(),
-      RetentiveActionCodes{static_cast<std::uint16_t>(config_.RetentiveReadCode()),
-                           static_cast<std::uint16_t>(config_.RetentiveSaveCode()),
-                           static_cast<std::uint16_t>(config_.RetentiveResetCode())},
+      RetentiveActionCodes{retentive.read, retentive.save, retentive.reset},
       [this] { return displayDecimals_; },
       [this](const std::string& text, const std::string& caption) {
         ShowMessageBox(text, caption, MessageIcon::Warning);
