@@ -166,11 +166,11 @@ void Workbench::CreateMain() {
       main_.get());
   traceTap_ = std::make_unique<MotionTraceTap>(*dispatcher_, manualPage_->trace(), *clock_);
   link_->SetMessageSink(traceTap_.get());
+  // The same range-checked codes the compile paths use.
+  const RetentiveCodes retentive = config_.ValidRetentiveCodes();
   userRegsPage_ = new UserRegsPage(
       ui, link_->Sender(),
-      RetentiveActionCodes{static_cast<std::uint16_t>(config_.RetentiveReadCode()),
-                           static_cast<std::uint16_t>(config_.RetentiveSaveCode()),
-                           static_cast<std::uint16_t>(config_.RetentiveResetCode())},
+      RetentiveActionCodes{retentive.read, retentive.save, retentive.reset},
       [this] { return displayDecimals_; },
       [this](const std::string& text, const std::string& caption) {
         ShowMessageBox(text, caption, MessageIcon::Warning);
@@ -246,8 +246,9 @@ void Workbench::CreateRerEvir() {
     const auto id = DeviceIdentity::FromBytes(state_.identity);
     return id ? LimitsFromIdentity(id->programMemory, id->programVariables) : EditorCompileLimits{};
   };
-  c.saveSettings = [this](const std::string& path) { configPages_->SaveSettingsTo(QString::fromStdString(path)); };
+  c.saveSettings = [this](const std::string& path) { configPages_->SaveKnownSettingsTo(QString::fromStdString(path)); };
   c.loadSettings = [this](const std::string& path) { configPages_->LoadSettingsFrom(QString::fromStdString(path)); };
+  c.retentive = config_.ValidRetentiveCodes();
   rerEvir_ = new TFRerEvir(std::move(c));
   QPushButton* open = main_->ui().Btn_ProgramVOZ;
   open->setEnabled(true);
