@@ -20,8 +20,10 @@ namespace ktr {
 
 QString LocateReadme() {
   const QDir exeDir(QCoreApplication::applicationDirPath());
+  // Beside the program, in the source tree above a build folder, or where
+  // the package puts its documentation.
   for (const QString& rel : {QStringLiteral("README.md"), QStringLiteral("../README.md"),
-                             QStringLiteral("../../README.md")}) {
+                             QStringLiteral("../../README.md"), QStringLiteral("../share/doc/ktr-workbench/README.md")}) {
     const QFileInfo info(exeDir.filePath(rel));
     if (info.isFile()) return info.canonicalFilePath();
   }
