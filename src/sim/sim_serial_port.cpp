@@ -39,6 +39,9 @@ bool SimSerialPort::open(const std::string& name, int baud) {
   baud_ = baud;
   readSize_ = 67;
   link_->setLineBaud(baud);
+  arrived_ = delivered_ = 0;
+  lastWrite_ = {};
+  ++openings_;
   open_ = true;
   return true;
 }
@@ -53,6 +56,8 @@ void SimSerialPort::close() {
 void SimSerialPort::send(const std::uint8_t* data, std::size_t length) {
   if (!open_ || data == nullptr || length == 0 || length >= 256) return;
   ++framesSent_;
+  ++lastWrite_.writes;
+  lastWrite_.received = arrived_;
   link_->receive(data, length);
 }
 
@@ -70,12 +75,23 @@ void SimSerialPort::arrive(const std::vector<std::uint8_t>& bytes) {
 void SimSerialPort::deliverDue() {
   deliveryTimer_->stop();
   const std::int64_t now = clock_.nowUs();
-  while (open_ && !pending_.empty() && pending_.front().dueUs <= now) {
-    const std::vector<std::uint8_t> bytes = std::move(pending_.front().bytes);
+  // Everything due has reached the port at once, before any of it is read:
+  // a request sent while the first piece is handled comes after all of it.
+  std::vector<std::vector<std::uint8_t>> bursts;
+  while (!pending_.empty() && pending_.front().dueUs <= now) {
+    arrived_ += pending_.front().bytes.size();
+    bursts.push_back(std::move(pending_.front().bytes));
     pending_.pop_front();
+  }
+  // A handler that closes the port (and perhaps opens it again) ends the
+  // delivery: what was on its way belongs to the closed line.
+  const std::uint64_t opening = openings_;
+  for (const auto& bytes : bursts) {
     // Bytes that arrive in one burst are read ReadSize at a time.
-    for (std::size_t pos = 0; pos < bytes.size() && open_;) {
+    for (std::size_t pos = 0; pos < bytes.size() && open_ && opening == openings_;) {
       const std::size_t n = std::min(bytes.size() - pos, std::size_t(readSize_));
+      chunkPosition_ = delivered_;
+      delivered_ += n;
       if (handler_) handler_(bytes.data() + pos, n);
       pos += n;
     }

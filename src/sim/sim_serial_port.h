@@ -40,6 +40,8 @@ class SimSerialPort : public SerialPort {
   void send(const std::uint8_t* data, std::size_t length) override;
   void setReadSize(int size) override;
   void setChunkHandler(ChunkHandler handler) override { handler_ = std::move(handler); }
+  std::optional<WriteMark> lastWrite() const override { return lastWrite_; }
+  std::optional<std::uint64_t> chunkPosition() const override { return chunkPosition_; }
 
   // The cable is pulled: the port closes at once, replies on their way are
   // lost and the port cannot be opened until replug().
@@ -70,6 +72,13 @@ class SimSerialPort : public SerialPort {
   int readSize_ = 67;
   std::string name_;
   std::size_t framesSent_ = 0;
+  // Bytes that have reached the port since it was opened (read or not), and
+  // how many of them were handed on.
+  std::uint64_t arrived_ = 0;
+  std::uint64_t delivered_ = 0;
+  std::uint64_t chunkPosition_ = 0;
+  WriteMark lastWrite_;
+  std::uint64_t openings_ = 0;
 
   struct Pending {
     std::int64_t dueUs;

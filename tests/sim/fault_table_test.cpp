@@ -46,6 +46,8 @@ class CountingPort : public SerialPort {
   }
   void setReadSize(int size) override { inner_.setReadSize(size); }
   void setChunkHandler(ChunkHandler handler) override { inner_.setChunkHandler(std::move(handler)); }
+  std::optional<WriteMark> lastWrite() const override { return inner_.lastWrite(); }
+  std::optional<std::uint64_t> chunkPosition() const override { return inner_.chunkPosition(); }
 
   struct Sent {
     std::int64_t atUs;
