@@ -17,8 +17,8 @@
 
 #include "link/connection_manager.h"
 #include "link/null_ports.h"
-#include "protocol/device_state.h"
 #include "protocol/config_chain.h"
+#include "protocol/device_state.h"
 #include "protocol/dispatcher.h"
 #include "protocol/poller.h"
 #include "protocol/status_line.h"
@@ -81,7 +81,7 @@ void BM_UploadOverSlowLine(benchmark::State& state) {
     ktr::FakeClock clock;
     ktr::SimSerialPort sim(clock, clock,
                            ktr::SimSerialPortOptions::WithFaults(latencyMs > 0 ? "delay=" + std::to_string(latencyMs)
-                                                                                : std::string("none")));
+                                                                               : std::string("none")));
     CountingSim serial(sim);
     ktr::NullHidBackend hid;
     ktr::ConnectionManager link(serial, hid, clock, clock);

@@ -196,6 +196,7 @@ void ConnectionManager::ResetReceiver() {
   finder_.Reset();
   received_ = 0;
   probeMark_.reset();
+  awaitingIdentity_ = false;
   lastChunkUs_ = clock_.nowUs();
 }
 
@@ -227,20 +228,21 @@ void ConnectionManager::FrameReceived(const std::uint8_t* message, std::size_t l
 void ConnectionManager::Receive(const std::uint8_t* message, std::size_t length,
                                 std::optional<std::uint64_t> position) {
   const std::int64_t now = clock_.nowUs();
+  health_.MessageReceived(now);
   // A frame that was on its way before the attempt's first probe went out
   // (a late reply to the previous user of the line) says nothing about what
   // answers here: it neither ends the search nor brings the link up.
   const bool probing = searchState_ == SearchState::Probe || searchState_ == SearchState::ConnectCheck;
   if (position && probing && (!probeMark_ || *position < *probeMark_)) {
-    health_.MessageReceived(now);
     health_.ReplyUnmatched();
     return;
   }
-  health_.MessageReceived(now);
   if (transport_ == Transport::Serial) {
     searchState_ = SearchState::ReplySeen;
     if (length > 0) replyClock_.Received(message[0], now);
   }
+  const bool probeAnswer = awaitingIdentity_ && length > 0 && message[0] == ProbeFrame()[2];
+  if (probeAnswer) awaitingIdentity_ = false;
   silenceCount_ = 0;
   linkState_ = LinkState::Connected;
 
@@ -254,7 +256,7 @@ void ConnectionManager::Receive(const std::uint8_t* message, std::size_t length,
     inFlight_.reset();
     timerTimeout_->stop();
     if (WaitsForReply(answered->kind)) replyWait_ = ReplyWait::None;
-  } else if (length > 0) {
+  } else if (length > 0 && !probeAnswer) {
     health_.ReplyUnmatched();
   }
 
@@ -263,7 +265,7 @@ void ConnectionManager::Receive(const std::uint8_t* message, std::size_t length,
   const std::vector<std::uint8_t> reply(message, message + length);
   // Kept across a nested message (a handler that runs an event loop).
   const bool outer = answering_;
-  answering_ = answered.has_value();
+  answering_ = answered.has_value() || probeAnswer;
   if (sink_) sink_->onMessage(reply.data(), reply.size());
   answering_ = outer;
   if (!answered) return;

@@ -314,6 +314,9 @@ class ConnectionManager : public LinkSender {
   int listenTicksLeft_ = 0;
   // Bytes received before the current attempt's first probe went out.
   std::optional<std::uint64_t> probeMark_;
+  // The attempt's probes went out and no identification has answered them:
+  // the first one that comes is their answer, later copies are not.
+  bool awaitingIdentity_ = false;
   int portCounter_ = 0;
   int baudCounter_ = 0;
   int portCount_ = 0;

@@ -45,7 +45,7 @@ constexpr bool Accepted(SendStatus s) { return s == SendStatus::Sent || s == Sen
 // How a request that was accepted ended.
 struct RequestOutcome {
   enum class Result {
-    Answered,  // its reply arrived; `reply` holds it
+    Answered,     // its reply arrived; `reply` holds it
     NoReply,      // no reply after the last retransmission
     LinkLost,     // the link went down while it waited
     Unconfirmed,  // sent once (RequestKind::Once) and not answered: it may or may not have been carried out

@@ -99,6 +99,7 @@ void ConnectionManager::SearchProbe() {
       health_.ProbeSent(now);
       const std::optional<std::uint64_t> mark = Transmit(ProbeFrame());
       if (!probeMark_) probeMark_ = mark;
+      if (first) awaitingIdentity_ = true;
       // The probes of one attempt are one exchange: the first reply is timed
       // from the first probe.
       first ? replyClock_.Started(0, now, true) : replyClock_.Repeated(now);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "link/link_frame.h"
+
 namespace ktr {
 
 SimSerialPort::SimSerialPort(TimerFactory& timers, const Clock& clock, SimSerialPortOptions options)
@@ -63,9 +65,22 @@ void SimSerialPort::send(const std::uint8_t* data, std::size_t length) {
 
 void SimSerialPort::setReadSize(int size) { readSize_ = std::clamp(size, 1, 4096); }
 
+void SimSerialPort::strayAfterReply(std::uint8_t replyCode, std::vector<std::uint8_t> message) {
+  strays_.push_back({replyCode, BuildFrame(message.data(), message.size())});
+}
+
 void SimSerialPort::arrive(const std::vector<std::uint8_t>& bytes) {
   if (!open_) return;
-  pending_.push_back({clock_.nowUs() + std::int64_t(options_.replyDelayMs) * 1000, bytes});
+  std::vector<std::uint8_t> burst = bytes;
+  // A reply is a whole frame: its code is the third byte.
+  for (auto it = strays_.begin(); it != strays_.end(); ++it) {
+    if (burst.size() > 2 && burst[0] == kFrameStart && burst[2] == it->afterCode) {
+      burst.insert(burst.end(), it->frame.begin(), it->frame.end());
+      strays_.erase(it);
+      break;
+    }
+  }
+  pending_.push_back({clock_.nowUs() + std::int64_t(options_.replyDelayMs) * 1000, std::move(burst)});
   if (!deliveryTimer_->isActive()) {
     deliveryTimer_->setInterval(std::max(options_.replyDelayMs, 0));
     deliveryTimer_->start();

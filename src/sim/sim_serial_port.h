@@ -49,6 +49,10 @@ class SimSerialPort : public SerialPort {
   void replug();
   bool plugged() const { return plugged_; }
 
+  // The next reply with this code reaches the port with a stray frame right
+  // behind it in the same burst (another device on the bus, a stale copy).
+  void strayAfterReply(std::uint8_t replyCode, std::vector<std::uint8_t> message);
+
   VirtualController& controller() { return *controller_; }
   SimLink& link() { return *link_; }
   int readSize() const { return readSize_; }
@@ -79,6 +83,11 @@ class SimSerialPort : public SerialPort {
   std::uint64_t chunkPosition_ = 0;
   WriteMark lastWrite_;
   std::uint64_t openings_ = 0;
+  struct Stray {
+    std::uint8_t afterCode;
+    std::vector<std::uint8_t> frame;
+  };
+  std::vector<Stray> strays_;
 
   struct Pending {
     std::int64_t dueUs;

@@ -1,7 +1,6 @@
 #include "link/frame_finder.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdlib>

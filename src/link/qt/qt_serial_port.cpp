@@ -1,9 +1,8 @@
 #include "link/qt/qt_serial_port.h"
 
-#include <algorithm>
-
 #include <QSerialPortInfo>
 #include <QTimer>
+#include <algorithm>
 
 #include <sys/ioctl.h>
 
