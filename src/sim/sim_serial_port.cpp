@@ -60,6 +60,13 @@ void SimSerialPort::send(const std::uint8_t* data, std::size_t length) {
   ++framesSent_;
   ++lastWrite_.writes;
   lastWrite_.received = arrived_;
+  if (length > 2) {
+    const auto lost = std::find(lostCodes_.begin(), lostCodes_.end(), data[2]);
+    if (lost != lostCodes_.end()) {
+      lostCodes_.erase(lost);
+      return;
+    }
+  }
   link_->receive(data, length);
 }
 

@@ -52,6 +52,8 @@ class SimSerialPort : public SerialPort {
   // The next reply with this code reaches the port with a stray frame right
   // behind it in the same burst (another device on the bus, a stale copy).
   void strayAfterReply(std::uint8_t replyCode, std::vector<std::uint8_t> message);
+  // The next request with this code is lost on its way to the controller.
+  void loseNextRequest(std::uint8_t code) { lostCodes_.push_back(code); }
 
   VirtualController& controller() { return *controller_; }
   SimLink& link() { return *link_; }
@@ -88,6 +90,7 @@ class SimSerialPort : public SerialPort {
     std::vector<std::uint8_t> frame;
   };
   std::vector<Stray> strays_;
+  std::vector<std::uint8_t> lostCodes_;
 
   struct Pending {
     std::int64_t dueUs;

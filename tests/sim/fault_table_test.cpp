@@ -216,35 +216,7 @@ const std::map<std::string, Operation>& Operations() {
              },
              10);
        }},
-      {"12 two reg writes",
-       [](Bench& b) {
-         // The second write goes out from the first one's completion: a frame
-         // of its code that was on its way before must not answer it.
-         const Request first = BuildUserRegisterWrite("123", 0, "1111").request;
-         const Request second = BuildUserRegisterWrite("123", 0, "2222").request;
-         RunResult r;
-         r.request.assign(second.bytes.begin(), second.bytes.begin() + std::ptrdiff_t(second.length));
-         bool done = false;
-         auto fail = [&](const std::string& text) {
-           r.text = text;
-           done = true;
-         };
-         const SendStatus st = Send(b.link, first, [&](const RequestOutcome& o) {
-           if (!o.answered()) return fail(Tr(OutcomeText(o)));
-           const SendStatus st2 = Send(b.link, second, [&](const RequestOutcome& o2) {
-             if (!o2.answered()) return fail(Tr(OutcomeText(o2)));
-             done = true;
-             r.outcome = Outcome::Success;
-             r.answeredAtUs = b.clock.nowUs();
-             r.dataOk = b.sim.controller().userWord(123) == 2222;
-           });
-           if (!Accepted(st2)) fail(Tr(RefusalText(st2)));
-         });
-         if (!Accepted(st)) fail(Tr(RefusalText(st)));
-         if (!b.RunUntil([&] { return done; })) r.text = "(no result)";
-         return r;
-       }},
-      {"13 upload",
+      {"12 upload",
        [](Bench& b) {
          const UploadRun u = UploadProgram(b, 3);
          RunResult r;
@@ -274,7 +246,7 @@ const Fault kFaults[] = {
     {"split=0.3", "split=0.3", false},
     {"dup=0.5", "dup=0.5", false},
     {"mixed", "delay=40,drop=0.1,corrupt=0.1,split=0.2,dup=0.2", false},
-    {"stray=0.3", "stray=0.3", false},
+    {"stray=0.6", "stray=0.6", false},
     {"unplug", "delay=30", true},
 };
 
@@ -333,7 +305,7 @@ TEST(FaultTable, EveryRunEndsInConfirmedSuccessOrAReportedFailure) {
     std::printf("\n");
   }
   // A healthy line, a merely slow one and one with stray frames never fail.
-  for (const char* healthy : {"none", "delay=90", "delay=150", "delay=200", "delay=250", "dup=0.5", "stray=0.3"}) {
+  for (const char* healthy : {"none", "delay=90", "delay=150", "delay=200", "delay=250", "dup=0.5", "stray=0.6"}) {
     for (const auto& [opName, op] : Operations()) {
       EXPECT_EQ(table[healthy][opName].second, 0) << healthy << " / " << opName;
     }

@@ -53,14 +53,13 @@ const StrayCase kCases[] = {
        b.RunUntil([&] { return done; });
        return v;
      }},
-    // ktr reg write: the command starts from the read's completion; a stray
-    // 142 rides behind the read's last reply.
-    {"reg_write_after_the_read",
-     54,
-     {142, 0},
+    // ktr reg write: the command starts from the read's completion and is
+    // lost on the way; a stray 142 rides behind the read's last reply.
+    {"reg_write_lost_after_the_read", 54, {142, 0},
      [](Bench& b) {
        Verdict v;
        bool done = false;
+       b.sim.loseNextRequest(142);
        ReadThen(b, [&](bool ok) {
          if (!ok) {
            done = true;
