@@ -46,6 +46,8 @@ class CountingPort : public SerialPort {
       if (handler) handler(d, n);
     });
   }
+  std::optional<WriteMark> lastWrite() const override { return inner_.lastWrite(); }
+  std::optional<std::uint64_t> chunkPosition() const override { return inner_.chunkPosition(); }
   std::size_t sent = 0;
   std::size_t received = 0;
 

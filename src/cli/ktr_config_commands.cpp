@@ -173,7 +173,7 @@ int RegRead(const Args& args, const std::string& port) {
       const std::size_t i = first + std::size_t(k);
       s.userRegAddressTexts[std::size_t(k)] = specs[i < specs.size() ? i : first].address;
     }
-    s.SetDeadline(3000, Tr(kNoReplyText));
+    s.SetDeadline(s.ReplyDeadlineMs(3000), Tr(kNoReplyText));
   };
   s.onUserRegs = [&](const UserRegValues& values) {
     if (!s.link().LinkUp()) return;

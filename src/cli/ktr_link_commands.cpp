@@ -100,7 +100,7 @@ int RunIdentify(const Args& args) {
     // answered the probe first.
     if (identified) return print();
     Send(s.sender(), BuildIdentify());
-    s.SetDeadline(2000, Tr(kNoReplyText));
+    s.SetDeadline(s.ReplyDeadlineMs(2000), Tr(kNoReplyText));
   });
   return s.Run();
 }

@@ -289,7 +289,7 @@ int RunProgramControl(const Args& args) {
       });
       resumePoll.start(100);
     }
-    s.SetDeadline(3000, Tr(kNoReplyText));
+    s.SetDeadline(s.ReplyDeadlineMs(3000), Tr(kNoReplyText));
   });
   return s.Run();
 }
@@ -331,7 +331,7 @@ int RunBreak(const Args& args) {
       std::printf("breakpoint: line %d record %u\n", at + 1, unsigned(*record));
     }
     sent = true;
-    s.SetDeadline(3000, Tr(kNoReplyText));
+    s.SetDeadline(s.ReplyDeadlineMs(3000), Tr(kNoReplyText));
   });
   return s.Run();
 }

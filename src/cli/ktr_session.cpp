@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -160,14 +161,21 @@ void Session::OnStatusText(const std::string& text) {
   if (link_->GetReplyWait() == ReplyWait::TimedOut && text == Tr(kNoReplyText)) {
     if (onNoReply) onNoReply();
   }
+  // A request sent once went unanswered: the link reads the status next, and
+  // the command ends with the warning once it is in.
+  if (text == Tr(kUnconfirmedText)) unconfirmed_ = true;
+}
+
+int Session::ReplyDeadlineMs(int atLeastMs) const {
+  // A request may wait five reply times, and one more for the status read
+  // that follows a request sent only once.
+  return std::max(atLeastMs, (ConnectionManager::kRetransmissions + 3) * link_->ReplyWaitMs());
 }
 
 void Session::Request(const ktr::Request& r, std::function<void(const std::vector<std::uint8_t>&)> answered) {
   const SendStatus status = Send(*link_, r, [this, answered = std::move(answered)](const RequestOutcome& o) {
     if (finished_) return;
-    if (!o.answered()) {
-      return Fail(Tr(o.result == RequestOutcome::Result::LinkLost ? kLinkLostText : kNoReplyText));
-    }
+    if (!o.answered()) return Fail(Tr(OutcomeText(o)));
     answered(o.reply);
   });
   if (!Accepted(status)) Fail(Tr(RefusalText(status)));
@@ -176,6 +184,9 @@ void Session::Request(const ktr::Request& r, std::function<void(const std::vecto
 void Session::onMessage(const std::uint8_t* message, std::size_t length) {
   dispatcher_->DispatchReply(message, length);
   if (!finished_ && onReply) onReply(message, length);
+  if (!finished_ && unconfirmed_ && length > 0 && message[0] == Code(MessageCode::StatusPoll)) {
+    Fail(Tr(kUnconfirmedText));
+  }
 }
 
 void Session::ShowMessageBox(const std::string& text, const std::string& caption, MessageIcon icon) {

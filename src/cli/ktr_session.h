@@ -92,8 +92,13 @@ class Session : public DispatchHooks, public PollSource, public MessageSink {
   // Ends the command with a failure when it has not finished within `ms`.
   void SetDeadline(int ms, std::string message);
   void ClearDeadline() { deadline_.stop(); }
+  // A deadline for one exchange of at least `atLeastMs` that a slow line's
+  // reply time does not overrun.
+  int ReplyDeadlineMs(int atLeastMs) const;
   // Sends r and calls `answered` with its reply; a refusal, a missing reply
-  // or a lost link ends the command with exit code 1 and the reason.
+  // or a lost link ends the command with exit code 1 and the reason (for a
+  // request sent only once, "brak potwierdzenia — sprawdź pozycję", after the
+  // controller's status has been read).
   void Request(const ktr::Request& r, std::function<void(const std::vector<std::uint8_t>& reply)> answered);
 
   ConnectionManager& link() { return *link_; }
@@ -145,6 +150,7 @@ class Session : public DispatchHooks, public PollSource, public MessageSink {
   std::string deadlineMessage_;
   bool searching_ = false;
   bool linkUpSeen_ = false;
+  bool unconfirmed_ = false;
   bool finished_ = false;
   int exitCode_ = kExitOk;
 };

@@ -45,6 +45,11 @@ class ChunkReader {
   // Drops everything held (port closed or reopened).
   void reset();
   std::size_t pending() const { return finder_.Pending(); }
+  // While a chunk is handed on: the position of its first byte among the
+  // bytes fed since the last reset.
+  std::uint64_t chunkPosition() const { return finder_.HandedPosition(); }
+  // Bytes fed since the last reset.
+  std::uint64_t fed() const { return finder_.Position() + finder_.Pending(); }
 
  private:
   ChunkHandler handler_;

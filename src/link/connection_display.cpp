@@ -34,6 +34,14 @@ BiText RefusalText(SendStatus status) {
   }
 }
 
+BiText OutcomeText(const RequestOutcome& outcome) {
+  switch (outcome.result) {
+    case RequestOutcome::Result::LinkLost: return kLinkLostText;
+    case RequestOutcome::Result::Unconfirmed: return kUnconfirmedText;
+    default: return kNoReplyText;
+  }
+}
+
 const LinkStateLook& LookOf(LinkState state) {
   const auto i = std::size_t(state);
   return kLooks[i < std::size(kLooks) ? i : 0];

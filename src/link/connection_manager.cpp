@@ -124,8 +124,10 @@ void ConnectionManager::CloseWindow() {
 }
 
 void ConnectionManager::Connect() {
-  // The health figures describe this connection, not the previous ones.
+  // The health figures and the reply time describe this connection, not the
+  // previous ones.
   health_.Reset();
+  replyClock_.Reset();
   if (view_.serialSelected) {
     if (serial_.isOpen()) serial_.close();
     ResetReceiver();
@@ -192,6 +194,9 @@ void ConnectionManager::CloseSerialForUsb() {
 
 void ConnectionManager::ResetReceiver() {
   finder_.Reset();
+  received_ = 0;
+  probeMark_.reset();
+  awaitingIdentity_ = false;
   lastChunkUs_ = clock_.nowUs();
 }
 
@@ -202,35 +207,67 @@ void ConnectionManager::OnChunk(const std::uint8_t* data, std::size_t length) {
   const std::int64_t now = clock_.nowUs();
   if (finder_.Pending() > 0 && now - lastChunkUs_ >= kGapUs) finder_.DropPartial();
   lastChunkUs_ = now;
+  // The whole chunk counts as received before any frame in it is handed on:
+  // a request sent from the completion of the first frame comes after all
+  // of it.
+  const std::optional<std::uint64_t> at = serial_.chunkPosition();
+  finder_.Rebase(at.value_or(received_));
+  received_ = std::max(received_, at.value_or(received_) + length);
   finder_.Push(data, length);
 }
 
 void ConnectionManager::OnFrame(const std::uint8_t* frame, std::size_t length) {
-  if (const auto message = CheckChunk(frame, length)) FrameReceived(message->data(), message->size());
+  const std::uint64_t at = finder_.HandedPosition();
+  if (const auto message = CheckChunk(frame, length)) Receive(message->data(), message->size(), at);
 }
 
 void ConnectionManager::FrameReceived(const std::uint8_t* message, std::size_t length) {
-  health_.MessageReceived(clock_.nowUs());
-  if (transport_ == Transport::Serial) searchState_ = SearchState::ReplySeen;
+  Receive(message, length, std::nullopt);
+}
+
+void ConnectionManager::Receive(const std::uint8_t* message, std::size_t length,
+                                std::optional<std::uint64_t> position) {
+  const std::int64_t now = clock_.nowUs();
+  health_.MessageReceived(now);
+  // A frame that was on its way before the attempt's first probe went out
+  // (a late reply to the previous user of the line) says nothing about what
+  // answers here: it neither ends the search nor brings the link up.
+  const bool probing = searchState_ == SearchState::Probe || searchState_ == SearchState::ConnectCheck;
+  if (position && probing && (!probeMark_ || *position < *probeMark_)) {
+    health_.ReplyUnmatched();
+    return;
+  }
+  if (transport_ == Transport::Serial) {
+    searchState_ = SearchState::ReplySeen;
+    if (length > 0) replyClock_.Received(message[0], now);
+  }
+  const bool probeAnswer = awaitingIdentity_ && length > 0 && message[0] == ProbeFrame()[2];
+  if (probeAnswer) awaitingIdentity_ = false;
   silenceCount_ = 0;
   linkState_ = LinkState::Connected;
 
+  // Only a frame that began arriving after the request first went out can
+  // be its reply; one already on its way (a late copy of an earlier reply,
+  // a stray frame in the same burst as the previous reply) answers nothing.
+  const bool onWire = inFlight_ && (!position || (inFlight_->wireMark && *position >= *inFlight_->wireMark));
   std::optional<Pending> answered;
-  if (inFlight_ && ReplyAnswers(inFlight_->message.data(), inFlight_->message.size(), message, length)) {
+  if (onWire && ReplyAnswers(inFlight_->message.data(), inFlight_->message.size(), message, length)) {
     answered = std::move(inFlight_);
     inFlight_.reset();
     timerTimeout_->stop();
-    if (answered->kind == RequestKind::Confirmed) replyWait_ = ReplyWait::None;
-  } else if (length > 0) {
+    if (WaitsForReply(answered->kind)) replyWait_ = ReplyWait::None;
+  } else if (length > 0 && !probeAnswer) {
     health_.ReplyUnmatched();
   }
 
   // Copied: the sink or the completion may send, and a transport may reuse
   // its buffer.
   const std::vector<std::uint8_t> reply(message, message + length);
-  answering_ = answered.has_value();
+  // Kept across a nested message (a handler that runs an event loop).
+  const bool outer = answering_;
+  answering_ = answered.has_value() || probeAnswer;
   if (sink_) sink_->onMessage(reply.data(), reply.size());
-  answering_ = false;
+  answering_ = outer;
   if (!answered) return;
   if (answered->done) {
     RequestOutcome outcome;
@@ -299,9 +336,21 @@ void ConnectionManager::StopPollTimer() {
 
 void ConnectionManager::SetReadSize(int size) { serial_.setReadSize(size); }
 
-void ConnectionManager::Transmit(const std::vector<std::uint8_t>& frame) {
-  if (!serial_.isOpen()) return;
+std::optional<std::uint64_t> ConnectionManager::Transmit(const std::vector<std::uint8_t>& frame) {
+  if (!serial_.isOpen()) return std::nullopt;
+  const std::optional<SerialPort::WriteMark> before = serial_.lastWrite();
   serial_.send(frame.data(), frame.size());
+  const std::optional<SerialPort::WriteMark> after = serial_.lastWrite();
+  // A port that does not count hands on what it receives at once: the bytes
+  // counted here are all that came before.
+  if (!after) return received_;
+  if (before && after->writes == before->writes) return std::nullopt;
+  return after->received;
+}
+
+int ConnectionManager::ReplyWaitMs() const {
+  // USB reports are not lost and not resent: the wait stays as it was.
+  return transport_ == Transport::Serial ? replyClock_.WaitMs() : kRetransmitIntervalMs;
 }
 
 std::size_t ConnectionManager::MaxMessageLength() const {
@@ -347,21 +396,25 @@ SendStatus ConnectionManager::Submit(const std::uint8_t* bytes, std::size_t n, R
 
 void ConnectionManager::StartRequest(Pending p) {
   const std::int64_t now = clock_.nowUs();
-  // Confirmed requests are sent up to five times 100 ms apart and given up
-  // 100 ms after the last; polls and unconfirmed codes get one period.
-  p.ticksLeft = p.kind == RequestKind::Confirmed ? kRetransmissions : 0;
+  // Confirmed requests are sent up to five times one wait apart and given up
+  // one wait after the last; a request sent once waits as long; polls and
+  // unconfirmed codes get one wait.
+  p.ticksLeft = WaitsForReply(p.kind) ? kRetransmissions : 0;
   inFlight_ = std::move(p);
-  const Pending& r = *inFlight_;
-  if (r.kind == RequestKind::Confirmed) replyWait_ = ReplyWait::Waiting;
+  Pending& r = *inFlight_;
+  if (WaitsForReply(r.kind)) replyWait_ = ReplyWait::Waiting;
   if (transport_ == Transport::Hid) {
     hid_->Send(r.message.data(), r.message.size());
+    r.wireMark = 0;
   } else {
     transmitStore_ = BuildFrame(r.message.data(), r.message.size());
-    if (r.kind == RequestKind::Confirmed) searchState_ = SearchState::AwaitingReply;
-    Transmit(transmitStore_);
+    if (WaitsForReply(r.kind)) searchState_ = SearchState::AwaitingReply;
+    r.wireMark = Transmit(transmitStore_);
+    replyClock_.Started(r.message[0], now);
   }
   r.kind == RequestKind::Poll ? health_.PollSent(now) : health_.FrameSent(now);
   timerTimeout_->stop();
+  timerTimeout_->setInterval(ReplyWaitMs());
   timerTimeout_->start();
 }
 
@@ -405,19 +458,33 @@ void ConnectionManager::RetransmitTick() {
     timerTimeout_->stop();
     return;
   }
-  if (inFlight_->ticksLeft > 0) {
-    --inFlight_->ticksLeft;
+  Pending& r = *inFlight_;
+  if (r.ticksLeft > 0) {
+    --r.ticksLeft;
     // USB reports are not lost on the way: they are waited for, not resent.
-    if (transport_ == Transport::Serial) {
-      if (serial_.isOpen()) health_.Retransmitted(clock_.nowUs());
-      Transmit(transmitStore_);
+    // A request whose effect adds up goes out again only if it never left.
+    if (transport_ == Transport::Serial && (r.kind != RequestKind::Once || !r.wireMark)) {
+      const std::int64_t now = clock_.nowUs();
+      if (serial_.isOpen()) health_.Retransmitted(now);
+      const std::optional<std::uint64_t> mark = Transmit(transmitStore_);
+      // A reply to the first transmission that went out answers it.
+      if (!r.wireMark) r.wireMark = mark;
+      replyClock_.Repeated(now);
     }
     return;
   }
   timerTimeout_->stop();
   Pending lost = std::move(*inFlight_);
   inFlight_.reset();
-  if (lost.kind == RequestKind::Confirmed) {
+  RequestOutcome outcome;
+  outcome.result = RequestOutcome::Result::NoReply;
+  if (lost.kind == RequestKind::Once) {
+    replyWait_ = ReplyWait::TimedOut;
+    health_.RequestTimedOut();
+    outcome.result = RequestOutcome::Result::Unconfirmed;
+    // Whoever asked, the user must know that it may have been carried out.
+    if (statusText_) statusText_(Tr(kUnconfirmedText));
+  } else if (lost.kind == RequestKind::Confirmed) {
     replyWait_ = ReplyWait::TimedOut;
     health_.RequestTimedOut();
     // A caller with its own completion reports the failure itself.
@@ -425,11 +492,7 @@ void ConnectionManager::RetransmitTick() {
   } else {
     health_.PollUnanswered();
   }
-  if (lost.done) {
-    RequestOutcome outcome;
-    outcome.result = RequestOutcome::Result::NoReply;
-    lost.done(outcome);
-  }
+  if (lost.done) lost.done(outcome);
   PumpQueue();
 }
 

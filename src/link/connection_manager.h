@@ -42,15 +42,23 @@
 //     +--busy--> queue (at most kQueueCapacity) --+
 //     |                                           | when the one in flight ends
 //     v                                           v
-//   in flight: sent --100 ms--> resent (serial, confirmed, 4 times) --100 ms--> NoReply
+//   in flight: sent --wait--> resent (serial, confirmed, 4 times) --wait--> NoReply
+//     |          \--wait x 5 (sent once: its effect adds up)--> Unconfirmed
 //     |                                                                          |
-//     | a message with the request's code (its reply)                            |
+//     | a message with the request's code whose first byte arrived after         |
+//     | the request's first transmission went out (its reply)                    |
 //     v                                                                          v
 //   dispatcher (answering = true) --> done(Answered)        done(NoReply) / "Brak odpowiedzi sterownika"
-//     |
+//     |                                                     done(Unconfirmed) / "brak potwierdzenia — sprawdź pozycję"
 //     +--> next queued request goes out
 //
-//   Any other message (a late duplicate, an unasked one) is dispatched with
+//   The wait is the reply time the link has measured on this line, with a
+//   margin, never less than 100 ms (ReplyClock): on a slow line a request is
+//   not sent again while its reply is still on the way. The search and the
+//   connect check listen kProbeReplyWaitMs after their last probe.
+//
+//   Any other message (a late duplicate, an unasked one, a frame that was
+//   already on its way before the request left) is dispatched with
 //   answering = false: it ends no wait and acknowledges nothing. A lost link
 //   ends the request in flight and every queued one with LinkLost.
 //
@@ -77,6 +85,7 @@
 #include "link/hid_device.h"
 #include "link/link_api.h"
 #include "link/link_health.h"
+#include "link/reply_clock.h"
 #include "link/serial_port.h"
 #include "util/timer.h"
 
@@ -122,6 +131,10 @@ class ConnectionManager : public LinkSender {
   static constexpr int kPollIntervalMs = 50;
   static constexpr int kRetransmitIntervalMs = 100;
   static constexpr int kProbesPerAttempt = 4;
+  // After its last probe an attempt listens this long for a reply (a slow
+  // line, an RS485 gateway or a radio modem, answers after 250 ms and more).
+  static constexpr int kProbeReplyWaitMs = 300;
+  static constexpr int kProbeListenTicks = kProbeReplyWaitMs / kProbeIntervalMs - 1;
   static constexpr int kRetransmissions = 4;
   static constexpr int kSilentTicksAllowed = 30;
   static constexpr int kDefaultBaudIndex = 2;
@@ -185,6 +198,9 @@ class ConnectionManager : public LinkSender {
   // --- link health ---
   LinkHealth Health() const { return health_.Snapshot(); }
   void ResetHealth() { health_.Reset(); }
+  // How long a request waits for its reply before it goes out again: the
+  // reply time measured on the serial line (see ReplyClock).
+  int ReplyWaitMs() const;
 
   // --- received messages (accepted frames and HID reports) ---
   void FrameReceived(const std::uint8_t* message, std::size_t length);
@@ -230,11 +246,18 @@ class ConnectionManager : public LinkSender {
     RequestKind kind = RequestKind::Confirmed;
     RequestDone done;
     int ticksLeft = 0;  // timeout ticks before it counts as unanswered
+    // Bytes received before its first transmission went out: a frame that
+    // starts earlier in the stream cannot be its reply. Empty while nothing
+    // has gone out (the port dropped the send).
+    std::optional<std::uint64_t> wireMark;
   };
 
   // connection_manager.cpp
   void OnChunk(const std::uint8_t* data, std::size_t length);
   void OnFrame(const std::uint8_t* frame, std::size_t length);
+  // A message; `position` is where its first byte stands in the received
+  // stream (serial), none for a message that arrived whole just now (HID).
+  void Receive(const std::uint8_t* message, std::size_t length, std::optional<std::uint64_t> position);
   SendStatus Refuse(SendStatus status, RequestKind kind);
   void StartRequest(Pending p);
   void PumpQueue();
@@ -243,7 +266,9 @@ class ConnectionManager : public LinkSender {
   void SetLinkUp(bool up);
   void ResetReceiver();
   void CloseSerialForUsb();
-  void Transmit(const std::vector<std::uint8_t>& frame);
+  // Sends a frame; returns the bytes received before it went out, nothing
+  // when it did not go out.
+  std::optional<std::uint64_t> Transmit(const std::vector<std::uint8_t>& frame);
   void ChangeComType();
   void CheckConnection();
   void PollTick();
@@ -286,6 +311,12 @@ class ConnectionManager : public LinkSender {
   SearchState searchState_ = SearchState::Idle;
   SearchPhase searchPhase_ = SearchPhase::PortScan;
   int probesLeft_ = 0;
+  int listenTicksLeft_ = 0;
+  // Bytes received before the current attempt's first probe went out.
+  std::optional<std::uint64_t> probeMark_;
+  // The attempt's probes went out and no identification has answered them:
+  // the first one that comes is their answer, later copies are not.
+  bool awaitingIdentity_ = false;
   int portCounter_ = 0;
   int baudCounter_ = 0;
   int portCount_ = 0;
@@ -298,6 +329,10 @@ class ConnectionManager : public LinkSender {
   bool answering_ = false;
   FrameFinder finder_;
   std::int64_t lastChunkUs_ = 0;
+  // Bytes received since the port was opened, for a port that does not count
+  // them itself.
+  std::uint64_t received_ = 0;
+  ReplyClock replyClock_;
 
   std::vector<std::string> typedPorts_;
   std::vector<std::string> portOverride_;

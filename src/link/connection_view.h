@@ -44,8 +44,14 @@ inline constexpr BiText kTooLongText{"Wiadomość nie mieści się w jednej ramc
                                      "The message does not fit one frame - it was not sent"};
 inline constexpr BiText kLinkLostText{"Połączenie przerwane - polecenie nie zostało potwierdzone",
                                       "Link lost - the command was not confirmed"};
+// A request whose effect adds up went out once and its reply never came: it
+// may or may not have been carried out.
+inline constexpr BiText kUnconfirmedText{"brak potwierdzenia — sprawdź pozycję",
+                                         "no confirmation — check the position"};
 // The status-line text of a refused request; empty for accepted ones.
 BiText RefusalText(SendStatus status);
+// What the user is told of an accepted request that was not answered.
+BiText OutcomeText(const RequestOutcome& outcome);
 inline constexpr const char* kNoVersion = "---";
 
 // The controller's version numbers as the window labels show them.

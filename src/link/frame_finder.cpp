@@ -23,12 +23,15 @@ void FrameFinder::Push(const std::uint8_t* data, std::size_t length) {
 }
 
 void FrameFinder::DropPartial() {
-  if (buffer_.empty()) return;
   // Everything held has waited out the gap: what does not complete now never
-  // will, so each incomplete start is given up in turn.
+  // will, so each incomplete start is given up in turn. Each turn gives up at
+  // least one byte itself, whatever the scan behind it manages.
   while (!buffer_.empty()) {
     if (buffer_[0] == kFrameStart) {
       Reject(1, true);
+    } else {
+      const auto next = std::find(buffer_.begin(), buffer_.end(), kFrameStart);
+      Reject(std::size_t(next - buffer_.begin()), false);
     }
     const std::uint64_t gen = generation_;
     Scan();
@@ -36,18 +39,29 @@ void FrameFinder::DropPartial() {
   }
 }
 
-void FrameFinder::Reset() {
+void FrameFinder::Reset(std::uint64_t position) {
   buffer_.clear();
+  position_ = position;
   ++generation_;
 }
 
-void FrameFinder::Reject(std::size_t count, bool badFrame) {
+void FrameFinder::HandOn(std::size_t count, bool frame, bool badFrame) {
   count = std::min(count, buffer_.size());
   if (count == 0) return;
-  std::vector<std::uint8_t> rejected(buffer_.begin(), buffer_.begin() + std::ptrdiff_t(count));
+  // Copied and removed first: the handler may push, drop or reset.
+  std::vector<std::uint8_t> bytes(buffer_.begin(), buffer_.begin() + std::ptrdiff_t(count));
   buffer_.erase(buffer_.begin(), buffer_.begin() + std::ptrdiff_t(count));
-  if (rejects_) rejects_(rejected.data(), rejected.size(), badFrame);
+  const std::uint64_t at = position_;
+  position_ += count;
+  handedPosition_ = at;
+  if (frame) {
+    if (frames_) frames_(bytes.data(), bytes.size());
+  } else if (rejects_) {
+    rejects_(bytes.data(), bytes.size(), badFrame);
+  }
 }
+
+void FrameFinder::Reject(std::size_t count, bool badFrame) { HandOn(count, false, badFrame); }
 
 bool FrameFinder::CompleteFrameAt(std::size_t pos) const {
   if (buffer_.size() - pos < kFrameOverhead || buffer_[pos] != kFrameStart) return false;
@@ -57,17 +71,16 @@ bool FrameFinder::CompleteFrameAt(std::size_t pos) const {
 }
 
 void FrameFinder::Scan() {
-  // A handler may push, reset or drop while a frame is handed on; the outer
-  // scan then carries on with whatever is held.
-  if (scanning_) return;
-  scanning_ = true;
+  // A handler may push, reset or drop while a frame is handed on: the nested
+  // call scans at once (a reply must not wait for the outer handler to
+  // return), and the outer scan then carries on with whatever is held. The
+  // buffer is the only state a scan keeps, so nothing goes stale.
   for (;;) {
     const std::uint64_t gen = generation_;
     ScanOnce(gen);
     // A handler that reset the finder may have pushed new bytes since.
     if (gen == generation_ || buffer_.empty()) break;
   }
-  scanning_ = false;
 }
 
 void FrameFinder::ScanOnce(std::uint64_t gen) {
@@ -82,9 +95,7 @@ void FrameFinder::ScanOnce(std::uint64_t gen) {
     const std::size_t total = n + kFrameOverhead;
     if (buffer_.size() >= total) {
       if (ChecksumOk(buffer_.data(), n)) {
-        std::vector<std::uint8_t> frame(buffer_.begin(), buffer_.begin() + std::ptrdiff_t(total));
-        buffer_.erase(buffer_.begin(), buffer_.begin() + std::ptrdiff_t(total));
-        if (frames_) frames_(frame.data(), frame.size());
+        HandOn(total, true, false);
       } else {
         // Only the start byte is given up: the real frame may begin inside.
         Reject(1, true);

@@ -14,6 +14,15 @@
 // bytes before a start byte, a start byte whose frame fails its check, a
 // frame given up), so the link can count it. Pure logic: the caller decides
 // when an incomplete frame has waited too long (DropPartial).
+//
+// Every byte has a position in the received stream (bytes handed on or given
+// up before it since Reset), so a caller can tell whether a frame began
+// arriving before or after something it did.
+//
+// A handler may push more bytes or drop the partial frame while a frame is
+// handed on (a nested event loop does so): the nested call scans what is held
+// at once, and every call gives up or hands on at least one byte per turn, so
+// no call can go round without progress.
 
 #include <cstddef>
 #include <cstdint>
@@ -42,10 +51,22 @@ class FrameFinder {
   // Gives up the incomplete frame at the head (its start byte), then hands on
   // any complete frames behind it and gives up whatever stays incomplete.
   void DropPartial();
-  // Forgets everything held (port closed or reopened).
-  void Reset();
+  // Forgets everything held (port closed or reopened); the next byte pushed
+  // has stream position `position`.
+  void Reset(std::uint64_t position = 0);
+
+  // With nothing held: the next byte pushed has stream position `position`
+  // (a port that counts its bytes itself says where its chunks stand).
+  void Rebase(std::uint64_t position) {
+    if (buffer_.empty()) position_ = position;
+  }
 
   std::size_t Pending() const { return buffer_.size(); }
+  // Stream position of the first byte held (of the next byte when none is).
+  std::uint64_t Position() const { return position_; }
+  // While a handler runs: the stream position of the first byte of the frame
+  // or of the bytes handed to it.
+  std::uint64_t HandedPosition() const { return handedPosition_; }
 
  private:
   void Scan();
@@ -56,10 +77,14 @@ class FrameFinder {
 
   FrameHandler frames_;
   RejectHandler rejects_;
+  // Hands the first `count` held bytes to a handler: a frame, or rejected bytes.
+  void HandOn(std::size_t count, bool frame, bool badFrame);
+
   std::vector<std::uint8_t> buffer_;
+  std::uint64_t position_ = 0;
+  std::uint64_t handedPosition_ = 0;
   // Bumped by Reset so a scan notices that a handler cleared the buffer.
   std::uint64_t generation_ = 0;
-  bool scanning_ = false;
 };
 
 }  // namespace ktr

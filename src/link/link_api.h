@@ -22,9 +22,14 @@ class MessageSink {
 };
 
 // How a request travels: a status poll (never queued, skipped while the link
-// is busy), a request that waits for its reply and is retransmitted, or one
-// whose reply is waited for but never retransmitted.
-enum class RequestKind { Poll, Confirmed, Unconfirmed };
+// is busy), a request that waits for its reply and is retransmitted, one
+// whose reply is waited for but never retransmitted, or one that waits for
+// its reply as long as a confirmed request but goes out only once because its
+// effect adds up (a relative move): without the reply nobody knows whether it
+// was carried out, so it is never repeated blind.
+enum class RequestKind { Poll, Confirmed, Unconfirmed, Once };
+// Requests the link waits for as confirmed ones (ReplyWait, retransmission ticks).
+constexpr bool WaitsForReply(RequestKind k) { return k == RequestKind::Confirmed || k == RequestKind::Once; }
 
 // What became of a request handed to the link.
 enum class SendStatus {
@@ -40,9 +45,10 @@ constexpr bool Accepted(SendStatus s) { return s == SendStatus::Sent || s == Sen
 // How a request that was accepted ended.
 struct RequestOutcome {
   enum class Result {
-    Answered,  // its reply arrived; `reply` holds it
-    NoReply,   // no reply after the last retransmission
-    LinkLost,  // the link went down while it waited
+    Answered,     // its reply arrived; `reply` holds it
+    NoReply,      // no reply after the last retransmission
+    LinkLost,     // the link went down while it waited
+    Unconfirmed,  // sent once (RequestKind::Once) and not answered: it may or may not have been carried out
   };
   Result result = Result::NoReply;
   std::vector<std::uint8_t> reply;

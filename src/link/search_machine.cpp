@@ -14,6 +14,8 @@ void ConnectionManager::SearchTick() {
       SetStatus(Tr(kSearchingText), LookOf(LinkState::PortOpen).colour);
       ShowControls(false);
       view_.progress = 0;
+      // Another line may be found: what was learnt of the last one is forgotten.
+      replyClock_.Reset();
       FillPortList();
       portCount_ = int(view_.ports.size());
       view_.portIndex = portCount_ > 0 ? 0 : -1;
@@ -34,6 +36,7 @@ void ConnectionManager::SearchTick() {
       break;
     case SearchState::ConnectCheck:
       probesLeft_ = kProbesPerAttempt;
+      listenTicksLeft_ = kProbeListenTicks;
       timerCom_->setInterval(kProbeIntervalMs);
       searchPhase_ = SearchPhase::ConnectCheck;
       searchState_ = SearchState::Probe;
@@ -75,6 +78,7 @@ void ConnectionManager::SearchNextPort() {
   view_.portIndex = portCounter_;
   ++portCounter_;
   probesLeft_ = kProbesPerAttempt;
+  listenTicksLeft_ = kProbeListenTicks;
   view_.progress = portCounter_;
   // The list shows the rate actually tried, so a controller found at the
   // first rate of a later port is not shown with the previous port's last.
@@ -88,12 +92,23 @@ void ConnectionManager::SearchNextPort() {
 
 void ConnectionManager::SearchProbe() {
   if (probesLeft_ > 0) {
+    const bool first = probesLeft_ == kProbesPerAttempt;
     --probesLeft_;
     if (serial_.isOpen()) {
-      const auto& probe = ProbeFrame();
-      health_.ProbeSent(clock_.nowUs());
-      serial_.send(probe.data(), probe.size());
+      const std::int64_t now = clock_.nowUs();
+      health_.ProbeSent(now);
+      const std::optional<std::uint64_t> mark = Transmit(ProbeFrame());
+      if (!probeMark_) probeMark_ = mark;
+      if (first) awaitingIdentity_ = true;
+      // The probes of one attempt are one exchange: the first reply is timed
+      // from the first probe.
+      first ? replyClock_.Started(0, now, true) : replyClock_.Repeated(now);
     }
+    return;
+  }
+  // A slow line's reply may still be on its way.
+  if (listenTicksLeft_ > 0) {
+    --listenTicksLeft_;
     return;
   }
   if (searchPhase_ == SearchPhase::ConnectCheck) {
@@ -114,6 +129,7 @@ void ConnectionManager::SearchNextBaud() {
   ++baudCounter_;
   view_.baudIndex = baudCounter_;
   probesLeft_ = kProbesPerAttempt;
+  listenTicksLeft_ = kProbeListenTicks;
   if (ReopenSerial(SelectedPortName(), BaudRates()[std::size_t(baudCounter_)])) {
     timerCom_->setInterval(kProbeIntervalMs);
     searchState_ = SearchState::Probe;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,20 @@ class SerialPort {
   // A read completes at this many bytes (1..4096); 67 after every open.
   virtual void setReadSize(int size) = 0;
   virtual void setChunkHandler(ChunkHandler handler) = 0;
+
+  // The order of what was written against what was read, so a reply can be
+  // told from a frame that was on its way before the request left. Positions
+  // count the bytes received since the port was opened.
+  struct WriteMark {
+    std::uint64_t writes = 0;    // writes that went out since the port was opened
+    std::uint64_t received = 0;  // bytes that had reached the port, read or not, when the latest one went out
+  };
+  // The latest write that went out; a send the port dropped does not count.
+  // nullopt from a port that hands on every byte the moment it arrives and
+  // never drops a send: its user's own count of bytes is then exact.
+  virtual std::optional<WriteMark> lastWrite() const { return std::nullopt; }
+  // While a chunk is handed on: the position of its first byte.
+  virtual std::optional<std::uint64_t> chunkPosition() const { return std::nullopt; }
 };
 
 }  // namespace ktr

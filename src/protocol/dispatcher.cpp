@@ -25,10 +25,11 @@ void Dispatcher::setHooks(DispatchHooks& hooks) {
 namespace {
 
 // Replies that carry live values or arrive unasked: they act whether or not
-// they answer the request in flight.
+// they answer the request in flight. An identification is not among them: a
+// late or stray copy must not replace the identity of the controller that
+// answered the probe or the identify request.
 bool ActsUnasked(std::uint8_t code) {
   switch (static_cast<MessageCode>(code)) {
-    case MessageCode::Identify:
     case MessageCode::StatusPoll:
     case MessageCode::UserRegRead:
     case MessageCode::WatchRead:

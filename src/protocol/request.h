@@ -27,6 +27,11 @@ struct Request {
 
   SendOp op = SendOp::Code;
   std::size_t length = 1;
+  // Whether it may go out again when its reply is missing. A request whose
+  // effect adds up (a relative move, a relative velocity change, a program
+  // start that would run a finished program again) goes out once: without
+  // its reply the controller's state is read and the user is told.
+  bool repeatable = true;
   // Bytes past `length` stay zero; bytes between the last field and `length`
   // are filler and zero too.
   std::array<std::uint8_t, kCapacity> bytes{};
@@ -35,13 +40,20 @@ struct Request {
   std::span<const std::uint8_t> message() const { return {bytes.data(), length}; }
 };
 
-// Passes r to the send operation named by r.op.
+// Whether a request with this code may go out again when its reply is missing.
+bool MayRepeat(MessageCode code);
+
+// Passes r to the send operation named by r.op; a request that may not be
+// repeated goes as RequestKind::Once (see the completion below).
 void Send(LinkSender& link, const Request& r);
 // How r travels on the link.
 RequestKind KindOf(SendOp op);
+RequestKind KindOf(const Request& r);
 // Hands r to the link with a completion: `done` runs once when r was
 // answered, went unanswered or the link was lost, and only when the result is
-// Sent or Queued.
+// Sent or Queued. When a request that may not be repeated stays unanswered
+// (Unconfirmed), the controller's status is read first, so what is displayed
+// shows whether it was carried out, and `done` runs after that read.
 SendStatus Send(LinkSender& link, const Request& r, RequestDone done);
 
 }  // namespace ktr

@@ -20,6 +20,7 @@ Request Motion(MessageCode c, std::uint8_t axisMask) {
   r.length = kLongRequestLength;
   r.bytes[0] = Code(c);
   r.bytes[1] = axisMask;
+  r.repeatable = MayRepeat(c);
   return r;
 }
 

@@ -12,6 +12,7 @@ Request Make(MessageCode c, SendOp op, std::size_t length) {
   r.op = op;
   r.length = length;
   r.bytes[0] = Code(c);
+  r.repeatable = MayRepeat(c);
   return r;
 }
 

@@ -95,6 +95,7 @@ bool LinkFaults::add(const std::string& text) {
                         : name == "corrupt" ? &corruptP
                         : name == "split"   ? &splitP
                         : name == "dup"     ? &dupP
+                        : name == "stray"   ? &strayP
                                             : nullptr;
   if (probability != nullptr) return ParseProbability(arg, probability);
   if (name == "seed") return ParseU64(arg, &seed);
@@ -223,6 +224,15 @@ void SimLink::sendReply(const std::vector<std::uint8_t>& message) {
   if (dupPauseMs >= 0) {
     const std::int64_t dupDue = (queue_.empty() ? due : queue_.back().dueUs) + std::int64_t(dupPauseMs) * 1000;
     enqueue(frame, dupDue, "duplicate, " + std::to_string(dupPauseMs) + " ms after", frame);
+  }
+  // Drawn last, so the other faults of a seed stay as they were.
+  if (faults_.strayP > 0 && !message.empty() && chance() < faults_.strayP) {
+    std::vector<std::uint8_t> stray = message;
+    for (std::size_t i = 1; i < stray.size(); ++i) stray[i] = std::uint8_t(~stray[i]);
+    const std::vector<std::uint8_t> strayFrame = BuildFrame(stray.data(), stray.size());
+    ++counts_.strays;
+    // Due with the burst before it: both reach the master as one.
+    enqueue(strayFrame, queue_.empty() ? due : queue_.back().dueUs, "stray frame", strayFrame);
   }
 }
 

@@ -38,6 +38,9 @@ struct LinkFaults {
   double corruptP = 0.0;        // one random byte of a reply is flipped
   double splitP = 0.0;          // a reply is cut at a random offset, the parts 0..kMaxSplitPauseMs apart
   double dupP = 0.0;            // a reply goes out twice, the copy 0..kMaxDupPauseMs later
+  // A reply is followed in the same burst by a frame of its code that answers
+  // nothing: its fields inverted (another device on an RS485 bus, a stale copy).
+  double strayP = 0.0;
   std::uint64_t seed = 1;
 
   static constexpr int kSplitPauseMs = 25;
@@ -46,7 +49,7 @@ struct LinkFaults {
 
   // "none", "no-reply", "drop-first", "bad-checksum", "split",
   // "silent-after=N", "baud=B", "delay=MS", "drop=P", "corrupt=P", "split=P",
-  // "dup=P", "seed=N" (P a probability 0..1); adds to *this, false for an
+  // "dup=P", "stray=P", "seed=N" (P a probability 0..1); adds to *this, false for an
   // unknown name or a bad value.
   bool add(const std::string& text);
   // A comma-separated list of the names above, added item by item; stops at
@@ -56,7 +59,7 @@ struct LinkFaults {
   static std::optional<LinkFaults> Parse(const std::string& list);
   bool any() const {
     return noReply || dropFirstReply || corruptChecksum || splitReply || silentAfter >= 0 || onlyBaud != 0 ||
-           delayMs > 0 || dropP > 0 || corruptP > 0 || splitP > 0 || dupP > 0;
+           delayMs > 0 || dropP > 0 || corruptP > 0 || splitP > 0 || dupP > 0 || strayP > 0;
   }
 };
 using SimFaults = LinkFaults;
@@ -92,7 +95,7 @@ class SimLink {
   std::size_t framesRejected() const { return assembler_.rejected(); }
   // Replies lost, corrupted, split or duplicated by the random faults.
   struct FaultCounts {
-    std::size_t dropped = 0, corrupted = 0, split = 0, duplicated = 0;
+    std::size_t dropped = 0, corrupted = 0, split = 0, duplicated = 0, strays = 0;
   };
   const FaultCounts& faultCounts() const { return counts_; }
 

@@ -40,12 +40,20 @@ class SimSerialPort : public SerialPort {
   void send(const std::uint8_t* data, std::size_t length) override;
   void setReadSize(int size) override;
   void setChunkHandler(ChunkHandler handler) override { handler_ = std::move(handler); }
+  std::optional<WriteMark> lastWrite() const override { return lastWrite_; }
+  std::optional<std::uint64_t> chunkPosition() const override { return chunkPosition_; }
 
   // The cable is pulled: the port closes at once, replies on their way are
   // lost and the port cannot be opened until replug().
   void unplug();
   void replug();
   bool plugged() const { return plugged_; }
+
+  // The next reply with this code reaches the port with a stray frame right
+  // behind it in the same burst (another device on the bus, a stale copy).
+  void strayAfterReply(std::uint8_t replyCode, std::vector<std::uint8_t> message);
+  // The next request with this code is lost on its way to the controller.
+  void loseNextRequest(std::uint8_t code) { lostCodes_.push_back(code); }
 
   VirtualController& controller() { return *controller_; }
   SimLink& link() { return *link_; }
@@ -70,6 +78,19 @@ class SimSerialPort : public SerialPort {
   int readSize_ = 67;
   std::string name_;
   std::size_t framesSent_ = 0;
+  // Bytes that have reached the port since it was opened (read or not), and
+  // how many of them were handed on.
+  std::uint64_t arrived_ = 0;
+  std::uint64_t delivered_ = 0;
+  std::uint64_t chunkPosition_ = 0;
+  WriteMark lastWrite_;
+  std::uint64_t openings_ = 0;
+  struct Stray {
+    std::uint8_t afterCode;
+    std::vector<std::uint8_t> frame;
+  };
+  std::vector<Stray> strays_;
+  std::vector<std::uint8_t> lostCodes_;
 
   struct Pending {
     std::int64_t dueUs;

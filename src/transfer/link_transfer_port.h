@@ -34,6 +34,7 @@ class LinkTransferPort : public TransferPort {
     if (writeAxis_) writeAxis_();
   }
   bool MessageAnswersStep() const override { return link_.MessageAnswersRequest(); }
+  int ReplyWaitMs() const override { return link_.ReplyWaitMs(); }
 
  private:
   ConnectionManager& link_;

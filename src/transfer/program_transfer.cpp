@@ -213,8 +213,10 @@ void ProgramTransfer::Cancel() {
 }
 
 void ProgramTransfer::ArmTimeout() {
-  // A running timer would keep its old period; every step gets a full one.
+  // A running timer would keep its old period; every step gets a full one,
+  // as long as a reply takes on this line.
   timeout_->stop();
+  timeout_->setInterval(std::max(kTimeoutMs, port_.ReplyWaitMs()));
   timeout_->start();
 }
 

@@ -13,8 +13,9 @@
 // Download: DownloadStart -> header (count, checksum) -> DownloadRecord 0..count-1
 // -> records checked against the reported checksum -> finished.
 //
-// Every step is repeated after 100 ms without a fitting reply; the 11th
-// silence ends the transfer with the communication error. A reply that does
+// Every step is repeated after 100 ms without a fitting reply (longer on a
+// line whose replies take longer: the link's reply wait); the 11th silence
+// ends the transfer with the communication error. A reply that does
 // not fit the step just sent (an index the step did not ask for, a code of
 // another step) is not acted on: it counts as silence, so a confused line
 // ends in the same clear error instead of a transfer that stands still.
@@ -60,6 +61,9 @@ class TransferPort {
   // While a message is handed on: whether it answers the step in flight (a
   // late copy of an earlier reply does not).
   virtual bool MessageAnswersStep() const { return true; }
+  // How long the link waits for a reply on this line before it sends a
+  // request again (never less than 100 ms).
+  virtual int ReplyWaitMs() const { return 100; }
 };
 
 enum class TransferMode { Upload = 0, Download = 1 };

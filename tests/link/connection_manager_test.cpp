@@ -23,7 +23,7 @@ TEST_F(SearchTest, ThreeSilentPortsGetSixtyProbesThenDeviceNotFound) {
   EXPECT_TRUE(link.View().controls.disconnectButton);
   EXPECT_EQ(link.View().progressMax, 4);
 
-  clock.advance(6000);
+  clock.advance(9000);
   ASSERT_EQ(serial.sent.size(), 60u);
   std::size_t i = 0;
   for (const auto& port : kPorts) {
@@ -39,14 +39,16 @@ TEST_F(SearchTest, ThreeSilentPortsGetSixtyProbesThenDeviceNotFound) {
       }
     }
   }
-  // 250 ms per attempt, 20 ms on to the next rate, 20 more to the next port.
+  // An attempt ends 300 ms after its fourth probe (a slow line's reply may
+  // still come), 450 ms after its first; 20 ms on to the next rate, 20 more
+  // to the next port, and the first probe one tick after the port opened.
   for (std::size_t a = 4; a < serial.sent.size(); a += 4) {
     const bool samePort = serial.sent[a].port == serial.sent[a - 4].port;
-    EXPECT_EQ(serial.sent[a].atMs - serial.sent[a - 4].atMs, samePort ? 270 : 290) << a;
+    EXPECT_EQ(serial.sent[a].atMs - serial.sent[a - 4].atMs, samePort ? 520 : 540) << a;
   }
   EXPECT_EQ(serial.sent.front().atMs, 90);
   ASSERT_EQ(notFoundAtMs.size(), 1u);
-  EXPECT_EQ(notFoundAtMs[0], serial.sent.back().atMs + 110);
+  EXPECT_EQ(notFoundAtMs[0], serial.sent.back().atMs + 360);
   EXPECT_EQ(link.State(), LinkState::DeviceNotFound);
   EXPECT_FALSE(serial.isOpen());
   EXPECT_EQ(link.GetSearchState(), SearchState::Idle);
@@ -64,7 +66,7 @@ TEST_F(SearchTest, FindsTheControllerAt115200OnTheSecondPortAfterEveryEarlierAtt
   controller.listensOn.insert({kPorts[1], 115200});
   StartSerial();
   link.Search();
-  clock.advance(6000);
+  clock.advance(8000);
 
   const auto& rates = ConnectionManager::BaudRates();
   std::vector<std::pair<std::string, int>> expected;
@@ -478,7 +480,7 @@ TEST_F(PortListTest, OverrideReplacesTheSystemList) {
   EXPECT_EQ(link.View().ports, (std::vector<std::string>{"/tmp/ktr-a", "/tmp/ktr-b"}));
   serial.extraOpenable = {"/tmp/ktr-a", "/tmp/ktr-b"};
   link.Search();
-  clock.advance(4000);
+  clock.advance(6000);
   EXPECT_EQ(serial.sent.size(), 40u);
   EXPECT_EQ(serial.sent.front().port, "/tmp/ktr-a");
   EXPECT_EQ(serial.sent.back().port, "/tmp/ktr-b");

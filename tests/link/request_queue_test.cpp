@@ -90,16 +90,14 @@ TEST_F(RequestQueueTest, ReplyToAnotherRequestEndsNoWait) {
 }
 
 TEST_F(RequestQueueTest, TwoRepliesInOneReadAreBothDispatched) {
-  // A poll reply and a command reply arrive back to back in one chunk.
-  Bytes poll(63, 0);
-  poll[0] = 10;
-  serial.sent.clear();
-  link.Submit(poll.data(), poll.size(), RequestKind::Poll, {});
+  // An unasked status reply and the command's reply arrive back to back in
+  // one chunk while the command is in flight.
   Ask({145, 0x34, 0x12});
   Bytes both = BuildFrame(Bytes(40, 10));
   const Bytes second = BuildFrame(Bytes{145, 1});
   both.insert(both.end(), second.begin(), second.end());
   serial.deliver(both);
+  ASSERT_EQ(dispatcher.messages.size(), 2u);
   ASSERT_EQ(outcomes.size(), 1u);
   EXPECT_EQ(outcomes[0].result, RequestOutcome::Result::Answered);
   EXPECT_EQ(answered[0], (Bytes{145, 1}));
@@ -108,6 +106,44 @@ TEST_F(RequestQueueTest, TwoRepliesInOneReadAreBothDispatched) {
   const auto codes = SentCodes();
   EXPECT_EQ(std::count(codes.begin(), codes.end(), 145), 1);
 }
+
+// A frame answers only a request that was on the wire before the frame began
+// to arrive. Each case: the request in flight (A), the one queued behind it
+// and sent from A's completion (B), and how B-coded bytes reach the port.
+struct StrayCase {
+  const char* name;
+  bool splitStray;  // the stray frame's first half comes with A's reply, the rest after B left
+};
+
+class StrayFrameTest : public RequestQueueTest, public ::testing::WithParamInterface<StrayCase> {};
+
+TEST_P(StrayFrameTest, FrameOnItsWayBeforeTheRequestLeftDoesNotAnswerIt) {
+  Ask({54});         // A: the start mode read
+  Ask({142, 0, 7});  // B: a register write, sent from A's completion
+  const Bytes reply = BuildFrame(Bytes{54, 1});
+  const Bytes stray = BuildFrame(Bytes{142, 0xEE});
+  Bytes burst = reply;
+  const std::size_t cut = GetParam().splitStray ? stray.size() / 2 : stray.size();
+  burst.insert(burst.end(), stray.begin(), stray.begin() + std::ptrdiff_t(cut));
+  serial.deliver(burst);
+  if (cut < stray.size()) serial.deliver(Bytes(stray.begin() + std::ptrdiff_t(cut), stray.end()));
+  // A is answered and B went out; the stray frame is dispatched as no answer.
+  ASSERT_EQ(outcomes.size(), 1u);
+  EXPECT_EQ(outcomes[0].code, 54);
+  EXPECT_EQ(link.InFlightCode(), 142);
+  ASSERT_EQ(dispatcher.messages.size(), 2u);
+  EXPECT_EQ(link.Health().repliesUnmatched, 1u);
+  // B's own reply answers it.
+  Reply({142, 1});
+  ASSERT_EQ(outcomes.size(), 2u);
+  EXPECT_EQ(outcomes[1].code, 142);
+  EXPECT_EQ(outcomes[1].result, RequestOutcome::Result::Answered);
+  EXPECT_EQ(answered[1], (Bytes{142, 1}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, StrayFrameTest,
+                         ::testing::Values(StrayCase{"same_read", false}, StrayCase{"split_over_two_reads", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RequestQueueTest, UnansweredRequestReportsNoReplyToItsCallerAndTheQueueMovesOn) {
   Ask({178, 0});

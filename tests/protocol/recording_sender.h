@@ -45,7 +45,10 @@ class RecordingSender : public LinkSender {
   }
   SendStatus Submit(const std::uint8_t* b, std::size_t n, RequestKind kind, RequestDone done) override {
     if (refuseWith) return *refuseWith;
-    const char* op = kind == RequestKind::Poll ? "Poll" : kind == RequestKind::Unconfirmed ? "CodeUnconfirmed" : "Submit";
+    const char* op = kind == RequestKind::Poll          ? "Poll"
+                     : kind == RequestKind::Unconfirmed ? "CodeUnconfirmed"
+                     : kind == RequestKind::Once        ? "Once"
+                                                        : "Submit";
     sent.push_back({op, {b, b + n}});
     waiting.push_back(std::move(done));
     return SendStatus::Sent;

@@ -158,5 +158,26 @@ TEST(SendRouting, EachOperationCarriesTheBuiltMessage) {
   }
 }
 
+// A request whose effect adds up is never sent twice blind; every other one
+// keeps the retransmission of its operation.
+TEST(SendRouting, RequestsWhoseEffectAddsUpGoOutOnce) {
+  test::RecordingSender link;
+  for (const Request& r : {BuildRelativePosition(100), BuildRelativeVelocity(10), BuildProgramRun()}) {
+    EXPECT_FALSE(r.repeatable) << int(r.code());
+    EXPECT_EQ(KindOf(r), RequestKind::Once) << int(r.code());
+    Send(link, r);
+    EXPECT_EQ(link.sent.back().op, "Once") << int(r.code());
+    auto msg = r.message();
+    EXPECT_EQ(link.sent.back().bytes, std::vector<std::uint8_t>(msg.begin(), msg.end()));
+  }
+  for (const Request& r :
+       {BuildAbsolutePosition(1), BuildAbsoluteVelocity(1), BuildHoming(1), BuildMotionParams(1, 1, 1),
+        BuildStopMotion(), BuildPositionReset(), BuildUserRegWrite(UserRegType::Word, 1, 2), BuildProgramStop(),
+        BuildProgramUploadData(0, {}), BuildReadStartMode()}) {
+    EXPECT_TRUE(r.repeatable) << int(r.code());
+    EXPECT_EQ(KindOf(r), RequestKind::Confirmed) << int(r.code());
+  }
+}
+
 }  // namespace
 }  // namespace ktr

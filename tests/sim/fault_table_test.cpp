@@ -1,12 +1,14 @@
 // Every operation of the link and the configuration against the virtual
-// controller behind a mean line (late, lost, corrupted, split and doubled
-// replies, a pulled cable), in virtual time. Each run must end either with
-// success reported and the controller holding exactly what was asked, or
-// with a failure and its reason; never success with other data, and never a
-// request sent again once its reply has arrived.
+// controller behind a mean line (late, lost, corrupted, split, doubled
+// replies, stray frames, a pulled cable), in virtual time. Each run must end
+// either with success reported and the controller holding exactly what was
+// asked, or with a failure and its reason; never success with other data,
+// never a request sent again once its reply has arrived, and never a motion
+// whose effect adds up (a relative move or velocity) carried out twice.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -16,113 +18,14 @@
 #include <string>
 #include <vector>
 
-#include "link/connection_manager.h"
 #include "link/connection_view.h"
-#include "link/link_frame.h"
-#include "link/null_ports.h"
-#include "params/config_exchange.h"
 #include "params/user_registers.h"
-#include "protocol/config_chain.h"
-#include "protocol/dispatcher.h"
-#include "protocol/poller.h"
 #include "protocol/request.h"
-#include "sim/sim_serial_port.h"
-#include "util/fake_clock.h"
+#include "protocol/requests_motion.h"
+#include "sim_bench.h"
 
 namespace ktr {
 namespace {
-
-// Records what went out and when the answer to each request came back.
-class CountingPort : public SerialPort {
- public:
-  explicit CountingPort(SerialPort& inner, const Clock& clock) : inner_(inner), clock_(clock) {}
-  std::vector<std::string> listPorts() override { return inner_.listPorts(); }
-  bool open(const std::string& name, int baud) override { return inner_.open(name, baud); }
-  void close() override { inner_.close(); }
-  bool isOpen() const override { return inner_.isOpen(); }
-  void send(const std::uint8_t* data, std::size_t length) override {
-    if (const auto m = CheckChunk(data, length)) sends.push_back({clock_.nowUs(), {m->begin(), m->end()}});
-    inner_.send(data, length);
-  }
-  void setReadSize(int size) override { inner_.setReadSize(size); }
-  void setChunkHandler(ChunkHandler handler) override { inner_.setChunkHandler(std::move(handler)); }
-
-  struct Sent {
-    std::int64_t atUs;
-    std::vector<std::uint8_t> message;
-  };
-  std::vector<Sent> sends;
-
- private:
-  SerialPort& inner_;
-  const Clock& clock_;
-};
-
-class PageHooks : public DispatchHooks {
- public:
-  ConfigExchange* exchange = nullptr;
-  ConfigPage* page = nullptr;
-  void SetUpForModel(const std::string& model) override { AdaptPageToModel(*page, model); }
-  void SetStartModeIndex(int index) override { ConfigExchange::SetStartMode(*page, index); }
-  void RefreshConfigPage() override { exchange->ShowOnPage(*page, '.'); }
-};
-
-// One workbench core on one simulated line.
-struct Bench {
-  explicit Bench(const std::string& faults)
-      : sim(clock, clock, SimSerialPortOptions::WithFaults(faults)),
-        port(sim, clock),
-        link(port, hid, clock, clock),
-        status(clock),
-        dispatcher(link, status, state, hooks),
-        exchange(state, dispatcher.chains()),
-        poller(link, pollSource) {
-    hooks.exchange = &exchange;
-    hooks.page = &page;
-    AdaptPageToModel(page, "KTR320");
-    link.SetMessageSink(&dispatcher);
-    link.SetPollStep([this] { poller.Step(); });
-    link.SetStatusText([this](const std::string& t) { status.Show(t); });
-    link.AddLinkListener([this](bool up) { dispatcher.chains().LinkChanged(up); });
-    LinkSettings settings;
-    settings.serialEnable = true;
-    link.Start(settings);
-  }
-
-  // Connects and waits for the connection's own configuration read.
-  bool Connect() {
-    link.SelectPort(0);
-    link.Connect();
-    for (int i = 0; i < 1500; ++i) {
-      clock.advance(10);
-      if (link.State() == LinkState::DeviceNotFound) return false;
-      if (link.LinkUp() && !dispatcher.chains().Reading() && dispatcher.chains().Source() == ConfigSource::Device)
-        return true;
-      if (link.LinkUp() && !dispatcher.chains().Reading() && i > 300) return false;  // the read failed
-    }
-    return false;
-  }
-
-  // Runs until `finished` or 30 s of virtual time.
-  bool RunUntil(const std::function<bool()>& finished) {
-    for (int i = 0; i < 3000 && !finished(); ++i) clock.advance(10);
-    return finished();
-  }
-
-  FakeClock clock;
-  SimSerialPort sim;
-  CountingPort port;
-  NullHidBackend hid;
-  ConnectionManager link;
-  StatusLine status;
-  DeviceState state;
-  ConfigPage page;
-  PageHooks hooks;
-  Dispatcher dispatcher;
-  ConfigExchange exchange;
-  PollSource pollSource;
-  Poller poller;
-};
 
 enum class Outcome { Success, Failure };
 
@@ -132,6 +35,7 @@ struct RunResult {
   bool dataOk = true;  // on success: the controller holds what was asked
   std::vector<std::uint8_t> request;  // the request whose answer ends the operation
   std::int64_t answeredAtUs = -1;
+  bool executedTwice = false;  // a motion whose effect adds up was carried out more than once
 };
 
 using Operation = std::function<RunResult(Bench&)>;
@@ -165,7 +69,7 @@ RunResult RunRequest(Bench& b, const Request& request, const std::function<bool(
       r.answeredAtUs = b.clock.nowUs();
       r.dataOk = holds(o.reply);
     } else {
-      r.text = Tr(o.result == RequestOutcome::Result::LinkLost ? kLinkLostText : kNoReplyText);
+      r.text = Tr(OutcomeText(o));
     }
   });
   if (!Accepted(st)) {
@@ -177,6 +81,21 @@ RunResult RunRequest(Bench& b, const Request& request, const std::function<bool(
   return r;
 }
 
+// A relative motion after fast ramps are set: success only when the reply
+// came and the axis changed by `change` exactly once (measured once it has
+// settled); whatever the outcome, it was never carried out twice.
+RunResult RunMotion(Bench& b, const Request& motion, const std::function<double()>& measure, double change) {
+  RunResult params = RunRequest(b, BuildMotionParams(1000, 100000, 100000), [](const auto&) { return true; });
+  if (params.outcome != Outcome::Success) return params;
+  const double before = measure();
+  RunResult r = RunRequest(b, motion, [](const auto&) { return true; });
+  b.clock.advance(1000);
+  const std::size_t executed = b.sim.controller().timesExecuted(motion.code());
+  r.executedTwice = executed > 1;
+  if (r.outcome == Outcome::Success) r.dataOk = executed == 1 && std::abs(measure() - before - change) < 1e-3;
+  return r;
+}
+
 bool SameBlocks(const DeviceState& s, const ControllerConfig& c) {
   return s.config.axis == c.axis.ToBytes() && s.config.inputs == c.inputs.ToBytes() &&
          s.config.analog == c.analog.ToBytes() && s.config.rs485 == c.rs485.ToBytes();
@@ -184,14 +103,14 @@ bool SameBlocks(const DeviceState& s, const ControllerConfig& c) {
 
 const std::map<std::string, Operation>& Operations() {
   static const std::map<std::string, Operation> ops = {
-      {"1 connect",
+      {"01 connect",
        [](Bench& b) {
          RunResult r;
          r.outcome = Outcome::Success;
          r.dataOk = SameBlocks(b.state, b.sim.controller().blocks());
          return r;
        }},
-      {"2 monitor",
+      {"02 monitor",
        [](Bench& b) {
          RunResult r;
          const std::size_t before = b.sim.controller().timesExecuted(std::uint8_t(10));
@@ -203,13 +122,13 @@ const std::map<std::string, Operation>& Operations() {
          r.dataOk = polls <= 41;
          return r;
        }},
-      {"3 config read",
+      {"03 config read",
        [](Bench& b) {
          return RunChain(
              b, [&](ChainDone d) { b.exchange.ReadFromDevice(std::move(d)); },
              [&] { return SameBlocks(b.state, b.sim.controller().blocks()); });
        }},
-      {"4 drive write",
+      {"04 drive write",
        [](Bench& b) {
          b.page.Edit_Vmax.text = "432.125";
          b.page.Edit_Kp.text = "23";
@@ -220,7 +139,7 @@ const std::map<std::string, Operation>& Operations() {
                return a.Vel == 432.125f && a.Kp == 23;
              });
        }},
-      {"5 I/O write",
+      {"05 I/O write",
        [](Bench& b) {
          b.page.Edit_AinMax.text = "8.5";
          b.page.ComboBox_ModbusAdr = 9;
@@ -232,14 +151,14 @@ const std::map<std::string, Operation>& Operations() {
                return c.analog.HiVal == 8.5f && c.rs485.ID == 10 && c.inputs.In[3].Filter == 4;
              });
        }},
-      {"6 start mode",
+      {"06 start mode",
        [](Bench& b) {
          b.page.Rb_RunProgramMode = 2;
          return RunChain(
              b, [&](ChainDone d) { b.exchange.SaveStartModeToDevice(b.page, std::move(d)); },
              [&] { return b.sim.controller().blocks().startMode.Activate == 2; });
        }},
-      {"7 factory restore",
+      {"07 factory restore",
        [](Bench& b) {
          return RunChain(
              b, [&](ChainDone d) { b.exchange.RestoreFactory(std::move(d)); },
@@ -248,14 +167,14 @@ const std::map<std::string, Operation>& Operations() {
                return c.axis == SettingsFileDefaults().axis && SameBlocks(b.state, c);
              });
        }},
-      {"8 register write",
+      {"08 register write",
        [](Bench& b) {
          const UserRegWriteOutcome w = BuildUserRegisterWrite("123", 0, "4321");
          return RunRequest(b, w.request, [&](const std::vector<std::uint8_t>&) {
            return b.sim.controller().userWord(123) == 4321;
          });
        }},
-      {"9 retentive save",
+      {"09 retentive save",
        [](Bench& b) {
          const UserRegWriteOutcome w = BuildUserRegisterWrite("600", 0, "777");
          RunResult first = RunRequest(b, w.request, [](const std::vector<std::uint8_t>&) { return true; });
@@ -275,6 +194,35 @@ const std::map<std::string, Operation>& Operations() {
            return r;
          }
          r.dataOk = b.sim.controller().retentiveWord(600) == 777;
+         return r;
+       }},
+      {"10 relative move",
+       [](Bench& b) {
+         return RunMotion(
+             b, BuildRelativePosition(100),
+             [&] {
+               b.sim.controller().update();
+               return b.sim.controller().axis().position();
+             },
+             100);
+       }},
+      {"11 relative vel.",
+       [](Bench& b) {
+         return RunMotion(
+             b, BuildRelativeVelocity(10),
+             [&] {
+               b.sim.controller().update();
+               return b.sim.controller().axis().velocityUnits();
+             },
+             10);
+       }},
+      {"12 upload",
+       [](Bench& b) {
+         const UploadRun u = UploadProgram(b, 3);
+         RunResult r;
+         r.outcome = u.succeeded ? Outcome::Success : Outcome::Failure;
+         r.dataOk = u.held;
+         r.text = u.succeeded ? "" : (u.error.empty() ? "(no result)" : u.error);
          return r;
        }},
   };
@@ -298,6 +246,7 @@ const Fault kFaults[] = {
     {"split=0.3", "split=0.3", false},
     {"dup=0.5", "dup=0.5", false},
     {"mixed", "delay=40,drop=0.1,corrupt=0.1,split=0.2,dup=0.2", false},
+    {"stray=0.6", "stray=0.6", false},
     {"unplug", "delay=30", true},
 };
 
@@ -329,6 +278,7 @@ TEST(FaultTable, EveryRunEndsInConfirmedSuccessOrAReportedFailure) {
           if (std::getenv("KTR_FAULT_TRACE")) std::printf("%s / %s / %d: %s\n", fault.name, opName.c_str(), seed, r.text.c_str());
           EXPECT_FALSE(r.text.empty()) << "a failure without a reason";
         }
+        EXPECT_FALSE(r.executedTwice) << "a motion whose effect adds up was carried out twice";
         // Once answered, a request is never sent again.
         if (r.answeredAtUs >= 0) {
           std::size_t before = 0, after = 0;
@@ -350,12 +300,12 @@ TEST(FaultTable, EveryRunEndsInConfirmedSuccessOrAReportedFailure) {
     std::printf("%-12s", fault.name);
     for (const auto& [opName, op] : Operations()) {
       const auto& cell = table[fault.name][opName];
-      std::printf(" | %d ok, %d failed     ", cell.first, cell.second);
+      std::printf(" | %d ok, %d failed    ", cell.first, cell.second);
     }
     std::printf("\n");
   }
-  // A healthy line and a merely slow one never fail.
-  for (const char* healthy : {"none", "delay=90", "delay=150", "delay=200", "dup=0.5"}) {
+  // A healthy line, a merely slow one and one with stray frames never fail.
+  for (const char* healthy : {"none", "delay=90", "delay=150", "delay=200", "delay=250", "dup=0.5", "stray=0.6"}) {
     for (const auto& [opName, op] : Operations()) {
       EXPECT_EQ(table[healthy][opName].second, 0) << healthy << " / " << opName;
     }

@@ -183,7 +183,8 @@ TEST_F(RunControlTest, StartSendsRunUnlessStartedByInput) {
     EXPECT_FALSE(rc.Start(mode));
     ASSERT_EQ(link.sent.size(), 1u);
     EXPECT_EQ(link.sent[0].bytes, (std::vector<std::uint8_t>{190, 0, 0, 0, 0}));
-    EXPECT_EQ(link.sent[0].op, "CodeInt32");
+    // A start that would run a finished program again goes out once.
+    EXPECT_EQ(link.sent[0].op, "Once");
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QSerialPortInfo>
 #include <QTimer>
+#include <algorithm>
 
 #include <sys/ioctl.h>
 
@@ -44,6 +45,7 @@ bool QtSerialPort::open(const std::string& name, int baud) {
   port_.setFlowControl(QSerialPort::NoFlowControl);
   reader_.reset();
   reader_.setReadSize(ChunkReader::kDefaultReadSize);
+  lastWrite_ = {};
   closing_ = false;
   ++openGeneration_;
   if (!port_.open(QIODevice::ReadWrite)) return false;
@@ -66,7 +68,20 @@ void QtSerialPort::send(const std::uint8_t* data, std::size_t length) {
   // waits to go out is dropped, and the request retransmission covers it.
   // This keeps a slow line from piling up stale polls.
   if (port_.bytesToWrite() > 0) return;
-  port_.write(reinterpret_cast<const char*>(data), qint64(length));
+  if (port_.write(reinterpret_cast<const char*>(data), qint64(length)) != qint64(length)) return;
+  // Handed to the system now rather than at the next turn of the event loop,
+  // so what arrived before it can be told from what arrives after. Bytes
+  // counted here that came in a moment after the write are no loss: no reply
+  // comes back that fast.
+  port_.flush();
+  ++lastWrite_.writes;
+  lastWrite_.received = reader_.fed() + std::uint64_t(std::max<qint64>(port_.bytesAvailable(), 0)) + WaitingBytes();
+}
+
+std::uint64_t QtSerialPort::WaitingBytes() const {
+  int waiting = 0;
+  if (!port_.isOpen() || ::ioctl(int(port_.handle()), FIONREAD, &waiting) != 0 || waiting <= 0) return 0;
+  return std::uint64_t(waiting);
 }
 
 void QtSerialPort::setReadSize(int size) { reader_.setReadSize(size); }

@@ -36,6 +36,8 @@ class QtSerialPort : public SerialPort {
   void send(const std::uint8_t* data, std::size_t length) override;
   void setReadSize(int size) override;
   void setChunkHandler(ChunkHandler handler) override;
+  std::optional<WriteMark> lastWrite() const override { return lastWrite_; }
+  std::optional<std::uint64_t> chunkPosition() const override { return reader_.chunkPosition(); }
 
   // Errors that closed or would have closed the port since construction
   // (time-outs are not errors here).
@@ -51,6 +53,8 @@ class QtSerialPort : public SerialPort {
   // Takes into the reader what the system holds for the port but Qt has not
   // read yet; true when there was something.
   bool PullWaitingBytes();
+  // Bytes the system holds for the port that nobody has read yet.
+  std::uint64_t WaitingBytes() const;
   std::int64_t NowUs() const { return clock_.nsecsElapsed() / 1000; }
 
   QSerialPort port_;
@@ -58,6 +62,7 @@ class QtSerialPort : public SerialPort {
   QElapsedTimer clock_;
   ChunkReader reader_;
   ChunkHandler handler_;
+  WriteMark lastWrite_;
   int errorsSeen_ = 0;
   bool closing_ = false;
   unsigned openGeneration_ = 0;

@@ -26,6 +26,8 @@ class SerialPortSwitch : public SerialPort {
   void send(const std::uint8_t* data, std::size_t length) override { active().send(data, length); }
   void setReadSize(int size) override;
   void setChunkHandler(ChunkHandler handler) override;
+  std::optional<WriteMark> lastWrite() const override { return active().lastWrite(); }
+  std::optional<std::uint64_t> chunkPosition() const override { return active().chunkPosition(); }
 
  private:
   SerialPort& active() const { return simulated_ ? simulated_port_ : real_; }
