@@ -169,6 +169,44 @@ TEST_F(ProgramTransferWindowTest, RunBreakpointStepWatchAndStop) {
   EXPECT_EQ(editor().ExecutionLine(), -1);
 }
 
+// "Wstrzymuj timery podczas pauzy": the pause button sends the box's state,
+// and ticking or clearing the box while paused sends the pause again with
+// the new state; the controller's timers stop exactly while it is ticked.
+TEST_F(ProgramTransferWindowTest, StopTimersBoxSendsItsOwnStateWithPause) {
+  Connected();
+  Editor();
+  Uploaded();
+  advance(600);
+  const auto& r = editor().RunControls();
+  auto timersRun = [&] { return sim().machine().busy(); };
+  auto paused = [&] { return sim().programState() == std::uint8_t(ProgramRunState::Paused); };
+
+  r.start->click();
+  ASSERT_TRUE(WaitFor([&] { return Status() == "Program uruchomiony"; })) << Status();
+  ASSERT_FALSE(r.stopTimersWhilePause->isChecked());
+  r.pause->click();
+  ASSERT_TRUE(WaitFor(paused));
+  EXPECT_TRUE(timersRun());
+
+  ASSERT_TRUE(WaitFor([&] { return r.stopTimersWhilePause->isVisible(); }));
+  r.stopTimersWhilePause->click();
+  ASSERT_TRUE(r.stopTimersWhilePause->isChecked());
+  EXPECT_TRUE(WaitFor([&] { return !timersRun(); }));
+  EXPECT_TRUE(paused());
+
+  r.start->click();
+  ASSERT_TRUE(WaitFor([&] { return sim().programState() == std::uint8_t(ProgramRunState::Running); }));
+  r.pause->click();
+  ASSERT_TRUE(WaitFor(paused));
+  EXPECT_FALSE(timersRun());
+
+  ASSERT_TRUE(WaitFor([&] { return r.stopTimersWhilePause->isVisible(); }));
+  r.stopTimersWhilePause->click();
+  ASSERT_FALSE(r.stopTimersWhilePause->isChecked());
+  EXPECT_TRUE(WaitFor(timersRun));
+  EXPECT_TRUE(paused());
+}
+
 TEST_F(ProgramTransferWindowTest, ProgramPageDownloadsIntoAFileAndReportsAFileItCannotWrite) {
   Connected();
   Editor();
