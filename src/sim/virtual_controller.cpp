@@ -584,7 +584,7 @@ bool VirtualController::writeRegister(std::uint8_t code, std::uint16_t i, float 
       return true;
     case 1:
       // Bits of outputs the model does not have switch nothing on.
-      programOutputs_ = std::uint32_t(std::clamp(whole, 0.0, 65535.0)) & ((1u << outputCount()) - 1u);
+      programOutputs_ = std::uint32_t(std::clamp(whole, 0.0, 65535.0)) & ((1u << std::min(outputCount(), 16)) - 1u);
       return true;
     case 6: axis_.enable(v != 0.0f); return true;
     case 7: axis_.setMotionParams(axis_.motionVelocity(), v, axis_.deceleration()); return true;
