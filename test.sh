@@ -4,22 +4,43 @@
 # runs them; then builds the fuzz targets and gives each a short run.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/install-deps.sh
 JOBS=$(nproc)
+phases=()
+began=$SECONDS
+phase() {  # phase NAME: closes the running phase and starts the next
+  local now=$SECONDS
+  [ -n "${current:-}" ] && phases+=("$(printf '%-28s %5ds' "$current" $((now - mark)))")
+  current=$1
+  mark=$now
+}
 
+phase "install"
+scripts/install-deps.sh
+
+phase "build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$JOBS"
+phase "tests"
 ctest --test-dir build --output-on-failure -j "$JOBS" | tee build/ctest-summary.log
 
+phase "sanitizer build"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKTR_SANITIZE=ON -DKTR_BUILD_UI=OFF -DKTR_BUILD_BENCH=OFF
 cmake --build build-asan -j "$JOBS"
+phase "sanitizer tests"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$JOBS" -L unit | tee build-asan/ctest-summary.log
 
+phase "fuzz build"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKTR_BUILD_FUZZ=ON -DKTR_BUILD_UI=OFF -DKTR_BUILD_BENCH=OFF
-cmake --build build-fuzz -j "$JOBS"
+cmake --build build-fuzz -j "$JOBS" --target fuzzers
+phase "fuzz smoke runs"
 fuzz/smoke.sh build-fuzz/fuzz
+phase "done"
+
+echo "Phase times:"
+printf '  %s\n' "${phases[@]}"
+printf '  %-28s %5ds\n' "total" $((SECONDS - began))
 
 # One closing line over both test runs (ctest stops the script on a failure).
 total=0

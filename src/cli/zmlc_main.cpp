@@ -4,12 +4,15 @@
 //   zmlc [--instructions N] [--variables N] [--quiet] [--listing] PROGRAM.prg
 //
 // Standard output carries exactly the compiler's console lines (UTF-8), and
-// with --listing one line per record after them. Exit status: 0 compiled,
-// 1 the program has errors, 2 usage or file error (message on standard error).
+// with --listing one line per record after them. Exit status: 0 compiled and
+// written, 1 the program has errors, 2 usage or file error (message on
+// standard error): a source that cannot be read or is larger than any program,
+// or a compiled file that cannot be written.
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -20,6 +23,7 @@
 
 #include "app/app_config.h"
 #include "compiler/compile_run.h"
+#include "compiler/source_limits.h"
 #include "util/cp1250.h"
 #include "util/text_lines.h"
 #include "workbench/position_table.h"
@@ -102,23 +106,44 @@ std::string ParseArguments(int argc, char** argv, Arguments& args, bool& help) {
   return {};
 }
 
-// The whole file in one read; nullopt when it cannot be read.
-std::optional<std::string> ReadWholeFile(const std::string& path) {
+struct SourceRead {
+  std::optional<std::string> text;
+  std::string error;  // why there is no text
+};
+
+// The whole file, read up to one byte past the largest source a program can
+// have: a larger file (or a device that never ends) is refused, not slurped.
+SourceRead ReadSource(const std::string& path) {
+  SourceRead out;
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return std::nullopt;
+  if (std::filesystem::is_directory(path, ec)) {
+    out.error = "cannot read " + path + ": " + std::strerror(EISDIR);
+    return out;
+  }
   std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return std::nullopt;
+  if (!f) {
+    out.error = "cannot read " + path + ": " + std::strerror(errno);
+    return out;
+  }
   std::string text;
   char buffer[65536];
   for (;;) {
     const std::size_t n = std::fread(buffer, 1, sizeof buffer, f);
     text.append(buffer, n);
-    if (n < sizeof buffer) break;
+    if (n < sizeof buffer || text.size() > kMaxSourceBytes) break;
   }
   const bool failed = std::ferror(f) != 0;
+  const int error = errno;
   std::fclose(f);
-  if (failed) return std::nullopt;
-  return text;
+  if (failed) {
+    out.error = "cannot read " + path + ": " + std::strerror(error);
+  } else if (!SourceWithinLimits(text)) {
+    out.error = path + " is too large for a program (more than " + std::to_string(kMaxSourceBytes) + " bytes or " +
+                std::to_string(kMaxSourceLines) + " lines); not compiled";
+  } else {
+    out.text = std::move(text);
+  }
+  return out;
 }
 
 RetentiveCodes LoadRetentiveCodes() {
@@ -135,6 +160,11 @@ class StdoutSink : public CompileSink {
   void ClearMarks() override {}
   void MarkErrorLine(int) override {}
   void MarkBreakpointLine(int) override {}
+  // A compiled file that was not written is an error of the run, not a console line.
+  void CompiledFileError(std::string_view utf8) override {
+    std::fflush(stdout);
+    std::cerr << "zmlc: " << utf8 << "\n";
+  }
 };
 
 void PrintListing(const CompilerState& state, const std::vector<std::string_view>& lines) {
@@ -171,12 +201,12 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  const std::optional<std::string> text = ReadWholeFile(args.program);
-  if (!text) {
-    std::cerr << "zmlc: cannot read " << args.program << "\n";
+  const SourceRead source = ReadSource(args.program);
+  if (!source.text) {
+    std::cerr << "zmlc: " << source.error << "\n";
     return 2;
   }
-  const std::vector<std::string_view> lines = SplitTextLines(*text);
+  const std::vector<std::string_view> lines = SplitTextLines(*source.text);
 
   const PositionTable positions = MakeDefaultPositionTable();
   CompileOptions options;
@@ -194,5 +224,6 @@ int main(int argc, char** argv) {
   const CompileOutcome outcome = CompileProgram(*state, lines, options, sink);
   if (args.listing) PrintListing(*state, lines);
   std::fflush(stdout);
-  return outcome.ok ? 0 : 1;
+  if (!outcome.ok) return 1;
+  return outcome.fileError.empty() ? 0 : 2;
 }

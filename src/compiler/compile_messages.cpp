@@ -98,8 +98,9 @@ std::string CompileSuccessLine(Language lang) {
   return lang == Language::English ? "Compilation completed SUCCESSFULLY" : "Kompilacja zakończona SUKCESEM";
 }
 
-std::string CompiledFileNotWrittenLine(std::string_view path) {
-  return "UWAGA: Nie można zapisać pliku " + std::string(path);
+std::string CompiledFileNotWrittenLine(Language lang, std::string_view path, std::string_view reason) {
+  return (lang == Language::English ? "ERROR: Cannot write the file " : "BŁĄD: Nie można zapisać pliku ") +
+         std::string(path) + ": " + std::string(reason);
 }
 
 }  // namespace ktr

@@ -32,7 +32,8 @@ std::string CompileFailureLine();
 std::string CompileSummaryLine(Language lang, int instructions, int instructionLimit, int variables,
                                int variableLimit, int labels);
 std::string CompileSuccessLine(Language lang);
-// The note that the compiled file on disk could not be replaced.
-std::string CompiledFileNotWrittenLine(std::string_view path);
+// The compiled file could not be written: "BŁĄD: Nie można zapisać pliku
+// /p/robot.voz: Permission denied", the reason as the system gives it.
+std::string CompiledFileNotWrittenLine(Language lang, std::string_view path, std::string_view reason);
 
 }  // namespace ktr

@@ -163,7 +163,9 @@ CompileOutcome CompileProgram(CompilerState& state, const std::vector<std::strin
     ctx.comments = p.commentsAfter;
   };
   if (freshFrom < lines.size()) restoreStateAfter(std::ptrdiff_t(freshFrom) - 1);
-  if (state.lineMap.lineToRecord.size() < lines.size()) state.lineMap.lineToRecord.resize(lines.size(), -1);
+  // Every run maps the lines anew: a line that stored a record in an earlier
+  // run but none now must not keep pointing at that old record.
+  state.lineMap.lineToRecord.assign(lines.size(), -1);
 
   int recordCount = 0;
   int labelOrdinal = 0;
@@ -305,12 +307,16 @@ CompileOutcome CompileProgram(CompilerState& state, const std::vector<std::strin
   const std::uint16_t breakpoint = std::uint16_t(options.breakpointLine);
   if (breakpoint >= 1 && breakpoint <= 65534) sink.MarkBreakpointLine(breakpoint);
 
+  std::string fileTarget;
   if (SourceExists(options.sourcePath)) {
-    const std::string target = CompiledFileName(options.sourcePath);
-    const auto bytes = image.CompiledFileBytes();
+    fileTarget = CompiledFileName(options.sourcePath);
     // Never replace the program text itself with its compiled form.
-    outcome.fileWritten = target != options.sourcePath && WriteFileAtomically(target, bytes);
-    if (!outcome.fileWritten) sink.ConsoleLine(CompiledFileNotWrittenLine(target), ConsoleStyle::Normal);
+    if (fileTarget == options.sourcePath) {
+      outcome.fileError = options.language == Language::English ? "it is the program source" : "to jest plik programu";
+    } else if (auto error = ReplaceFileAtomically(fileTarget, image.CompiledFileBytes())) {
+      outcome.fileError = std::move(*error);
+    }
+    outcome.fileWritten = outcome.fileError.empty();
   }
 
   image.compiled = 1;
@@ -323,6 +329,12 @@ CompileOutcome CompileProgram(CompilerState& state, const std::vector<std::strin
     sink.ConsoleLine(CompileSummaryLine(options.language, image.instructionCount, instructionLimit,
                                         ctx.variables.size(), ctx.variableLimit, ctx.labels.count()),
                      ConsoleStyle::Normal);
+  }
+  // A compiled file that could not be written is never reported as a success:
+  // the file on disk still holds whatever it held before.
+  if (!outcome.fileError.empty()) {
+    sink.CompiledFileError(CompiledFileNotWrittenLine(options.language, fileTarget, outcome.fileError));
+  } else if (options.verbose) {
     sink.ConsoleLine(CompileSuccessLine(options.language), ConsoleStyle::Success);
   }
   return outcome;

@@ -38,8 +38,8 @@ struct CompileLimits {
 // Record-to-line and line-to-record maps of the last run (0-based lines).
 struct RecordLineMap {
   std::array<int, kMaxRecords> recordToLine{};
-  // Written only for lines that stored a record; other entries keep what an
-  // earlier run left (-1 when never written).
+  // One entry per line of the last run: the record the line stored, -1 for
+  // a line that stored none.
   std::vector<int> lineToRecord;
 };
 
@@ -86,6 +86,9 @@ class CompileSink {
   virtual void MarkErrorLine(int line) = 0;
   // After a successful run: the breakpoint look, and a mark on line.
   virtual void MarkBreakpointLine(int line) = 0;
+  // The compiled file could not be written: its line (path and reason) closes
+  // the run in place of the success line.
+  virtual void CompiledFileError(std::string_view utf8) { ConsoleLine(utf8, ConsoleStyle::Failure); }
 };
 
 // A sink that ignores everything (quiet checks, benchmarks).
@@ -135,6 +138,10 @@ struct CompileOutcome {
   bool ok = false;
   std::uint16_t checksum = 0;  // 0 after a failed run
   bool fileWritten = false;
+  // Why the compiled file beside the source was not written; empty when it
+  // was, or when none was due (no source file, a failed run). The image in
+  // memory is complete all the same.
+  std::string fileError;
 };
 
 // Compiles lines (Windows-1250 text, one entry per editor line).

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -52,7 +53,11 @@ struct ProgramImage {
 std::string CompiledFileName(const std::string& sourcePath);
 
 // Writes bytes to path through a temporary file renamed over it, so a failed
-// write leaves the old file as it was. False on any failure.
+// write leaves the old file as it was. A symbolic link is followed and stays;
+// a target that is not a regular file (a device) is written in place. Returns
+// the system's reason when the file was not written, nullopt when it was.
+std::optional<std::string> ReplaceFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
+// The same, without the reason.
 bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
 
 }  // namespace ktr

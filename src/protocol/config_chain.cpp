@@ -44,6 +44,7 @@ bool ConfigChains::CheckWritable(const ChainDone& done) {
 }
 
 void ConfigChains::MarkLoadedFromFile() {
+  knownSinceStart_ = true;
   if (!link_.LinkUp()) return;
   source_ = ConfigSource::File;
   Changed();
@@ -56,6 +57,7 @@ void ConfigChains::LinkChanged(bool up) {
 }
 
 void ConfigChains::Changed() {
+  if (source_ != ConfigSource::Unknown) knownSinceStart_ = true;
   if (onStateChanged_) onStateChanged_();
 }
 

@@ -76,12 +76,17 @@ class ConfigChains {
 
   bool Reading() const { return readRunning_; }
   ConfigSource Source() const { return source_; }
+  // Whether a configuration was ever read from a controller or loaded from a
+  // settings file (connected or not) since the start; it stays so after the
+  // link goes down. Until then the pages hold nothing worth a settings file.
+  bool KnownSinceStart() const { return knownSinceStart_; }
   // Why blocks may not be written now; nullopt when they may.
   std::optional<BiText> WriteRefusal() const;
   // False when writing is refused: the reason then goes to the status line
   // and to `done`.
   bool CheckWritable(const ChainDone& done = {});
-  // A settings file was loaded onto the pages.
+  // A settings file was loaded onto the pages (while connected, they may be
+  // written then).
   void MarkLoadedFromFile();
   // The link came up (read the connected controller's configuration) or
   // went down (what the pages show is no longer known to be its).
@@ -104,6 +109,7 @@ class ConfigChains {
   DeviceState& state_;
   DispatchHooks* hooks_;
   ConfigSource source_ = ConfigSource::Unknown;
+  bool knownSinceStart_ = false;
   bool readRunning_ = false;
   std::vector<ChainDone> readWaiters_;
   std::function<void()> onStateChanged_;

@@ -30,4 +30,15 @@ inline constexpr BiText kConsoleHide{"Ukryj", "Hide"};
 inline constexpr BiText kSettingsNotSaved{"Nie zapisano ustawień sterownika do pliku ",
                                           "The controller settings were not saved to the file "};
 
+// A file that is not Windows-1250 program text is refused whole rather than
+// opened cut at its first zero byte (and then saved over itself).
+inline constexpr BiText kNotProgramText{
+    "nie jest tekstem programu w kodowaniu Windows-1250 (zawiera bajty zerowe lub znacznik UTF-16) i nie "
+    "został otwarty. Zapisz go jako tekst ANSI (Windows-1250) i otwórz ponownie.",
+    "is not program text in the Windows-1250 code page (it holds zero bytes or a UTF-16 mark) and was not "
+    "opened. Save it as ANSI (Windows-1250) text and open it again."};
+inline constexpr BiText kSourceTooLarge{"jest za duży na program (ponad 4 MB lub 65535 linii) i nie został otwarty.",
+                                        "is too large for a program (over 4 MB or 65535 lines) and was not opened."};
+inline constexpr BiText kFile{"Plik ", "The file "};
+
 }  // namespace ktr::editor_texts

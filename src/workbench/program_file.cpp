@@ -9,8 +9,11 @@
 #include <random>
 #include <system_error>
 
+#include "compiler/source_limits.h"
 #include "util/cp1250.h"
+#include "util/language.h"
 #include "util/text_lines.h"
+#include "workbench/editor_texts.h"
 
 namespace ktr {
 
@@ -73,13 +76,32 @@ ProgramFileRead ReadProgramFile(const std::string& path) {
     result.error = std::string("Nie można otworzyć pliku ") + path + ": " + std::strerror(errno);
     return result;
   }
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // One byte more than a program may hold tells a larger file without reading it all.
+  std::string bytes(kMaxSourceBytes + 1, '\0');
+  in.read(bytes.data(), std::streamsize(bytes.size()));
+  bytes.resize(std::size_t(in.gcount()));
   if (in.bad()) {
     result.error = std::string("Błąd odczytu pliku ") + path;
     return result;
   }
+  const auto refuse = [&](const BiText& why) { result.error = Tr(editor_texts::kFile) + path + " " + Tr(why); };
+  if (!SourceWithinLimits(bytes)) {
+    refuse(editor_texts::kSourceTooLarge);
+    return result;
+  }
+  if (!IsSingleByteText(bytes)) {
+    refuse(editor_texts::kNotProgramText);
+    return result;
+  }
   result.lines = DecodeProgramText(bytes);
   return result;
+}
+
+bool IsSingleByteText(std::string_view bytes) {
+  if (bytes.find('\0') != std::string_view::npos) return false;
+  const bool utf16Mark =
+      bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
+  return !utf16Mark;
 }
 
 std::optional<std::string> WriteFileReplacing(const std::string& path, std::string_view bytes) {

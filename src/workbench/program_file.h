@@ -28,10 +28,16 @@ std::vector<std::string> DecodeProgramText(std::string_view bytes);
 // Editor lines to file bytes (characters outside the code page become '?').
 std::string EncodeProgramText(const std::vector<std::string>& utf8Lines);
 
+// Whether bytes can be Windows-1250 program text: no zero byte, no UTF-16
+// byte-order mark. Such a file would lose everything from its first zero on.
+bool IsSingleByteText(std::string_view bytes);
+
 struct ProgramFileRead {
   bool exists = false;
   std::vector<std::string> lines;
-  std::optional<std::string> error;  // the file exists but could not be read
+  // The file exists but could not be read, is not single-byte text, or is
+  // larger than any program: nothing of it is taken.
+  std::optional<std::string> error;
 };
 ProgramFileRead ReadProgramFile(const std::string& path);
 

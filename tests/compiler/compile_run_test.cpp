@@ -1,10 +1,17 @@
 #include "compiler/compile_run.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "compiler/compile_codes.h"
@@ -445,16 +452,136 @@ TEST_F(CompiledFileTest, NotWrittenWithoutSourceOrAfterFailure) {
   EXPECT_EQ(ReadTarget().size(), 3u);
 }
 
-TEST_F(CompiledFileTest, UnwritableTargetKeepsSuccessAndSaysSo) {
+// Sets or clears the file system's immutable flag; false when it cannot.
+bool SetImmutable(const std::filesystem::path& path, bool on) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (done) {
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  ::close(fd);
+  return done;
+}
+
+// Takes write access away from path, also from the superuser (who passes
+// over the mode bits) by the immutable flag; false when that cannot be done.
+bool MakeUnwritable(const std::filesystem::path& path) {
+  std::filesystem::permissions(
+      path,
+      std::filesystem::perms::owner_write | std::filesystem::perms::group_write | std::filesystem::perms::others_write,
+      std::filesystem::perm_options::remove);
+  if (::geteuid() != 0) return true;
+  return SetImmutable(path, true);
+}
+
+// Every way the compiled file can fail to be written: the run is no success,
+// the reason is on the closing line, and an old file keeps its bytes.
+struct Unwritable {
+  const char* name;
+  // Prepares the folder; false when the case cannot be made here.
+  std::function<bool(const std::filesystem::path& dir, const std::string& target)> prepare;
+  const char* reason;  // empty: refused access
+};
+
+class UnwritableTarget : public CompiledFileTest, public ::testing::WithParamInterface<Unwritable> {
+ protected:
+  void TearDown() override {
+    // Give the folder back, so it can be removed.
+    for (const auto& p : {dir, std::filesystem::path(target)}) {
+      std::error_code ec;
+      if (std::filesystem::is_symlink(p, ec) || !std::filesystem::exists(p, ec)) continue;
+      if (::geteuid() == 0) SetImmutable(p, false);
+      std::filesystem::permissions(p, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+    }
+    CompiledFileTest::TearDown();
+  }
+};
+
+TEST_P(UnwritableTarget, IsAnErrorWithItsReasonAndNoSuccessLine) {
+  const Unwritable& u = GetParam();
   WriteSource();
-  std::filesystem::create_directory(target);  // nothing can replace a folder with a file
+  if (!u.prepare(dir, target)) GTEST_SKIP() << "cannot make " << u.name << " here";
+  // Mode bits refuse an ordinary user; the immutable flag refuses the superuser.
+  const std::string reason = *u.reason ? u.reason : std::strerror(::geteuid() == 0 ? EPERM : EACCES);
+  const bool oldFile = std::filesystem::is_regular_file(target);
+  const std::vector<std::uint8_t> before = oldFile ? ReadTarget() : std::vector<std::uint8_t>{};
+  Compiler c;
+  c.options.sourcePath = source;
+  c.Run("SET OUT1 = 1\nEND");
+  EXPECT_TRUE(c.outcome.ok);
+  EXPECT_FALSE(c.outcome.fileWritten);
+  EXPECT_EQ(c.outcome.fileError, reason);
+  const std::string line = "BŁĄD: Nie można zapisać pliku " + target + ": " + reason;
+  EXPECT_THAT(c.sink.console, ElementsAre(Summary(2, 0, 0), line));
+  EXPECT_EQ(c.sink.styles.back(), ConsoleStyle::Failure);
+  if (oldFile) {
+    EXPECT_EQ(ReadTarget(), before);
+  }
+  EXPECT_FALSE(std::filesystem::exists(target + ".part"));
+
+  // A quiet run says it too.
+  c.options.verbose = false;
+  c.Run("END");
+  EXPECT_THAT(c.sink.console, ElementsAre(line));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnwritableTarget,
+                         ::testing::Values(Unwritable{"FolderInTheWay",
+                                                      [](const std::filesystem::path&, const std::string& target) {
+                                                        return std::filesystem::create_directory(target);
+                                                      },
+                                                      "Is a directory"},
+                                           Unwritable{"ReadOnlyOldFile",
+                                                      [](const std::filesystem::path&, const std::string& target) {
+                                                        std::ofstream(target) << "old";
+                                                        return MakeUnwritable(target);
+                                                      },
+                                                      ""},
+                                           Unwritable{"ReadOnlyFolder",
+                                                      [](const std::filesystem::path& dir, const std::string&) {
+                                                        return MakeUnwritable(dir);
+                                                      },
+                                                      ""},
+                                           Unwritable{"FullDisk",
+                                                      [](const std::filesystem::path&, const std::string& target) {
+                                                        std::filesystem::create_symlink("/dev/full", target);
+                                                        return true;
+                                                      },
+                                                      "No space left on device"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CompiledFileTest, ASourceNamedLikeItsCompiledFileIsNotOverwritten) {
+  source = (dir / "PROG1.voz").string();
+  WriteSource();
   Compiler c;
   c.options.sourcePath = source;
   c.Run("END");
-  EXPECT_TRUE(c.outcome.ok);
   EXPECT_FALSE(c.outcome.fileWritten);
-  EXPECT_THAT(c.sink.console, ElementsAre("UWAGA: Nie można zapisać pliku " + target, Summary(1, 0, 0), kOk));
-  EXPECT_EQ(c.state->image.compiled, 1);
+  EXPECT_THAT(c.sink.console,
+              ElementsAre(Summary(1, 0, 0), "BŁĄD: Nie można zapisać pliku " + source + ": to jest plik programu"));
+  std::ifstream in(source);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "x");
+}
+
+TEST_F(CompiledFileTest, WrittenThroughALinkIntoItsTargetWithTheOldMode) {
+  WriteSource();
+  const std::string real = (dir / "real.voz").string();
+  std::ofstream(real) << "old";
+  std::filesystem::permissions(real, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                         std::filesystem::perms::group_read);
+  std::filesystem::create_symlink(real, target);
+  Compiler c;
+  c.options.sourcePath = source;
+  c.Run("END");
+  ASSERT_TRUE(c.outcome.fileWritten) << c.outcome.fileError;
+  EXPECT_TRUE(std::filesystem::is_symlink(target));
+  EXPECT_EQ(std::filesystem::file_size(real), 36094u);
+  EXPECT_EQ(
+      std::filesystem::status(real).permissions() & std::filesystem::perms::all,
+      std::filesystem::perms::owner_read | std::filesystem::perms::owner_write | std::filesystem::perms::group_read);
 }
 
 TEST(CompiledFileName, ReplacesLastThreeCharacters) {

@@ -73,4 +73,62 @@ for args in "" "--bogus $work/good.prg" "--instructions" "--instructions x $work
   expect_eq "$out" "" "standard output for [$args]"
   [ -s "$work/err" ] || fail "no message for [$args]"
 done
+# A compiled file that cannot be written: exit 2, the reason on standard
+# error, no success line, and an old compiled file keeps its bytes.
+# Takes write access away, also from root (the immutable flag); fails when it cannot.
+unwritable() {
+  chmod a-w "$1"
+  if [ "$(id -u)" -eq 0 ]; then chattr +i "$1" 2>/dev/null || return 1; fi
+}
+writable() {
+  [ -e "$1" ] || return 0
+  if [ "$(id -u)" -eq 0 ]; then chattr -i "$1" 2>/dev/null || true; fi
+  chmod u+w "$1"
+}
+trap 'writable "$work/ro"; writable "$work/ro/p.prg"; writable "$work/w/p.voz"; rm -rf "$work"' EXIT
+expect_write_error() {  # program, reason, what
+  set +e
+  out=$("$zmlc" "$1" 2>"$work/err"); rc=$?
+  set -e
+  expect_eq "$rc" 2 "exit code: $3"
+  case "$out" in *SUKCESEM*) fail "success reported: $3";; esac
+  grep -q "^zmlc: BŁĄD: Nie można zapisać pliku .*: $2\$" "$work/err" || fail "stderr for $3: $(cat "$work/err")"
+}
+mkdir -p "$work/w"
+cp "$work/good.prg" "$work/w/p.prg"
+mkdir "$work/w/p.voz"
+expect_write_error "$work/w/p.prg" "Is a directory" "a folder in the way"
+rmdir "$work/w/p.voz"
+ln -s /dev/full "$work/w/p.voz"
+expect_write_error "$work/w/p.prg" "No space left on device" "a full disk"
+rm "$work/w/p.voz"
+printf 'old' >"$work/w/p.voz"
+if unwritable "$work/w/p.voz"; then
+  expect_write_error "$work/w/p.prg" "\(Permission denied\|Operation not permitted\)" "a read-only old file"
+  expect_eq "$(cat "$work/w/p.voz")" "old" "read-only old compiled file"
+  writable "$work/w/p.voz"
+else
+  echo "read-only old file: skipped (no immutable flag here)"
+fi
+mkdir "$work/ro"
+cp "$work/good.prg" "$work/ro/p.prg"
+if unwritable "$work/ro"; then
+  expect_write_error "$work/ro/p.prg" "\(Permission denied\|Operation not permitted\)" "a read-only folder"
+  [ ! -e "$work/ro/p.voz" ] || fail "compiled file in a read-only folder"
+  writable "$work/ro"
+else
+  echo "read-only folder: skipped (no immutable flag here)"
+fi
+
+# A source larger than any program is refused without being read whole.
+for big in /dev/zero "$work/empty-lines.prg"; do
+  [ "$big" == /dev/zero ] || head -c 10000000 /dev/zero | tr '\0' '\n' >"$big"
+  set +e
+  out=$(timeout 20 "$zmlc" "$big" 2>"$work/err"); rc=$?
+  set -e
+  expect_eq "$rc" 2 "exit code for $big"
+  expect_eq "$out" "" "standard output for $big"
+  grep -q "too large for a program" "$work/err" || fail "message for $big: $(cat "$work/err")"
+done
+
 echo "zmlc e2e: ok"

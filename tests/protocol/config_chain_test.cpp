@@ -251,6 +251,28 @@ TEST_F(ConfigChainTest, WritesAreRefusedUntilTheConfigurationIsKnown) {
   EXPECT_TRUE(chains.WriteRefusal());
 }
 
+// Whether the pages ever held a real configuration: a failed read is not
+// one, a successful read or a file is, and a lost link does not undo that.
+TEST_F(ConfigChainTest, KnownSinceStartOnlyAfterAReadOrAFileAndKeptAfterTheLinkGoes) {
+  EXPECT_FALSE(chains.KnownSinceStart());
+  chains.LinkChanged(true);
+  link.Complete(Result::NoReply);
+  EXPECT_FALSE(chains.KnownSinceStart());
+  chains.LinkChanged(true);
+  AnswerRead(0x11, 1);
+  EXPECT_TRUE(chains.KnownSinceStart());
+  chains.LinkChanged(false);
+  EXPECT_TRUE(chains.WriteRefusal());
+  EXPECT_TRUE(chains.KnownSinceStart());
+
+  // A file loaded with no controller connected counts too.
+  ConfigChains offline{link, statusLine, state, hooks};
+  link.up = false;
+  offline.MarkLoadedFromFile();
+  EXPECT_TRUE(offline.KnownSinceStart());
+  EXPECT_EQ(offline.Source(), ConfigSource::Unknown);
+}
+
 TEST_F(ConfigChainTest, RefusedSendFailsTheChainWithTheLinksReason) {
   ReadOnce();
   link.refuseWith = SendStatus::QueueFull;

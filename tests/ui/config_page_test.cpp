@@ -426,6 +426,7 @@ TEST_F(ConfigPageTest, FailedSaveShowsTheErrorAndKeepsTheOldFile) {
   const QString path = QDir(dir_.path()).filePath("missing-folder/axis.cfg");
   workbench_->configPages().widget().ShowPage(Expected(SettingsFileDefaults()));
   EXPECT_FALSE(workbench_->configPages().SaveSettingsTo(path));
+  settle();
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_TRUE(boxes_[0].starts_with("Zapis ustawień: ")) << boxes_[0];
   EXPECT_FALSE(QFile::exists(path));

@@ -248,6 +248,46 @@ TEST_F(EditorWindowTest, SavedFileIsWindows1250WithCrLfAndReopensByteIdentical) 
   EXPECT_TRUE(FileBytes(file("b.prg")).contains("// \xBF\xF3\xB3\xE6\r\n"));
 }
 
+// A program saved as UTF-16 by another editor: refused with a message that
+// names it, and no later save or compile writes anything over it.
+TEST_F(EditorWindowTest, AFileThatIsNotSingleByteTextIsRefusedAndNeverSavedOver) {
+  show();
+  const std::string good = file("a.prg");
+  ASSERT_FALSE(WriteProgramFile(good, {"SET X = 1", "END"}));
+  ASSERT_TRUE(window_->OpenProgram(good));
+  const std::string wide = file("wide.prg");
+  const QByteArray utf16("\xFF\xFES\0E\0T\0 \0Y\0 \0=\0 \0\x32\0\r\0\n\0E\0N\0D\0", 30);
+  {
+    QFile f(QString::fromStdString(wide));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(utf16);
+  }
+  dialogs_.boxes.clear();
+  dialogs_.openPaths.push_back(wide);
+  QTest::mouseClick(child<QPushButton>("Btn_ProgramOpen"), Qt::LeftButton);
+  ASSERT_EQ(dialogs_.boxes.size(), 2u);
+  EXPECT_EQ(dialogs_.boxes[1].rfind("error:Plik " + wide + " nie jest tekstem programu", 0), 0u) << dialogs_.boxes[1];
+  EXPECT_EQ(window_->ProgramPath(), good);
+  EXPECT_EQ(window_->document().Line(0), "SET X = 1");
+
+  EXPECT_TRUE(window_->Compile().ok);
+  EXPECT_EQ(FileBytes(wide), utf16);
+  EXPECT_EQ(FileBytes(good), QByteArray("SET X = 1\r\nEND"));
+
+  // The same file as the program the window reopens on its first showing.
+  IniFile(file("voz_config.ini")).writeString("Options", "LastProgramPath", wide);
+  window_ = makeWindow();
+  dialogs_.boxes.clear();
+  show();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(dialogs_.boxes.size(), 1u);
+  EXPECT_EQ(dialogs_.boxes[0].rfind("error:Plik " + wide, 0), 0u);
+  EXPECT_EQ(window_->ProgramPath(), "");
+  dialogs_.savePaths.push_back(std::nullopt);
+  window_->Compile();
+  EXPECT_EQ(FileBytes(wide), utf16);
+}
+
 TEST_F(EditorWindowTest, NewForgetsThePathAndCtrlSAsks) {
   show();
   const std::string prg = file("a.prg");
@@ -424,6 +464,92 @@ TEST_F(EditorWindowTest, CompletionOffersVocabularyAndProgramNames) {
   EXPECT_TRUE(window_->editor().SendScintilla(QsciScintilla::SCI_CALLTIPACTIVE));
 }
 
+// Typed by hand, as a user types: a line whose last word the completion
+// list holds as it stands, Return, and the next line.
+TEST_F(EditorWindowTest, ReturnAfterAWordTheListHoldsExactlyStartsANewLine) {
+  show();
+  struct Case {
+    const char* what;
+    const char* typed;
+  } cases[] = {
+      {"named constant", "SET OUT1 = ON"},   {"keyword", "ENDIF"},    {"register", "SET X = VACT"},
+      {"known variable", "SET X = LICZNIK"}, {"label", "JUMP PETLA"},
+  };
+  for (const Case& c : cases) {
+    setText({"SET LICZNIK = 1", "PETLA:", "SET X = 0", ""});
+    window_->RunDiagnostics();
+    QsciScintilla& ed = window_->editor();
+    ed.setFocus();
+    ed.setCursorPosition(3, 0);
+    QTest::keyClicks(&ed, QString::fromLatin1(c.typed));
+    ASSERT_TRUE(ed.SendScintilla(QsciScintilla::SCI_AUTOCACTIVE)) << c.what << ": no list to test against";
+    QTest::keyClick(&ed, Qt::Key_Return);
+    QTest::keyClicks(&ed, QStringLiteral("SET A = 0"));
+    EXPECT_EQ(window_->document().Line(3), c.typed) << c.what;
+    EXPECT_EQ(window_->document().Line(4), "SET A = 0") << c.what;
+    EXPECT_EQ(window_->document().LineCount(), 5) << c.what;
+  }
+}
+
+TEST_F(EditorWindowTest, TabAndADoubleClickStillTakeTheEntry) {
+  show();
+  setText({"SET LICZNIK = 1", ""});
+  window_->RunDiagnostics();
+  QsciScintilla& ed = window_->editor();
+  ed.setFocus();
+  ed.setCursorPosition(1, 0);
+  QTest::keyClicks(&ed, QStringLiteral("SET X = LICZ"));
+  ASSERT_TRUE(ed.SendScintilla(QsciScintilla::SCI_AUTOCACTIVE));
+  QTest::keyClick(&ed, Qt::Key_Tab);
+  EXPECT_EQ(window_->document().Line(1), "SET X = LICZNIK");
+
+  // A prefix, not yet a word of the list: Return takes the entry as before.
+  window_->document().ReplaceLine(1, "");
+  ed.setCursorPosition(1, 0);
+  QTest::keyClicks(&ed, QStringLiteral("SET X = LICZ"));
+  ASSERT_TRUE(ed.SendScintilla(QsciScintilla::SCI_AUTOCACTIVE));
+  QTest::keyClick(&ed, Qt::Key_Return);
+  EXPECT_EQ(window_->document().Line(1), "SET X = LICZNIK");
+  EXPECT_EQ(window_->document().LineCount(), 2);
+
+  window_->document().ReplaceLine(1, "");
+  ed.setCursorPosition(1, 0);
+  QTest::keyClicks(&ed, QStringLiteral("SET X = LICZ"));
+  ASSERT_TRUE(ed.SendScintilla(QsciScintilla::SCI_AUTOCACTIVE));
+  QListWidget* list = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    for (QListWidget* l : w->findChildren<QListWidget*>())
+      if (l->isVisible() && l->count() > 0 && l->window() != window_.get()) list = l;
+  if (!list)
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* l = qobject_cast<QListWidget*>(w); l && l->isVisible()) list = l;
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->count(), 1);
+  const QRect item = list->visualItemRect(list->item(0));
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, item.center());
+  EXPECT_EQ(window_->document().Line(1), "SET X = LICZNIK");
+}
+
+TEST_F(EditorWindowTest, AfterOpeningTheKeysGoToTheText) {
+  show();
+  const std::string prg = file("a.prg");
+  ASSERT_FALSE(WriteProgramFile(prg, {"SET X = 1", "END"}));
+  window_->activateWindow();
+  QApplication::setActiveWindow(window_.get());
+  auto* open = child<QPushButton>("Btn_ProgramOpen");
+  dialogs_.openPaths.push_back(prg);
+  open->setFocus();
+  QTest::mouseClick(open, Qt::LeftButton);
+  ASSERT_EQ(window_->ProgramPath(), prg);
+  EXPECT_EQ(QApplication::focusWidget(), &window_->editor());
+  // So the first Return breaks a line of the program, not the open dialog's way back.
+  window_->editor().setCursorPosition(0, 0);
+  dialogs_.boxes.clear();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_TRUE(dialogs_.boxes.empty());
+  EXPECT_EQ(window_->document().Line(1), "SET X = 1");
+}
+
 TEST_F(EditorWindowTest, F12GoesFromJumpToItsLabel) {
   show();
   setText({"SET X = 1", "PETLA:", "SET X = X + 1", "JUMP PETLA", "END"});
@@ -530,6 +656,23 @@ TEST_F(EditorWindowTest, AClickOnAMarkedLineTakesItsMarkAndCollapsesTheConsole) 
   // The walk now steps over the one mark left: nothing to go to.
   QTest::mouseClick(child<QPushButton>("Btn_NextError"), Qt::LeftButton);
   EXPECT_EQ(window_->CaretLine(), 1);
+}
+
+TEST_F(EditorWindowTest, F7OpensACollapsedConsoleOnItsResult) {
+  show();
+  setText({"SET X = BRAK", "END"});
+  QTest::mouseClick(child<QPushButton>("Btn_ConsoleHide"), Qt::LeftButton);
+  ASSERT_FALSE(child<QTextEdit>("RichEdit_Console")->isVisible());
+  dialogs_.savePaths.push_back(std::nullopt);
+  window_->activateWindow();
+  QApplication::setActiveWindow(window_.get());
+  QTest::keyClick(&window_->editor(), Qt::Key_F7);
+  ASSERT_FALSE(window_->ConsoleEntries().empty()) << "F7 did not compile";
+  EXPECT_EQ(window_->ConsoleEntries().back().text.rfind("Kompilacja zakończona BŁĘDEM", 0), 0u);
+  EXPECT_TRUE(window_->consolePanel().textShown());
+  EXPECT_TRUE(child<QTextEdit>("RichEdit_Console")->isVisible());
+  EXPECT_EQ(child<QPushButton>("Btn_ConsoleHide")->text(), QStringLiteral("Ukryj"));
+  EXPECT_GE(child<QWidget>("Panel_Console")->height(), ConsolePanel::kMinHeight);
 }
 
 TEST_F(EditorWindowTest, LineToolsThroughTheContextMenuActions) {

@@ -4,13 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
 #include "app/ui/tf_main.h"
 #include "ui/workbench_fixture.h"
 #include "ui_tf_main.h"
+#include "compiler/program_image.h"
+#include "params/settings_file.h"
 #include "workbench/program_file.h"
+#include "workbench/ui/program_test_panel.h"
 #include "workbench/ui/program_windows.h"
 #include "workbench/ui/tf_pos_panel.h"
 #include "workbench/ui/tf_rer_evir.h"
@@ -98,6 +103,157 @@ TEST_F(WorkbenchTest, AVariableMayNotTakeTheNameOfAPositionInTheTable) {
   ed.document().SetAllLines({"SET POS1 = 1", "END"});
   EXPECT_TRUE(ed.CompileQuiet().ok);
 }
+
+// The settings question answered with the given button; every box is recorded.
+struct SettingsAnswer : EditorDialogs {
+  explicit SettingsAnswer(bool ok) : ok(ok) {}
+  bool AskYesNo(const std::string& text, const std::string&) override {
+    boxes.push_back(text);
+    return false;
+  }
+  bool AskOkCancel(const std::string& text, const std::string&) override {
+    boxes.push_back(text);
+    return ok;
+  }
+  void Warn(const std::string& text, const std::string&) override { boxes.push_back(text); }
+  void Inform(const std::string& text, const std::string&) override { boxes.push_back(text); }
+  void ShowError(const std::string& text) override { boxes.push_back(text); }
+  std::optional<std::string> ChooseOpenPath(const std::string&) override { return std::nullopt; }
+  std::optional<std::string> ChooseSavePath(const std::string&) override { return std::nullopt; }
+  bool ok;
+  std::vector<std::string> boxes;
+};
+
+QByteArray Bytes(const std::string& path) {
+  QFile f(QString::fromStdString(path));
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A settings file as a controller's configuration gives it, with a line of
+// its own that no save of ours would write.
+ControllerConfig RobotSettings() {
+  ControllerConfig c = SettingsFileDefaults();
+  c.axis.Unit = 1;
+  c.axis.Gear = 2.5f;
+  c.axis.Vel = 1500;
+  c.axis.Acc = 200;
+  c.axis.Dec = -200;
+  c.axis.EncResol = 4000;
+  c.rs485.ID = 17;
+  return c;
+}
+
+// One rule for the retentive codes of config.ini: F7, the quiet recompile
+// the start reply asks for, and zmlc give the same records.
+TEST_F(WorkbenchTest, EditorAndZmlcCompileMemCodesFromConfigIniAlike) {
+  const QString zmlc = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../bin/zmlc"));
+  if (!QFileInfo::exists(zmlc)) GTEST_SKIP() << "zmlc not built";
+  const char* ini = "[Retentive]\r\nReadCode=1234\r\nSaveCode=2345\r\nResetCode=3456\r\n";
+  writeConfig(ini);
+  // zmlc reads config.ini from the user's configuration folder.
+  ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("ktr-konfigurator")));
+  {
+    QFile f(QDir(dir_.path()).filePath(QStringLiteral("ktr-konfigurator/config.ini")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(ini);
+  }
+  const std::string prg = QDir(dir_.path()).filePath("mem.prg").toStdString();
+  ASSERT_FALSE(WriteProgramFile(prg, {"SET A = MEM_READ", "SET MEM_RETENT_CTRL = MEM_SAVE", "IF A = MEM_RESET",
+                                      "SET MEM_RETENT_CTRL = MEM_RESET", "ENDIF", "END"}));
+  Workbench& w = start();
+  w.Show();
+  SettingsAnswer dialogs(false);
+  w.rerEvir().SetDialogs(&dialogs);
+  ASSERT_TRUE(w.OpenProgramInEditor(prg));
+  QCoreApplication::processEvents();
+  const EditorCompileResult f7 = w.rerEvir().Compile();
+  ASSERT_TRUE(f7.ok);
+  ASSERT_TRUE(f7.fileWritten);
+  const QByteArray editorVoz = Bytes(SiblingPath(prg, "voz")).left(int(kProgramBlockSize));
+  EXPECT_EQ(w.programTest().RecompileChecksum(), f7.checksum);
+
+  // zmlc over the same file, with the user folder that holds config.ini and
+  // with an empty one (the default codes).
+  const auto zmlcRecords = [&](const QString& configHome) {
+    QFile::remove(QString::fromStdString(SiblingPath(prg, "voz")));
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+    run.setProcessEnvironment(env);
+    run.start(zmlc, {QStringLiteral("--quiet"), QString::fromStdString(prg)});
+    EXPECT_TRUE(run.waitForFinished(10000));
+    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    return Bytes(SiblingPath(prg, "voz")).left(int(kProgramBlockSize));
+  };
+  EXPECT_EQ(zmlcRecords(dir_.path()), editorVoz);
+  EXPECT_NE(zmlcRecords(QDir(dir_.path()).filePath(QStringLiteral("none"))), editorVoz);
+  w.rerEvir().SetDialogs(nullptr);
+}
+
+struct OfflineCompileCase {
+  const char* name;
+  bool cfgBeside;
+  bool answerOk;  // "Wczytać ustawienia dla sterownika?"
+};
+
+class OfflineCompileSettings : public WorkbenchTest, public ::testing::WithParamInterface<OfflineCompileCase> {};
+
+// No controller was ever connected: F7 saves the program, and the settings
+// file beside it is written only from settings the user loaded.
+TEST_P(OfflineCompileSettings, F7WritesTheSettingsFileOnlyFromLoadedSettings) {
+  const OfflineCompileCase& k = GetParam();
+  const std::string prg = QDir(dir_.path()).filePath("robot.prg").toStdString();
+  const std::string cfg = SiblingPath(prg, "cfg");
+  ASSERT_FALSE(WriteProgramFile(prg, {"SET OUT1 = ON", "END"}));
+  if (k.cfgBeside) {
+    ASSERT_FALSE(SaveSettingsFile(cfg, RobotSettings(), 1));
+    QFile f(QString::fromStdString(cfg));
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("; robot cell 3\r\n");
+  }
+  const QByteArray before = Bytes(cfg);
+  Workbench& w = start();
+  w.Show();
+  SettingsAnswer dialogs(k.answerOk);
+  TFRerEvir& ed = w.rerEvir();
+  ed.SetDialogs(&dialogs);
+  ASSERT_TRUE(w.OpenProgramInEditor(prg));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(ed.ProgramPath(), prg);
+  ed.document().ReplaceLine(0, "SET OUT2 = ON");
+  boxes_.clear();
+  dialogs.boxes.clear();
+
+  ed.findChild<QAction*>(QStringLiteral("actCompile"))->trigger();  // F7
+  QCoreApplication::processEvents();
+
+  EXPECT_TRUE(ed.CompiledOk());
+  EXPECT_EQ(Bytes(prg), QByteArray("SET OUT2 = ON\r\nEND"));
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.boxes.front();
+  if (!k.cfgBeside) {
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(cfg)));
+  } else if (!k.answerOk) {
+    EXPECT_EQ(Bytes(cfg), before);
+  } else {
+    // Loaded, then saved back: the same settings, and the foreign line kept.
+    ControllerConfig saved;
+    LoadSettingsFile(cfg, saved);
+    const ControllerConfig loaded = RobotSettings();
+    EXPECT_EQ(saved.axis.Gear, loaded.axis.Gear);
+    EXPECT_EQ(saved.axis.Vel, loaded.axis.Vel);
+    EXPECT_EQ(saved.axis.EncResol, loaded.axis.EncResol);
+    EXPECT_EQ(saved.rs485.ID, loaded.rs485.ID);
+    EXPECT_TRUE(Bytes(cfg).contains("; robot cell 3"));
+  }
+  ed.SetDialogs(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OfflineCompileSettings,
+                         ::testing::Values(OfflineCompileCase{"SettingsNotLoaded", true, false},
+                                           OfflineCompileCase{"NoSettingsFile", false, false},
+                                           OfflineCompileCase{"SettingsLoaded", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ktr::testing

@@ -218,6 +218,7 @@ TEST_F(ManualPageTest, MotorButtonsSwitchTheEnOutputLamp) {
 TEST_F(ManualPageTest, ValueThatIsNoNumberWarnsAndSendsNothing) {
   Connected();
   Command(2, 0, "12a");
+  settle();
   EXPECT_EQ(boxes_, (std::vector<std::string>{
                         "Błąd parametru: Zbyt duża/mała wartosc parametru lub użyto niewłasciwego znaku przecinka"}));
   EXPECT_TRUE(HasBackground(ui().Edit_SetValue2, 253, 124, 102));
@@ -239,6 +240,7 @@ TEST_F(ManualPageTest, MotionParametersThatAreNoNumberSendNothing) {
   ui().Edit_currAcc->setText("x");
   ui().Edit_currVdest->setText("50");
   Click(ui().Btn_SetRampParam);
+  settle();
   EXPECT_EQ(boxes_.size(), 1u);
   EXPECT_TRUE(HasBackground(ui().Edit_currAcc, 253, 124, 102));
   advance(200);
@@ -425,6 +427,7 @@ TEST_F(ManualPageTest, ChartExportThatCannotBeWrittenIsReported) {
   MotionChart& chart = workbench_->manualPage().chart();
   const QString path = QDir(dir_.path()).filePath("missing/ruch.csv");
   EXPECT_FALSE(chart.ExportCsv(path));
+  settle();
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(boxes_[0].rfind("Eksport wykresu: Nie udało się zapisać pliku", 0), 0u) << boxes_[0];
   EXPECT_FALSE(QFile::exists(path));

@@ -109,6 +109,38 @@ TEST_F(ProgramTransferWindowTest, F8CompilesSendsReadsBackAndCloses) {
   EXPECT_FALSE(upload().isVisible());
 }
 
+// While the records go out and are read back, neither a second "Wyślij" nor
+// "Zamknij" can be pressed; both come back once the controller confirmed.
+TEST_F(ProgramTransferWindowTest, SendAndCloseStayDisabledWhileTheProgramGoes) {
+  Connected();
+  Editor();
+  std::vector<std::string> program;
+  for (int i = 0; i < 120; ++i) program.push_back(i % 2 ? "SET OUT1 = 0" : "SET OUT1 = 1");
+  program.push_back("END");
+  editor().document().SetAllLines(program);
+  editor().RunControls().uploadAction->trigger();
+  advance(50);
+  ASSERT_TRUE(upload().isVisible());
+  EXPECT_TRUE(upload().Btn_Upload->isEnabled());
+  EXPECT_TRUE(upload().Btn_Close->isEnabled());
+  upload().Btn_Upload->click();
+  int seenSending = 0;
+  for (int t = 0; t < 20000 && upload().transfer().running(); t += 10) {
+    advance(10);
+    if (!upload().transfer().running() || upload().Progress_Upload->value() == 0) continue;
+    ++seenSending;
+    ASSERT_FALSE(upload().Btn_Upload->isEnabled()) << "at " << t << " ms";
+    ASSERT_FALSE(upload().Btn_Close->isEnabled()) << "at " << t << " ms";
+    ASSERT_FALSE(upload().Cb_SendProgram->isEnabled()) << "at " << t << " ms";
+  }
+  EXPECT_GT(seenSending, 5);
+  ASSERT_EQ(upload().transfer().outcome(), TransferOutcome::Succeeded) << upload().transfer().LogText();
+  EXPECT_EQ(sim().programCount(), int(program.size()));
+  EXPECT_TRUE(upload().Btn_Upload->isEnabled());
+  EXPECT_TRUE(upload().Btn_Close->isEnabled());
+  EXPECT_TRUE(upload().Cb_SendProgram->isEnabled());
+}
+
 TEST_F(ProgramTransferWindowTest, SendWithoutLinkSaysSoAndSendsNothing) {
   start();
   workbench_->Show();
@@ -116,6 +148,7 @@ TEST_F(ProgramTransferWindowTest, SendWithoutLinkSaysSoAndSendsNothing) {
   editor().RunControls().uploadAction->trigger();
   advance(50);
   upload().Btn_Upload->click();
+  settle();
   ASSERT_FALSE(boxes_.empty());
   EXPECT_EQ(boxes_.back(), "Połączenie: Brak połączenia ze sterownikiem.");
   EXPECT_EQ(upload().transfer().outcome(), TransferOutcome::NoLink);
@@ -253,6 +286,7 @@ TEST_F(ProgramTransferWindowTest, ProgramPageDownloadsIntoAFileAndReportsAFileIt
   // The file opens again and can be written back.
   group.SetOpenPath([&] { return std::optional<std::string>(good); });
   group.Btn_OpenVozToProg->click();
+  settle();
   EXPECT_TRUE(group.Bt_UploadProgram->isEnabled());
   EXPECT_NE(boxes_.back().find("Program odczytany z pliku (rozmiar: 6 linii"), std::string::npos);
 

@@ -144,6 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(UserRegsPageTest, AddressThatIsNoNumberShowsAnErrorAndIsMarkedInThePoll) {
   Connected();
   Write(7, "abc", 0, "5");
+  settle();
   EXPECT_EQ(boxes_, (std::vector<std::string>{"KTR-KONFIGURATOR: 'abc': adres rejestru nie jest liczbą całkowitą"}));
   advance(200);
   EXPECT_TRUE(LightRed(page().addressField(7)));

@@ -1,6 +1,7 @@
 #pragma once
 // A workbench over a fake clock, no serial ports and no USB devices, with a
-// config.ini of its own in a fresh folder. Message boxes are recorded.
+// config.ini of its own in a fresh folder. Message boxes are recorded unless
+// a test asks for the real ones.
 
 #include <gtest/gtest.h>
 
@@ -40,9 +41,12 @@ class WorkbenchTest : public ::testing::Test {
     WorkbenchPlatform platform;
     platform.timers = &clock_;
     platform.clock = &clock_;
-    platform.messageBox = [this](const std::string& text, const std::string& caption, MessageIcon) {
-      boxes_.push_back(caption + ": " + text);
-    };
+    platform.serial = serial_;
+    if (!realBoxes_) {
+      platform.messageBox = [this](const std::string& text, const std::string& caption, MessageIcon) {
+        boxes_.push_back(caption + ": " + text);
+      };
+    }
     workbench_ = std::make_unique<Workbench>(configPath(), platform);
     workbench_->CreateWindows();
     return *workbench_;
@@ -57,9 +61,14 @@ class WorkbenchTest : public ::testing::Test {
     }
   }
 
+  // Lets the boxes that a handler asked for open: they show once it returned.
+  void settle() { QCoreApplication::processEvents(); }
+
   QTemporaryDir dir_;
   FakeClock clock_;
   std::vector<std::string> boxes_;
+  bool realBoxes_ = false;          // real message boxes instead of recording them
+  SerialPort* serial_ = nullptr;    // the machine's serial port; none when null
   std::unique_ptr<Workbench> workbench_;
 };
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -19,8 +20,11 @@
 
 #include "app/ui/tf_main.h"
 #include "app/ui/workbench.h"
+#include "link/connection_manager.h"
 #include "link/qt/qt_serial_port.h"
+#include "link/ui/link_stack.h"
 #include "link/ui/tform_com.h"
+#include "box_holder.h"
 #include "ui_tf_main.h"
 #include "ui_tform_com.h"
 #include "util/language.h"
@@ -32,17 +36,45 @@ QString SimPath() {
   return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../bin/ktr-sim"));
 }
 
+// ktr-sim serving a pseudo-terminal at a path in a fresh folder.
+class PtySim {
+ public:
+  bool Start() {
+    if (!dir_.isValid()) return false;
+    sim_.start(SimPath(), {QStringLiteral("--pty"), QStringLiteral("--link"), link()});
+    return sim_.waitForStarted(5000) && QTest::qWaitFor([&] { return QFileInfo::exists(link()); }, 5000);
+  }
+  ~PtySim() {
+    sim_.terminate();
+    sim_.waitForFinished(5000);
+  }
+  // The terminal hangs up, or comes back after a hang-up.
+  void Replug() { ::kill(pid_t(sim_.processId()), SIGUSR1); }
+  QString link() const { return dir_.filePath(QStringLiteral("ktr-pty")); }
+  QString configPath() const { return dir_.filePath(QStringLiteral("config.ini")); }
+
+ private:
+  QTemporaryDir dir_;
+  QProcess sim_;
+};
+
+// What a user does to connect: the connection window, "RS485", the device
+// path typed into the port field, "Połącz".
+Ui::TFormCom& ConnectOverPty(Workbench& w, const QString& link) {
+  w.ShowConnectionWindow();
+  Ui::TFormCom& com = w.formCom().ui();
+  QTest::mouseClick(com.comSerial, Qt::LeftButton);
+  com.ComboBox_ComName->setEditText(link);
+  QTest::mouseClick(com.Btn_ComConnect, Qt::LeftButton);
+  return com;
+}
+
 TEST(WorkbenchE2E, ConnectsOverAPseudoTerminalAndShowsLiveValues) {
   if (!QFileInfo(SimPath()).isExecutable()) GTEST_SKIP() << "ktr-sim not built";
   SetCurrentLanguage(Language::Polish);
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const QString link = dir.filePath(QStringLiteral("ktr-pty"));
-
-  QProcess sim;
-  sim.start(SimPath(), {QStringLiteral("--pty"), QStringLiteral("--link"), link});
-  ASSERT_TRUE(sim.waitForStarted(5000));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(link); }, 5000)) << "ktr-sim made no device";
+  PtySim sim;
+  ASSERT_TRUE(sim.Start()) << "ktr-sim made no device";
+  const QString link = sim.link();
 
   {
     QtSerialPort serial;
@@ -50,15 +82,11 @@ TEST(WorkbenchE2E, ConnectsOverAPseudoTerminalAndShowsLiveValues) {
     platform.serial = &serial;
     std::vector<std::string> boxes;
     platform.messageBox = [&](const std::string& text, const std::string&, MessageIcon) { boxes.push_back(text); };
-    Workbench w(dir.filePath(QStringLiteral("config.ini")).toStdString(), platform);
+    Workbench w(sim.configPath().toStdString(), platform);
     w.CreateWindows();
     w.Show();
-    w.ShowConnectionWindow();
-    Ui::TFormCom& com = w.formCom().ui();
-    QTest::mouseClick(com.comSerial, Qt::LeftButton);
+    Ui::TFormCom& com = ConnectOverPty(w, link);
     ASSERT_TRUE(com.comSerial->isChecked());
-    com.ComboBox_ComName->setEditText(link);
-    QTest::mouseClick(com.Btn_ComConnect, Qt::LeftButton);
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return com.Edit_ConnectStatus->text() == QStringLiteral("Połączony"); }, 5000))
         << com.Edit_ConnectStatus->text().toStdString();
@@ -66,10 +94,8 @@ TEST(WorkbenchE2E, ConnectsOverAPseudoTerminalAndShowsLiveValues) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return ui.ConnectionStatus->text().startsWith("Połączono z KTR320"); }, 3000))
         << ui.ConnectionStatus->text().toStdString();
 
-    // A late reply to a second probe may still start the configuration read;
-    // a command sent in the middle of that exchange would be replaced by its
-    // next request. Give it time to end, as a user's first click would.
-    QTest::qWait(1000);
+    // Requests queue behind the configuration read the connection starts:
+    // the command goes out at once, however far that read has come.
     ui.Cb_SetCmdType2->setCurrentIndex(0);
     ui.Edit_SetValue2->setText(QStringLiteral("5"));
     QTest::mouseClick(ui.Btn_SetValue2, Qt::LeftButton);
@@ -80,21 +106,14 @@ TEST(WorkbenchE2E, ConnectsOverAPseudoTerminalAndShowsLiveValues) {
     QTest::mouseClick(com.Btn_Disconnect, Qt::LeftButton);
     w.main().close();
   }
-  sim.terminate();
-  sim.waitForFinished(5000);
 }
 
 TEST(WorkbenchE2E, PulledCableIsSeenAtOnceAndAReplugConnectsAgain) {
   if (!QFileInfo(SimPath()).isExecutable()) GTEST_SKIP() << "ktr-sim not built";
   SetCurrentLanguage(Language::Polish);
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const QString link = dir.filePath(QStringLiteral("ktr-pty"));
-
-  QProcess sim;
-  sim.start(SimPath(), {QStringLiteral("--pty"), QStringLiteral("--link"), link});
-  ASSERT_TRUE(sim.waitForStarted(5000));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(link); }, 5000)) << "ktr-sim made no device";
+  PtySim sim;
+  ASSERT_TRUE(sim.Start()) << "ktr-sim made no device";
+  const QString link = sim.link();
 
   {
     QtSerialPort serial;
@@ -102,21 +121,17 @@ TEST(WorkbenchE2E, PulledCableIsSeenAtOnceAndAReplugConnectsAgain) {
     platform.serial = &serial;
     std::vector<std::string> boxes;
     platform.messageBox = [&](const std::string& text, const std::string&, MessageIcon) { boxes.push_back(text); };
-    Workbench w(dir.filePath(QStringLiteral("config.ini")).toStdString(), platform);
+    Workbench w(sim.configPath().toStdString(), platform);
     w.CreateWindows();
     w.Show();
-    w.ShowConnectionWindow();
-    Ui::TFormCom& com = w.formCom().ui();
-    QTest::mouseClick(com.comSerial, Qt::LeftButton);
-    com.ComboBox_ComName->setEditText(link);
-    QTest::mouseClick(com.Btn_ComConnect, Qt::LeftButton);
+    Ui::TFormCom& com = ConnectOverPty(w, link);
     ASSERT_TRUE(QTest::qWaitFor([&] { return com.Edit_ConnectStatus->text() == QStringLiteral("Połączony"); }, 5000))
         << com.Edit_ConnectStatus->text().toStdString();
 
     // Cable pulled: the terminal hangs up. The port closes on its first
     // error and the connection check shows the link gone, long before the
     // 1.5 s of silence would.
-    ::kill(pid_t(sim.processId()), SIGUSR1);
+    sim.Replug();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !serial.isOpen(); }, 2000)) << "port still open after the hang-up";
     EXPECT_LE(serial.errorsSeen(), 3);
     EXPECT_TRUE(QTest::qWaitFor([&] { return com.Edit_ConnectStatus->text() == QStringLiteral("Rozłączony"); }, 1000))
@@ -124,7 +139,7 @@ TEST(WorkbenchE2E, PulledCableIsSeenAtOnceAndAReplugConnectsAgain) {
     EXPECT_EQ(w.main().ui().ConnectionStatus->text(), QStringLiteral("Brak połączenia"));
 
     // Plugged back in (the link follows the new device): one click connects.
-    ::kill(pid_t(sim.processId()), SIGUSR1);
+    sim.Replug();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(link); }, 5000)) << "no device after replugging";
     QTest::mouseClick(com.Btn_ComConnect, Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return com.Edit_ConnectStatus->text() == QStringLiteral("Połączony"); }, 5000))
@@ -133,8 +148,50 @@ TEST(WorkbenchE2E, PulledCableIsSeenAtOnceAndAReplugConnectsAgain) {
     QTest::mouseClick(com.Btn_Disconnect, Qt::LeftButton);
     w.main().close();
   }
-  sim.terminate();
-  sim.waitForFinished(5000);
+}
+
+// The real box that a configuration write brings, held open for three
+// seconds: the poll goes on being answered over the line and the caption
+// stays connected.
+TEST(WorkbenchE2E, LinkRunsOnWhileAReplysBoxIsOpen) {
+  if (!QFileInfo(SimPath()).isExecutable()) GTEST_SKIP() << "ktr-sim not built";
+  SetCurrentLanguage(Language::Polish);
+  PtySim sim;
+  ASSERT_TRUE(sim.Start()) << "ktr-sim made no device";
+
+  QtSerialPort serial;
+  WorkbenchPlatform platform;
+  platform.serial = &serial;
+  Workbench w(sim.configPath().toStdString(), platform);
+  w.CreateWindows();
+  w.Show();
+  Ui::TFormCom& com = ConnectOverPty(w, sim.link());
+  Ui::TFMain& ui = w.main().ui();
+  QPushButton* write = w.main().findChild<QPushButton*>(QStringLiteral("Btn_SaveAxisParamToDev"));
+  ASSERT_NE(write, nullptr);
+  // Writes open once the configuration has been read.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return write->isEnabled(); }, 5000));
+  std::uint64_t framesWhileHeld = 0;
+  bool captionHeld = true;
+  testing::BoxHolder holder([&] {
+    const std::uint64_t before = w.link().Manager().Health().framesReceived;
+    QElapsedTimer held;
+    held.start();
+    while (held.elapsed() < 3000) {
+      QTest::qWait(50);
+      if (!ui.ConnectionStatus->text().startsWith("Połączono z")) captionHeld = false;
+    }
+    framesWhileHeld = w.link().Manager().Health().framesReceived - before;
+  });
+  QTest::mouseClick(write, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return holder.held; }, 3000)) << "no box";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !holder.texts.empty(); }, 5000));
+  EXPECT_EQ(holder.texts.front(), QStringLiteral("Ustawienia zapisane w sterowniku."));
+  EXPECT_TRUE(captionHeld) << ui.ConnectionStatus->text().toStdString();
+  EXPECT_GE(framesWhileHeld, 30u);
+  EXPECT_EQ(com.Edit_ConnectStatus->text(), QStringLiteral("Połączony"));
+  QTest::mouseClick(com.Btn_Disconnect, Qt::LeftButton);
+  w.main().close();
 }
 
 }  // namespace

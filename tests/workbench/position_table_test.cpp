@@ -8,6 +8,7 @@
 #include <iterator>
 #include <random>
 #include "param_names.h"
+#include "unprivileged.h"
 
 namespace ktr {
 namespace {
@@ -274,9 +275,14 @@ TEST_F(PositionFileTest, FailedSaveLeavesTheOldFile) {
   EXPECT_EQ(SavePositionFile(PositionTable(), Path("taken.csv")), PositionFileResult::CannotWrite);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
   EXPECT_EQ(ReadAll(p), "OLD");
-  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-  if (std::ofstream(Path("probe")).good()) GTEST_SKIP() << "running with rights that ignore permissions";
-  EXPECT_EQ(SavePositionFile(PositionTable(), p), PositionFileResult::CannotWrite);
+  // A folder the user may read but not write.
+  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                            fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_TRUE(testing::AsOrdinaryUser([&] {
+    return !std::ofstream(Path("probe")).good() &&
+           SavePositionFile(PositionTable(), p) == PositionFileResult::CannotWrite;
+  }));
   EXPECT_EQ(ReadAll(p), "OLD");
 }
 

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "compiler/source_limits.h"
+
 namespace ktr {
 namespace {
 
@@ -84,6 +86,41 @@ TEST(ProgramFile, RoundTripIsByteIdentical) {
   EXPECT_EQ(read.lines[4], "ąć");
   ASSERT_FALSE(WriteProgramFile(dir.file("b.prg"), read.lines));
   EXPECT_EQ(ReadBytes(dir.file("b.prg")), original);
+}
+
+// Files that are not single-byte program text, or larger than any program:
+// nothing of them is taken, so nothing cut can be saved over them later.
+TEST(ProgramFile, RefusesTextItWouldCutAndFilesLargerThanAnyProgram) {
+  using namespace std::string_literals;
+  TempDir dir;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* why;
+  } cases[] = {
+      {"nul", "SET X = 1\r\n\0\0SET Y = 2\r\nEND"s, "bajty zerowe"},
+      {"utf16le", "\xFF\xFES\0E\0T\0 \0X\0\r\0\n\0"s, "bajty zerowe"},
+      {"utf16be", "\xFE\xFF\0S\0E\0T"s, "bajty zerowe"},
+      {"utf16-no-zero", "\xFF\xFE\x05\x01", "znacznik UTF-16"},
+      {"oversize", std::string(kMaxSourceBytes + 1, ' '), "za duży"},
+      {"too-many-lines", std::string(kMaxSourceLines, '\n'), "za duży"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir.file(std::string(c.name) + ".prg");
+    { std::ofstream(path, std::ios::binary) << c.bytes; }
+    const ProgramFileRead read = ReadProgramFile(path);
+    EXPECT_TRUE(read.exists) << c.name;
+    ASSERT_TRUE(read.error) << c.name;
+    EXPECT_NE(read.error->find(path), std::string::npos) << c.name << ": " << *read.error;
+    EXPECT_NE(read.error->find(c.why), std::string::npos) << c.name << ": " << *read.error;
+    EXPECT_TRUE(read.lines.empty()) << c.name;
+  }
+  // The largest program that is still taken whole.
+  const std::string big = dir.file("big.prg");
+  { std::ofstream(big, std::ios::binary) << std::string(kMaxSourceLines - 1, '\n'); }
+  const ProgramFileRead read = ReadProgramFile(big);
+  EXPECT_FALSE(read.error);
+  EXPECT_EQ(read.lines.size(), kMaxSourceLines);
 }
 
 TEST(ProgramFile, MissingFileIsNotAnError) {

@@ -222,5 +222,32 @@ TEST_F(RunControlTest, BreakpointOnALineWithoutInstructionStopsAtTheNextOne) {
   EXPECT_EQ(rc.breakpointLine(), 10000);
 }
 
+// The editor keeps one compiler from run to run: after an edit and a
+// recompile, the breakpoint goes to the record the new text gives its line.
+TEST_F(RunControlTest, BreakpointAfterAnEditAndARecompileTakesTheNewRecord) {
+  CompilerState state;
+  NullCompileSink sink;
+  CompileOptions options;
+  ASSERT_TRUE(CompileProgram(state,
+                             std::vector<std::string>{"SET OUT1 = 1", "SET OUT1 = 0", "SET OUT2 = 1", "SET OUT2 = 0",
+                                                      "SET OUT3 = 1", "END"},
+                             options, sink)
+                  .ok);
+  ASSERT_EQ(state.lineMap.lineToRecord[3], 3);
+  // Two comment lines on top; line 3 (0-based) is now a comment before "SET OUT2 = 1".
+  ASSERT_TRUE(CompileProgram(state,
+                             std::vector<std::string>{"// a", "// b", "SET OUT1 = 1", "// marked", "SET OUT2 = 1",
+                                                      "SET OUT2 = 0", "END"},
+                             options, sink)
+                  .ok);
+  EXPECT_EQ(state.lineMap.lineToRecord[3], -1);
+  EXPECT_EQ(state.lineMap.lineToRecord.size(), 7u);
+  EXPECT_EQ(rc.SetBreakpoint(3, state.lineMap), 1u);
+  EXPECT_EQ(link.sent.back().bytes, (std::vector<std::uint8_t>{198, 1, 0, 0, 0}));
+  // A shorter text leaves no entry for the lines it no longer has.
+  ASSERT_TRUE(CompileProgram(state, std::vector<std::string>{"END"}, options, sink).ok);
+  EXPECT_EQ(BreakpointRecord(5, state.lineMap), std::nullopt);
+}
+
 }  // namespace
 }  // namespace ktr

@@ -166,11 +166,11 @@ void Workbench::CreateMain() {
       main_.get());
   traceTap_ = std::make_unique<MotionTraceTap>(*dispatcher_, manualPage_->trace(), *clock_);
   link_->SetMessageSink(traceTap_.get());
+  // The same range-checked codes the compile paths use.
+  const RetentiveCodes retentive = config_.ValidRetentiveCodes();
   userRegsPage_ = new UserRegsPage(
       ui, link_->Sender(),
-      RetentiveActionCodes{static_cast<std::uint16_t>(config_.RetentiveReadCode()),
-                           static_cast<std::uint16_t>(config_.RetentiveSaveCode()),
-                           static_cast<std::uint16_t>(config_.RetentiveResetCode())},
+      RetentiveActionCodes{retentive.read, retentive.save, retentive.reset},
       [this] { return displayDecimals_; },
       [this](const std::string& text, const std::string& caption) {
         ShowMessageBox(text, caption, MessageIcon::Warning);
@@ -247,8 +247,9 @@ void Workbench::CreateRerEvir() {
     return id ? LimitsFromIdentity(id->programMemory, id->programVariables, id->digitalInputs, id->digitalOutputs)
               : EditorCompileLimits{};
   };
-  c.saveSettings = [this](const std::string& path) { configPages_->SaveSettingsTo(QString::fromStdString(path)); };
+  c.saveSettings = [this](const std::string& path) { configPages_->SaveKnownSettingsTo(QString::fromStdString(path)); };
   c.loadSettings = [this](const std::string& path) { configPages_->LoadSettingsFrom(QString::fromStdString(path)); };
+  c.retentive = config_.ValidRetentiveCodes();
   rerEvir_ = new TFRerEvir(std::move(c));
   QPushButton* open = main_->ui().Btn_ProgramVOZ;
   open->setEnabled(true);
@@ -500,13 +501,24 @@ MainPage Workbench::CurrentPage() const {
 }
 
 void Workbench::ShowMessageBox(const std::string& text, const std::string& caption, MessageIcon icon) {
+  // Most boxes are asked for from inside reply handling. A nested event loop
+  // there would hold back every reply behind the one being handled and let
+  // the link fall silent, so the box opens once the handler has returned, and
+  // it does not block: replies, polls and the link state go on while it is up.
+  QMetaObject::invokeMethod(
+      this, [this, text, caption, icon] { OpenMessageBox(text, caption, icon); }, Qt::QueuedConnection);
+}
+
+void Workbench::OpenMessageBox(const std::string& text, const std::string& caption, MessageIcon icon) {
   if (platform_.messageBox) {
     platform_.messageBox(text, caption, icon);
     return;
   }
-  QMessageBox box(icon == MessageIcon::Warning ? QMessageBox::Warning : QMessageBox::Information,
-                  QString::fromStdString(caption), QString::fromStdString(text), QMessageBox::Ok, main_.get());
-  box.exec();
+  auto* box = new QMessageBox(icon == MessageIcon::Warning ? QMessageBox::Warning : QMessageBox::Information,
+                              QString::fromStdString(caption), QString::fromStdString(text), QMessageBox::Ok,
+                              main_.get());
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->open();
 }
 
 void Workbench::SetSpeedDisplayBackground(Rgb colour) {

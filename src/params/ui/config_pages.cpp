@@ -423,6 +423,11 @@ bool ConfigPages::SaveSettingsTo(const QString& path) {
   return out.written();
 }
 
+bool ConfigPages::SaveKnownSettingsTo(const QString& path) {
+  if (!exchange_.chains().KnownSinceStart()) return false;
+  return SaveSettingsTo(path);
+}
+
 // ---- DriveTabTarget ------------------------------------------------------------
 
 std::optional<int> ConfigPages::StepDivision() const {

@@ -70,6 +70,11 @@ class ConfigPages : public QObject, public DriveTabTarget {
   // The file operations behind the menu, for a chosen path.
   void LoadSettingsFrom(const QString& path);
   bool SaveSettingsTo(const QString& path);
+  // The settings file saved beside a program: written only from a
+  // configuration read from a controller or loaded from a file since the
+  // start. Before that the pages hold nothing of a controller, so nothing is
+  // written, no field is checked and false comes back.
+  bool SaveKnownSettingsTo(const QString& path);
 
   // The unit labels of the configuration and manual-control pages.
   void RefreshUnits();

@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -37,6 +38,7 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "compiler/blocks.h"
 #include "compiler/command_help.h"
@@ -281,6 +283,7 @@ void TFRerEvir::BuildEditor() {
   connect(editor_, &QsciScintilla::SCN_DWELLSTART, this, [this](int pos, int x, int y) { DwellStart(pos, x, y); });
   connect(editor_, &QsciScintilla::SCN_DWELLEND, this, [] { QToolTip::hideText(); });
   editor_->viewport()->installEventFilter(this);
+  editor_->installEventFilter(this);
 }
 
 void TFRerEvir::BuildLayout() {
@@ -813,6 +816,8 @@ void TFRerEvir::ShowProgramStatus(const std::string& text) { ShowStatus(text, st
 void TFRerEvir::CaptionChanged(const std::string& caption) { setWindowTitle(U(caption)); }
 
 void TFRerEvir::DocumentReplaced() {
+  // The user goes on in the text, not on the button that opened it.
+  editor_->setFocus(Qt::OtherFocusReason);
   RemoveAllMarks();
   SetExecutionLine(-1);
   compiledOk_ = false;
@@ -845,6 +850,15 @@ void TFRerEvir::TextChanged() {
 }
 
 bool TFRerEvir::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == editor_ && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    // Return after a word the list already holds as it stands ends the line:
+    // accepting the entry would change nothing and swallow the line break.
+    // Tab and a click still take the entry.
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+        editor_->SendScintilla(QsciScintilla::SCI_AUTOCACTIVE) && CompletionWordTyped())
+      editor_->SendScintilla(QsciScintilla::SCI_AUTOCCANCEL);
+  }
   if (watched == editor_->viewport() && event->type() == QEvent::MouseButtonRelease) {
     auto* me = static_cast<QMouseEvent*>(event);
     if (me->button() == Qt::LeftButton) EditorClicked(me->modifiers() & Qt::ControlModifier);
@@ -968,6 +982,7 @@ EditorCompileResult TFRerEvir::RunCompile(bool verbose) {
   CompileOptions options;
   options.verbose = verbose;
   options.limits = ToCompileLimits(CurrentLimits());
+  options.retentive = context_.retentive;
   options.language = CurrentLanguage();
   options.refreshPositionBlock = refreshPositions_;
   options.isPositionName = isPositionName_;
@@ -1248,15 +1263,24 @@ void TFRerEvir::DwellStart(int position, int x, int y) {
   if (!text.empty()) QToolTip::showText(editor_->viewport()->mapToGlobal(QPoint(x, y)), U(text), editor_);
 }
 
-std::vector<std::string> TFRerEvir::CompletionAtCaret() const {
+std::string TFRerEvir::WordBeforeCaret() const {
   int line = 0, col = 0;
   editor_->getCursorPosition(&line, &col);
   const std::string text = text_->Line(line).substr(0, std::size_t(col));
   std::size_t b = text.size();
   while (b > 0 && (std::isalnum(static_cast<unsigned char>(text[b - 1])) || text[b - 1] == '_')) --b;
-  const std::string prefix = text.substr(b);
+  return text.substr(b);
+}
+
+std::vector<std::string> TFRerEvir::CompletionAtCaret() const {
+  const std::string prefix = WordBeforeCaret();
   if (prefix.size() < 2) return {};
   return CompletionWords(prefix, knownVariables_, knownLabels_);
+}
+
+bool TFRerEvir::CompletionWordTyped() const {
+  const std::string word = WordBeforeCaret();
+  return std::find(completionShown_.begin(), completionShown_.end(), word) != completionShown_.end();
 }
 
 void TFRerEvir::CharAdded(int ch) {
@@ -1275,19 +1299,16 @@ void TFRerEvir::CharAdded(int ch) {
     return;
   }
   if (!(std::isalnum(ch) || ch == '_')) return;
-  const std::vector<std::string> words = CompletionAtCaret();
+  std::vector<std::string> words = CompletionAtCaret();
   if (words.empty()) return;
-  int line = 0, col = 0;
-  editor_->getCursorPosition(&line, &col);
-  const std::string text = text_->Line(line).substr(0, std::size_t(col));
-  std::size_t b = text.size();
-  while (b > 0 && (std::isalnum(static_cast<unsigned char>(text[b - 1])) || text[b - 1] == '_')) --b;
   std::string list;
   for (const std::string& w : words) {
     if (!list.empty()) list += ' ';
     list += w;
   }
-  editor_->SendScintilla(QsciScintilla::SCI_AUTOCSHOW, static_cast<unsigned long>(text.size() - b), list.c_str());
+  editor_->SendScintilla(QsciScintilla::SCI_AUTOCSHOW, static_cast<unsigned long>(WordBeforeCaret().size()),
+                         list.c_str());
+  completionShown_ = std::move(words);
 }
 
 bool TFRerEvir::GoToJumpLabel() {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "compiler/program_image.h"
+#include "util/retentive_codes.h"
 #include "util/rgb.h"
 #include "util/timer.h"
 #include "workbench/editor_aids.h"
@@ -91,6 +92,9 @@ struct RerEvirContext {
   std::function<void(const std::string& cfgPath)> loadSettings;
   // Each finished compile's checksum goes to the main window's comparison.
   std::function<void(std::uint16_t)> programChecksum;
+  // The action codes MEM_READ, MEM_SAVE and MEM_RESET stand for (config.ini
+  // [Retentive]); every compile of the window uses them, as zmlc does.
+  RetentiveCodes retentive;
 };
 
 class TFRerEvir : public QMainWindow, private EditorHost {
@@ -308,6 +312,10 @@ class TFRerEvir : public QMainWindow, private EditorHost {
   void TextChanged();
   void EditorClicked(bool ctrl);
   void CharAdded(int ch);
+  // The letters, digits and underscores just before the caret.
+  std::string WordBeforeCaret() const;
+  // Whether the word before the caret is an entry of the completion list shown.
+  bool CompletionWordTyped() const;
   void DwellStart(int position, int x, int y);
   void ApplyConsoleLayout();
   void ApplyDiagnostics();
@@ -355,6 +363,7 @@ class TFRerEvir : public QMainWindow, private EditorHost {
   std::vector<Diagnostic> diagnostics_;
   std::vector<std::string> knownVariables_;
   std::vector<std::string> knownLabels_;
+  std::vector<std::string> completionShown_;  // the entries of the last completion list
 
   std::unique_ptr<Timer> mainTimer_;
   std::unique_ptr<Timer> sliderTimer_;

@@ -1,0 +1,54 @@
+#pragma once
+// Presses the OK button of every message box that shows, after holding the
+// first one open while a test's `hold` runs.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <functional>
+#include <set>
+#include <vector>
+
+namespace ktr::testing {
+
+// Finds the message boxes that show, from a real zero-interval timer, so a
+// box opened inside a nested event loop is found as well as one opened
+// later. While the first is open, `hold` runs (moving virtual time on); then
+// its OK button is pressed. Any later box is pressed at once.
+class BoxHolder : public QObject {
+ public:
+  explicit BoxHolder(std::function<void()> hold) : hold_(std::move(hold)) {
+    connect(&poll_, &QTimer::timeout, this, [this] { Check(); });
+    poll_.start(0);
+  }
+
+  std::vector<QString> texts;
+  bool held = false;
+
+ private:
+  void Check() {
+    if (busy_) return;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      if (!box || !box->isVisible() || seen_.count(box)) continue;
+      busy_ = true;
+      seen_.insert(box);
+      texts.push_back(box->text());
+      if (!held) {
+        held = true;
+        hold_();
+      }
+      box->button(QMessageBox::Ok)->click();
+      busy_ = false;
+      return;
+    }
+  }
+
+  QTimer poll_;
+  std::function<void()> hold_;
+  std::set<QObject*> seen_;
+  bool busy_ = false;
+};
+
+}  // namespace ktr::testing
