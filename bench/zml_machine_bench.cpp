@@ -67,6 +67,7 @@ class QuietHost : public ktr::ZmlHost {
   bool readRegister(std::uint8_t, std::uint16_t, float& v) override { return v = 0, true; }
   bool writeRegister(std::uint8_t, std::uint16_t, float) override { return true; }
   std::uint32_t inputs() const override { return 0; }
+  int inputCount() const override { return 31; }
   bool toggleOutput(int) override { return true; }
   std::span<std::uint16_t> userMemory() override { return memory; }
   void home(float) override {}

@@ -36,6 +36,8 @@ SourceLimits LimitsOf(const DeviceState& state) {
   if (const auto id = DeviceIdentity::FromBytes(state.identity)) {
     limits.instructions = id->ProgramMemoryCommands();
     limits.variables = id->ProgramVariableCount();
+    limits.inputs = id->digitalInputs;
+    limits.outputs = id->digitalOutputs;
   }
   if (const auto path = FindExistingConfigIni()) {
     const RetentiveCodes codes = AppConfig(*path).ValidRetentiveCodes();

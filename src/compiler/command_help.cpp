@@ -141,7 +141,7 @@ std::vector<CommandHelpEntry> BuildCommandEntries() {
                {{"JUMP MIGAJ", "wywołanie podprogramu MIGAJ"},
                 {"END", "koniec programu głównego"},
                 {"MIGAJ:", "etykieta podprogramu"},
-                {"PULSE(OUT3, 1)", "impuls na wyjściu 3"},
+                {"PULSE(OUT2, 1)", "impuls na wyjściu 2"},
                 {"RETURN", "powrót do linii po JUMP"}},
                {}});
   e.push_back({{"PULSE"},
@@ -149,20 +149,22 @@ std::vector<CommandHelpEntry> BuildCommandEntries() {
                 "Pierwszy argument to wyjście OUTn, drugi to czas (liczba, rejestr lub zmienna)."},
                {{"PULSE(OUT2, 3)", "odwrócenie stanu wyjścia 2 po czasie 3"},
                 {"PULSE(OUT1, 0.5)", "odwrócenie stanu wyjścia 1 po czasie 0.5"},
-                {"PULSE(OUT4, $R20)", "odwrócenie stanu wyjścia 4 po czasie z rejestru Modbus $R20"}},
+                {"PULSE(OUT2, $R20)", "odwrócenie stanu wyjścia 2 po czasie z rejestru Modbus $R20"}},
                {}});
-  e.push_back({{"MEM_COPY"},
-               {"Kopiowanie pamięci użytkownika Modbus: adres docelowy, adres źródłowy, liczba rejestrów.",
-                "Argumenty są liczbami całkowitymi lub rejestrami."},
-               {{"MEM_COPY(0, 500, 10)", "skopiowanie 10 rejestrów od adresu 500 pod adres 0"},
-                {"MEM_COPY(1000, 0, 100)", "skopiowanie 100 rejestrów od adresu 0 pod adres 1000"}},
-               {}});
-  e.push_back({{"MEM_SET"},
-               {"Wypełnienie pamięci użytkownika Modbus: adres początkowy, wartość, liczba rejestrów.",
-                "Argumenty są liczbami całkowitymi lub rejestrami."},
-               {{"MEM_SET(200, 0, 64)", "wyzerowanie 64 rejestrów od adresu 200"},
-                {"MEM_SET(1000, 7, 10)", "wpisanie 7 do 10 rejestrów od adresu 1000"}},
-               {}});
+  e.push_back(
+      {{"MEM_COPY"},
+       {"Kopiowanie pamięci użytkownika Modbus (rejestry 0...998): adres docelowy, adres źródłowy, liczba rejestrów.",
+        "Argumenty są liczbami całkowitymi lub rejestrami."},
+       {{"MEM_COPY(0, 500, 10)", "skopiowanie 10 rejestrów od adresu 500 pod adres 0"},
+        {"MEM_COPY(900, 0, 50)", "skopiowanie 50 rejestrów od adresu 0 pod adres 900"}},
+       {}});
+  e.push_back(
+      {{"MEM_SET"},
+       {"Wypełnienie pamięci użytkownika Modbus (rejestry 0...998): adres początkowy, wartość, liczba rejestrów.",
+        "Argumenty są liczbami całkowitymi lub rejestrami."},
+       {{"MEM_SET(200, 0, 64)", "wyzerowanie 64 rejestrów od adresu 200"},
+        {"MEM_SET(900, 7, 10)", "wpisanie 7 do 10 rejestrów od adresu 900"}},
+       {}});
   return e;
 }
 
@@ -236,22 +238,37 @@ std::vector<RegisterHelpEntry> BuildRegisterEntries() {
                {"0 (OFF) - przerwanie wyłączone", "1 (RIS) - zbocze narastające", "2 (FALL) - zbocze opadające",
                 "3 (RIS_FALL) - oba zbocza"},
                {{"SET CFGINT_IN1 = RIS", "przerwanie przy zboczu narastającym wejścia 1"},
-                {"SET CFGINT_IN2 = OFF", "wyłączenie przerwania od wejścia 2"}}});
+                {"SET CFGINT_IN2 = OFF", "wyłączenie przerwania od wejścia 2"},
+                {"DELAY 10", "program pracuje; przerwanie przychodzi też w czasie DELAY"},
+                {"END", "koniec programu"},
+                {"INT_IN1:", "obsługa przerwania od wejścia 1"},
+                {"SET OUT1 = 1", "włączenie wyjścia 1"},
+                {"RETURN", "powrót do przerwanego miejsca"}}});
   e.push_back({"CFGINT_MODBUS",
                "Przerwanie przy zapisie przez Modbus rejestrów użytkownika 0...500 (obsługa pod etykietą INT_MODBUS:).",
                "---", false, {}, {"0 (OFF) - przerwanie wyłączone", "4 (HIGH) - przerwanie włączone"},
-               {{"SET CFGINT_MODBUS = HIGH", "włączenie przerwania od zapisu Modbus"}}});
+               {{"SET CFGINT_MODBUS = HIGH", "włączenie przerwania od zapisu Modbus"},
+                {"DELAY 10", "program pracuje; przerwanie przychodzi też w czasie DELAY"},
+                {"END", "koniec programu"},
+                {"INT_MODBUS:", "obsługa przerwania od zapisu Modbus"},
+                {"SET $I10 = $I10 + 1", "zliczanie zapisów w rejestrze Modbus $I10"},
+                {"RETURN", "powrót do przerwanego miejsca"}}});
   e.push_back({"CFGINT_TICK", "Przerwanie cykliczne co 10 ms (obsługa pod etykietą INT_TICK:).", "---", false, {},
                {"0 (OFF) - przerwanie wyłączone", "4 (HIGH) - przerwanie włączone"},
                {{"SET CFGINT_TICK = HIGH", "włączenie przerwania co 10 ms"},
-                {"SET CFGINT_TICK = OFF", "wyłączenie przerwania cyklicznego"}}});
+                {"DELAY 1", "przez 1 s przerwanie przychodzi 100 razy"},
+                {"SET CFGINT_TICK = OFF", "wyłączenie przerwania cyklicznego"},
+                {"END", "koniec programu"},
+                {"INT_TICK:", "obsługa przerwania co 10 ms"},
+                {"SET $I10 = $I10 + 1", "zliczanie przerwań w rejestrze Modbus $I10"},
+                {"RETURN", "powrót do przerwanego miejsca"}}});
   e.push_back({"MEM_RETENT_CTRL",
-               "Przeniesienie pamięci użytkownika 1000...2000 do lub z pamięci nieulotnej.", "---", false, {},
+               "Przeniesienie pamięci użytkownika 500...998 do lub z pamięci nieulotnej.", "---", false, {},
                {"MEM_READ - odczyt pamięci użytkownika z pamięci nieulotnej",
                 "MEM_SAVE - zapis pamięci użytkownika do pamięci nieulotnej",
                 "MEM_RESET - wyzerowanie pamięci użytkownika"},
-               {{"SET MEM_RETENT_CTRL = MEM_SAVE", "zapis rejestrów 1000...2000 do pamięci nieulotnej"},
-                {"SET MEM_RETENT_CTRL = MEM_READ", "odtworzenie rejestrów 1000...2000 z pamięci nieulotnej"}}});
+               {{"SET MEM_RETENT_CTRL = MEM_SAVE", "zapis rejestrów 500...998 do pamięci nieulotnej"},
+                {"SET MEM_RETENT_CTRL = MEM_READ", "odtworzenie rejestrów 500...998 z pamięci nieulotnej"}}});
   return e;
 }
 
@@ -446,7 +463,9 @@ Adres spoza pamięci 0...998 to błąd Modbus "Nieistniejący rejestr (kod 2)". 
 Symulator nie ma tam urządzeń, więc kończą się błędem "Brak odpowiedzi (TIMEOUT)".
 <code>MEM_COPY</code> i <code>MEM_SET</code> poza pamięcią: kod 2; <code>MEM_SET</code> z wartością spoza -32768...65535: kod 3.</p>
 <h3>Rejestry sterownika</h3>
-<p><code>OUT1</code>...<code>OUT16</code> (wartość różna od 0 włącza), <code>IN1</code>...<code>IN31</code>, <code>AIN1</code>.
+<p><code>OUT1</code>...<code>OUTn</code> (wartość różna od 0 włącza), <code>IN1</code>...<code>INm</code>, <code>AIN1</code>; n i m to liczby wyjść i wejść,
+które sterownik zgłasza (KTR320: 2 wyjścia, 9 wejść). Wyższy numer wyjścia lub wejścia (także w <code>PULSE</code> i <code>CFGINT_IN</code>) to błąd komendy,
+a kompilator ostrzega o nim, gdy zna podłączony sterownik; <code>SET OUTPUTS</code> ustawia tylko istniejące wyjścia.
 <code>TIM</code> liczy milisekundy, <code>TIMA</code> dziesiątki milisekund, <code>TIMB</code> sekundy; timery liczą w górę i zatrzymują się na 999999.
 <code>MOT</code> odczytuje 1, gdy napęd się obraca lub ma zadany ruch. <code>LIML</code>/<code>LIMR</code> działają, gdy <code>LIML</code> &lt; <code>LIMR</code>:
 ruch za granicę zatrzymuje się od razu ze stanem <code>M_POS_LIM_L</code>/<code>M_POS_LIM_R</code>. <code>XENC</code> = <code>ENC</code> / rozdzielczość enkodera;
@@ -454,7 +473,9 @@ ruch za granicę zatrzymuje się od razu ze stanem <code>M_POS_LIM_L</code>/<cod
 <code>MEM_RETENT_CTRL</code> działa na rejestrach 500...998 (jak przyciski strony rejestrów użytkownika); odczyt daje wynik ostatniej akcji (-1, -3, 0, 1, 2).</p>
 <h3>Ruch</h3>
 <p><code>HOME</code>, <code>VABS</code>, <code>VREL</code>, <code>PABS</code>, <code>PREL</code> rozpoczynają ruch i program idzie dalej; <code>WAITPOS</code> czeka na koniec
-pozycjonowania, bazowania lub korekcji pozycji (w trybie prędkości nie czeka). <code>BRAKE</code> hamuje rampą DEC, <code>STOP</code> zatrzymuje od razu.
+pozycjonowania, bazowania lub korekcji pozycji (w trybie prędkości nie czeka). Przy <code>VMAX</code> = 0 ruch <code>PABS</code>/<code>PREL</code>
+nie rusza: napęd zostaje w stanie <code>M_POS_SEARCH</code>, pozycja nie jest zgłaszana jako osiągnięta, a <code>WAITPOS</code> czeka, aż <code>VMAX</code>
+będzie większe od 0 albo program zostanie zatrzymany. <code>BRAKE</code> hamuje rampą DEC, <code>STOP</code> zatrzymuje od razu.
 Wyłączniki krańcowe i czujnik bazowania są widziane przez wejścia wybrane w konfiguracji napędu, z ich negacją i symulacją.
 <code>PULSE</code> odwraca wyjście po podanym czasie w sekundach, a program idzie dalej; kolejny <code>PULSE</code> na tym samym wyjściu zastępuje poprzedni.
 <code>END</code> wyłącza napęd i wyjścia.</p>
@@ -464,7 +485,9 @@ Wyłączniki krańcowe i czujnik bazowania są widziane przez wejścia wybrane w
 <p>Włączenie przerwania (<code>SET CFGINT_... = </code> wartość różna od 0) wymaga jego etykiety w programie, inaczej błąd "brak etykiety przerwania".
 Obsługiwane jest jedno przerwanie naraz; następne czekają, w kolejności IN1...IN31, MODBUS, TICK, TICK_100MS, TICK_1000MS, USER_REG0...USER_REG3.
 Przerwanie przychodzi też w czasie <code>DELAY</code> i <code>WAIT</code>; po <code>RETURN</code> <code>DELAY</code> kończy się w swoim pierwotnym czasie.
-Obsługa <code>HARDINT_</code> kończy się swoim <code>JUMP</code>, bez powrotu. <code>CFGINT_USER_REGn</code> (n = 0...3) to adres rejestru 1...998,
+Obsługa przerwania kończy się pierwszym <code>RETURN</code> albo <code>JUMP</code>: <code>RETURN</code> wraca do przerwanego miejsca,
+<code>JUMP</code> (w <code>HARDINT_</code> jedyne wyjście) kończy obsługę bez powrotu i kolejne przerwania są znów obsługiwane;
+podprogramu (<code>JUMP</code> ... <code>RETURN</code>) nie wywołuje się więc z obsługi przerwania. <code>CFGINT_USER_REGn</code> (n = 0...3) to adres rejestru 1...998,
 którego zapis przez Modbus wywołuje przerwanie USER_REGn (0 wyłącza); MODBUS - zapis przez Modbus rejestrów 0...500.
 Program ustawiony na start wejściem IN1 rusza przy zboczu narastającym IN1, gdy jest zatrzymany.</p>
 )html";
@@ -489,7 +512,9 @@ and <code>$R</code> REAL in two registers (low word at the address), <code>$bN</
 "register does not exist (code 2)". The <code>MODBUSR_...</code> functions ask a device on the RS485 line; the Simulator has none, so they end with
 "no reply (TIMEOUT)". <code>MEM_COPY</code> and <code>MEM_SET</code> outside memory: code 2; <code>MEM_SET</code> with a value outside -32768...65535: code 3.</p>
 <h3>Controller registers</h3>
-<p><code>OUT1</code>...<code>OUT16</code> (any value but 0 switches on), <code>IN1</code>...<code>IN31</code>, <code>AIN1</code>.
+<p><code>OUT1</code>...<code>OUTn</code> (any value but 0 switches on), <code>IN1</code>...<code>INm</code>, <code>AIN1</code>; n and m are the numbers of outputs
+and inputs the controller reports (KTR320: 2 outputs, 9 inputs). A higher output or input number (in <code>PULSE</code> and <code>CFGINT_IN</code> too) is an error
+of the command, and the compiler warns about it when it knows the connected controller; <code>SET OUTPUTS</code> sets only the outputs that exist.
 <code>TIM</code> counts milliseconds, <code>TIMA</code> tens of milliseconds, <code>TIMB</code> seconds; timers count up and stop at 999999.
 <code>MOT</code> reads 1 while the drive turns or has a motion to do. <code>LIML</code>/<code>LIMR</code> act when <code>LIML</code> &lt; <code>LIMR</code>:
 motion past them stops at once with <code>M_POS_LIM_L</code>/<code>M_POS_LIM_R</code>. <code>XENC</code> = <code>ENC</code> / encoder resolution;
@@ -497,7 +522,9 @@ motion past them stops at once with <code>M_POS_LIM_L</code>/<code>M_POS_LIM_R</
 <code>MEM_RETENT_CTRL</code> acts on registers 500...998 (as the user-register page's buttons); reading it gives the last action's result (-1, -3, 0, 1, 2).</p>
 <h3>Motion</h3>
 <p><code>HOME</code>, <code>VABS</code>, <code>VREL</code>, <code>PABS</code>, <code>PREL</code> start a motion and the program goes on; <code>WAITPOS</code> waits for positioning,
-homing or position correction to end (in velocity mode it does not wait). <code>BRAKE</code> brakes with the DEC ramp, <code>STOP</code> stops at once.
+homing or position correction to end (in velocity mode it does not wait). With <code>VMAX</code> = 0 a <code>PABS</code>/<code>PREL</code> move
+does not start: the drive stays in <code>M_POS_SEARCH</code>, the position is never reported as reached, and <code>WAITPOS</code> waits until <code>VMAX</code>
+is above 0 or the program is stopped. <code>BRAKE</code> brakes with the DEC ramp, <code>STOP</code> stops at once.
 Limit switches and the homing sensor are seen through the inputs the drive configuration chooses, with their negation and simulation.
 <code>PULSE</code> inverts the output after the time in seconds while the program goes on; another <code>PULSE</code> on the same output replaces it.
 <code>END</code> switches the drive and the outputs off.</p>
@@ -507,7 +534,9 @@ Limit switches and the homing sensor are seen through the inputs the drive confi
 <p>Switching an interrupt on (<code>SET CFGINT_... = </code> a value other than 0) needs its label in the program, otherwise the error "no interrupt label".
 One interrupt is served at a time; the next wait, in the order IN1...IN31, MODBUS, TICK, TICK_100MS, TICK_1000MS, USER_REG0...USER_REG3.
 An interrupt also comes during <code>DELAY</code> and <code>WAIT</code>; after <code>RETURN</code> a <code>DELAY</code> ends at its original time.
-A <code>HARDINT_</code> handler ends with its <code>JUMP</code>, with no return. <code>CFGINT_USER_REGn</code> (n = 0...3) is the address of a register 1...998
+An interrupt handler ends at its first <code>RETURN</code> or <code>JUMP</code>: <code>RETURN</code> goes back to the interrupted place,
+<code>JUMP</code> (the only way out of a <code>HARDINT_</code> handler) ends the handler with no return, and later interrupts are served again;
+so a subroutine (<code>JUMP</code> ... <code>RETURN</code>) is not called from a handler. <code>CFGINT_USER_REGn</code> (n = 0...3) is the address of a register 1...998
 whose Modbus write raises USER_REGn (0 switches it off); MODBUS - a Modbus write to registers 0...500.
 A program set to start by input IN1 starts on a rising edge of IN1 while it is stopped.</p>
 )html";

@@ -132,7 +132,7 @@ std::vector<CommandHelpEntry> BuildCommandEntriesEn() {
                {{"JUMP MIGAJ", "call the subroutine MIGAJ"},
                 {"END", "end of the main program"},
                 {"MIGAJ:", "label of the subroutine"},
-                {"PULSE(OUT3, 1)", "pulse on output 3"},
+                {"PULSE(OUT2, 1)", "pulse on output 2"},
                 {"RETURN", "back to the line after JUMP"}},
                {}});
   e.push_back({{"PULSE"},
@@ -140,19 +140,20 @@ std::vector<CommandHelpEntry> BuildCommandEntriesEn() {
                 "The first argument is the output OUTn, the second the time (a number, register or variable)."},
                {{"PULSE(OUT2, 3)", "invert output 2 after the time 3"},
                 {"PULSE(OUT1, 0.5)", "invert output 1 after the time 0.5"},
-                {"PULSE(OUT4, $R20)", "invert output 4 after the time in Modbus register $R20"}},
+                {"PULSE(OUT2, $R20)", "invert output 2 after the time in Modbus register $R20"}},
                {}});
-  e.push_back({{"MEM_COPY"},
-               {"Copies Modbus user memory: destination address, source address, number of registers.",
-                "The arguments are integers or registers."},
-               {{"MEM_COPY(0, 500, 10)", "copy 10 registers from address 500 to address 0"},
-                {"MEM_COPY(1000, 0, 100)", "copy 100 registers from address 0 to address 1000"}},
-               {}});
+  e.push_back(
+      {{"MEM_COPY"},
+       {"Copies Modbus user memory (registers 0...998): destination address, source address, number of registers.",
+        "The arguments are integers or registers."},
+       {{"MEM_COPY(0, 500, 10)", "copy 10 registers from address 500 to address 0"},
+        {"MEM_COPY(900, 0, 50)", "copy 50 registers from address 0 to address 900"}},
+       {}});
   e.push_back({{"MEM_SET"},
-               {"Fills Modbus user memory: start address, value, number of registers.",
+               {"Fills Modbus user memory (registers 0...998): start address, value, number of registers.",
                 "The arguments are integers or registers."},
                {{"MEM_SET(200, 0, 64)", "clear 64 registers from address 200"},
-                {"MEM_SET(1000, 7, 10)", "write 7 into 10 registers from address 1000"}},
+                {"MEM_SET(900, 7, 10)", "write 7 into 10 registers from address 900"}},
                {}});
   return e;
 }
@@ -306,14 +307,24 @@ std::vector<RegisterHelpEntry> BuildRegisterEntriesEn() {
        {},
        {"0 (OFF) - interrupt off", "1 (RIS) - rising edge", "2 (FALL) - falling edge", "3 (RIS_FALL) - both edges"},
        {{"SET CFGINT_IN1 = RIS", "interrupt on the rising edge of input 1"},
-        {"SET CFGINT_IN2 = OFF", "switch the interrupt of input 2 off"}}});
+        {"SET CFGINT_IN2 = OFF", "switch the interrupt of input 2 off"},
+        {"DELAY 10", "the program works; the interrupt also comes during DELAY"},
+        {"END", "end of the program"},
+        {"INT_IN1:", "handler of the interrupt of input 1"},
+        {"SET OUT1 = 1", "switch output 1 on"},
+        {"RETURN", "back to the interrupted place"}}});
   e.push_back({"CFGINT_MODBUS",
                "Interrupt when user registers 0...500 are written over Modbus (handled under the label INT_MODBUS:).",
                "---",
                false,
                {},
                {"0 (OFF) - interrupt off", "4 (HIGH) - interrupt on"},
-               {{"SET CFGINT_MODBUS = HIGH", "switch the Modbus write interrupt on"}}});
+               {{"SET CFGINT_MODBUS = HIGH", "switch the Modbus write interrupt on"},
+                {"DELAY 10", "the program works; the interrupt also comes during DELAY"},
+                {"END", "end of the program"},
+                {"INT_MODBUS:", "handler of the Modbus write interrupt"},
+                {"SET $I10 = $I10 + 1", "count the writes in Modbus register $I10"},
+                {"RETURN", "back to the interrupted place"}}});
   e.push_back({"CFGINT_TICK",
                "Cyclic interrupt every 10 ms (handled under the label INT_TICK:).",
                "---",
@@ -321,16 +332,21 @@ std::vector<RegisterHelpEntry> BuildRegisterEntriesEn() {
                {},
                {"0 (OFF) - interrupt off", "4 (HIGH) - interrupt on"},
                {{"SET CFGINT_TICK = HIGH", "switch the 10 ms interrupt on"},
-                {"SET CFGINT_TICK = OFF", "switch the cyclic interrupt off"}}});
+                {"DELAY 1", "in 1 s the interrupt comes 100 times"},
+                {"SET CFGINT_TICK = OFF", "switch the cyclic interrupt off"},
+                {"END", "end of the program"},
+                {"INT_TICK:", "handler of the 10 ms interrupt"},
+                {"SET $I10 = $I10 + 1", "count the interrupts in Modbus register $I10"},
+                {"RETURN", "back to the interrupted place"}}});
   e.push_back({"MEM_RETENT_CTRL",
-               "Moves user memory 1000...2000 to or from the non-volatile memory.",
+               "Moves user memory 500...998 to or from the non-volatile memory.",
                "---",
                false,
                {},
                {"MEM_READ - read user memory back from the non-volatile memory",
                 "MEM_SAVE - save user memory to the non-volatile memory", "MEM_RESET - clear user memory"},
-               {{"SET MEM_RETENT_CTRL = MEM_SAVE", "save registers 1000...2000 to the non-volatile memory"},
-                {"SET MEM_RETENT_CTRL = MEM_READ", "restore registers 1000...2000 from the non-volatile memory"}}});
+               {{"SET MEM_RETENT_CTRL = MEM_SAVE", "save registers 500...998 to the non-volatile memory"},
+                {"SET MEM_RETENT_CTRL = MEM_READ", "restore registers 500...998 from the non-volatile memory"}}});
   return e;
 }
 
@@ -419,7 +435,14 @@ std::vector<RegisterHelpEntry> ExtraRegisterEntries(Language lang) {
        {},
        {en ? "0 (OFF) - interrupt off" : "0 (OFF) - przerwanie wyłączone",
         en ? "4 (HIGH) - interrupt on" : "4 (HIGH) - przerwanie włączone"},
-       {{"SET CFGINT_TICK_100MS = HIGH", en ? "switch the 100 ms interrupt on" : "włączenie przerwania co 100 ms"}}});
+       {{"SET CFGINT_TICK_100MS = HIGH", en ? "switch the 100 ms interrupt on" : "włączenie przerwania co 100 ms"},
+        {"DELAY 1", en ? "in 1 s the interrupt comes 10 times" : "przez 1 s przerwanie przychodzi 10 razy"},
+        {"SET CFGINT_TICK_100MS = OFF", en ? "switch the 100 ms interrupt off" : "wyłączenie przerwania co 100 ms"},
+        {"END", en ? "end of the program" : "koniec programu"},
+        {"INT_TICK_100MS:", en ? "handler of the 100 ms interrupt" : "obsługa przerwania co 100 ms"},
+        {"SET $I10 = $I10 + 1",
+         en ? "count the interrupts in Modbus register $I10" : "zliczanie przerwań w rejestrze Modbus $I10"},
+        {"RETURN", en ? "back to the interrupted place" : "powrót do przerwanego miejsca"}}});
   e.push_back(
       {"CFGINT_TICK_1000MS",
        en ? "Cyclic interrupt every 1000 ms (handled under the label INT_TICK_1000MS:)."
@@ -430,8 +453,14 @@ std::vector<RegisterHelpEntry> ExtraRegisterEntries(Language lang) {
        {en ? "0 (OFF) - interrupt off" : "0 (OFF) - przerwanie wyłączone",
         en ? "4 (HIGH) - interrupt on" : "4 (HIGH) - przerwanie włączone"},
        {{"SET CFGINT_TICK_1000MS = HIGH", en ? "switch the 1000 ms interrupt on" : "włączenie przerwania co 1000 ms"},
+        {"DELAY 5", en ? "in 5 s the interrupt comes 5 times" : "przez 5 s przerwanie przychodzi 5 razy"},
         {"SET CFGINT_TICK_1000MS = OFF",
-         en ? "switch the 1000 ms interrupt off" : "wyłączenie przerwania co 1000 ms"}}});
+         en ? "switch the 1000 ms interrupt off" : "wyłączenie przerwania co 1000 ms"},
+        {"END", en ? "end of the program" : "koniec programu"},
+        {"INT_TICK_1000MS:", en ? "handler of the 1000 ms interrupt" : "obsługa przerwania co 1000 ms"},
+        {"SET $I10 = $I10 + 1",
+         en ? "count the interrupts in Modbus register $I10" : "zliczanie przerwań w rejestrze Modbus $I10"},
+        {"RETURN", en ? "back to the interrupted place" : "powrót do przerwanego miejsca"}}});
   e.push_back(
       {"CFGINT_USER_REG",
        en ? "Interrupt on a write to a user register: CFGINT_USER_REGn (n = 0...3) holds the register's address,"
@@ -444,7 +473,15 @@ std::vector<RegisterHelpEntry> ExtraRegisterEntries(Language lang) {
        {},
        {{"SET CFGINT_USER_REG1 = 100", en ? "interrupt INT_USER_REG1 when user register 100 is written"
                                           : "przerwanie INT_USER_REG1 przy zapisie rejestru użytkownika 100"},
-        {"SET CFGINT_USER_REG1 = OFF", en ? "switch the interrupt off" : "wyłączenie przerwania"}}});
+        {"DELAY 10", en ? "the program works; the interrupt also comes during DELAY"
+                        : "program pracuje; przerwanie przychodzi też w czasie DELAY"},
+        {"SET CFGINT_USER_REG1 = OFF", en ? "switch the interrupt off" : "wyłączenie przerwania"},
+        {"END", en ? "end of the program" : "koniec programu"},
+        {"INT_USER_REG1:",
+         en ? "handler of the interrupt of user register 100" : "obsługa przerwania od rejestru 100"},
+        {"SET $I10 = $I10 + 1",
+         en ? "count the writes in Modbus register $I10" : "zliczanie zapisów w rejestrze Modbus $I10"},
+        {"RETURN", en ? "back to the interrupted place" : "powrót do przerwanego miejsca"}}});
   e.push_back({"TIM",
                en ? "Timers TIM1...TIM16 with a 1 ms time base." : "Timery TIM1...TIM16 o podstawie czasu 1 ms.",
                "TIM1...TIM16",

@@ -15,6 +15,11 @@ inline constexpr int kUnidentifiedResult = 254;
 inline constexpr int kNewVariable = 10;
 inline constexpr int kNewVariableWarning = kWarningFlag | kNewVariable;
 
+// The compile run: a line names an input or output the connected controller
+// does not have.
+inline constexpr int kNoSuchInputOutput = 11;
+inline constexpr int kNoSuchInputOutputWarning = kWarningFlag | kNoSuchInputOutput;
+
 // Error numbers as the console shows them.
 enum CompileError : int {
   kErrBadDefinition = 9,

@@ -60,13 +60,24 @@ std::string CompileErrorMessage(int code) {
 
 std::string CompileErrorLine(int code, int lineIndex) { return LinePrefix(lineIndex) + CompileErrorMessage(code); }
 
-std::string CompileWarningMessage(int code, std::string_view nameCp1250) {
-  if ((code & ~kWarningFlag) == kNewVariable) return "UWAGA Ustawiono zmienną : \"" + Cp1250ToUtf8(nameCp1250) + "\"";
+std::string CompileWarningMessage(int code, std::string_view nameCp1250, Language lang, int count) {
+  const int c = code & ~kWarningFlag;
+  if (c == kNewVariable) return "UWAGA Ustawiono zmienną : \"" + Cp1250ToUtf8(nameCp1250) + "\"";
+  if (c == kNoSuchInputOutput) {
+    const bool output = nameCp1250.starts_with("OUT");
+    const std::string name = Cp1250ToUtf8(nameCp1250);
+    const std::string range = " 1..." + std::to_string(count) + ")";
+    if (lang == Language::English)
+      return "WARNING The connected controller has no " + std::string(output ? "output " : "input ") + name + " (" +
+             (output ? "outputs" : "inputs") + range;
+    return "UWAGA Podłączony sterownik nie ma " + std::string(output ? "wyjścia " : "wejścia ") + name + " (" +
+           (output ? "wyjścia" : "wejścia") + range;
+  }
   return {};
 }
 
-std::string CompileWarningLine(int code, int lineIndex, std::string_view nameCp1250) {
-  return LinePrefix(lineIndex) + CompileWarningMessage(code, nameCp1250);
+std::string CompileWarningLine(int code, int lineIndex, std::string_view nameCp1250, Language lang, int count) {
+  return LinePrefix(lineIndex) + CompileWarningMessage(code, nameCp1250, lang, count);
 }
 
 std::string CompileFailureLine() { return "Kompilacja zakończona BŁĘDEM" + std::string(74, ' '); }

@@ -15,11 +15,16 @@ std::string CompileErrorMessage(int code);
 // "Linia 7 : BŁĄD 17 Nierozpoznana zmienna" for the 0-based line index 6.
 std::string CompileErrorLine(int code, int lineIndex);
 // "Linia 3 : UWAGA Ustawiono zmienną : "NOWA"" for code 10 (with or without
-// bit 0x8000); the name is Windows-1250 and printed as UTF-8. Any other code
-// gives the line prefix with an empty message.
-std::string CompileWarningLine(int code, int lineIndex, std::string_view nameCp1250);
+// bit 0x8000); the name is Windows-1250 and printed as UTF-8. For code 11 the
+// name is the input or output and count how many the controller has:
+// "Linia 4 : UWAGA Podłączony sterownik nie ma wyjścia OUT5 (wyjścia 1...2)",
+// in English "WARNING The connected controller has no output OUT5 (outputs
+// 1...2)". Any other code gives the line prefix with an empty message.
+std::string CompileWarningLine(int code, int lineIndex, std::string_view nameCp1250, Language lang = Language::Polish,
+                               int count = 0);
 // The warning line without its "Linia n : " prefix.
-std::string CompileWarningMessage(int code, std::string_view nameCp1250);
+std::string CompileWarningMessage(int code, std::string_view nameCp1250, Language lang = Language::Polish,
+                                  int count = 0);
 
 // The closing line of a failed compile (with its trailing blanks).
 std::string CompileFailureLine();

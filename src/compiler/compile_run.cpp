@@ -1,6 +1,8 @@
 #include "compiler/compile_run.h"
 
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <system_error>
 
 #include "compiler/compile_codes.h"
@@ -26,12 +28,79 @@ bool DuplicatesOtherLabel(const LabelTable& labels, std::string_view name, int o
 
 // One error or warning: to the sink's problem list, then as its console line
 // (built only for a sink that shows the console).
-void Report(CompileSink& sink, const LineProblem& p, ConsoleStyle style) {
+void Report(CompileSink& sink, const LineProblem& p, ConsoleStyle style, Language lang = Language::Polish) {
   sink.Problem(p);
   if (!sink.WantsConsole()) return;
   sink.ConsoleLine(p.severity == DiagnosticSeverity::Error ? CompileErrorLine(p.code, p.line)
-                                                          : CompileWarningLine(p.code, p.line, p.name),
+                                                           : CompileWarningLine(p.code, p.line, p.name, lang, p.count),
                    style);
+}
+
+// The first input or output a record names beyond those the controller has
+// ("OUT5" on a controller with two outputs), with how many it has; nothing
+// when all exist or the counts are not known.
+struct IoBeyond {
+  std::string name;
+  int count = 0;
+};
+
+std::optional<IoBeyond> InputOutputBeyond(const InstructionRecord& record, const CompileLimits& limits) {
+  static const std::uint8_t kOut = FindRegister("OUT", true)->code;
+  static const std::uint8_t kIn = FindRegister("IN", true)->code;
+  static const std::uint8_t kCfgIn = FindRegister("CFGINT_IN", true)->code;
+  const auto& b = record.bytes;
+  std::optional<IoBeyond> found;
+  auto check = [&](std::uint8_t type, std::uint32_t number) {
+    if (found) return;
+    if (type == kOut && limits.outputs > 0 && number > std::uint32_t(limits.outputs))
+      found = IoBeyond{"OUT" + std::to_string(number), limits.outputs};
+    else if ((type == kIn || type == kCfgIn) && limits.inputs > 0 && number > std::uint32_t(limits.inputs))
+      found = IoBeyond{"IN" + std::to_string(number), limits.inputs};
+  };
+  // An operand: its type byte, then its value (the number for a register).
+  auto operand = [&](std::size_t at) { check(b[at], ReadU32(&b[at + 1])); };
+  switch (b[0]) {
+    case kOpSet:
+      check(b[1], ReadU16(&b[2]));
+      operand(5);
+      operand(11);
+      break;
+    case kOpIf:
+    case kOpWhile:
+    case kOpWait:
+      operand(1);
+      operand(7);
+      break;
+    case kOpDelay:
+    case kOpSwitch:
+    case kOpCase:
+      operand(1);
+      break;
+    case kOpPulse:
+      check(kOut, ReadU16(&b[2]));
+      operand(6);
+      break;
+    case kOpMemCopy:
+    case kOpMemSet:
+      operand(1);
+      operand(6);
+      operand(11);
+      break;
+    case kOpHome:
+    case kOpVabs:
+    case kOpVrel:
+    case kOpPabs:
+    case kOpPrel:
+      operand(3);
+      break;
+    case kOpInterruptVector:
+      // The sources IN1...IN31 come first.
+      if (b[1] < 31) check(kIn, b[1] + 1u);
+      break;
+    default:
+      break;
+  }
+  return found;
 }
 
 bool SourceExists(const std::string& path) {
@@ -199,6 +268,12 @@ CompileOutcome CompileProgram(CompilerState& state, const std::vector<std::strin
     }
     if (IsWarning(result)) {
       Report(sink, LineProblem{L, result, DiagnosticSeverity::Warning, false, createdName}, ConsoleStyle::Normal);
+    }
+    if (store && !IsLineError(result)) {
+      if (const auto io = InputOutputBeyond(scratch, options.limits)) {
+        Report(sink, LineProblem{L, kNoSuchInputOutputWarning, DiagnosticSeverity::Warning, false, io->name, io->count},
+               ConsoleStyle::Normal, options.language);
+      }
     }
   }
 

@@ -21,9 +21,13 @@ inline constexpr int kDefaultInstructionLimit = kMaxRecords;
 // The program size the controller accepts, from its identification; a
 // reported 0 means the default. The record buffer holds 2000 records, so a
 // larger instruction limit is capped; a larger variable limit is honoured.
+// The digital inputs and outputs it reports, 0 when not known: a program that
+// names one beyond them compiles with a warning (the controller stops it).
 struct CompileLimits {
   int instructions = kDefaultInstructionLimit;
   int variables = kDefaultVariableLimit;
+  int inputs = 0;
+  int outputs = 0;
 
   int EffectiveInstructions() const {
     return (instructions <= 0 || instructions > kMaxRecords) ? kMaxRecords : instructions;
@@ -59,8 +63,11 @@ struct LineProblem {
   // Whether the full compile marks the line (a label at the end is reported
   // without a mark).
   bool marked = true;
-  // For the new-variable warning: the variable's name (Windows-1250).
+  // For the new-variable warning: the variable's name (Windows-1250); for
+  // the input/output warning: the input or output ("IN12", "OUT5").
   std::string_view name;
+  // For the input/output warning: how many of them the controller has.
+  int count = 0;
 };
 
 // Where the run reports: the editor's console and its line marks.

@@ -13,7 +13,7 @@ namespace {
 // dropped without being formatted.
 class ProblemSink : public NullCompileSink {
  public:
-  explicit ProblemSink(InMemoryCompileResult& result) : result_(result) {}
+  ProblemSink(InMemoryCompileResult& result, Language lang) : result_(result), lang_(lang) {}
 
   bool WantsConsole() const override { return false; }
   void Problem(const LineProblem& p) override {
@@ -28,8 +28,8 @@ class ProblemSink : public NullCompileSink {
       ++result_.errorCount;
     } else {
       d.code = p.code & ~kWarningFlag;
-      d.message = CompileWarningMessage(p.code, p.name);
-      d.consoleLine = CompileWarningLine(p.code, p.line, p.name);
+      d.message = CompileWarningMessage(p.code, p.name, lang_, p.count);
+      d.consoleLine = CompileWarningLine(p.code, p.line, p.name, lang_, p.count);
       ++result_.warningCount;
     }
     result_.diagnostics.push_back(std::move(d));
@@ -37,6 +37,7 @@ class ProblemSink : public NullCompileSink {
 
  private:
   InMemoryCompileResult& result_;
+  Language lang_;
 };
 
 bool IsAscii(std::string_view s) {
@@ -76,7 +77,7 @@ const InMemoryCompileResult& InMemoryCompiler::Run(const std::vector<std::string
   options.verbose = false;
   options.sourcePath.clear();
   options.breakpointLine = -1;
-  ProblemSink sink(result_);
+  ProblemSink sink(result_, options.language);
   const CompileOutcome outcome = CompileProgram(*state_, linesCp1250, options, sink);
   result_.ok = outcome.ok;
   result_.checksum = outcome.checksum;

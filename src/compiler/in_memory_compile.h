@@ -32,7 +32,8 @@ struct CompileDiagnostic {
   int line = 0;  // 0-based source line
   DiagnosticSeverity severity = DiagnosticSeverity::Error;
   // The error number without its 0x80 flag (254 for the unidentified error),
-  // or the warning number without its 0x8000 flag (10: variable created).
+  // or the warning number without its 0x8000 flag (10: variable created;
+  // 11: an input or output the controller does not have).
   int code = 0;
   // The console message without the line prefix, UTF-8:
   // "BŁĄD 17 Nierozpoznana zmienna", "UWAGA Ustawiono zmienną : "X"".

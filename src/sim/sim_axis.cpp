@@ -221,12 +221,12 @@ void SimAxis::step(double dt) {
         v_ = vDes;
       else
         approach(vDes, dt);
+      // With no speed allowed (VMAX 0) the move stands still and stays a
+      // positioning move: only the target itself counts as reached.
       const double next = rev_ + v_ * dt;
-      if (r == 0.0 || (r > 0.0 && next >= targetRev_) || (r < 0.0 && next <= targetRev_) || vmax == 0.0) {
-        if (vmax != 0.0 || r == 0.0) {
-          if (!blocked_) shaftRev_ += targetRev_ - rev_;
-          rev_ = targetRev_;
-        }
+      if (r == 0.0 || (r > 0.0 && next >= targetRev_) || (r < 0.0 && next <= targetRev_)) {
+        if (!blocked_) shaftRev_ += targetRev_ - rev_;
+        rev_ = targetRev_;
         finish(SimDriveState::PositionReached);
         return;
       }

@@ -41,6 +41,7 @@ class LoopTimer : public Timer {
 }  // namespace
 
 SimEventLoop::SimEventLoop() : start_(std::chrono::steady_clock::now()) {}
+SimEventLoop::SimEventLoop(const Clock& time) : start_(std::chrono::steady_clock::now()), time_(&time) {}
 SimEventLoop::~SimEventLoop() = default;
 
 std::unique_ptr<Timer> SimEventLoop::createTimer() {
@@ -50,6 +51,7 @@ std::unique_ptr<Timer> SimEventLoop::createTimer() {
 }
 
 std::int64_t SimEventLoop::nowUs() const {
+  if (time_ != nullptr) return time_->nowUs();
   return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start_).count();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Real time for the virtual controller when it serves a real line: timers on
 // the steady clock, fired by whoever runs the loop (the pseudo-terminal
-// server's poll loop).
+// server's poll loop). The time may come from another clock instead, so the
+// loop can be driven on virtual time.
 
 #include <chrono>
 #include <cstdint>
@@ -16,6 +17,8 @@ namespace ktr {
 class SimEventLoop : public TimerFactory, public Clock {
  public:
   SimEventLoop();
+  // Timers on time's clock instead of the steady clock; time must outlive the loop.
+  explicit SimEventLoop(const Clock& time);
   ~SimEventLoop() override;
 
   std::unique_ptr<Timer> createTimer() override;
@@ -32,6 +35,7 @@ class SimEventLoop : public TimerFactory, public Clock {
  private:
   std::vector<std::shared_ptr<Entry>> timers_;
   std::chrono::steady_clock::time_point start_;
+  const Clock* time_ = nullptr;
 };
 
 }  // namespace ktr

@@ -21,6 +21,9 @@ constexpr std::int64_t kMaxCatchUpUs = 600'000'000;
 // A running program is caught up for at most this long after a silence (a
 // suspended simulator); beyond it the program sees time jump.
 constexpr std::int64_t kMaxProgramCatchUpUs = 2'000'000;
+// While a program runs or the axis moves, time is brought up to date this
+// often without waiting for a request.
+constexpr int kTimeKeepingMs = 10;
 
 std::vector<std::uint8_t> Reply(std::uint8_t code, std::size_t length) {
   std::vector<std::uint8_t> m(length, 0);
@@ -93,6 +96,12 @@ VirtualController::VirtualController(TimerFactory& timers, const Clock& clock, V
     WriteI16(&m[1], std::int16_t(lines));
     if (unsolicited_) unsolicited_(m);
   });
+  timeKeeper_ = timers_.createTimer();
+  timeKeeper_->setInterval(kTimeKeepingMs);
+  timeKeeper_->setCallback([this] {
+    update();
+    keepTime();
+  });
   lastInputs_ = logicalInputs();
   if (!options_.storedProgram.empty()) {
     const std::size_t n = std::min<std::size_t>(options_.storedProgram.size() / kInstructionSize, kMaxInstructions);
@@ -105,6 +114,7 @@ VirtualController::VirtualController(TimerFactory& timers, const Clock& clock, V
     // Start at power-on: the program held in memory runs at once.
     if (blocks_.startMode.Activate == 1) machine_.start();
   }
+  keepTime();
 }
 
 VirtualController::~VirtualController() = default;
@@ -158,6 +168,7 @@ void VirtualController::setInputLevels(std::uint32_t levels) {
   inputLevels_ = levels;
   rewire();
   inputsChanged();
+  keepTime();
 }
 
 void VirtualController::setDriveOverload(bool overload) {
@@ -232,6 +243,13 @@ void VirtualController::update() {
   }
 }
 
+void VirtualController::keepTime() {
+  if (machine_.busy() || axis_.moving())
+    timeKeeper_->start();
+  else
+    timeKeeper_->stop();
+}
+
 DeviceIdentity VirtualController::identity() const {
   DeviceIdentity id;
   const SimModelLimits lim = LimitsOf(options_.model);
@@ -301,6 +319,12 @@ std::size_t VirtualController::timesExecuted(const Message& request) const {
 }
 
 std::vector<VirtualController::Message> VirtualController::handle(const std::uint8_t* message, std::size_t length) {
+  std::vector<Message> replies = dispatch(message, length);
+  keepTime();
+  return replies;
+}
+
+std::vector<VirtualController::Message> VirtualController::dispatch(const std::uint8_t* message, std::size_t length) {
   if (length == 0) return {};
   ++executed_[Message(message, message + length)];
   ++executedByCode_[message[0]];
@@ -495,7 +519,7 @@ VirtualController::Message VirtualController::watch(const Payload& p) {
 }
 
 bool VirtualController::toggleOutput(int output) {
-  if (output < 1 || output > 16) return false;
+  if (output < 1 || output > outputCount()) return false;
   programOutputs_ ^= 1u << (output - 1);
   return true;
 }
@@ -509,12 +533,12 @@ bool VirtualController::readRegister(std::uint8_t code, std::uint16_t i, float& 
   const AxisParams& a = blocks_.axis;
   switch (code) {
     case 0:
-      if (i < 1 || i > 16) return false;
+      if (i < 1 || i > outputCount()) return false;
       v = float((outputs() >> (i - 1)) & 1u);
       return true;
     case 1: v = float(outputs() & 0xFFFFu); return true;
     case 2:
-      if (i < 1 || i > 31) return false;
+      if (i < 1 || i > inputCount()) return false;
       v = float((logicalInputs() >> (i - 1)) & 1u);
       return true;
     case 3: v = float(logicalInputs() & 0xFFFFFFu); return true;
@@ -552,13 +576,16 @@ bool VirtualController::writeRegister(std::uint8_t code, std::uint16_t i, float 
   const double whole = std::trunc(double(v));
   switch (code) {
     case 0:
-      if (i < 1 || i > 16) return false;
+      if (i < 1 || i > outputCount()) return false;
       if (v != 0.0f)
         programOutputs_ |= 1u << (i - 1);
       else
         programOutputs_ &= ~(1u << (i - 1));
       return true;
-    case 1: programOutputs_ = std::uint32_t(std::clamp(whole, 0.0, 65535.0)); return true;
+    case 1:
+      // Bits of outputs the model does not have switch nothing on.
+      programOutputs_ = std::uint32_t(std::clamp(whole, 0.0, 65535.0)) & ((1u << std::min(outputCount(), 16)) - 1u);
+      return true;
     case 6: axis_.enable(v != 0.0f); return true;
     case 7: axis_.setMotionParams(axis_.motionVelocity(), v, axis_.deceleration()); return true;
     case 8: axis_.setMotionParams(axis_.motionVelocity(), axis_.acceleration(), v); return true;

@@ -106,7 +106,9 @@ class VirtualController : private ZmlHost {
   // Replies the controller sends later on its own.
   void setUnsolicitedReplyHandler(ReplyHandler handler) { unsolicited_ = std::move(handler); }
 
-  // Brings the axis up to the clock's present.
+  // Brings the axis and the program up to the clock's present. A timer of
+  // its own does this while the program runs or the axis moves, so both
+  // follow the clock whether or not requests arrive.
   void update();
 
   // Inspection (tests, the workbench's simulator view).
@@ -144,6 +146,9 @@ class VirtualController : private ZmlHost {
  private:
   using Payload = std::array<std::uint8_t, 256>;
 
+  std::vector<Message> dispatch(const std::uint8_t* message, std::size_t length);
+  // Runs the time-keeping timer while there is something for time to move.
+  void keepTime();
   void applyAxisBlock(bool takeRamps);
   Message identify() const;
   Message status();
@@ -167,6 +172,8 @@ class VirtualController : private ZmlHost {
   bool readRegister(std::uint8_t code, std::uint16_t index, float& value) override;
   bool writeRegister(std::uint8_t code, std::uint16_t index, float value) override;
   std::uint32_t inputs() const override { return logicalInputs(); }
+  int inputCount() const override { return LimitsOf(options_.model).inputs; }
+  int outputCount() const { return LimitsOf(options_.model).outputs; }
   bool toggleOutput(int output) override;
   std::span<std::uint16_t> userMemory() override { return words_; }
   void home(float speed) override { axis_.home(speed); }
@@ -207,6 +214,7 @@ class VirtualController : private ZmlHost {
   std::optional<std::int64_t> lastSaveUs_;
 
   std::unique_ptr<Timer> encoderTimer_;
+  std::unique_ptr<Timer> timeKeeper_;
 
   struct Transfer {
     bool active = false;

@@ -110,7 +110,6 @@ void ZmlMachine::reset() {
   tickUs_ = tick100Us_ = tick1000Us_ = 0;
   pending_ = 0;
   inHandler_ = false;
-  hardHandler_ = false;
   pulses_.clear();
   errorKind_ = 0;
   failing_ = 0;
@@ -265,7 +264,6 @@ bool ZmlMachine::enterInterrupt() {
   if (vector < 0) return false;  // configured without a label: refused when it was configured
   interrupted_ = {pc_, returnPc_, delayEndUs_, delaying_};
   inHandler_ = true;
-  hardHandler_ = records_[std::size_t(vector) * 16 + 4] != 0;
   returnPc_ = -1;
   delaying_ = false;
   pc_ = std::uint32_t(vector) + 1;
@@ -418,7 +416,7 @@ bool ZmlMachine::read(std::uint8_t type, const std::uint8_t* p, float& out) {
           return true;
         }
         case kRegCfgIn:
-          if (i < 1 || i > 31) break;
+          if (i < 1 || i > std::min(31, host_.inputCount())) break;
           out = cfgIn_[i];
           return true;
         case kRegCfgModbus: out = cfgModbus_ ? 4.0f : 0.0f; return true;
@@ -471,7 +469,7 @@ bool ZmlMachine::write(std::uint8_t type, std::uint16_t i, float value) {
       return true;
     }
     case kRegCfgIn:
-      if (i < 1 || i > 31 || whole < 0 || whole > 3) break;
+      if (i < 1 || i > std::min(31, host_.inputCount()) || whole < 0 || whole > 3) break;
       if (whole != 0 && !enable(i - 1)) return false;
       cfgIn_[i] = std::uint8_t(whole);
       return true;
@@ -661,9 +659,11 @@ bool ZmlMachine::execute() {
         fail(kFailBadJump);
         return false;
       }
-      if (inHandler_ && hardHandler_) {
-        // A HARDINT_ handler is left by its jump; nothing returns to the
-        // interrupted place.
+      if (inHandler_) {
+        // A jump leaves the interrupt handler (a HARDINT_ one has no other
+        // way out): nothing returns to the interrupted place, and the next
+        // interrupt is served. Kept in the handler, a program that never
+        // comes back by RETURN would take no interrupt again.
         inHandler_ = false;
         returnPc_ = -1;
       } else {

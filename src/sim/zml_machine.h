@@ -53,6 +53,9 @@ class ZmlHost {
   virtual bool writeRegister(std::uint8_t code, std::uint16_t index, float value) = 0;
   // The logical inputs, bit k = IN(k+1).
   virtual std::uint32_t inputs() const = 0;
+  // How many digital inputs the controller has: IN1...INn; a higher input
+  // number is an index error of the command that names it.
+  virtual int inputCount() const = 0;
   // Inverts one output (1-based); false when it does not exist.
   virtual bool toggleOutput(int output) = 0;
   // The user Modbus memory the program reads and writes.
@@ -183,7 +186,6 @@ class ZmlMachine {
   std::uint64_t pending_ = 0;  // bit per interrupt source
   std::uint32_t lastInputs_ = 0;
   bool inHandler_ = false;
-  bool hardHandler_ = false;
   Frame interrupted_{};
 
   struct Pulse {

@@ -58,6 +58,8 @@ std::optional<CompiledProgram> CompiledProgram::CompileFile(const std::string& p
   options.verbose = true;
   options.limits.instructions = limits.instructions;
   options.limits.variables = limits.variables;
+  options.limits.inputs = limits.inputs;
+  options.limits.outputs = limits.outputs;
   options.retentive.read = limits.retentiveRead;
   options.retentive.save = limits.retentiveSave;
   options.retentive.reset = limits.retentiveReset;

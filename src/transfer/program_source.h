@@ -24,6 +24,8 @@ std::vector<std::string> SplitSourceLines(const std::string& text);
 struct SourceLimits {
   int instructions = 0;  // 0: the default
   int variables = 0;
+  int inputs = 0;  // digital inputs and outputs; 0: not known
+  int outputs = 0;
   std::uint16_t retentiveRead = 5501, retentiveSave = 5502, retentiveReset = 5503;
 };
 

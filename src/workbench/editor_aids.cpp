@@ -91,10 +91,13 @@ std::string CompileStartLine(const std::string& date, const std::string& time) {
   return std::string(Tr(editor_texts::kCompileStart)) + date + " " + time;
 }
 
-EditorCompileLimits LimitsFromIdentity(int reportedInstructions, int reportedVariables) {
+EditorCompileLimits LimitsFromIdentity(int reportedInstructions, int reportedVariables, int reportedInputs,
+                                       int reportedOutputs) {
   EditorCompileLimits limits;
   if (reportedInstructions > 0) limits.instructions = reportedInstructions;
   if (reportedVariables > 0) limits.variables = reportedVariables;
+  limits.inputs = std::max(reportedInputs, 0);
+  limits.outputs = std::max(reportedOutputs, 0);
   return limits;
 }
 

@@ -139,11 +139,15 @@ struct EditorCompileResult {
 };
 
 // The compile limits from the controller's identification: the reported
-// instruction and variable counts, 0 meaning the default.
+// instruction and variable counts, 0 meaning the default; the digital inputs
+// and outputs, 0 meaning not known.
 struct EditorCompileLimits {
   int instructions = 2000;
   int variables = 128;
+  int inputs = 0;
+  int outputs = 0;
 };
-EditorCompileLimits LimitsFromIdentity(int reportedInstructions, int reportedVariables);
+EditorCompileLimits LimitsFromIdentity(int reportedInstructions, int reportedVariables, int reportedInputs = 0,
+                                       int reportedOutputs = 0);
 
 }  // namespace ktr

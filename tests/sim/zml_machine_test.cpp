@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "compiler/vocabulary.h"
 #include "sim/zml_program.h"
 
 namespace ktr::test {
@@ -172,11 +174,11 @@ const std::vector<ProgramCase> kCases = {
        {{10, 0xFFFB}, {20, 34464}, {21, 1}, {30, 0x0000}, {31, 0x3FC0}, {40, 65535}, {41, 0}, {50, 0x0008},
         {11, 32767}}}}},
     {"ControllerRegistersWithIndexes",
-     "SET OUTPUTS = 5\n"
+     "SET OUTPUTS = 1\n"
      "SET A = OUTPUTS\n"
      "SET OUT2 = 1\n"
      "SET OUT1 = 0\n"
-     "SET B = OUT2 + OUT3\n"
+     "SET B = OUT2 + OUT1\n"
      "SET C = IN3\n"
      "SET D = INPUTS\n"
      "SET E = AIN1\n"
@@ -199,9 +201,9 @@ const std::vector<ProgramCase> kCases = {
      "SET P = POWER\n"
      "WAIT IN9 = 1\n",
      {{10, kRun,
-       {{"A", 5}, {"B", 2}, {"C", 1}, {"D", 4}, {"E", 0}, {"F", 1}, {"G", 0}, {"H", 425}, {"J", 12.5f},
+       {{"A", 1}, {"B", 1}, {"C", 1}, {"D", 4}, {"E", 0}, {"F", 1}, {"G", 0}, {"H", 425}, {"J", 12.5f},
         {"K", 200}, {"L", 400}, {"N", 0.25f}, {"P", 60}},
-       std::uint8_t(0x06), 12.5f}},
+       std::uint8_t(0x02), 12.5f}},
      {ForceInputs(0, 0x04)}},
     {"NestedIfElse",
      "SET A = 5\n"
@@ -492,6 +494,51 @@ const std::vector<ProgramCase> kCases = {
      {{60, kRun, {{"ORDER", 1}}, {}, {}, {}, 0, 0, {}, 11},
       {160, kRun, {{"ORDER", 123}}, {}, {}, {}, 0, 0, {}, 3}},
      {ForceInputs(50, 0x03), ForceInputs(80, 0x07)}},
+    {"InterruptHandlerLeftByJumpTakesTheNextInterrupt",
+     "SET CFGINT_IN3 = RIS\n"
+     "MAIN:\n"
+     "SET N = N + 1\n"
+     "DELAY 0.01\n"
+     "JUMP MAIN\n"
+     "INT_IN3:\n"
+     "SET K = K + 1\n"
+     "JUMP MAIN\n",
+     // Each rising edge of IN3 is served, also after the handler jumped back
+     // to the main loop instead of returning.
+     {{150, kRun, {{"K", 1}}}, {350, kRun, {{"K", 2}}}, {550, kRun, {{"K", 3}}}},
+     {ForceInputs(100, 0x04), ForceInputs(200, 0), ForceInputs(300, 0x04), ForceInputs(400, 0),
+      ForceInputs(500, 0x04)}},
+    {"JumpOutOfAHandlerKeepsNoWayBack",
+     "SET CFGINT_IN3 = RIS\n"
+     "WAIT IN9 = 1\n"
+     "INT_IN3:\n"
+     "JUMP SUB\n"
+     "SUB:\n"
+     "SET S = 1\n"
+     "RETURN\n",
+     // The jump ended the handler: the RETURN after it has nowhere to go.
+     {{150, kErr, {{"S", 1}}, {}, {}, {}, 254, 0, {}, 5}},
+     {ForceInputs(100, 0x04)}},
+    {"PositionMoveWithoutSpeedIsNeverReached",
+     "SET VMAX = 0\n"
+     "PABS 50\n"
+     "WAITPOS\n"
+     "SET DONE = 1\n"
+     "SET S = STATUS\n"
+     "WAIT IN9 = 1\n",
+     // The move stands still in state 3 and WAITPOS holds; once the
+     // workbench gives it a speed the move runs to its target.
+     {{1000, kRun, {{"DONE", 0}}, {}, 0.0f, std::uint8_t(3), 0, 0, {}, 2},
+      {2500, kRun, {{"DONE", 1}, {"S", 4}}, {}, 50.0f, std::uint8_t(4)}},
+     {{1100, [](MachineHarness& h) {
+        std::vector<std::uint8_t> m(14, 0);
+        m[0] = 152;  // motion parameters: velocity, acceleration, deceleration
+        m[1] = 0x01;
+        WriteF32(&m[2], 100.0f);
+        WriteF32(&m[6], 1000.0f);
+        WriteF32(&m[10], 1000.0f);
+        h.send(m);
+      }}}},
     {"HardInterruptLeavesByItsJump",
      "SET CFGINT_IN4 = RIS\n"
      "LOOP:\n"
@@ -519,6 +566,34 @@ const std::vector<ProgramCase> kCases = {
     {"OutputIndexOutsideItsRange",
      "SET OUT17 = 1\n",
      {{10, kErr, {}, {}, {}, {}, 1, 0, {}, 0}}},
+    // The KTR320 reports 2 outputs and 9 inputs: a higher number is an index
+    // error of the command that names it, as OUT17 is everywhere.
+    {"OutputTheModelDoesNotHave",
+     "SET OUT2 = 1\n"
+     "SET OUT3 = 1\n",
+     {{10, kErr, {}, std::uint8_t(0x02), {}, {}, 1, 0, {}, 1}}},
+    {"OutputTheModelDoesNotHaveRead",
+     "IF OUT5 = 1\n"
+     "ENDIF\n",
+     {{10, kErr, {}, {}, {}, {}, 2, 0, {}, 0}}},
+    {"InputTheModelDoesNotHave",
+     "SET A = IN9\n"
+     "WAIT IN12 = 1\n",
+     {{10, kErr, {}, {}, {}, {}, 5, 0, {}, 1}}},
+    {"PulseOnAnOutputTheModelDoesNotHave",
+     "PULSE(OUT3, 0.1)\n",
+     {{10, kErr, {}, {}, {}, {}, 15, 0, {}, 0}}},
+    {"InterruptOfAnInputTheModelDoesNotHave",
+     "SET CFGINT_IN10 = RIS\n"
+     "END\n"
+     "INT_IN10:\n"
+     "RETURN\n",
+     {{10, kErr, {}, {}, {}, {}, 1, 0, {}, 0}}},
+    {"OutputsMaskSetsOnlyTheModelsOutputs",
+     "SET OUTPUTS = 255\n"
+     "SET A = OUTPUTS\n"
+     "WAIT IN9 = 1\n",
+     {{10, kRun, {{"A", 3}}, std::uint8_t(0x03)}}},
     {"TimerIndexOutsideItsRangeInWait",
      "SET A = 1\n"
      "WAIT TIMA17 > 1\n",
@@ -581,6 +656,76 @@ const std::vector<ProgramCase> kCases = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Programs, ProgramTable, ::testing::ValuesIn(kCases), PrintName);
+
+// Every comparison of IF against its truth table over the same pairs of
+// values: below, equal, above, both zero, zero and not zero. The records get
+// the comparison's code from the vocabulary (a single "&" or "|" cannot be
+// written in the comparison place of a source line, yet the controller
+// decodes it).
+struct Comparison {
+  const char* name;
+  const char* symbol;
+  std::array<bool, 5> holds;
+};
+constexpr std::array<std::pair<int, int>, 5> kPairs = {{{1, 2}, {2, 2}, {3, 2}, {0, 0}, {0, 5}}};
+
+class ComparisonTable : public ::testing::TestWithParam<Comparison> {};
+
+TEST_P(ComparisonTable, HoldsExactlyForItsPairs) {
+  const Comparison& c = GetParam();
+  std::string source;
+  for (std::size_t k = 0; k < kPairs.size(); ++k) {
+    const std::string r = "R" + std::to_string(k);
+    source += "SET " + r + " = 0\n";
+    source += "SET A = " + std::to_string(kPairs[k].first) + "\n";
+    source += "SET B = " + std::to_string(kPairs[k].second) + "\n";
+    source += "IF A = B\n";
+    source += "SET " + r + " = 1\n";
+    source += "ENDIF\n";
+  }
+  source += "WAIT IN9 = 1\n";
+  CompiledProgram p = CompileZml(source);
+  ASSERT_TRUE(p.ok) << ::testing::PrintToString(p.console);
+  const auto code = ComparisonCode(c.symbol);
+  ASSERT_TRUE(code);
+  for (std::size_t r = 0; r < p.count; ++r)
+    if (p.records[r * 16] == kOpIf) p.records[r * 16 + 6] = *code;
+  p.checksum = LinkChecksum(p.records.data(), p.records.size());
+  MachineHarness h;
+  ASSERT_TRUE(h.upload(p));
+  h.start();
+  h.run(10);
+  EXPECT_EQ(h.status().state, kRun);
+  for (std::size_t k = 0; k < kPairs.size(); ++k) {
+    const float got = h.watch({{0xFD, std::uint16_t(p.variables.at("R" + std::to_string(k)))}}).at(0);
+    EXPECT_EQ(got, c.holds[k] ? 1.0f : 0.0f)
+        << kPairs[k].first << " " << c.symbol << " " << kPairs[k].second;
+  }
+}
+
+const std::vector<Comparison> kComparisons = {
+    Comparison{"Less", "<", {true, false, false, false, true}},
+                      Comparison{"Equal", "=", {false, true, false, true, false}},
+                      Comparison{"Greater", ">", {false, false, true, false, false}},
+                      Comparison{"GreaterOrEqual", ">=", {false, true, true, true, false}},
+                      Comparison{"LessOrEqual", "<=", {true, true, false, true, true}},
+                      Comparison{"NotEqual", "!=", {true, false, true, false, true}},
+                      Comparison{"BitAnd", "&", {false, true, true, false, false}},
+                      Comparison{"BitOr", "|", {true, true, true, false, true}},
+                      Comparison{"And", "&&", {true, true, true, false, false}},
+                      Comparison{"Or", "||", {true, true, true, false, true}}};
+
+INSTANTIATE_TEST_SUITE_P(Operators, ComparisonTable, ::testing::ValuesIn(kComparisons),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The table has a row for every comparison the language knows.
+TEST(ComparisonTableCoverage, EveryOperatorOfTheVocabularyHasARow) {
+  for (const auto& op : kComparisonOperators) {
+    const bool listed = std::any_of(kComparisons.begin(), kComparisons.end(),
+                                    [&](const Comparison& c) { return c.symbol == op.symbol; });
+    EXPECT_TRUE(listed) << op.symbol;
+  }
+}
 
 }  // namespace
 }  // namespace ktr::test

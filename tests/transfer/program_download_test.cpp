@@ -112,6 +112,44 @@ TEST_F(DownloadTest, ControllerAnsweringAnotherIndexForeverEndsInTheCommunicatio
   EXPECT_FALSE(transfer.downloadResult());
 }
 
+// A header that counts more records than the 32004-byte block holds is
+// refused before any record is asked for: the block stays empty, nothing is
+// offered for saving, and the user is told why.
+class HostileCountTest : public DownloadTest, public ::testing::WithParamInterface<std::uint16_t> {};
+
+TEST_P(HostileCountTest, CountBeyondTheBlockIsRefusedBeforeAnyRecord) {
+  Hold(MakeSource(3));
+  const std::uint16_t count = GetParam();
+  port.rewrite = [count](const Request& r, const Message& m) -> std::optional<Message> {
+    Message out = m;
+    if (r.bytes[1] == 0) WriteU16(&out[3], count);
+    return out;
+  };
+  transfer.StartDownload();
+  RunToEnd();
+  EXPECT_EQ(transfer.outcome(), TransferOutcome::DownloadCorrupt);
+  EXPECT_FALSE(transfer.downloadResult());
+  EXPECT_EQ(transfer.errorText(), "Błąd: sterownik zgłasza niepoprawną liczbę rekordów.");
+  EXPECT_EQ(port.CountSent(kDown, 1), 0);
+  const auto& b = transfer.block();
+  EXPECT_TRUE(std::all_of(b.begin(), b.end(), [](std::uint8_t x) { return x == 0; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, HostileCountTest, ::testing::Values(2001, 2002, 4000, 32768, 65534, 65535));
+
+// The largest program there is, 2000 records, comes down whole.
+TEST_F(DownloadTest, FullProgramOf2000RecordsFillsTheBlock) {
+  const auto src = MakeSource(2000);
+  Hold(src);
+  transfer.StartDownload();
+  RunToEnd(600000);
+  ASSERT_EQ(transfer.outcome(), TransferOutcome::Succeeded) << transfer.errorText();
+  EXPECT_EQ(transfer.downloadCount(), 2000);
+  EXPECT_EQ(port.CountSent(kDown, 1), 2000);
+  EXPECT_EQ(ReadU16(&transfer.block()[32000]), 2000);
+  EXPECT_EQ(BlockRecordsChecksum(transfer.block()), src.checksum);
+}
+
 TEST_F(DownloadTest, SilenceEndsInTheCommunicationError) {
   port.linkUp = false;
   transfer.StartDownload();

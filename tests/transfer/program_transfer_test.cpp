@@ -329,6 +329,29 @@ TEST_F(UploadTest, ProgramRepliesDoNotActOnAPositionStep) {
   EXPECT_EQ(transfer.outcome(), TransferOutcome::Succeeded);
 }
 
+// A read-back that differs from what was sent in any one byte of a record,
+// the last bytes as much as the first, fails the upload at that record.
+class ReadBackByteTest : public TransferFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ReadBackByteTest, DifferenceInAnyByteOfARecordIsAMismatch) {
+  const int byte = GetParam();
+  auto src = MakeSource(6);
+  port.rewrite = [byte](const Request& r, const Message& m) -> std::optional<Message> {
+    Message out = m;
+    // Record replies: code, index (2 bytes), then the 16 record bytes.
+    if (r.code() == kDown && r.bytes[1] == 1 && ReadU16(&r.bytes[2]) == 4) out[3 + std::size_t(byte)] ^= 0x01;
+    return out;
+  };
+  transfer.StartUpload(src, {});
+  RunToEnd();
+  EXPECT_EQ(transfer.outcome(), TransferOutcome::VerifyMismatch);
+  EXPECT_EQ(transfer.firstDifferingRecord(), 4);
+  EXPECT_EQ(transfer.errorText(), "Błąd weryfikacji: różni się rekord 4, linia programu 10");
+  EXPECT_EQ(transfer.LogText().find("Programowanie zakonczone"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryByte, ReadBackByteTest, ::testing::Range(0, int(kTransferRecordSize)));
+
 TEST_F(UploadTest, CancelStopsTheTransfer) {
   transfer.StartUpload(MakeSource(50), {});
   clock.advance(30);

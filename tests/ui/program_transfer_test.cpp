@@ -202,6 +202,71 @@ TEST_F(ProgramTransferWindowTest, RunBreakpointStepWatchAndStop) {
   EXPECT_EQ(editor().ExecutionLine(), -1);
 }
 
+// The editor's compile knows the connected controller's inputs and outputs
+// from its identification and warns about one it does not have; without a
+// controller it says nothing of them.
+TEST_F(ProgramTransferWindowTest, CompileWarnsAboutAnOutputTheConnectedControllerLacks) {
+  const std::string warning = "Linia 1 : UWAGA Podłączony sterownik nie ma wyjścia OUT5 (wyjścia 1...2)";
+  auto console = [&] {
+    std::vector<std::string> lines;
+    for (const auto& e : editor().ConsoleEntries()) lines.push_back(e.text);
+    return lines;
+  };
+  writeConfig("[Communication]\nSimulator=1\n");
+  start();
+  workbench_->Show();
+  Editor();
+  editor().document().SetAllLines({"SET OUT5 = 1", "END"});
+  EXPECT_TRUE(editor().Compile().ok);
+  const auto offline = console();
+  EXPECT_EQ(std::count(offline.begin(), offline.end(), warning), 0) << ::testing::PrintToString(offline);
+
+  workbench_->main().ui().CommConnect->trigger();
+  advance(800);
+  ASSERT_TRUE(workbench_->main().ui().ConnectionStatus->text().startsWith("Połączono z"));
+  EXPECT_TRUE(editor().Compile().ok);
+  const auto lines = console();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), warning), 1) << ::testing::PrintToString(lines);
+}
+
+// "Wstrzymuj timery podczas pauzy": the pause button sends the box's state,
+// and ticking or clearing the box while paused sends the pause again with
+// the new state; the controller's timers stop exactly while it is ticked.
+TEST_F(ProgramTransferWindowTest, StopTimersBoxSendsItsOwnStateWithPause) {
+  Connected();
+  Editor();
+  Uploaded();
+  advance(600);
+  const auto& r = editor().RunControls();
+  auto timersRun = [&] { return sim().machine().busy(); };
+  auto paused = [&] { return sim().programState() == std::uint8_t(ProgramRunState::Paused); };
+
+  r.start->click();
+  ASSERT_TRUE(WaitFor([&] { return Status() == "Program uruchomiony"; })) << Status();
+  ASSERT_FALSE(r.stopTimersWhilePause->isChecked());
+  r.pause->click();
+  ASSERT_TRUE(WaitFor(paused));
+  EXPECT_TRUE(timersRun());
+
+  ASSERT_TRUE(WaitFor([&] { return r.stopTimersWhilePause->isVisible(); }));
+  r.stopTimersWhilePause->click();
+  ASSERT_TRUE(r.stopTimersWhilePause->isChecked());
+  EXPECT_TRUE(WaitFor([&] { return !timersRun(); }));
+  EXPECT_TRUE(paused());
+
+  r.start->click();
+  ASSERT_TRUE(WaitFor([&] { return sim().programState() == std::uint8_t(ProgramRunState::Running); }));
+  r.pause->click();
+  ASSERT_TRUE(WaitFor(paused));
+  EXPECT_FALSE(timersRun());
+
+  ASSERT_TRUE(WaitFor([&] { return r.stopTimersWhilePause->isVisible(); }));
+  r.stopTimersWhilePause->click();
+  ASSERT_FALSE(r.stopTimersWhilePause->isChecked());
+  EXPECT_TRUE(WaitFor(timersRun));
+  EXPECT_TRUE(paused());
+}
+
 TEST_F(ProgramTransferWindowTest, ProgramPageDownloadsIntoAFileAndReportsAFileItCannotWrite) {
   Connected();
   Editor();

@@ -244,7 +244,8 @@ void Workbench::CreateRerEvir() {
     // The limits of a controller that has identified itself; the defaults before.
     if (state_.modelName.empty()) return EditorCompileLimits{};
     const auto id = DeviceIdentity::FromBytes(state_.identity);
-    return id ? LimitsFromIdentity(id->programMemory, id->programVariables) : EditorCompileLimits{};
+    return id ? LimitsFromIdentity(id->programMemory, id->programVariables, id->digitalInputs, id->digitalOutputs)
+              : EditorCompileLimits{};
   };
   c.saveSettings = [this](const std::string& path) { configPages_->SaveKnownSettingsTo(QString::fromStdString(path)); };
   c.loadSettings = [this](const std::string& path) { configPages_->LoadSettingsFrom(QString::fromStdString(path)); };

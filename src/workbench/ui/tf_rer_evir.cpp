@@ -969,7 +969,9 @@ EditorCompileLimits TFRerEvir::CurrentLimits() const {
 }
 
 namespace {
-CompileLimits ToCompileLimits(const EditorCompileLimits& l) { return CompileLimits{l.instructions, l.variables}; }
+CompileLimits ToCompileLimits(const EditorCompileLimits& l) {
+  return CompileLimits{l.instructions, l.variables, l.inputs, l.outputs};
+}
 }  // namespace
 
 EditorCompileResult TFRerEvir::RunCompile(bool verbose) {
