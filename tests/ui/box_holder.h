@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QThread>
 #include <QTimer>
 #include <functional>
 #include <set>
@@ -25,6 +26,9 @@ class BoxHolder : public QObject {
 
   std::vector<QString> texts;
   bool held = false;
+  // A box found while an event loop of its own runs: it blocks whatever
+  // called it, the link's reply handling included.
+  bool blocking = false;
 
  private:
   void Check() {
@@ -35,6 +39,8 @@ class BoxHolder : public QObject {
       busy_ = true;
       seen_.insert(box);
       texts.push_back(box->text());
+      // Tests run no event loop of their own, so any level above zero is the box's.
+      if (QThread::currentThread()->loopLevel() > 0) blocking = true;
       if (!held) {
         held = true;
         hold_();

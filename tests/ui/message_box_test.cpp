@@ -91,6 +91,7 @@ class ReplyBoxTest : public WorkbenchTest {
 
     ASSERT_FALSE(holder.texts.empty());
     EXPECT_EQ(holder.texts.front().toStdString(), text);
+    EXPECT_FALSE(holder.blocking) << "the box held up its caller";
     // A poll every 50 ms, each answered while the box was up.
     EXPECT_GE(framesAfterHold - framesAtShow, 40u);
     EXPECT_TRUE(captionHeld) << "the link fell silent behind the box";

@@ -187,6 +187,7 @@ TEST(WorkbenchE2E, LinkRunsOnWhileAReplysBoxIsOpen) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return holder.held; }, 3000)) << "no box";
   ASSERT_TRUE(QTest::qWaitFor([&] { return !holder.texts.empty(); }, 5000));
   EXPECT_EQ(holder.texts.front(), QStringLiteral("Ustawienia zapisane w sterowniku."));
+  EXPECT_FALSE(holder.blocking) << "the box held up its caller";
   EXPECT_TRUE(captionHeld) << ui.ConnectionStatus->text().toStdString();
   EXPECT_GE(framesWhileHeld, 30u);
   EXPECT_EQ(com.Edit_ConnectStatus->text(), QStringLiteral("Połączony"));
