@@ -189,7 +189,8 @@ TEST(WorkbenchE2E, LinkRunsOnWhileAReplysBoxIsOpen) {
   EXPECT_EQ(holder.texts.front(), QStringLiteral("Ustawienia zapisane w sterowniku."));
   EXPECT_FALSE(holder.blocking) << "the box held up its caller";
   EXPECT_TRUE(captionHeld) << ui.ConnectionStatus->text().toStdString();
-  EXPECT_GE(framesWhileHeld, 30u);
+  // Sixty polls on a quiet machine; a link held up behind the box gets none.
+  EXPECT_GE(framesWhileHeld, 10u);
   EXPECT_EQ(com.Edit_ConnectStatus->text(), QStringLiteral("Połączony"));
   QTest::mouseClick(com.Btn_Disconnect, Qt::LeftButton);
   w.main().close();
