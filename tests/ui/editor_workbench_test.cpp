@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "app/ui/tf_main.h"
+#include "ui/quiet_dialogs.h"
 #include "ui/workbench_fixture.h"
 #include "ui_tf_main.h"
 #include "compiler/program_image.h"
@@ -47,15 +48,7 @@ TEST_F(WorkbenchTest, AProgramGivenAtStartOpensInTheShownEditor) {
   Workbench& w = start();
   w.Show();
   // The settings question is answered by the default dialogs; keep them out of the test.
-  struct NoQuestions : EditorDialogs {
-    bool AskYesNo(const std::string&, const std::string&) override { return false; }
-    bool AskOkCancel(const std::string&, const std::string&) override { return false; }
-    void Warn(const std::string&, const std::string&) override {}
-    void Inform(const std::string&, const std::string&) override {}
-    void ShowError(const std::string&) override {}
-    std::optional<std::string> ChooseOpenPath(const std::string&) override { return std::nullopt; }
-    std::optional<std::string> ChooseSavePath(const std::string&) override { return std::nullopt; }
-  } dialogs;
+  QuietDialogs dialogs;
   w.rerEvir().SetDialogs(&dialogs);
   EXPECT_TRUE(w.OpenProgramInEditor(prg));
   QCoreApplication::processEvents();
