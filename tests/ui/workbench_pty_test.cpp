@@ -94,8 +94,9 @@ TEST(WorkbenchE2E, ConnectsOverAPseudoTerminalAndShowsLiveValues) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return ui.ConnectionStatus->text().startsWith("Połączono z KTR320"); }, 3000))
         << ui.ConnectionStatus->text().toStdString();
 
-    // Requests queue behind the configuration read the connection starts:
-    // the command goes out at once, however far that read has come.
+    // The buttons open at the display tick after the link came up; requests
+    // then queue behind the configuration read the connection started.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui.Btn_SetValue2->isEnabled(); }, 2000));
     ui.Cb_SetCmdType2->setCurrentIndex(0);
     ui.Edit_SetValue2->setText(QStringLiteral("5"));
     QTest::mouseClick(ui.Btn_SetValue2, Qt::LeftButton);
