@@ -23,6 +23,8 @@
 #include "link/connection_manager.h"
 #include "link/ui/link_stack.h"
 #include "link/ui/tform_com.h"
+#include "param_names.h"
+#include "params/ui/user_regs_page.h"
 #include "protocol/request.h"
 #include "protocol/requests_program.h"
 #include "protocol/ui/lamp.h"
@@ -32,7 +34,6 @@
 #include "ui_tf_main.h"
 #include "util/link_checksum.h"
 #include "workbench_fixture.h"
-#include "param_names.h"
 
 namespace ktr::testing {
 namespace {
@@ -309,7 +310,7 @@ TEST_F(ManualPageTest, LeavingThePageEndsAJog) {
   QTest::mousePress(ui().Btn_JOG_Plus, Qt::LeftButton);
   advance(300);
   EXPECT_NE(workbench_->JogSpeed(), 0);
-  ui().PageControl1->setCurrentWidget(ui().Page_UserRegs);
+  ui().PageControl1->setCurrentWidget(&workbench_->userRegsPage());
   EXPECT_EQ(workbench_->JogSpeed(), 0);
   advance(1000);
   EXPECT_EQ(axis().velocityUnits(), 0.0);

@@ -16,10 +16,11 @@
 #include "app/ui/tf_main.h"
 #include "link/ui/link_stack.h"
 #include "link/ui/tform_com.h"
+#include "param_names.h"
 #include "sim/sim_serial_port.h"
 #include "ui_tf_main.h"
+#include "ui_user_regs_page.h"
 #include "workbench_fixture.h"
-#include "param_names.h"
 
 namespace ktr::testing {
 namespace {
@@ -40,7 +41,7 @@ class UserRegsPageTest : public WorkbenchTest {
     w.main().ui().CommConnect->trigger();
     advance(600);
     EXPECT_TRUE(ui().ConnectionStatus->text().startsWith("Połączono z KTR320"));
-    ui().PageControl1->setCurrentWidget(ui().Page_UserRegs);
+    ui().PageControl1->setCurrentWidget(&workbench_->userRegsPage());
     advance(200);
     return w;
   }
@@ -169,7 +170,7 @@ TEST_F(UserRegsPageTest, ValuesFollowTheRowsTypeAndFreezeOffThePage) {
   advance(300);
   EXPECT_EQ(sim().userWord(0), 7);
   EXPECT_EQ(page().actualValueField(1)->text(), "-1");
-  ui().PageControl1->setCurrentWidget(ui().Page_UserRegs);
+  ui().PageControl1->setCurrentWidget(&workbench_->userRegsPage());
   advance(200);
   EXPECT_EQ(page().actualValueField(1)->text(), "7");
 }
@@ -181,7 +182,7 @@ TEST_F(UserRegsPageTest, WithoutConnectionValuesGoAndButtonsSayWhy) {
   ui().CommDisconnect->trigger();
   advance(300);
   EXPECT_EQ(page().actualValueField(1)->text(), "—");
-  for (QPushButton* b : {page().writeButton(1), page().writeButton(14), ui().Btn_UserRegRetentSave}) {
+  for (QPushButton* b : {page().writeButton(1), page().writeButton(14), page().ui().Btn_UserRegRetentSave}) {
     EXPECT_FALSE(b->isEnabled());
     EXPECT_EQ(b->toolTip(), "Brak połączenia ze sterownikiem");
   }
@@ -211,26 +212,26 @@ TEST_F(UserRegsPageTest, RetentiveSaveReadAndReset) {
   ASSERT_TRUE(SawStatus("Rejestr użytkownika zapisany"));
   advance(1100);
 
-  QTest::mouseClick(ui().Btn_UserRegRetentSave, Qt::LeftButton);
+  QTest::mouseClick(page().ui().Btn_UserRegRetentSave, Qt::LeftButton);
   EXPECT_TRUE(SawStatus("Rejestry użytkownika (0..500) zapisane do pamięci nieulotnej."));
   EXPECT_EQ(sim().retentiveWord(600), 7);
   // A second save within a second is refused by the controller.
-  QTest::mouseClick(ui().Btn_UserRegRetentSave, Qt::LeftButton);
+  QTest::mouseClick(page().ui().Btn_UserRegRetentSave, Qt::LeftButton);
   EXPECT_TRUE(SawStatus("Błąd. Zapis nie może odbywac się częściej niż co 1 sek."));
   advance(1100);
-  QTest::mouseClick(ui().Btn_UserRegRetentSave, Qt::LeftButton);
+  QTest::mouseClick(page().ui().Btn_UserRegRetentSave, Qt::LeftButton);
   EXPECT_TRUE(SawStatus("Rejestry użytkownika (0..500) są takie same jak w pamięci nieulotnej."));
 
   Write(4, "600", 0, "9");
   advance(300);
   EXPECT_EQ(page().actualValueField(4)->text(), "9");
-  QTest::mouseClick(ui().Btn_UserRegRetentRead, Qt::LeftButton);
+  QTest::mouseClick(page().ui().Btn_UserRegRetentRead, Qt::LeftButton);
   EXPECT_TRUE(SawStatus("Rejestry użytkownika (0..500) odczytane z pamięci nieulotnej."));
   advance(200);
   EXPECT_EQ(sim().userWord(600), 7);
   EXPECT_EQ(page().actualValueField(4)->text(), "7");
 
-  QTest::mouseClick(ui().Btn_UserRegRetentReset, Qt::LeftButton);
+  QTest::mouseClick(page().ui().Btn_UserRegRetentReset, Qt::LeftButton);
   EXPECT_TRUE(SawStatus("Rejestry użytkownika (0..500)  zresetowane do wartości 0."));
   advance(200);
   EXPECT_EQ(sim().userWord(600), 0);
@@ -244,10 +245,10 @@ TEST_F(UserRegsPageTest, RetentiveCodesComeFromConfigIni) {
   Connected();
   Write(4, "600", 0, "7");
   advance(1100);
-  QTest::mouseClick(ui().Btn_UserRegRetentSave, Qt::LeftButton);
+  QTest::mouseClick(page().ui().Btn_UserRegRetentSave, Qt::LeftButton);
   advance(500);
   EXPECT_EQ(sim().retentiveWord(600), 0);
-  QTest::mouseClick(ui().Btn_UserRegRetentReset, Qt::LeftButton);
+  QTest::mouseClick(page().ui().Btn_UserRegRetentReset, Qt::LeftButton);
   advance(500);
   EXPECT_EQ(sim().userWord(600), 7);
 }

@@ -2,10 +2,12 @@
 // The user-register page of the main window: the fourteen rows' write
 // buttons, the live values of reply 14 and the three actions on the
 // registers' non-volatile copy. Requests and texts come from
-// params/user_registers; this class copies them to and from the controls.
+// params/user_registers; this widget copies them to and from its controls.
 
-#include <QObject>
+#include <QWidget>
+#include <array>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "link/link_api.h"
@@ -13,7 +15,7 @@
 #include "protocol/replies.h"
 
 namespace Ui {
-class TFMain;
+class UserRegsPage;
 }
 class QComboBox;
 class QLineEdit;
@@ -21,15 +23,18 @@ class QPushButton;
 
 namespace ktr {
 
-class UserRegsPage : public QObject {
+class UserRegsPage : public QWidget {
   Q_OBJECT
  public:
   // The toolkit's error box (text, caption) for an address that is not a
   // number.
   using ErrorBoxFn = std::function<void(const std::string& text, const std::string& caption)>;
 
-  UserRegsPage(Ui::TFMain& ui, LinkSender& link, RetentiveActionCodes codes, std::function<int()> displayDecimals,
-               ErrorBoxFn errorBox, QObject* parent = nullptr);
+  UserRegsPage(LinkSender& link, RetentiveActionCodes codes, std::function<int()> displayDecimals, ErrorBoxFn errorBox,
+               QWidget* parent = nullptr);
+  ~UserRegsPage() override;
+
+  Ui::UserRegsPage& ui() { return *ui_; }
 
   // Reply 14: each row's value by its type.
   void ShowValues(const UserRegValues& values);
@@ -42,6 +47,7 @@ class UserRegsPage : public QObject {
   // read last are shown as gone.
   void SetLinkReachable(bool reachable);
 
+  QLineEdit* nameField(int row) const;
   QLineEdit* addressField(int row) const;
   QComboBox* typeList(int row) const;
   QLineEdit* actualValueField(int row) const;
@@ -50,11 +56,22 @@ class UserRegsPage : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  struct Row {
+    QLineEdit* name = nullptr;
+    QLineEdit* address = nullptr;
+    QComboBox* type = nullptr;
+    QLineEdit* actual = nullptr;
+    QLineEdit* newValue = nullptr;
+    QPushButton* write = nullptr;
+  };
   void Wire();
+  const Row* RowAt(int row) const;
 
-  Ui::TFMain& ui_;
+  std::unique_ptr<Ui::UserRegsPage> ui_;
+  std::array<Row, kUserRegRows> rows_;
   LinkSender& link_;
   RetentiveActionCodes codes_;
   std::function<int()> displayDecimals_;
