@@ -284,6 +284,34 @@ TEST_F(UserRegsPageAlone, NumberFieldsDiscardOtherKeys) {
   EXPECT_EQ(address->text(), "12");
 }
 
+TEST_F(UserRegsPageAlone, LateValuesAfterTheLinkWentDownStayShownAsGone) {
+  Write(1, "0", 0, "7");
+  Deliver();
+  const UserRegValues late = Poll();
+  page_.SetLinkReachable(false);
+  page_.ShowValues(late);
+  EXPECT_EQ(page_.actualValueField(1)->text(), "—");
+  EXPECT_TRUE(HasBackground(page_.actualValueField(1), 211, 211, 211));
+  page_.SetLinkReachable(true);
+  page_.ShowValues(Poll());
+  EXPECT_EQ(page_.actualValueField(1)->text(), "7");
+}
+
+TEST_F(UserRegsPageAlone, NoLinkHoverTextFollowsALanguageSwitchAtOnce) {
+  page_.SetLinkReachable(false);
+  ASSERT_EQ(page_.writeButton(3)->toolTip(), "Brak połączenia ze sterownikiem");
+  SetCurrentLanguage(Language::English);
+  QEvent change(QEvent::LanguageChange);
+  QCoreApplication::sendEvent(&page_, &change);
+  for (QPushButton* b : {page_.writeButton(3), page_.ui().Btn_UserRegRetentReset}) {
+    EXPECT_FALSE(b->isEnabled());
+    EXPECT_EQ(b->toolTip(), "No connection to the controller");
+  }
+  page_.SetLinkReachable(true);
+  EXPECT_TRUE(page_.writeButton(3)->isEnabled());
+  EXPECT_EQ(page_.writeButton(3)->toolTip(), "");
+}
+
 TEST_F(UserRegsPageTest, RetentiveSaveReadAndReset) {
   Connected();
   Write(4, "600", 0, "7");

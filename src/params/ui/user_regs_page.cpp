@@ -108,11 +108,16 @@ bool UserRegsPage::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void UserRegsPage::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::LanguageChange) ui_->retranslateUi(this);
+  if (event->type() == QEvent::LanguageChange) {
+    ui_->retranslateUi(this);
+    // The no-link hover text is in the language it was set in.
+    ApplyLinkState();
+  }
   QWidget::changeEvent(event);
 }
 
 void UserRegsPage::ShowValues(const UserRegValues& values) {
+  if (reachable_ == false) return;
   const int decimals = displayDecimals_ ? displayDecimals_() : 2;
   const char sep = SystemSeparator();
   for (int row = 1; row <= kUserRegRows; ++row) {
@@ -151,6 +156,14 @@ void UserRegsPage::WriteRow(int row) {
 }
 
 void UserRegsPage::SetLinkReachable(bool reachable) {
+  if (reachable_ == reachable) return;
+  reachable_ = reachable;
+  ApplyLinkState();
+}
+
+void UserRegsPage::ApplyLinkState() {
+  if (!reachable_) return;
+  const bool reachable = *reachable_;
   for (int row = 1; row <= kUserRegRows; ++row) {
     ktr::SetReachable(writeButton(row), reachable);
     if (!reachable) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "link/link_api.h"
@@ -36,7 +37,8 @@ class UserRegsPage : public QWidget {
 
   Ui::UserRegsPage& ui() { return *ui_; }
 
-  // Reply 14: each row's value by its type.
+  // Reply 14: each row's value by its type. Ignored while the link is down:
+  // a late reply must not pass for a live value.
   void ShowValues(const UserRegValues& values);
   // "<- Ustaw" of row 1..14.
   void WriteRow(int row);
@@ -44,7 +46,8 @@ class UserRegsPage : public QWidget {
   // Why a value was refused goes to the main window's status line too.
   void SetStatusText(std::function<void(const std::string&)> show) { statusText_ = std::move(show); }
   // Without a connection the buttons are off (saying why) and the values
-  // read last are shown as gone.
+  // read last are shown as gone. Called at every display tick; only a change
+  // of the state (or of the language) touches the controls.
   void SetLinkReachable(bool reachable);
 
   QLineEdit* nameField(int row) const;
@@ -69,6 +72,7 @@ class UserRegsPage : public QWidget {
   };
   void Wire();
   const Row* RowAt(int row) const;
+  void ApplyLinkState();
 
   std::unique_ptr<Ui::UserRegsPage> ui_;
   std::array<Row, kUserRegRows> rows_;
@@ -77,6 +81,7 @@ class UserRegsPage : public QWidget {
   std::function<int()> displayDecimals_;
   ErrorBoxFn errorBox_;
   std::function<void(const std::string&)> statusText_;
+  std::optional<bool> reachable_;  // none before the first display tick
 };
 
 }  // namespace ktr
