@@ -5,7 +5,9 @@
 
 #include "protocol/ui/manual_page.h"
 
+#include <QChartView>
 #include <QComboBox>
+#include <QLineSeries>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -393,8 +395,13 @@ TEST_F(ManualPageTest, ChartRecordsTheMotionPausesAndExportsIt) {
   EXPECT_TRUE(trace.paused());
   EXPECT_EQ(pause->text(), "Wznów");
   const std::vector<MotionSample> frozen = trace.Visible();
+  // The paused picture is drawn once: the moving axis does not redraw it.
+  int redraws = 0;
+  for (QAbstractSeries* line : chart.findChild<QChartView*>("ChartView_Motion")->chart()->series())
+    QObject::connect(static_cast<QXYSeries*>(line), &QXYSeries::pointsReplaced, [&redraws] { ++redraws; });
   advance(1000);
   EXPECT_EQ(trace.Visible(), frozen);
+  EXPECT_EQ(redraws, 0);
 
   const QString path = QDir(dir_.path()).filePath("ruch.csv");
   chart.SetFileChooser([&](const QString& suggested) {
@@ -414,6 +421,8 @@ TEST_F(ManualPageTest, ChartRecordsTheMotionPausesAndExportsIt) {
   EXPECT_FALSE(trace.paused());
   EXPECT_EQ(pause->text(), "Pauza");
   EXPECT_GT(trace.Visible().back().timeUs, frozen.back().timeUs);
+  advance(200);
+  EXPECT_GT(redraws, 0);
 
   // The window choice narrows what is shown.
   auto* window = chart.findChild<QComboBox*>("Cb_ChartWindow");
