@@ -287,79 +287,6 @@
             <translation>Program state</translation>
         </message>
         <message>
-            <location filename="../src/app/ui/tf_main.ui" line="1497" />
-            <location filename="../src/app/ui/tf_main.ui" line="1515" />
-            <source>Rejestry użytkownika</source>
-            <translation>User registers</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="1524" />
-            <source>Nazwa</source>
-            <translation>Name</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="1531" />
-            <source>Adres (0...998)</source>
-            <translation>Address (0...998)</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="1538" />
-            <source>Typ</source>
-            <translation>Type</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="1545" />
-            <source>Aktualna wartość</source>
-            <translation>Current value</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="1552" />
-            <source>Nowa wartość</source>
-            <translation>New value</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="1629" />
-            <location filename="../src/app/ui/tf_main.ui" line="1709" />
-            <location filename="../src/app/ui/tf_main.ui" line="1789" />
-            <location filename="../src/app/ui/tf_main.ui" line="1869" />
-            <location filename="../src/app/ui/tf_main.ui" line="1949" />
-            <location filename="../src/app/ui/tf_main.ui" line="2029" />
-            <location filename="../src/app/ui/tf_main.ui" line="2109" />
-            <location filename="../src/app/ui/tf_main.ui" line="2189" />
-            <location filename="../src/app/ui/tf_main.ui" line="2269" />
-            <location filename="../src/app/ui/tf_main.ui" line="2349" />
-            <location filename="../src/app/ui/tf_main.ui" line="2429" />
-            <location filename="../src/app/ui/tf_main.ui" line="2509" />
-            <location filename="../src/app/ui/tf_main.ui" line="2589" />
-            <location filename="../src/app/ui/tf_main.ui" line="2669" />
-            <source>&lt;- Ustaw</source>
-            <translation>&lt;- Set</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="2682" />
-            <source>Zapis / odczyt rejestrów (500..998)</source>
-            <translation>Save / read registers (500..998)</translation>
-        </message>
-        <message>
-            <source>do/z pamięci nieulotnej.</source>
-            <translation>to/from non-volatile memory.</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="2689" />
-            <source>Odczytaj</source>
-            <translation>Read</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="2699" />
-            <source>Zapisz</source>
-            <translation>Save</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="2709" />
-            <source>Resetuj</source>
-            <translation>Reset</translation>
-        </message>
-        <message>
             <location filename="../src/app/ui/tf_main.ui" line="2748" />
             <source>Pomoc</source>
             <translation>Help</translation>
@@ -468,6 +395,57 @@
             <location filename="../src/app/ui/tf_main.ui" line="2979" />
             <source>O programie</source>
             <translation>About program</translation>
+        </message>
+    </context>
+    <context>
+        <name>UserRegsPage</name>
+        <message>
+            <source>Rejestry użytkownika</source>
+            <translation>User registers</translation>
+        </message>
+        <message>
+            <source>Nazwa</source>
+            <translation>Name</translation>
+        </message>
+        <message>
+            <source>Adres (0...998)</source>
+            <translation>Address (0...998)</translation>
+        </message>
+        <message>
+            <source>Typ</source>
+            <translation>Type</translation>
+        </message>
+        <message>
+            <source>Aktualna wartość</source>
+            <translation>Current value</translation>
+        </message>
+        <message>
+            <source>Nowa wartość</source>
+            <translation>New value</translation>
+        </message>
+        <message>
+            <source>&lt;- Ustaw</source>
+            <translation>&lt;- Set</translation>
+        </message>
+        <message>
+            <source>Zapis / odczyt rejestrów (500..998)</source>
+            <translation>Save / read registers (500..998)</translation>
+        </message>
+        <message>
+            <source>do/z pamięci nieulotnej.</source>
+            <translation>to/from non-volatile memory.</translation>
+        </message>
+        <message>
+            <source>Odczytaj</source>
+            <translation>Read</translation>
+        </message>
+        <message>
+            <source>Zapisz</source>
+            <translation>Save</translation>
+        </message>
+        <message>
+            <source>Resetuj</source>
+            <translation>Reset</translation>
         </message>
     </context>
     <context>

@@ -26,12 +26,14 @@
 #include "params/blocks.h"
 #include "params/ui/config_page_widget.h"
 #include "params/ui/config_pages.h"
+#include "params/ui/user_regs_page.h"
 #include "sim/sim_serial_port.h"
 #include "tools/ui/tf_axis_config.h"
 #include "tools/ui/tf_enc_test.h"
 #include "tools/ui/tools_windows.h"
 #include "ui_config_page_widget.h"
 #include "ui_tf_main.h"
+#include "ui_user_regs_page.h"
 #include "workbench_fixture.h"
 #include "param_names.h"
 
@@ -546,6 +548,9 @@ TEST_F(ConfigPageTest, HoverHelpFollowsThePointer) {
   EXPECT_EQ(memo->toPlainText(), "Zatrzymanie napędu");
   QCoreApplication::sendEvent(main().GroupBox7, &enter);
   EXPECT_EQ(memo->toPlainText(), "Pozwala określić sposób uruchamiania programu z pamięci sterownika.");
+  // The register page, composed into the tabs, has its help too.
+  QCoreApplication::sendEvent(workbench_->userRegsPage().ui().GroupBox18, &enter);
+  EXPECT_TRUE(memo->toPlainText().startsWith("Rejestry użytkownika MODBUS (adresy 0...998)"));
 }
 
 TEST_F(ConfigPageTest, TooltipsAndUnitLabelsBeforeTheFirstRefresh) {

@@ -16,10 +16,12 @@
 #include "app/ui/tf_main.h"
 #include "app/ui/tf_settings.h"
 #include "link/ui/tform_com.h"
+#include "params/ui/user_regs_page.h"
 #include "ui_tf_info.h"
 #include "ui_tf_main.h"
 #include "ui_tf_settings.h"
 #include "ui_tform_com.h"
+#include "ui_user_regs_page.h"
 #include "workbench_fixture.h"
 
 namespace ktr::testing {
@@ -49,6 +51,7 @@ TEST_F(WorkbenchTest, FirstStartShowsDefaultsAndCloseDownWritesTheKeptKeys) {
   Workbench& w = start();
   EXPECT_TRUE(w.firstStart());
   Ui::TFMain& ui = w.main().ui();
+  Ui::UserRegsPage& regs = w.userRegsPage().ui();
   const char* names = "ABCDEFGHIJKLMN";
   for (int n = 1; n <= 14; ++n) {
     EXPECT_EQ(child<QLineEdit>(w.main(), QString("Edit%1").arg(n))->text().toStdString(),
@@ -59,14 +62,14 @@ TEST_F(WorkbenchTest, FirstStartShowsDefaultsAndCloseDownWritesTheKeptKeys) {
   EXPECT_EQ(w.displayDecimals(), 2);
   EXPECT_EQ(ui.Cb_HidDevNum->currentText(), "1");
   // Row 3 of the register page carries the field Edit4 ("Rejestr D").
-  auto* grid = qobject_cast<QGridLayout*>(ui.GroupBox18->layout());
+  auto* grid = qobject_cast<QGridLayout*>(regs.GroupBox18->layout());
   ASSERT_NE(grid, nullptr);
   EXPECT_EQ(grid->itemAtPosition(3, 0)->widget()->objectName(), "Edit4");
   EXPECT_EQ(grid->itemAtPosition(4, 0)->widget()->objectName(), "Edit3");
 
-  ui.Edit5->setText("Oś główna");
-  ui.Edit_AddrUserReg2->setText("abc");
-  ui.Cb_Type_UserReg14->setCurrentIndex(3);
+  regs.Edit5->setText("Oś główna");
+  regs.Edit_AddrUserReg2->setText("abc");
+  regs.Cb_Type_UserReg14->setCurrentIndex(3);
   ui.Cb_HidDevNum->setCurrentIndex(2);
   w.main().close();
 
@@ -92,13 +95,14 @@ TEST_F(WorkbenchTest, StoredValuesLoadAndIndicesOutsideTheListSelectNothing) {
   Workbench& w = start();
   EXPECT_FALSE(w.firstStart());
   Ui::TFMain& ui = w.main().ui();
+  Ui::UserRegsPage& regs = w.userRegsPage().ui();
   EXPECT_EQ(w.displayDecimals(), 3);
   EXPECT_EQ(ui.Cb_HidDevNum->currentIndex(), -1);
-  EXPECT_EQ(ui.Edit2->text(), "Licznik");
-  EXPECT_EQ(ui.Edit_AddrUserReg2->text(), "600");
-  EXPECT_EQ(ui.Cb_Type_UserReg2->currentIndex(), -1);
-  EXPECT_EQ(ui.Cb_Type_UserReg3->currentText(), "DINT");
-  EXPECT_EQ(ui.Edit1->text(), "Rejestr A");  // keys not in the file keep their defaults
+  EXPECT_EQ(regs.Edit2->text(), "Licznik");
+  EXPECT_EQ(regs.Edit_AddrUserReg2->text(), "600");
+  EXPECT_EQ(regs.Cb_Type_UserReg2->currentIndex(), -1);
+  EXPECT_EQ(regs.Cb_Type_UserReg3->currentText(), "DINT");
+  EXPECT_EQ(regs.Edit1->text(), "Rejestr A");  // keys not in the file keep their defaults
 }
 
 TEST_F(WorkbenchTest, SettingsDialogCancelKeepsAndOkChangesDecimalsAndFile) {
@@ -205,6 +209,9 @@ TEST_F(WorkbenchTest, EnglishFromTheMenuAndPolishAgainWhenTheMainWindowIsShown) 
   ui.Action_LangEnglish->trigger();
   EXPECT_EQ(CurrentLanguage(), Language::English);
   EXPECT_EQ(ui.PageControl1->tabText(0), "Manual control");
+  // The pages composed into the tabs bring their titles along.
+  EXPECT_EQ(ui.PageControl1->tabText(ui.PageControl1->indexOf(&w.userRegsPage())), "User registers");
+  EXPECT_EQ(w.userRegsPage().ui().Btn_UserRegRetentRead->text(), "Read");
   EXPECT_EQ(ui.MenuConnection->title(), "Connection");
   EXPECT_EQ(ui.ConnectionStatus->text(), "No connection");
   EXPECT_EQ(w.settings().windowTitle(), "Program settings");
@@ -220,6 +227,7 @@ TEST_F(WorkbenchTest, EnglishFromTheMenuAndPolishAgainWhenTheMainWindowIsShown) 
   EXPECT_EQ(CurrentLanguage(), Language::Polish);
   EXPECT_EQ(ui.siLangCombo1->currentIndex(), 0);
   EXPECT_EQ(ui.PageControl1->tabText(0), "Sterowanie manualne");
+  EXPECT_EQ(ui.PageControl1->tabText(3), "Rejestry użytkownika");
   EXPECT_EQ(ui.ConnectionStatus->text(), "Brak połączenia");
   EXPECT_EQ(w.formCom().ui().Btn_ComConnect->text(), "Połącz");
   EXPECT_TRUE(ui.Action_LangPolish->isChecked());
@@ -228,10 +236,11 @@ TEST_F(WorkbenchTest, EnglishFromTheMenuAndPolishAgainWhenTheMainWindowIsShown) 
 TEST_F(WorkbenchTest, TranslationDoesNotTouchWhatTheUserTyped) {
   Workbench& w = start();
   Ui::TFMain& ui = w.main().ui();
-  ui.Edit1->setText("Moje");
+  Ui::UserRegsPage& regs = w.userRegsPage().ui();
+  regs.Edit1->setText("Moje");
   ui.Edit_currVdest->setText("12");
   w.SelectLanguage(1);
-  EXPECT_EQ(ui.Edit1->text(), "Moje");
+  EXPECT_EQ(regs.Edit1->text(), "Moje");
   EXPECT_EQ(ui.Edit_currVdest->text(), "12");
   w.SelectLanguage(0);
 }

@@ -5,7 +5,9 @@
 
 #include "protocol/ui/manual_page.h"
 
+#include <QChartView>
 #include <QComboBox>
+#include <QLineSeries>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -23,6 +25,8 @@
 #include "link/connection_manager.h"
 #include "link/ui/link_stack.h"
 #include "link/ui/tform_com.h"
+#include "param_names.h"
+#include "params/ui/user_regs_page.h"
 #include "protocol/request.h"
 #include "protocol/requests_program.h"
 #include "protocol/ui/lamp.h"
@@ -32,7 +36,6 @@
 #include "ui_tf_main.h"
 #include "util/link_checksum.h"
 #include "workbench_fixture.h"
-#include "param_names.h"
 
 namespace ktr::testing {
 namespace {
@@ -309,7 +312,7 @@ TEST_F(ManualPageTest, LeavingThePageEndsAJog) {
   QTest::mousePress(ui().Btn_JOG_Plus, Qt::LeftButton);
   advance(300);
   EXPECT_NE(workbench_->JogSpeed(), 0);
-  ui().PageControl1->setCurrentWidget(ui().Page_UserRegs);
+  ui().PageControl1->setCurrentWidget(&workbench_->userRegsPage());
   EXPECT_EQ(workbench_->JogSpeed(), 0);
   advance(1000);
   EXPECT_EQ(axis().velocityUnits(), 0.0);
@@ -392,8 +395,13 @@ TEST_F(ManualPageTest, ChartRecordsTheMotionPausesAndExportsIt) {
   EXPECT_TRUE(trace.paused());
   EXPECT_EQ(pause->text(), "Wznów");
   const std::vector<MotionSample> frozen = trace.Visible();
+  // The paused picture is drawn once: the moving axis does not redraw it.
+  int redraws = 0;
+  for (QAbstractSeries* line : chart.findChild<QChartView*>("ChartView_Motion")->chart()->series())
+    QObject::connect(static_cast<QXYSeries*>(line), &QXYSeries::pointsReplaced, [&redraws] { ++redraws; });
   advance(1000);
   EXPECT_EQ(trace.Visible(), frozen);
+  EXPECT_EQ(redraws, 0);
 
   const QString path = QDir(dir_.path()).filePath("ruch.csv");
   chart.SetFileChooser([&](const QString& suggested) {
@@ -413,6 +421,8 @@ TEST_F(ManualPageTest, ChartRecordsTheMotionPausesAndExportsIt) {
   EXPECT_FALSE(trace.paused());
   EXPECT_EQ(pause->text(), "Pauza");
   EXPECT_GT(trace.Visible().back().timeUs, frozen.back().timeUs);
+  advance(200);
+  EXPECT_GT(redraws, 0);
 
   // The window choice narrows what is shown.
   auto* window = chart.findChild<QComboBox*>("Cb_ChartWindow");

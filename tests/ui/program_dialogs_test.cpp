@@ -597,6 +597,27 @@ TEST_F(DialogsTest, HelpWindowShowsTheEntryOfAWord) {
   helpWindow->close();
 }
 
+TEST_F(DialogsTest, HelpWindowRendersItsDocumentOnlyForANewLanguage) {
+  TFVozHelp* helpWindow = windows.vozHelp();
+  ASSERT_NE(helpWindow, nullptr);
+  int renders = 0;
+  QObject::connect(helpWindow->browser(), &QTextEdit::textChanged, [&renders] { ++renders; });
+  helpWindow->ShowHelp();
+  helpWindow->ShowTopic("SET");
+  helpWindow->ShowHelp();
+  EXPECT_EQ(renders, 0);
+  EXPECT_EQ(helpWindow->anchor(), "");
+
+  SetCurrentLanguage(Language::English);
+  helpWindow->ShowTopic("SET");
+  EXPECT_EQ(renders, 1);
+  EXPECT_TRUE(helpWindow->browser()->toPlainText().contains("The ZML language - commands and registers"));
+  EXPECT_EQ(helpWindow->anchor(), "cmd-SET");
+  helpWindow->ShowHelp();
+  EXPECT_EQ(renders, 1);
+  helpWindow->close();
+}
+
 // Every window speaks English after the language switch, and keeps what was typed.
 TEST_F(DialogsTest, EnglishTexts) {
   help->ifVar()->ui().Edit_Arg2_Val->setText("42");

@@ -1,11 +1,15 @@
-// The user-register page against the built-in virtual controller: typed
-// writes read back through the live poll for every type, values the type
-// cannot hold refused before anything is sent, the key filter, and the
-// three actions on the non-volatile copy with the codes config.ini holds.
+// The user-register page alone against the in-process virtual controller:
+// typed writes the controller ends up holding and reads back, values the
+// type cannot hold refused before anything is sent, the key filter, and
+// what the page shows without a link. In the workbench against the built-in
+// simulator: the poll, the status line, the error box and the three actions
+// on the non-volatile copy with the codes config.ini holds.
 
 #include "params/ui/user_regs_page.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,10 +20,17 @@
 #include "app/ui/tf_main.h"
 #include "link/ui/link_stack.h"
 #include "link/ui/tform_com.h"
-#include "sim/sim_serial_port.h"
-#include "ui_tf_main.h"
-#include "workbench_fixture.h"
 #include "param_names.h"
+#include "protocol/poller.h"
+#include "protocol/recording_sender.h"
+#include "protocol/requests_poll.h"
+#include "sim/sim_serial_port.h"
+#include "sim/virtual_controller.h"
+#include "ui_tf_main.h"
+#include "ui_user_regs_page.h"
+#include "util/fake_clock.h"
+#include "util/language.h"
+#include "workbench_fixture.h"
 
 namespace ktr::testing {
 namespace {
@@ -40,7 +51,7 @@ class UserRegsPageTest : public WorkbenchTest {
     w.main().ui().CommConnect->trigger();
     advance(600);
     EXPECT_TRUE(ui().ConnectionStatus->text().startsWith("Połączono z KTR320"));
-    ui().PageControl1->setCurrentWidget(ui().Page_UserRegs);
+    ui().PageControl1->setCurrentWidget(&workbench_->userRegsPage());
     advance(200);
     return w;
   }
@@ -64,6 +75,54 @@ class UserRegsPageTest : public WorkbenchTest {
   }
 };
 
+// The page by itself: what it sends goes to the in-process controller as
+// the link would carry it, and the poll's reply 14 comes back from there.
+class UserRegsPageAlone : public ::testing::Test {
+ protected:
+  UserRegsPageAlone()
+      : sim_(clock_, clock_),
+        page_(
+            link_, RetentiveActionCodes{}, [this] { return decimals_; },
+            [this](const std::string& text, const std::string& caption) { boxes_.push_back(caption + ": " + text); }) {
+    page_.SetStatusText([this](const std::string& text) { status_.push_back(text); });
+    page_.show();
+  }
+  ~UserRegsPageAlone() override { SetCurrentLanguage(Language::Polish); }
+
+  void Write(int row, const QString& address, int type, const QString& value) {
+    page_.addressField(row)->setText(address);
+    page_.typeList(row)->setCurrentIndex(type);
+    page_.newValueField(row)->setText(value);
+    QTest::mouseClick(page_.writeButton(row), Qt::LeftButton);
+  }
+  // Hands everything the page sent to the controller.
+  void Deliver() {
+    for (const auto& s : link_.sent) sim_.handle(s.bytes.data(), s.bytes.size());
+    link_.sent.clear();
+  }
+  // The controller's reply 14 to a poll of the rows' addresses.
+  UserRegValues Poll() {
+    std::array<std::uint16_t, kUserRegSlots> addresses{};
+    for (int row = 1; row <= kUserRegSlots; ++row)
+      addresses[std::size_t(row - 1)] = ParseUserRegAddress(page_.addressField(row)->text().toStdString()).value_or(0);
+    const Request poll = BuildUserRegRead(addresses);
+    const auto replies = sim_.handle(poll.bytes.data(), poll.length);
+    EXPECT_EQ(replies.size(), 1u);
+    const std::optional<UserRegValues> values =
+        replies.empty() ? std::nullopt : ReadUserRegReply(replies[0].data(), replies[0].size());
+    EXPECT_TRUE(values.has_value());
+    return values.value_or(UserRegValues{});
+  }
+
+  FakeClock clock_;
+  VirtualController sim_;
+  ktr::test::RecordingSender link_;
+  int decimals_ = 2;
+  std::vector<std::string> boxes_;
+  std::vector<std::string> status_;
+  UserRegsPage page_;
+};
+
 struct TypedWrite {
   const char* name;
   int type;                 // 0 WORD, 1 INT, 2 DINT, 3 REAL
@@ -76,20 +135,20 @@ void PrintTo(const TypedWrite& c, std::ostream* os) {
   *os << c.name;
 }
 
-class UserRegTypedWrites : public UserRegsPageTest, public ::testing::WithParamInterface<TypedWrite> {};
+class UserRegTypedWrites : public UserRegsPageAlone, public ::testing::WithParamInterface<TypedWrite> {};
 
 TEST_P(UserRegTypedWrites, WriteAndReadBack) {
   const TypedWrite& c = GetParam();
-  Connected();
   Write(5, "40", c.type, c.value);
-  EXPECT_TRUE(SawStatus("Rejestr użytkownika zapisany")) << c.name;
-  EXPECT_TRUE(ButtonFace(page().newValueField(5))) << c.name;
-  EXPECT_EQ(sim().userWord(40), c.low) << c.name;
-  EXPECT_EQ(sim().userWord(41), c.high) << c.name;
-  advance(200);
-  EXPECT_EQ(page().actualValueField(5)->text().toStdString(), c.shown) << c.name;
-  EXPECT_TRUE(LightGreen(page().actualValueField(5))) << c.name;
+  Deliver();
+  EXPECT_TRUE(ButtonFace(page_.newValueField(5))) << c.name;
+  EXPECT_EQ(sim_.userWord(40), c.low) << c.name;
+  EXPECT_EQ(sim_.userWord(41), c.high) << c.name;
+  page_.ShowValues(Poll());
+  EXPECT_EQ(page_.actualValueField(5)->text().toStdString(), c.shown) << c.name;
+  EXPECT_TRUE(LightGreen(page_.actualValueField(5))) << c.name;
   EXPECT_TRUE(boxes_.empty()) << c.name;
+  EXPECT_TRUE(status_.empty()) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, UserRegTypedWrites,
@@ -112,23 +171,23 @@ void PrintTo(const RefusedWrite& c, std::ostream* os) {
   *os << c.name;
 }
 
-class UserRegRefusedWrites : public UserRegsPageTest, public ::testing::WithParamInterface<RefusedWrite> {};
+class UserRegRefusedWrites : public UserRegsPageAlone, public ::testing::WithParamInterface<RefusedWrite> {};
 
 TEST_P(UserRegRefusedWrites, TurnLightRedAndSendNothing) {
   const RefusedWrite& c = GetParam();
-  Connected();
   Write(2, "60", 2, "4242");  // a known value to see it stays
-  ASSERT_TRUE(SawStatus("Rejestr użytkownika zapisany"));
-  advance(3100);  // let the status line clear
+  Deliver();
+  ASSERT_EQ(sim_.userWord(60), 4242);
   Write(2, "60", c.type, c.value);
-  EXPECT_TRUE(LightRed(page().newValueField(2))) << c.name;
+  EXPECT_TRUE(LightRed(page_.newValueField(2))) << c.name;
   // The field's hover text and the status line say what is wrong.
-  const QString why = page().newValueField(2)->toolTip();
+  const QString why = page_.newValueField(2)->toolTip();
   EXPECT_TRUE(why.startsWith(QString("'%1': ").arg(c.value))) << c.name << ": " << why.toStdString();
-  EXPECT_EQ(ui().Label_Status->text(), why) << c.name;
-  EXPECT_FALSE(SawStatus("Rejestr użytkownika zapisany", 500)) << c.name;
-  EXPECT_EQ(sim().userWord(60), 4242) << c.name;
-  EXPECT_EQ(sim().userWord(61), 0) << c.name;
+  EXPECT_EQ(status_, std::vector<std::string>{why.toStdString()}) << c.name;
+  EXPECT_TRUE(link_.sent.empty()) << c.name;
+  Deliver();
+  EXPECT_EQ(sim_.userWord(60), 4242) << c.name;
+  EXPECT_EQ(sim_.userWord(61), 0) << c.name;
   EXPECT_TRUE(boxes_.empty()) << c.name;
 }
 
@@ -140,6 +199,27 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedWrite{"dint_beyond_32_bits", 2, "2147483648"}, RefusedWrite{"dint_fraction", 2, "1,5"},
                       RefusedWrite{"real_not_a_number", 3, "x"}, RefusedWrite{"empty", 0, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UserRegsPageTest, WriteIsConfirmedOnTheStatusLineAndReadBackByThePoll) {
+  Connected();
+  Write(5, "40", 3, "1,5");
+  EXPECT_TRUE(SawStatus("Rejestr użytkownika zapisany"));
+  EXPECT_EQ(sim().userWord(41), 0x3FC0);
+  advance(200);
+  EXPECT_EQ(page().actualValueField(5)->text(), "1.50");
+  EXPECT_TRUE(LightGreen(page().actualValueField(5)));
+  EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(UserRegsPageTest, RefusedValueSaysWhyOnTheStatusLine) {
+  Connected();
+  Write(2, "60", 1, "40000");
+  const QString why = page().newValueField(2)->toolTip();
+  EXPECT_TRUE(why.startsWith("'40000': ")) << why.toStdString();
+  EXPECT_EQ(ui().Label_Status->text(), why);
+  EXPECT_FALSE(SawStatus("Rejestr użytkownika zapisany", 500));
+  EXPECT_EQ(sim().userWord(60), 0);
+}
 
 TEST_F(UserRegsPageTest, AddressThatIsNoNumberShowsAnErrorAndIsMarkedInThePoll) {
   Connected();
@@ -169,7 +249,7 @@ TEST_F(UserRegsPageTest, ValuesFollowTheRowsTypeAndFreezeOffThePage) {
   advance(300);
   EXPECT_EQ(sim().userWord(0), 7);
   EXPECT_EQ(page().actualValueField(1)->text(), "-1");
-  ui().PageControl1->setCurrentWidget(ui().Page_UserRegs);
+  ui().PageControl1->setCurrentWidget(&workbench_->userRegsPage());
   advance(200);
   EXPECT_EQ(page().actualValueField(1)->text(), "7");
 }
@@ -181,7 +261,7 @@ TEST_F(UserRegsPageTest, WithoutConnectionValuesGoAndButtonsSayWhy) {
   ui().CommDisconnect->trigger();
   advance(300);
   EXPECT_EQ(page().actualValueField(1)->text(), "—");
-  for (QPushButton* b : {page().writeButton(1), page().writeButton(14), ui().Btn_UserRegRetentSave}) {
+  for (QPushButton* b : {page().writeButton(1), page().writeButton(14), page().ui().Btn_UserRegRetentSave}) {
     EXPECT_FALSE(b->isEnabled());
     EXPECT_EQ(b->toolTip(), "Brak połączenia ze sterownikiem");
   }
@@ -191,18 +271,45 @@ TEST_F(UserRegsPageTest, WithoutConnectionValuesGoAndButtonsSayWhy) {
   EXPECT_NE(page().actualValueField(1)->text(), "—");
 }
 
-TEST_F(UserRegsPageTest, NumberFieldsDiscardOtherKeys) {
-  Connected();
-  QLineEdit* value = page().newValueField(3);
+TEST_F(UserRegsPageAlone, NumberFieldsDiscardOtherKeys) {
+  QLineEdit* value = page_.newValueField(3);
   value->clear();
   QTest::keyClicks(value, "-1a2,5.7 x");
   EXPECT_EQ(value->text(), "-12,5.7");
-  QLineEdit* address = page().addressField(3);
+  QLineEdit* address = page_.addressField(3);
   address->clear();
   QTest::keyClicks(address, "1.2b3");
   EXPECT_EQ(address->text(), "123");
   QTest::keyClick(address, Qt::Key_Backspace);
   EXPECT_EQ(address->text(), "12");
+}
+
+TEST_F(UserRegsPageAlone, LateValuesAfterTheLinkWentDownStayShownAsGone) {
+  Write(1, "0", 0, "7");
+  Deliver();
+  const UserRegValues late = Poll();
+  page_.SetLinkReachable(false);
+  page_.ShowValues(late);
+  EXPECT_EQ(page_.actualValueField(1)->text(), "—");
+  EXPECT_TRUE(HasBackground(page_.actualValueField(1), 211, 211, 211));
+  page_.SetLinkReachable(true);
+  page_.ShowValues(Poll());
+  EXPECT_EQ(page_.actualValueField(1)->text(), "7");
+}
+
+TEST_F(UserRegsPageAlone, NoLinkHoverTextFollowsALanguageSwitchAtOnce) {
+  page_.SetLinkReachable(false);
+  ASSERT_EQ(page_.writeButton(3)->toolTip(), "Brak połączenia ze sterownikiem");
+  SetCurrentLanguage(Language::English);
+  QEvent change(QEvent::LanguageChange);
+  QCoreApplication::sendEvent(&page_, &change);
+  for (QPushButton* b : {page_.writeButton(3), page_.ui().Btn_UserRegRetentReset}) {
+    EXPECT_FALSE(b->isEnabled());
+    EXPECT_EQ(b->toolTip(), "No connection to the controller");
+  }
+  page_.SetLinkReachable(true);
+  EXPECT_TRUE(page_.writeButton(3)->isEnabled());
+  EXPECT_EQ(page_.writeButton(3)->toolTip(), "");
 }
 
 TEST_F(UserRegsPageTest, RetentiveSaveReadAndReset) {
@@ -211,26 +318,26 @@ TEST_F(UserRegsPageTest, RetentiveSaveReadAndReset) {
   ASSERT_TRUE(SawStatus("Rejestr użytkownika zapisany"));
   advance(1100);
 
-  QTest::mouseClick(ui().Btn_UserRegRetentSave, Qt::LeftButton);
+  QTest::mouseClick(page().ui().Btn_UserRegRetentSave, Qt::LeftButton);
   EXPECT_TRUE(SawStatus("Rejestry użytkownika (0..500) zapisane do pamięci nieulotnej."));
   EXPECT_EQ(sim().retentiveWord(600), 7);
   // A second save within a second is refused by the controller.
-  QTest::mouseClick(ui().Btn_UserRegRetentSave, Qt::LeftButton);
+  QTest::mouseClick(page().ui().Btn_UserRegRetentSave, Qt::LeftButton);
   EXPECT_TRUE(SawStatus("Błąd. Zapis nie może odbywac się częściej niż co 1 sek."));
   advance(1100);
-  QTest::mouseClick(ui().Btn_UserRegRetentSave, Qt::LeftButton);
+  QTest::mouseClick(page().ui().Btn_UserRegRetentSave, Qt::LeftButton);
   EXPECT_TRUE(SawStatus("Rejestry użytkownika (0..500) są takie same jak w pamięci nieulotnej."));
 
   Write(4, "600", 0, "9");
   advance(300);
   EXPECT_EQ(page().actualValueField(4)->text(), "9");
-  QTest::mouseClick(ui().Btn_UserRegRetentRead, Qt::LeftButton);
+  QTest::mouseClick(page().ui().Btn_UserRegRetentRead, Qt::LeftButton);
   EXPECT_TRUE(SawStatus("Rejestry użytkownika (0..500) odczytane z pamięci nieulotnej."));
   advance(200);
   EXPECT_EQ(sim().userWord(600), 7);
   EXPECT_EQ(page().actualValueField(4)->text(), "7");
 
-  QTest::mouseClick(ui().Btn_UserRegRetentReset, Qt::LeftButton);
+  QTest::mouseClick(page().ui().Btn_UserRegRetentReset, Qt::LeftButton);
   EXPECT_TRUE(SawStatus("Rejestry użytkownika (0..500)  zresetowane do wartości 0."));
   advance(200);
   EXPECT_EQ(sim().userWord(600), 0);
@@ -244,15 +351,26 @@ TEST_F(UserRegsPageTest, RetentiveCodesComeFromConfigIni) {
   Connected();
   Write(4, "600", 0, "7");
   advance(1100);
-  QTest::mouseClick(ui().Btn_UserRegRetentSave, Qt::LeftButton);
+  QTest::mouseClick(page().ui().Btn_UserRegRetentSave, Qt::LeftButton);
   advance(500);
   EXPECT_EQ(sim().retentiveWord(600), 0);
-  QTest::mouseClick(ui().Btn_UserRegRetentReset, Qt::LeftButton);
+  QTest::mouseClick(page().ui().Btn_UserRegRetentReset, Qt::LeftButton);
   advance(500);
   EXPECT_EQ(sim().userWord(600), 7);
 }
 
-TEST_F(UserRegsPageTest, RealValuesUseTheDisplayDecimals) {
+TEST_F(UserRegsPageAlone, RealValuesUseTheDisplayDecimals) {
+  decimals_ = 4;
+  Write(9, "100", 3, "3.14159");
+  Deliver();
+  page_.ShowValues(Poll());
+  EXPECT_EQ(page_.actualValueField(9)->text(), "3.1416");
+  decimals_ = 1;
+  page_.ShowValues(Poll());
+  EXPECT_EQ(page_.actualValueField(9)->text(), "3.1");
+}
+
+TEST_F(UserRegsPageTest, RealValuesUseTheDecimalsOfConfigIni) {
   writeConfig("[Communication]\nSimulator=1\n[Settings]\nDecimalPoint=4\n");
   Connected();
   Write(9, "100", 3, "3.14159");

@@ -49,14 +49,6 @@ namespace ktr {
 
 namespace {
 
-QLineEdit* NameField(Ui::TFMain& ui, int n) { return ui.centralwidget->findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(n)); }
-QLineEdit* AddrField(Ui::TFMain& ui, int n) {
-  return ui.centralwidget->findChild<QLineEdit*>(QStringLiteral("Edit_AddrUserReg%1").arg(n));
-}
-QComboBox* TypeList(Ui::TFMain& ui, int n) {
-  return ui.centralwidget->findChild<QComboBox*>(QStringLiteral("Cb_Type_UserReg%1").arg(n));
-}
-
 // An index outside the list leaves the list without a selection.
 void SelectIndex(QComboBox* box, int index) { box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1); }
 
@@ -151,11 +143,6 @@ void Workbench::CreateMain() {
   ShowCaption(false);
 
   displayDecimals_ = config_.DecimalPoint();
-  for (int n = 1; n <= kUserRegisterRows; ++n) {
-    NameField(ui, n)->setText(QString::fromStdString(config_.UserRegName(n)));
-    AddrField(ui, n)->setText(QString::fromStdString(config_.UserRegAddr(n)));
-    SelectIndex(TypeList(ui, n), config_.UserRegType(n));
-  }
   SelectIndex(ui.Cb_HidDevNum, config_.HidDevNum());
 
   manualPage_ = new ManualPage(
@@ -169,14 +156,22 @@ void Workbench::CreateMain() {
   // The same range-checked codes the compile paths use.
   const RetentiveCodes retentive = config_.ValidRetentiveCodes();
   userRegsPage_ = new UserRegsPage(
-      ui, link_->Sender(),
-      RetentiveActionCodes{retentive.read, retentive.save, retentive.reset},
+      link_->Sender(), RetentiveActionCodes{retentive.read, retentive.save, retentive.reset},
       [this] { return displayDecimals_; },
       [this](const std::string& text, const std::string& caption) {
         ShowMessageBox(text, caption, MessageIcon::Warning);
-      },
-      main_.get());
+      });
   userRegsPage_->SetStatusText([this](const std::string& text) { statusLine_->Show(text); });
+  for (int n = 1; n <= kUserRegisterRows; ++n) {
+    userRegsPage_->nameField(n)->setText(QString::fromStdString(config_.UserRegName(n)));
+    userRegsPage_->addressField(n)->setText(QString::fromStdString(config_.UserRegAddr(n)));
+    SelectIndex(userRegsPage_->typeList(n), config_.UserRegType(n));
+  }
+  // The last tab; its title is the page's own and follows its language.
+  ui.PageControl1->addTab(userRegsPage_, userRegsPage_->windowTitle());
+  connect(
+      userRegsPage_, &QWidget::windowTitleChanged, ui.PageControl1,
+      [tabs = ui.PageControl1, this](const QString& title) { tabs->setTabText(tabs->indexOf(userRegsPage_), title); });
   configPages_ = new ConfigPages(
       ui, link_->Sender(), state_, dispatcher_->chains(),
       [this](const std::string& text, const std::string& caption, MessageIcon icon) {
@@ -496,7 +491,7 @@ MainPage Workbench::CurrentPage() const {
   if (page == ui.Page_Control) return MainPage::Control;
   if (page == ui.Page_Config) return MainPage::Config;
   if (page == ui.Page_Program) return MainPage::Program;
-  if (page == ui.Page_UserRegs) return MainPage::UserRegs;
+  if (page == userRegsPage_) return MainPage::UserRegs;
   return MainPage::Other;
 }
 
@@ -563,13 +558,13 @@ void Workbench::EvaluateEncoderTest(std::int16_t result) {
 }
 
 std::string Workbench::UserRegAddressText(int field) const {
-  if (!main_ || field < 0 || field >= kUserRegisterRows) return "0";
-  return AddrField(main_->ui(), field + 1)->text().toStdString();
+  if (!userRegsPage_ || field < 0 || field >= kUserRegisterRows) return "0";
+  return userRegsPage_->addressField(field + 1)->text().toStdString();
 }
 
 void Workbench::MarkUserRegAddress(int field, bool valid) {
-  if (!main_ || field < 0 || field >= kUserRegisterRows) return;
-  SetBackground(AddrField(main_->ui(), field + 1), valid ? Rgb{240, 240, 240} : colors::kLightRed);
+  if (!userRegsPage_ || field < 0 || field >= kUserRegisterRows) return;
+  SetBackground(userRegsPage_->addressField(field + 1), valid ? Rgb{240, 240, 240} : colors::kLightRed);
 }
 
 void Workbench::CloseDown() {
@@ -581,9 +576,9 @@ void Workbench::CloseDown() {
   CloseDownState s;
   for (int n = 1; n <= kUserRegisterRows; ++n) {
     UserRegisterRowConfig& row = s.rows[static_cast<std::size_t>(n - 1)];
-    row.name = NameField(ui, n)->text().toStdString();
-    row.addr = AddrField(ui, n)->text().toStdString();
-    row.type = TypeList(ui, n)->currentIndex();
+    row.name = userRegsPage_->nameField(n)->text().toStdString();
+    row.addr = userRegsPage_->addressField(n)->text().toStdString();
+    row.type = userRegsPage_->typeList(n)->currentIndex();
   }
   const StoredLinkChoice choice = link_->CurrentChoice();
   s.serialEnable = choice.serialEnable;

@@ -1,6 +1,7 @@
 #include "params/ui/user_regs_page.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -9,8 +10,9 @@
 
 #include "protocol/request.h"
 #include "protocol/ui/manual_page.h"
-#include "ui_tf_main.h"
+#include "ui_user_regs_page.h"
 #include "util/ui/reachable.h"
+#include "util/ui/scroll_page.h"
 
 namespace ktr {
 
@@ -19,11 +21,6 @@ namespace {
 constexpr const char* kErrorCaption = "KTR-KONFIGURATOR";
 
 char SystemSeparator() { return QLocale::system().decimalPoint() == QStringLiteral(",") ? ',' : '.'; }
-
-template <typename T>
-T* Find(Ui::TFMain& ui, const QString& name) {
-  return ui.Page_UserRegs->findChild<T*>(name);
-}
 
 // The keys a number field takes: digits, the comma, the minus sign and, in
 // the new-value fields, the point too, so a REAL can be typed on any system.
@@ -44,32 +41,41 @@ bool KeyAllowed(const QKeyEvent* key, bool allowPoint) {
 
 }  // namespace
 
-UserRegsPage::UserRegsPage(Ui::TFMain& ui, LinkSender& link, RetentiveActionCodes codes,
-                           std::function<int()> displayDecimals, ErrorBoxFn errorBox, QObject* parent)
-    : QObject(parent),
-      ui_(ui),
+UserRegsPage::UserRegsPage(LinkSender& link, RetentiveActionCodes codes, std::function<int()> displayDecimals,
+                           ErrorBoxFn errorBox, QWidget* parent)
+    : QWidget(parent),
+      ui_(std::make_unique<Ui::UserRegsPage>()),
       link_(link),
       codes_(codes),
       displayDecimals_(std::move(displayDecimals)),
       errorBox_(std::move(errorBox)) {
+  ui_->setupUi(this);
+  // The page scrolls on a laptop screen.
+  ScrollPage(this);
+  for (int row = 1; row <= kUserRegRows; ++row) {
+    Row& r = rows_[static_cast<std::size_t>(row - 1)];
+    r.name = findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(row));
+    r.address = findChild<QLineEdit*>(QStringLiteral("Edit_AddrUserReg%1").arg(row));
+    r.type = findChild<QComboBox*>(QStringLiteral("Cb_Type_UserReg%1").arg(row));
+    r.actual = findChild<QLineEdit*>(QStringLiteral("Edit_ActValUserReg%1").arg(row));
+    r.newValue = findChild<QLineEdit*>(QStringLiteral("Edit_NewValUserReg%1").arg(row));
+    r.write = findChild<QPushButton*>(QStringLiteral("Btn_SetValUserReg%1").arg(row, 2, 10, QLatin1Char('0')));
+  }
   Wire();
 }
 
-QLineEdit* UserRegsPage::addressField(int row) const {
-  return Find<QLineEdit>(ui_, QStringLiteral("Edit_AddrUserReg%1").arg(row));
+UserRegsPage::~UserRegsPage() = default;
+
+const UserRegsPage::Row* UserRegsPage::RowAt(int row) const {
+  return row >= 1 && row <= kUserRegRows ? &rows_[static_cast<std::size_t>(row - 1)] : nullptr;
 }
-QComboBox* UserRegsPage::typeList(int row) const {
-  return Find<QComboBox>(ui_, QStringLiteral("Cb_Type_UserReg%1").arg(row));
-}
-QLineEdit* UserRegsPage::actualValueField(int row) const {
-  return Find<QLineEdit>(ui_, QStringLiteral("Edit_ActValUserReg%1").arg(row));
-}
-QLineEdit* UserRegsPage::newValueField(int row) const {
-  return Find<QLineEdit>(ui_, QStringLiteral("Edit_NewValUserReg%1").arg(row));
-}
-QPushButton* UserRegsPage::writeButton(int row) const {
-  return Find<QPushButton>(ui_, QStringLiteral("Btn_SetValUserReg%1").arg(row, 2, 10, QLatin1Char('0')));
-}
+
+QLineEdit* UserRegsPage::nameField(int row) const { return RowAt(row) ? RowAt(row)->name : nullptr; }
+QLineEdit* UserRegsPage::addressField(int row) const { return RowAt(row) ? RowAt(row)->address : nullptr; }
+QComboBox* UserRegsPage::typeList(int row) const { return RowAt(row) ? RowAt(row)->type : nullptr; }
+QLineEdit* UserRegsPage::actualValueField(int row) const { return RowAt(row) ? RowAt(row)->actual : nullptr; }
+QLineEdit* UserRegsPage::newValueField(int row) const { return RowAt(row) ? RowAt(row)->newValue : nullptr; }
+QPushButton* UserRegsPage::writeButton(int row) const { return RowAt(row) ? RowAt(row)->write : nullptr; }
 
 void UserRegsPage::Wire() {
   for (int row = 1; row <= kUserRegRows; ++row) {
@@ -83,9 +89,9 @@ void UserRegsPage::Wire() {
     newValueField(row)->installEventFilter(this);
   }
   const std::pair<QPushButton*, RetentiveAction> retentive[] = {
-      {ui_.Btn_UserRegRetentRead, RetentiveAction::ReadFromMemory},
-      {ui_.Btn_UserRegRetentSave, RetentiveAction::SaveToMemory},
-      {ui_.Btn_UserRegRetentReset, RetentiveAction::ResetAll},
+      {ui_->Btn_UserRegRetentRead, RetentiveAction::ReadFromMemory},
+      {ui_->Btn_UserRegRetentSave, RetentiveAction::SaveToMemory},
+      {ui_->Btn_UserRegRetentReset, RetentiveAction::ResetAll},
   };
   for (auto [button, action] : retentive) {
     button->setEnabled(true);
@@ -98,10 +104,20 @@ bool UserRegsPage::eventFilter(QObject* watched, QEvent* event) {
     const bool newValue = watched->objectName().startsWith(QStringLiteral("Edit_NewValUserReg"));
     if (!KeyAllowed(static_cast<QKeyEvent*>(event), newValue)) return true;
   }
-  return QObject::eventFilter(watched, event);
+  return QWidget::eventFilter(watched, event);
+}
+
+void UserRegsPage::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) {
+    ui_->retranslateUi(this);
+    // The no-link hover text is in the language it was set in.
+    ApplyLinkState();
+  }
+  QWidget::changeEvent(event);
 }
 
 void UserRegsPage::ShowValues(const UserRegValues& values) {
+  if (reachable_ == false) return;
   const int decimals = displayDecimals_ ? displayDecimals_() : 2;
   const char sep = SystemSeparator();
   for (int row = 1; row <= kUserRegRows; ++row) {
@@ -140,6 +156,14 @@ void UserRegsPage::WriteRow(int row) {
 }
 
 void UserRegsPage::SetLinkReachable(bool reachable) {
+  if (reachable_ == reachable) return;
+  reachable_ = reachable;
+  ApplyLinkState();
+}
+
+void UserRegsPage::ApplyLinkState() {
+  if (!reachable_) return;
+  const bool reachable = *reachable_;
   for (int row = 1; row <= kUserRegRows; ++row) {
     ktr::SetReachable(writeButton(row), reachable);
     if (!reachable) {
@@ -150,7 +174,7 @@ void UserRegsPage::SetLinkReachable(bool reachable) {
       SetBackground(field, colors::kLightGrey);
     }
   }
-  for (QPushButton* b : {ui_.Btn_UserRegRetentRead, ui_.Btn_UserRegRetentSave, ui_.Btn_UserRegRetentReset})
+  for (QPushButton* b : {ui_->Btn_UserRegRetentRead, ui_->Btn_UserRegRetentSave, ui_->Btn_UserRegRetentReset})
     ktr::SetReachable(b, reachable);
 }
 

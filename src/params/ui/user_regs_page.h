@@ -2,10 +2,13 @@
 // The user-register page of the main window: the fourteen rows' write
 // buttons, the live values of reply 14 and the three actions on the
 // registers' non-volatile copy. Requests and texts come from
-// params/user_registers; this class copies them to and from the controls.
+// params/user_registers; this widget copies them to and from its controls.
 
-#include <QObject>
+#include <QWidget>
+#include <array>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "link/link_api.h"
@@ -13,7 +16,7 @@
 #include "protocol/replies.h"
 
 namespace Ui {
-class TFMain;
+class UserRegsPage;
 }
 class QComboBox;
 class QLineEdit;
@@ -21,17 +24,21 @@ class QPushButton;
 
 namespace ktr {
 
-class UserRegsPage : public QObject {
+class UserRegsPage : public QWidget {
   Q_OBJECT
  public:
   // The toolkit's error box (text, caption) for an address that is not a
   // number.
   using ErrorBoxFn = std::function<void(const std::string& text, const std::string& caption)>;
 
-  UserRegsPage(Ui::TFMain& ui, LinkSender& link, RetentiveActionCodes codes, std::function<int()> displayDecimals,
-               ErrorBoxFn errorBox, QObject* parent = nullptr);
+  UserRegsPage(LinkSender& link, RetentiveActionCodes codes, std::function<int()> displayDecimals, ErrorBoxFn errorBox,
+               QWidget* parent = nullptr);
+  ~UserRegsPage() override;
 
-  // Reply 14: each row's value by its type.
+  Ui::UserRegsPage& ui() { return *ui_; }
+
+  // Reply 14: each row's value by its type. Ignored while the link is down:
+  // a late reply must not pass for a live value.
   void ShowValues(const UserRegValues& values);
   // "<- Ustaw" of row 1..14.
   void WriteRow(int row);
@@ -39,9 +46,11 @@ class UserRegsPage : public QObject {
   // Why a value was refused goes to the main window's status line too.
   void SetStatusText(std::function<void(const std::string&)> show) { statusText_ = std::move(show); }
   // Without a connection the buttons are off (saying why) and the values
-  // read last are shown as gone.
+  // read last are shown as gone. Called at every display tick; only a change
+  // of the state (or of the language) touches the controls.
   void SetLinkReachable(bool reachable);
 
+  QLineEdit* nameField(int row) const;
   QLineEdit* addressField(int row) const;
   QComboBox* typeList(int row) const;
   QLineEdit* actualValueField(int row) const;
@@ -50,16 +59,29 @@ class UserRegsPage : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  struct Row {
+    QLineEdit* name = nullptr;
+    QLineEdit* address = nullptr;
+    QComboBox* type = nullptr;
+    QLineEdit* actual = nullptr;
+    QLineEdit* newValue = nullptr;
+    QPushButton* write = nullptr;
+  };
   void Wire();
+  const Row* RowAt(int row) const;
+  void ApplyLinkState();
 
-  Ui::TFMain& ui_;
+  std::unique_ptr<Ui::UserRegsPage> ui_;
+  std::array<Row, kUserRegRows> rows_;
   LinkSender& link_;
   RetentiveActionCodes codes_;
   std::function<int()> displayDecimals_;
   ErrorBoxFn errorBox_;
   std::function<void(const std::string&)> statusText_;
+  std::optional<bool> reachable_;  // none before the first display tick
 };
 
 }  // namespace ktr

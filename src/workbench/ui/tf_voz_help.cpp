@@ -23,7 +23,10 @@ QTextBrowser* TFVozHelp::browser() const { return ui_->CppWebBrowser1; }
 
 // The document is the one shipped in docs/, made from the same help entries.
 void TFVozHelp::Load() {
-  ui_->CppWebBrowser1->setHtml(QString::fromStdString(RenderLanguageHelpHtml(CurrentLanguage())));
+  const Language language = CurrentLanguage();
+  if (loaded_ == language) return;
+  loaded_ = language;
+  ui_->CppWebBrowser1->setHtml(QString::fromStdString(RenderLanguageHelpHtml(language)));
 }
 
 void TFVozHelp::ShowHelp() { ShowTopic(QString()); }

@@ -4,6 +4,9 @@
 
 #include <QDialog>
 #include <memory>
+#include <optional>
+
+#include "util/language.h"
 
 class QTextBrowser;
 
@@ -34,9 +37,11 @@ class TFVozHelp : public QDialog {
   void changeEvent(QEvent* event) override;
 
  private:
+  // Renders the document in the current language unless it already is.
   void Load();
   std::unique_ptr<Ui::TFVozHelp> ui_;
   QString anchor_;
+  std::optional<Language> loaded_;
 };
 
 }  // namespace ktr
