@@ -51,6 +51,9 @@ class QsciProgramText;
 struct CompilerState;
 struct RecordLineMap;
 class ZmlLexer;
+// The generated form (the Ui namespace stays out of this header: other
+// windows name their own forms Ui::X inside this namespace).
+class Ui_TFRerEvir;
 
 // What the window asks the user; the window answers with Qt dialogs unless a
 // test or tool puts its own answers in.
@@ -264,7 +267,7 @@ class TFRerEvir : public QMainWindow, private EditorHost {
   QMenu* ContextMenu() const { return contextMenu_; }
   // Fills the context menu as a right click does (line tools, snippets, breakpoint).
   void PrepareContextMenu();
-  QMenu* ExtrasMenu() const { return extrasMenu_; }
+  QMenu* ExtrasMenu() const;
 
   // The window's size within the screen's available area.
   void PlaceOnScreen();
@@ -305,8 +308,8 @@ class TFRerEvir : public QMainWindow, private EditorHost {
 
   void OpenStoredProgram();
   void BuildEditor();
-  void BuildLayout();
-  void BuildMenus();
+  // Connects the controls of the form and sets what the form file cannot say.
+  void WireControls();
   void Retranslate();
   void FillHintLists();
   void TextChanged();
@@ -376,69 +379,9 @@ class TFRerEvir : public QMainWindow, private EditorHost {
   std::function<void()> openPreview_;
   std::function<void()> openJog_;
 
-  // Widgets (object names are the window's control names).
-  QWidget* panelCommands_ = nullptr;       // Panel_Commands
-  QToolButton* slideButton_ = nullptr;     // Btn_PanelCommandsHide
-  QLabel* hintsHeader_ = nullptr;
-  QPushButton* helpButton_ = nullptr;      // BitBtn1
-  QTabWidget* hintsPages_ = nullptr;       // PageControl_Help
-  QLabel* pageLabels_[4] = {};
-  QListWidget* listCmd_ = nullptr;
-  QListWidget* listRegs_ = nullptr;
-  QListWidget* listVar_ = nullptr;
-  QListWidget* listLabels_ = nullptr;
-  QPlainTextEdit* cmdInfo_ = nullptr;      // Memo_CmdInfo
-  QSplitter* splitter_ = nullptr;          // Splitter_Console
-  QWidget* consolePanelWidget_ = nullptr;  // Panel_Console
-  QLabel* consoleLabel_ = nullptr;
-  QPushButton* prevError_ = nullptr;
-  QPushButton* nextError_ = nullptr;
-  QPushButton* consoleHide_ = nullptr;
-  QCheckBox* autoClear_ = nullptr;
-  QTextEdit* consoleText_ = nullptr;       // RichEdit_Console
-  QLineEdit* statusText_ = nullptr;        // Edit_StatusBarText
-  QLineEdit* statusCom_ = nullptr;         // Edit_StatusBarCom
-  QGroupBox* projectGroup_ = nullptr;
-  QGroupBox* testGroup_ = nullptr;
-  QLabel* progCntLabel_ = nullptr;
-  QLabel* watchLabel_ = nullptr;
-  QPushButton* openButton_ = nullptr;
-  QPushButton* saveButton_ = nullptr;
-  QPushButton* saveAsButton_ = nullptr;
-  QPushButton* compileButton_ = nullptr;
+  std::unique_ptr<Ui_TFRerEvir> ui_;
   RunControlWidgets run_;
-
-  QMenu* projectMenu_ = nullptr;
-  QMenu* recentMenu_ = nullptr;
-  QMenu* editMenu_ = nullptr;
-  QMenu* testMenu_ = nullptr;
-  QMenu* extrasMenu_ = nullptr;            // MainMenu_Dodatki (hidden)
-  QMenu* optionsMenu_ = nullptr;
-  QMenu* optionsExtras_ = nullptr;
-  QMenu* helpMenu_ = nullptr;
   QMenu* contextMenu_ = nullptr;           // PopupMenuHelp
-  QAction* actNew_ = nullptr;
-  QAction* actOpen_ = nullptr;
-  QAction* actSave_ = nullptr;             // actSaveProgram
-  QAction* actSaveAs_ = nullptr;           // actSaveProgramAs
-  QAction* actCompile_ = nullptr;
-  QAction* actUndo_ = nullptr;
-  QAction* actRedo_ = nullptr;
-  QAction* actCopy_ = nullptr;
-  QAction* actCut_ = nullptr;
-  QAction* actPaste_ = nullptr;
-  QAction* actFind_ = nullptr;
-  QAction* actReplace_ = nullptr;
-  QAction* actFindNext_ = nullptr;
-  QAction* actGoToLabel_ = nullptr;
-  QAction* actLineCut_ = nullptr;          // LineCUT
-  QAction* actLineCopy_ = nullptr;         // LineCOPY
-  QAction* actLinePaste_ = nullptr;        // LinePASTE
-  QAction* actPositionTable_ = nullptr;    // Action_PositionTable
-  QAction* actPanelDiag_ = nullptr;        // Action_PanelDiag
-  QAction* actPanelXY_ = nullptr;          // Action_PanelXY
-  QAction* actManual_ = nullptr;           // Action_ManualControll
-  QAction* actLanguageHelp_ = nullptr;
 };
 
 }  // namespace ktr
