@@ -33,52 +33,11 @@
 #include "util/fake_clock.h"
 #include "util/language.h"
 #include "workbench/program_file.h"
+#include "support/scripted_dialogs.h"
 #include "workbench/ui/qsci.h"
 
 namespace ktr {
 namespace {
-
-class ScriptedDialogs : public EditorDialogs {
- public:
-  std::deque<bool> yesNo, okCancel;
-  std::deque<std::optional<std::string>> openPaths, savePaths;
-  std::vector<std::string> boxes;  // every box and question, in order
-  int beeps = 0;
-
-  bool AskYesNo(const std::string& text, const std::string&) override {
-    boxes.push_back("ask:" + text);
-    EXPECT_FALSE(yesNo.empty()) << text;
-    if (yesNo.empty()) return false;
-    const bool a = yesNo.front();
-    yesNo.pop_front();
-    return a;
-  }
-  bool AskOkCancel(const std::string& text, const std::string&) override {
-    boxes.push_back("okcancel:" + text);
-    if (okCancel.empty()) return false;
-    const bool a = okCancel.front();
-    okCancel.pop_front();
-    return a;
-  }
-  void Warn(const std::string& text, const std::string&) override { boxes.push_back("warn:" + text); }
-  void Inform(const std::string& text, const std::string&) override { boxes.push_back("info:" + text); }
-  void ShowError(const std::string& text) override { boxes.push_back("error:" + text); }
-  std::optional<std::string> ChooseOpenPath(const std::string&) override {
-    boxes.push_back("opendialog");
-    if (openPaths.empty()) return std::nullopt;
-    auto p = openPaths.front();
-    openPaths.pop_front();
-    return p;
-  }
-  std::optional<std::string> ChooseSavePath(const std::string&) override {
-    boxes.push_back("savedialog");
-    if (savePaths.empty()) return std::nullopt;
-    auto p = savePaths.front();
-    savePaths.pop_front();
-    return p;
-  }
-  void Beep() override { ++beeps; }
-};
 
 QByteArray FileBytes(const std::string& path) {
   QFile f(QString::fromStdString(path));
@@ -89,6 +48,7 @@ class EditorWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
+    dialogs_.strict = true;
     SetCurrentLanguage(Language::Polish);
     window_ = makeWindow();
   }
@@ -311,13 +271,13 @@ TEST_F(EditorWindowTest, OpenAsksBeforeDroppingTypedText) {
   const std::string prg = file("a.prg");
   ASSERT_FALSE(WriteProgramFile(prg, {"A"}));
   typeAtEnd("SET X = 1");
-  dialogs_.yesNo.push_back(true);           // save?
+  dialogs_.Answer(true);           // save?
   dialogs_.savePaths.push_back(std::nullopt);  // ... cancelled
   QTest::mouseClick(child<QPushButton>("Btn_ProgramOpen"), Qt::LeftButton);
   EXPECT_EQ(dialogs_.boxes, (std::vector<std::string>{"ask:Wkryto zmiany w aktualnym programie, zapisać?", "savedialog"}));
   EXPECT_EQ(window_->document().Line(0), "SET X = 1");
   dialogs_.boxes.clear();
-  dialogs_.yesNo.push_back(false);
+  dialogs_.Answer(false);
   dialogs_.openPaths.push_back(prg);
   QTest::mouseClick(child<QPushButton>("Btn_ProgramOpen"), Qt::LeftButton);
   EXPECT_EQ(window_->document().Line(0), "A");
@@ -327,13 +287,13 @@ TEST_F(EditorWindowTest, OpenAsksBeforeDroppingTypedText) {
 TEST_F(EditorWindowTest, CancelledSaveOnCloseKeepsTheWindowAndShowingKeepsTheText) {
   show();
   typeAtEnd("SET X = 1");
-  dialogs_.yesNo.push_back(true);
+  dialogs_.Answer(true);
   dialogs_.savePaths.push_back(std::nullopt);
   window_->close();
   EXPECT_TRUE(window_->isVisible());
   EXPECT_EQ(window_->document().Line(0), "SET X = 1");
   // "No" closes; showing again keeps the unsaved text and its flag.
-  dialogs_.yesNo.push_back(false);
+  dialogs_.Answer(false);
   window_->close();
   EXPECT_FALSE(window_->isVisible());
   show();

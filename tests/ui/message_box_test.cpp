@@ -23,20 +23,10 @@
 #include "workbench/ui/tf_rer_evir.h"
 #include "box_holder.h"
 #include "workbench_fixture.h"
+#include "support/scripted_dialogs.h"
 
 namespace ktr::testing {
 namespace {
-
-class QuietEditorDialogs : public EditorDialogs {
- public:
-  bool AskYesNo(const std::string&, const std::string&) override { return false; }
-  bool AskOkCancel(const std::string&, const std::string&) override { return false; }
-  void Warn(const std::string&, const std::string&) override {}
-  void Inform(const std::string&, const std::string&) override {}
-  void ShowError(const std::string&) override {}
-  std::optional<std::string> ChooseOpenPath(const std::string&) override { return std::nullopt; }
-  std::optional<std::string> ChooseSavePath(const std::string&) override { return std::nullopt; }
-};
 
 const std::vector<std::string> kProgram = {"SET A = 0", "WHILE A < 100000", "SET A = A + 1", "DELAY 0.02",
                                            "ENDWHILE",  "END"};
@@ -99,7 +89,7 @@ class ReplyBoxTest : public WorkbenchTest {
     EXPECT_EQ(tabs().Edit_Vmax->text(), "1234") << "an unsent edit was overwritten";
   }
 
-  QuietEditorDialogs editorDialogs_;
+  ScriptedDialogs editorDialogs_;
 };
 
 struct BoxCase {

@@ -26,20 +26,10 @@
 #include "workbench/ui/program_test_panel.h"
 #include "workbench/ui/tf_rer_evir.h"
 #include "workbench_fixture.h"
+#include "support/scripted_dialogs.h"
 
 namespace ktr::testing {
 namespace {
-
-class QuietDialogs : public EditorDialogs {
- public:
-  bool AskYesNo(const std::string&, const std::string&) override { return false; }
-  bool AskOkCancel(const std::string&, const std::string&) override { return false; }
-  void Warn(const std::string&, const std::string&) override {}
-  void Inform(const std::string&, const std::string&) override {}
-  void ShowError(const std::string&) override {}
-  std::optional<std::string> ChooseOpenPath(const std::string&) override { return std::nullopt; }
-  std::optional<std::string> ChooseSavePath(const std::string&) override { return std::nullopt; }
-};
 
 const std::vector<std::string> kProgram = {
     "SET A = 0",           // line 1, record 0
@@ -89,7 +79,7 @@ class ProgramTransferWindowTest : public WorkbenchTest {
     return done();
   }
 
-  QuietDialogs dialogs_;
+  ScriptedDialogs dialogs_;
 };
 
 TEST_F(ProgramTransferWindowTest, F8CompilesSendsReadsBackAndCloses) {

@@ -24,23 +24,13 @@
 #include "sim/sim_serial_port.h"
 #include "transfer/ui/tf_form_upload.h"
 #include "ui_tf_main.h"
+#include "support/scripted_dialogs.h"
 #include "workbench/ui/program_test_panel.h"
 #include "workbench/ui/tf_rer_evir.h"
 #include "workbench_fixture.h"
 
 namespace ktr::testing {
 namespace {
-
-class QuietDialogs : public EditorDialogs {
- public:
-  bool AskYesNo(const std::string&, const std::string&) override { return false; }
-  bool AskOkCancel(const std::string&, const std::string&) override { return false; }
-  void Warn(const std::string&, const std::string&) override {}
-  void Inform(const std::string&, const std::string&) override {}
-  void ShowError(const std::string&) override {}
-  std::optional<std::string> ChooseOpenPath(const std::string&) override { return std::nullopt; }
-  std::optional<std::string> ChooseSavePath(const std::string&) override { return std::nullopt; }
-};
 
 class WatchChartTest : public WorkbenchTest {
  protected:
@@ -102,7 +92,7 @@ class WatchChartTest : public WorkbenchTest {
     return clicked;
   }
 
-  QuietDialogs dialogs_;
+  ScriptedDialogs dialogs_;
 };
 
 TEST_F(WatchChartTest, WatchRowOnTheChartDrawsItsValuesBesideTheMotionAndLeavesWithTheRow) {

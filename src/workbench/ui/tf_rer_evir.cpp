@@ -44,6 +44,7 @@
 #include "compiler/command_help.h"
 #include "compiler/vocabulary.h"
 #include "util/cp1250.h"
+#include "util/ui/qt_dialogs.h"
 #include "workbench/editor_texts.h"
 #include "workbench/program_file.h"
 #include "workbench/ui/editor_find_dialog.h"
@@ -118,47 +119,6 @@ void Paint(QWidget* w, std::optional<Rgb> colour) {
   w->setAutoFillBackground(true);
 }
 
-class QtEditorDialogs : public EditorDialogs {
- public:
-  explicit QtEditorDialogs(QWidget* owner) : owner_(owner) {}
-  bool AskYesNo(const std::string& text, const std::string& caption) override {
-    return QMessageBox::information(owner_, U(caption), U(text), QMessageBox::Yes | QMessageBox::No) ==
-           QMessageBox::Yes;
-  }
-  bool AskOkCancel(const std::string& text, const std::string& caption) override {
-    return QMessageBox::information(owner_, U(caption), U(text), QMessageBox::Ok | QMessageBox::Cancel) ==
-           QMessageBox::Ok;
-  }
-  void Warn(const std::string& text, const std::string& caption) override {
-    QMessageBox::warning(owner_, U(caption), U(text));
-  }
-  void Inform(const std::string& text, const std::string& caption) override {
-    QMessageBox::information(owner_, U(caption), U(text));
-  }
-  void ShowError(const std::string& text) override {
-    QMessageBox::critical(owner_, QApplication::applicationDisplayName(), U(text));
-  }
-  std::optional<std::string> ChooseOpenPath(const std::string& folder) override {
-    QFileDialog dlg(owner_, TFRerEvir::tr("Otwórz plik programu"), U(folder), TFRerEvir::tr("Program ruchu (VOZ) (*.prg)"));
-    dlg.setAcceptMode(QFileDialog::AcceptOpen);
-    dlg.setFileMode(QFileDialog::ExistingFile);
-    dlg.setDefaultSuffix(QStringLiteral("prg"));
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
-    return S(dlg.selectedFiles().front());
-  }
-  std::optional<std::string> ChooseSavePath(const std::string& folder) override {
-    QFileDialog dlg(owner_, TFRerEvir::tr("Zapisz program"), U(folder), TFRerEvir::tr("Program ruchu (VOZ) (*.prg)"));
-    dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setDefaultSuffix(QStringLiteral("prg"));
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
-    return S(dlg.selectedFiles().front());
-  }
-  void Beep() override { QApplication::beep(); }
-
- private:
-  QWidget* owner_;
-};
-
 }  // namespace
 
 class TFRerEvir::ConsoleSink : public CompileSink {
@@ -193,7 +153,7 @@ TFRerEvir::TFRerEvir(RerEvirContext context)
       sink_(std::make_unique<ConsoleSink>(*this)),
       diagnosticsRunner_(std::make_unique<DiagnosticsRunner>()) {
   setObjectName(QStringLiteral("TFRerEvir"));
-  qtDialogs_ = std::make_unique<QtEditorDialogs>(this);
+  qtDialogs_ = std::make_unique<QtDialogs>(this);
   dialogs_ = qtDialogs_.get();
 
   ui_ = std::make_unique<Ui_TFRerEvir>();
@@ -234,8 +194,8 @@ TFRerEvir::~TFRerEvir() {
   if (diagnosticsTimer_) diagnosticsTimer_->stop();
 }
 
-void TFRerEvir::SetDialogs(EditorDialogs* dialogs) { dialogs_ = dialogs ? dialogs : qtDialogs_.get(); }
-EditorDialogs& TFRerEvir::dialogs() { return *dialogs_; }
+void TFRerEvir::SetDialogs(Dialogs* dialogs) { dialogs_ = dialogs ? dialogs : qtDialogs_.get(); }
+Dialogs& TFRerEvir::dialogs() { return *dialogs_; }
 QMenu* TFRerEvir::ExtrasMenu() const { return ui_->MainMenu_Dodatki; }
 
 // ---------------------------------------------------------------- building
@@ -474,15 +434,18 @@ bool TFRerEvir::AskOkCancel(const std::string& text, const std::string& caption)
   return dialogs().AskOkCancel(text, caption);
 }
 void TFRerEvir::Warn(const std::string& text, const std::string& caption) { dialogs().Warn(text, caption); }
-void TFRerEvir::ShowError(const std::string& text) { dialogs().ShowError(text); }
+void TFRerEvir::ShowError(const std::string& text) {
+  dialogs().ShowError(text, S(QApplication::applicationDisplayName()));
+}
 
 std::optional<std::string> TFRerEvir::ChooseOpenPath() {
   const std::string folder = session_->path().empty() ? std::string() : S(QFileInfo(U(session_->path())).absolutePath());
-  return dialogs().ChooseOpenPath(folder);
+  return dialogs().ChoosePath(PathRequest{PathRequest::Mode::Open, S(tr("Otwórz plik programu")), folder,
+                                          S(tr("Program ruchu (VOZ) (*.prg)")), "prg"});
 }
 std::optional<std::string> TFRerEvir::ChooseSavePath() {
-  const std::string start = session_->path().empty() ? std::string() : session_->path();
-  return dialogs().ChooseSavePath(start);
+  return dialogs().ChoosePath(PathRequest{PathRequest::Mode::Save, S(tr("Zapisz program")), session_->path(),
+                                          S(tr("Program ruchu (VOZ) (*.prg)")), "prg"});
 }
 void TFRerEvir::SaveSettings(const std::string& cfgPath) {
   if (context_.saveSettings) context_.saveSettings(cfgPath);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "compiler/program_image.h"
+#include "util/dialogs.h"
 #include "util/retentive_codes.h"
 #include "util/rgb.h"
 #include "util/timer.h"
@@ -54,21 +55,6 @@ class ZmlLexer;
 // The generated form (the Ui namespace stays out of this header: other
 // windows name their own forms Ui::X inside this namespace).
 class Ui_TFRerEvir;
-
-// What the window asks the user; the window answers with Qt dialogs unless a
-// test or tool puts its own answers in.
-class EditorDialogs {
- public:
-  virtual ~EditorDialogs() = default;
-  virtual bool AskYesNo(const std::string& text, const std::string& caption) = 0;
-  virtual bool AskOkCancel(const std::string& text, const std::string& caption) = 0;
-  virtual void Warn(const std::string& text, const std::string& caption) = 0;
-  virtual void Inform(const std::string& text, const std::string& caption) = 0;
-  virtual void ShowError(const std::string& text) = 0;
-  virtual std::optional<std::string> ChooseOpenPath(const std::string& folder) = 0;
-  virtual std::optional<std::string> ChooseSavePath(const std::string& folder) = 0;
-  virtual void Beep() {}
-};
 
 // The search and replace requests the find and replace dialogs give.
 struct FindRequest {
@@ -112,7 +98,7 @@ class TFRerEvir : public QMainWindow, private EditorHost {
   ~TFRerEvir() override;
 
   // Questions and file dialogs; nullptr restores the Qt dialogs.
-  void SetDialogs(EditorDialogs* dialogs);
+  void SetDialogs(Dialogs* dialogs);
 
   // ------------------------------------------------------------- document
   ProgramText& document();
@@ -327,13 +313,13 @@ class TFRerEvir : public QMainWindow, private EditorHost {
   void SearchDialog();
   void ReplaceDialog();
   EditorCompileResult RunCompile(bool verbose);
-  EditorDialogs& dialogs();
+  Dialogs& dialogs();
 
   RerEvirContext context_;
   WorkbenchConfig config_;
   WorkbenchOptions options_;
-  std::unique_ptr<EditorDialogs> qtDialogs_;
-  EditorDialogs* dialogs_ = nullptr;
+  std::unique_ptr<Dialogs> qtDialogs_;
+  Dialogs* dialogs_ = nullptr;
 
   QsciScintilla* editor_ = nullptr;
   ZmlLexer* lexer_ = nullptr;
