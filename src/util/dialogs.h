@@ -13,7 +13,7 @@
 namespace ktr {
 
 // The look of a box.
-enum class DialogIcon { Information, Warning, Error };
+enum class DialogIcon { Information, Question, Warning, Error };
 
 // The buttons of a question; Ok answers as Yes.
 enum class DialogButtons { YesNo, OkCancel, YesNoCancel };

@@ -10,6 +10,7 @@ namespace {
 
 QMessageBox::Icon BoxIcon(DialogIcon icon) {
   switch (icon) {
+    case DialogIcon::Question: return QMessageBox::Question;
     case DialogIcon::Warning: return QMessageBox::Warning;
     case DialogIcon::Error: return QMessageBox::Critical;
     case DialogIcon::Information: break;
