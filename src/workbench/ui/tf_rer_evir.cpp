@@ -47,7 +47,7 @@
 #include "util/ui/qt_dialogs.h"
 #include "workbench/editor_texts.h"
 #include "workbench/program_file.h"
-#include "workbench/ui/editor_find_dialog.h"
+#include "workbench/ui/editor_search.h"
 #include "workbench/ui/qsci_program_text.h"
 #include "workbench/ui/zml_lexer.h"
 #include "workbench/zml_assist.h"
@@ -161,6 +161,7 @@ TFRerEvir::TFRerEvir(RerEvirContext context)
   BuildEditor();
   text_ = std::make_unique<QsciProgramText>(*editor_);
   session_ = std::make_unique<EditorSession>(*text_, static_cast<EditorHost&>(*this));
+  search_ = std::make_unique<EditorSearch>(*editor_, *text_, *this, [this]() -> Dialogs& { return dialogs(); });
   WireControls();
 
   // Window creation: the stored options, then the defaults of the panels.
@@ -321,8 +322,8 @@ void TFRerEvir::WireControls() {
   connect(ui_->actCopy, &QAction::triggered, editor_, &QsciScintilla::copy);
   connect(ui_->actCut, &QAction::triggered, editor_, &QsciScintilla::cut);
   connect(ui_->actPaste, &QAction::triggered, editor_, &QsciScintilla::paste);
-  connect(ui_->actSearch, &QAction::triggered, this, [this] { SearchDialog(); });
-  connect(ui_->actReplace, &QAction::triggered, this, [this] { ReplaceDialog(); });
+  connect(ui_->actSearch, &QAction::triggered, this, [this] { search_->FindDialog(); });
+  connect(ui_->actReplace, &QAction::triggered, this, [this] { search_->ReplaceDialog(); });
   connect(ui_->actSearchNext, &QAction::triggered, this, [this] { RepeatSearch(); });
   connect(ui_->actGoToLabel, &QAction::triggered, this, [this] { GoToJumpLabel(); });
   connect(ui_->LineCUT, &QAction::triggered, this, [this] { LineCut(); });
@@ -723,109 +724,10 @@ void TFRerEvir::MainTimerTick() {
 
 // ---------------------------------------------------------- search, replace
 
-std::string TFRerEvir::SearchSeed() const {
-  if (editor_->hasSelectedText()) return S(editor_->selectedText());
-  int line = 0, col = 0;
-  editor_->getCursorPosition(&line, &col);
-  return WordAt(text_->Line(line), col);
-}
-
-bool TFRerEvir::Find(const FindRequest& request) {
-  lastSearch_ = LastSearch::Find;
-  lastFind_ = request;
-  int line = 0, col = 0;
-  editor_->getCursorPosition(&line, &col);
-  const auto match = FindForward(text_->AllLines(), request.what, TextPos{line, col}, request.options);
-  if (!match) {
-    dialogs().Inform(NotFoundText(request.what), S(windowTitle()));
-    return false;
-  }
-  editor_->setSelection(match->start.line, match->start.column, match->start.line, match->start.column + match->length);
-  editor_->ensureLineVisible(match->start.line);
-  return true;
-}
-
-int TFRerEvir::Replace(const ReplaceRequest& request) {
-  lastSearch_ = LastSearch::Replace;
-  lastReplace_ = request;
-  lastReplace_.all = false;
-  const std::vector<std::string> lines = text_->AllLines();
-  if (request.all) {
-    TextPos begin{0, 0};
-    TextPos end{int(lines.size()) - 1, int(lines.back().size())};
-    if (editor_->hasSelectedText()) {
-      int l1, c1, l2, c2;
-      editor_->getSelection(&l1, &c1, &l2, &c2);
-      begin = TextPos{l1, c1};
-      end = TextPos{l2, c2};
-    }
-    std::vector<std::string> changed = lines;
-    const int count = ReplaceAllInRange(changed, request.what, request.with, begin, end, request.options);
-    if (count == 0) {
-      dialogs().Inform(NotFoundText(request.what), S(windowTitle()));
-      return 0;
-    }
-    // One undo step over the lines the replacements touched.
-    std::string joined;
-    for (int l = begin.line; l <= end.line; ++l) {
-      if (l > begin.line) joined += '\n';
-      joined += changed[std::size_t(l)];
-    }
-    editor_->beginUndoAction();
-    editor_->setSelection(begin.line, 0, end.line, int(lines[std::size_t(end.line)].size()));
-    editor_->replaceSelectedText(U(joined));
-    editor_->endUndoAction();
-    dialogs().Inform(ReplacedCountText(count), S(windowTitle()));
-    return count;
-  }
-  // One at a time: a selected occurrence is replaced, then the next one is selected.
-  int replaced = 0;
-  if (editor_->hasSelectedText()) {
-    int l1, c1, l2, c2;
-    editor_->getSelection(&l1, &c1, &l2, &c2);
-    const auto m = FindForward(lines, request.what, TextPos{l1, c1}, request.options);
-    if (m && m->start == (TextPos{l1, c1}) && l1 == l2 && m->length == c2 - c1) {
-      editor_->replaceSelectedText(U(request.with));
-      replaced = 1;
-    }
-  }
-  int line = 0, col = 0;
-  editor_->getCursorPosition(&line, &col);
-  const auto next = FindForward(text_->AllLines(), request.what, TextPos{line, col}, request.options);
-  if (next) {
-    editor_->setSelection(next->start.line, next->start.column, next->start.line, next->start.column + next->length);
-    editor_->ensureLineVisible(next->start.line);
-  } else if (replaced == 0) {
-    dialogs().Inform(NotFoundText(request.what), S(windowTitle()));
-  }
-  return replaced;
-}
-
-void TFRerEvir::RepeatSearch() {
-  switch (lastSearch_) {
-    case LastSearch::Find: Find(lastFind_); break;
-    case LastSearch::Replace: Replace(lastReplace_); break;
-    case LastSearch::None: dialogs().Beep(); break;
-  }
-}
-
-void TFRerEvir::SearchDialog() {
-  EditorFindDialog dlg(this, false);
-  dlg.setWindowTitle(U(Tr(editor_texts::kSearchTitle)));
-  dlg.SetWhat(U(SearchSeed()));
-  if (dlg.exec() != QDialog::Accepted || dlg.What().isEmpty()) return;
-  Find(FindRequest{S(dlg.What()), dlg.Options()});
-}
-
-void TFRerEvir::ReplaceDialog() {
-  EditorFindDialog dlg(this, true);
-  dlg.setWindowTitle(U(Tr(editor_texts::kReplaceTitle)));
-  dlg.SetWhat(U(lastReplace_.what.empty() ? SearchSeed() : lastReplace_.what));
-  dlg.SetWith(U(lastReplace_.with));
-  dlg.SetOptions(lastReplace_.options);
-  if (dlg.exec() != QDialog::Accepted || dlg.What().isEmpty()) return;
-  Replace(ReplaceRequest{S(dlg.What()), S(dlg.With()), dlg.Options(), dlg.ReplaceAllChosen()});
-}
+std::string TFRerEvir::SearchSeed() const { return search_->Seed(); }
+bool TFRerEvir::Find(const FindRequest& request) { return search_->Find(request); }
+int TFRerEvir::Replace(const ReplaceRequest& request) { return search_->Replace(request); }
+void TFRerEvir::RepeatSearch() { search_->Repeat(); }
 
 // ------------------------------------------------------------- line tools
 

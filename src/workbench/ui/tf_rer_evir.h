@@ -23,7 +23,7 @@
 #include "util/timer.h"
 #include "workbench/editor_aids.h"
 #include "workbench/editor_session.h"
-#include "workbench/text_search.h"
+#include "workbench/ui/editor_search.h"
 #include "workbench/workbench_config.h"
 
 class QsciScintilla;
@@ -55,18 +55,6 @@ class ZmlLexer;
 // The generated form (the Ui namespace stays out of this header: other
 // windows name their own forms Ui::X inside this namespace).
 class Ui_TFRerEvir;
-
-// The search and replace requests the find and replace dialogs give.
-struct FindRequest {
-  std::string what;
-  SearchOptions options;
-};
-struct ReplaceRequest {
-  std::string what;
-  std::string with;
-  SearchOptions options;
-  bool all = false;  // "Zamień wszystko"; else replace the next occurrence
-};
 
 // The window's ties to the rest of the workbench; empty members do nothing.
 struct RerEvirContext {
@@ -310,8 +298,6 @@ class TFRerEvir : public QMainWindow, private EditorHost {
   void ApplyDiagnostics();
   void RebuildRecentMenu();
   void ShowContextMenu(const QPoint& pos);
-  void SearchDialog();
-  void ReplaceDialog();
   EditorCompileResult RunCompile(bool verbose);
   Dialogs& dialogs();
 
@@ -344,9 +330,7 @@ class TFRerEvir : public QMainWindow, private EditorHost {
   StatusField status_;
   HintsSlider slider_;
   LineTools lineTools_;
-  enum class LastSearch { None, Find, Replace } lastSearch_ = LastSearch::None;
-  FindRequest lastFind_;
-  ReplaceRequest lastReplace_;
+  std::unique_ptr<EditorSearch> search_;
 
   std::unique_ptr<DiagnosticsRunner> diagnosticsRunner_;
   std::vector<Diagnostic> diagnostics_;
