@@ -2262,10 +2262,6 @@ and back to channel C.</translation>
             <translation>Compile</translation>
         </message>
         <message>
-            <source>Konsola</source>
-            <translation>Console</translation>
-        </message>
-        <message>
             <source>Kopiuj</source>
             <translation>Copy</translation>
         </message>
@@ -2428,10 +2424,6 @@ and back to channel C.</translation>
         <message>
             <source>Wstrzymuj timery podczas pauzy</source>
             <translation>Stop timers while paused</translation>
-        </message>
-        <message>
-            <source>Wyczyść przed kompilacją</source>
-            <translation>Clear before compiling</translation>
         </message>
         <message>
             <source>Wytnij</source>
@@ -2612,6 +2604,17 @@ and back to channel C.</translation>
         <message>
             <source>Na wykresie ruchu w oknie głównym</source>
             <translation>On the motion chart of the main window</translation>
+        </message>
+    </context>
+    <context>
+        <name>ktr::EditorConsole</name>
+        <message>
+            <source>Konsola</source>
+            <translation>Console</translation>
+        </message>
+        <message>
+            <source>Wyczyść przed kompilacją</source>
+            <translation>Clear before compiling</translation>
         </message>
     </context>
 </TS>

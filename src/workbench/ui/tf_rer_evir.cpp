@@ -168,11 +168,10 @@ TFRerEvir::TFRerEvir(RerEvirContext context)
   options_ = config_.Read();
   session_->SetStoredPath(options_.lastProgramPath);
   session_->SetRecentPrograms(options_.recentPrograms);
-  consolePanel_ = ConsolePanel(options_.consoleHeight);
   setMinimumSize(kMinWidth, kMinHeight);
   resize(std::max(options_.windowWidth, kMinWidth), std::max(options_.windowHeight, kMinHeight));
   if (options_.windowState == EditorWindowState::Maximized) setWindowState(Qt::WindowMaximized);
-  ApplyConsoleLayout();
+  ui_->Panel_Console->SetStoredHeight(options_.consoleHeight);
 
   if (context_.timers) {
     mainTimer_ = context_.timers->createTimer();
@@ -258,7 +257,7 @@ void TFRerEvir::WireControls() {
   ui_->Memo_CmdInfo->setFont(arial);
   ui_->GridUserDebug->setColumnWidth(0, 150);
   ui_->GridUserDebug->setColumnWidth(1, 90);
-  ui_->RichEdit_Console->setFont(lexer_->baseFont());
+  ui_->Panel_Console->SetTextFont(lexer_->baseFont());
   ui_->Splitter_Console->setStretchFactor(0, 1);
   ui_->Splitter_Console->setStretchFactor(1, 0);
   // "Dodatki" stays out of the menu bar; its entries are reached from "Opcje".
@@ -305,12 +304,8 @@ void TFRerEvir::WireControls() {
   connect(ui_->ListBox_Cmd, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) { SelectCommandHelp(it->text()); });
   connect(ui_->ListBox_Regs, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) { SelectRegisterHelp(it->text()); });
   connect(ui_->ListBox_Labels, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) { GoToLabel(it->text()); });
-  connect(ui_->Btn_PrevError, &QPushButton::clicked, this, [this] { PreviousError(); });
-  connect(ui_->Btn_NextError, &QPushButton::clicked, this, [this] { NextError(); });
-  connect(ui_->Btn_ConsoleHide, &QPushButton::clicked, this, [this] { ToggleConsole(); });
-  connect(ui_->Splitter_Console, &QSplitter::splitterMoved, this, [this] {
-    consolePanel_.SetHeight(ui_->Panel_Console->height());
-  });
+  connect(ui_->Panel_Console, &EditorConsole::previousError, this, [this] { PreviousError(); });
+  connect(ui_->Panel_Console, &EditorConsole::nextError, this, [this] { NextError(); });
 
   connect(ui_->actNewProgram, &QAction::triggered, this, [this] { session_->New(); });
   connect(ui_->actOpenProgram, &QAction::triggered, this, [this] { session_->OpenChosen(); });
@@ -344,7 +339,6 @@ void TFRerEvir::WireControls() {
 
 void TFRerEvir::Retranslate() {
   ui_->retranslateUi(this);
-  ui_->Btn_ConsoleHide->setText(U(consolePanel_.ButtonCaption()));
   setWindowTitle(U(session_->Caption()));
 }
 
@@ -406,7 +400,7 @@ WorkbenchOptions TFRerEvir::CurrentOptions() const {
   o.windowHeight = isMaximized() ? options_.windowHeight : height();
   o.windowState = isMaximized() ? EditorWindowState::Maximized
                                 : (isMinimized() ? EditorWindowState::Minimized : EditorWindowState::Normal);
-  o.consoleHeight = consolePanel_.height();
+  o.consoleHeight = ui_->Panel_Console->panel().height();
   o.lastProgramPath = session_->StoredPath();
   o.recentPrograms = session_->recentPrograms();
   return o;
@@ -516,7 +510,7 @@ void TFRerEvir::EditorClicked(bool ctrl) {
     return;
   }
   RemoveMarksOnLine(CaretLine());
-  if (consolePanel_.textShown()) ToggleConsole();
+  if (ui_->Panel_Console->panel().textShown()) ToggleConsole();
 }
 
 void TFRerEvir::MoveCaretToLine(int line) {
@@ -640,7 +634,7 @@ EditorCompileResult TFRerEvir::RunCompile(bool verbose) {
 }
 
 EditorCompileResult TFRerEvir::Compile() {
-  if (ui_->CheckBox_ConsoleAutoClear->isChecked()) ConsoleClear();
+  if (ui_->Panel_Console->ClearsBeforeCompile()) ConsoleClear();
   // Saving may ask for a file; the compile goes on without one.
   session_->Save();
   const QLocale locale = QLocale::system();
@@ -648,9 +642,7 @@ EditorCompileResult TFRerEvir::Compile() {
   ConsoleAppend(CompileStartLine(S(locale.toString(QDate::currentDate(), QLocale::ShortFormat)),
                                  S(locale.toString(QTime::currentTime(), QLocale::LongFormat))));
   const EditorCompileResult outcome = RunCompile(true);
-  if (!consolePanel_.textShown()) ToggleConsole();
-  ui_->RichEdit_Console->verticalScrollBar()->setValue(ui_->RichEdit_Console->verticalScrollBar()->maximum());
-  ui_->RichEdit_Console->repaint();
+  ui_->Panel_Console->ShowEnd();
   ShowHintsPage(ui_->PageControl_Help->currentIndex());
   Q_EMIT compiled(outcome.ok);
   return outcome;
@@ -661,41 +653,13 @@ EditorCompileResult TFRerEvir::CompileQuiet() { return RunCompile(false); }
 
 // ----------------------------------------------------------------- console
 
-void TFRerEvir::ConsoleClear() {
-  console_.clear();
-  ui_->RichEdit_Console->clear();
-}
-
+void TFRerEvir::ConsoleClear() { ui_->Panel_Console->Clear(); }
 void TFRerEvir::ConsoleAppend(const std::string& text, std::optional<Rgb> background) {
-  console_.push_back(ConsoleEntry{text, background});
-  QTextCursor cursor(ui_->RichEdit_Console->document());
-  cursor.movePosition(QTextCursor::End);
-  if (!ui_->RichEdit_Console->document()->isEmpty()) cursor.insertBlock();
-  QTextBlockFormat format;
-  if (background) format.setBackground(Q(*background));
-  cursor.setBlockFormat(format);
-  cursor.insertText(U(text));
+  ui_->Panel_Console->Append(text, background);
 }
-
-void TFRerEvir::ToggleConsole() {
-  consolePanel_.Toggle();
-  ApplyConsoleLayout();
-}
-
-void TFRerEvir::ApplyConsoleLayout() {
-  const int h = consolePanel_.height();
-  ui_->RichEdit_Console->setVisible(consolePanel_.textShown());
-  if (consolePanel_.textShown()) {
-    ui_->Panel_Console->setMinimumHeight(ConsolePanel::kMinHeight);
-    ui_->Panel_Console->setMaximumHeight(ConsolePanel::kMaxHeight);
-  } else {
-    ui_->Panel_Console->setFixedHeight(h);
-  }
-  const int total = std::max(ui_->Splitter_Console->height(), h + 200);
-  ui_->Splitter_Console->setSizes({total - h, h});
-  if (QSplitterHandle* handle = ui_->Splitter_Console->handle(1)) handle->setEnabled(consolePanel_.splitterEnabled());
-  ui_->Btn_ConsoleHide->setText(U(consolePanel_.ButtonCaption()));
-}
+const std::vector<ConsoleEntry>& TFRerEvir::ConsoleEntries() const { return ui_->Panel_Console->Entries(); }
+ConsolePanel& TFRerEvir::consolePanel() { return ui_->Panel_Console->panel(); }
+void TFRerEvir::ToggleConsole() { ui_->Panel_Console->Toggle(); }
 
 void TFRerEvir::NextError() {
   if (auto line = errorCursor_.Next(MarkCount(), [this](int k) { return MarkLine(k); })) MoveCaretToLine(*line);

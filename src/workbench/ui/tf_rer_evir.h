@@ -23,6 +23,7 @@
 #include "util/timer.h"
 #include "workbench/editor_aids.h"
 #include "workbench/editor_session.h"
+#include "workbench/ui/editor_console.h"
 #include "workbench/ui/editor_search.h"
 #include "workbench/workbench_config.h"
 
@@ -144,14 +145,10 @@ class TFRerEvir : public QMainWindow, private EditorHost {
   int CaretLine() const;
 
   // --------------------------------------------------------------- console
-  struct ConsoleEntry {
-    std::string text;
-    std::optional<Rgb> background;
-  };
   void ConsoleClear();
   void ConsoleAppend(const std::string& text, std::optional<Rgb> background = std::nullopt);
-  const std::vector<ConsoleEntry>& ConsoleEntries() const { return console_; }
-  ConsolePanel& consolePanel() { return consolePanel_; }
+  const std::vector<ConsoleEntry>& ConsoleEntries() const;
+  ConsolePanel& consolePanel();
   void ToggleConsole();
   void NextError();
   void PreviousError();
@@ -294,7 +291,6 @@ class TFRerEvir : public QMainWindow, private EditorHost {
   // Whether the word before the caret is an entry of the completion list shown.
   bool CompletionWordTyped() const;
   void DwellStart(int position, int x, int y);
-  void ApplyConsoleLayout();
   void ApplyDiagnostics();
   void RebuildRecentMenu();
   void ShowContextMenu(const QPoint& pos);
@@ -324,8 +320,6 @@ class TFRerEvir : public QMainWindow, private EditorHost {
   std::vector<int> markHandles_;
   int executionHandle_ = -1;
 
-  std::vector<ConsoleEntry> console_;
-  ConsolePanel consolePanel_{kDefaultConsoleHeight};
   ErrorCursor errorCursor_;
   StatusField status_;
   HintsSlider slider_;
