@@ -2226,10 +2226,6 @@ and back to channel C.</translation>
     <context>
         <name>ktr::TFRerEvir</name>
         <message>
-            <source>Aktualna linia:</source>
-            <translation>Current line:</translation>
-        </message>
-        <message>
             <source>Cofnij</source>
             <translation>Undo</translation>
         </message>
@@ -2276,10 +2272,6 @@ and back to channel C.</translation>
         <message>
             <source>Krok tył</source>
             <translation>Step back</translation>
-        </message>
-        <message>
-            <source>Następny rozkaz</source>
-            <translation>Next instruction</translation>
         </message>
         <message>
             <source>Nowy</source>
@@ -2330,20 +2322,12 @@ and back to channel C.</translation>
             <translation>Help</translation>
         </message>
         <message>
-            <source>Poprzedni rozkaz</source>
-            <translation>Previous instruction</translation>
-        </message>
-        <message>
             <source>Powtórz</source>
             <translation>Redo</translation>
         </message>
         <message>
             <source>Program ruchu (VOZ) (*.prg)</source>
             <translation>Motion program (VOZ) (*.prg)</translation>
-        </message>
-        <message>
-            <source>Program zatrzymany</source>
-            <translation>Program stopped</translation>
         </message>
         <message>
             <source>Projekt</source>
@@ -2390,14 +2374,6 @@ and back to channel C.</translation>
             <translation>Testing</translation>
         </message>
         <message>
-            <source>Testowanie programu</source>
-            <translation>Program testing</translation>
-        </message>
-        <message>
-            <source>Uruchom program</source>
-            <translation>Run program</translation>
-        </message>
-        <message>
             <source>Ustaw breakpoint</source>
             <translation>Set breakpoint</translation>
         </message>
@@ -2418,14 +2394,6 @@ and back to channel C.</translation>
             <translation>Paste line</translation>
         </message>
         <message>
-            <source>Wstrzymaj program</source>
-            <translation>Pause program</translation>
-        </message>
-        <message>
-            <source>Wstrzymuj timery podczas pauzy</source>
-            <translation>Stop timers while paused</translation>
-        </message>
-        <message>
             <source>Wytnij</source>
             <translation>Cut</translation>
         </message>
@@ -2440,10 +2408,6 @@ and back to channel C.</translation>
         <message>
             <source>Wyślij do sterownika</source>
             <translation>Send to controller</translation>
-        </message>
-        <message>
-            <source>Zakończ program</source>
-            <translation>End program</translation>
         </message>
         <message>
             <source>Zamień</source>
@@ -2615,6 +2579,57 @@ and back to channel C.</translation>
         <message>
             <source>Wyczyść przed kompilacją</source>
             <translation>Clear before compiling</translation>
+        </message>
+    </context>
+    <context>
+        <name>ktr::RunPanel</name>
+        <message>
+            <source>Testowanie programu</source>
+            <translation>Program testing</translation>
+        </message>
+        <message>
+            <source>Uruchom program</source>
+            <translation>Run program</translation>
+        </message>
+        <message>
+            <source>Zakończ program</source>
+            <translation>End program</translation>
+        </message>
+        <message>
+            <source>Wstrzymaj program</source>
+            <translation>Pause program</translation>
+        </message>
+        <message>
+            <source>Poprzedni rozkaz</source>
+            <translation>Previous instruction</translation>
+        </message>
+        <message>
+            <source>Następny rozkaz</source>
+            <translation>Next instruction</translation>
+        </message>
+        <message>
+            <source>Program zatrzymany</source>
+            <translation>Program stopped</translation>
+        </message>
+        <message>
+            <source>Aktualna linia:</source>
+            <translation>Current line:</translation>
+        </message>
+        <message>
+            <source>Wstrzymuj timery podczas pauzy</source>
+            <translation>Stop timers while paused</translation>
+        </message>
+        <message>
+            <source>Start</source>
+            <translation>Start</translation>
+        </message>
+        <message>
+            <source>Stop</source>
+            <translation>Stop</translation>
+        </message>
+        <message>
+            <source>Pauza</source>
+            <translation>Pause</translation>
         </message>
     </context>
 </TS>

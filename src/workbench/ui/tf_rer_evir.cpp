@@ -49,6 +49,7 @@
 #include "workbench/program_file.h"
 #include "workbench/ui/editor_search.h"
 #include "workbench/ui/qsci_program_text.h"
+#include "workbench/ui/run_panel.h"
 #include "workbench/ui/zml_lexer.h"
 #include "workbench/zml_assist.h"
 #include "compiler/compile_run.h"
@@ -249,7 +250,7 @@ void TFRerEvir::BuildEditor() {
 }
 
 void TFRerEvir::WireControls() {
-  Paint(ui_->Disp_ProgramStatus, colors::kLightGrey);
+  Paint(ui_->GroupBox_ProgramTest->programStatus(), colors::kLightGrey);
   ui_->Panel_Commands->setFixedWidth(HintsSlider::kExpandedWidth);
   QFont arial(QStringLiteral("Arial"));
   arial.setStyleHint(QFont::SansSerif);
@@ -268,16 +269,17 @@ void TFRerEvir::WireControls() {
   contextMenu_ = new QMenu(this);
   contextMenu_->setObjectName(QStringLiteral("PopupMenuHelp"));
 
+  const RunPanel& runPanel = *ui_->GroupBox_ProgramTest;
   run_ = RunControlWidgets{ui_->Bt_UploadProgram,
                            ui_->actUploadProgram,
-                           ui_->Btn_Prog_Start,
-                           ui_->Btn_Prog_Stop,
-                           ui_->Btn_Prog_Pause,
-                           ui_->ProgStepBack,
-                           ui_->ProgStepFoward,
-                           ui_->Disp_ProgramStatus,
-                           ui_->Edit_ProgCnt,
-                           ui_->CB_StopTimersWhilePause,
+                           runPanel.start(),
+                           runPanel.stop(),
+                           runPanel.pause(),
+                           runPanel.stepBack(),
+                           runPanel.stepForward(),
+                           runPanel.programStatus(),
+                           runPanel.programCounter(),
+                           runPanel.stopTimersWhilePause(),
                            ui_->actProgStart,
                            ui_->actProgStop,
                            ui_->actProgPause,
