@@ -2234,24 +2234,12 @@ and back to channel C.</translation>
             <translation>Extras</translation>
         </message>
         <message>
-            <source>Dostępne komendy</source>
-            <translation>Available commands</translation>
-        </message>
-        <message>
             <source>Edycja</source>
             <translation>Edit</translation>
         </message>
         <message>
-            <source>Ilość miejsc dziesiętnych podglądanych wartości</source>
-            <translation>Number of decimals of the watched values</translation>
-        </message>
-        <message>
             <source>Kasuj breakpoint</source>
             <translation>Clear breakpoint</translation>
-        </message>
-        <message>
-            <source>Kliknij prawym przyciskiem myszy na wybrany rejestr/zmienną (powyżej) by dodać ją do okna podglądu. </source>
-            <translation>Right-click a register/variable (above) to add it to the watch window. </translation>
         </message>
         <message>
             <source>Kompiluj</source>
@@ -2302,20 +2290,12 @@ and back to channel C.</translation>
             <translation>Diagnostic panel</translation>
         </message>
         <message>
-            <source>Panel podpowiedzi</source>
-            <translation>Hints panel</translation>
-        </message>
-        <message>
             <source>Panel pozycji XY</source>
             <translation>XY position panel</translation>
         </message>
         <message>
             <source>Pauza</source>
             <translation>Pause</translation>
-        </message>
-        <message>
-            <source>Podgląd rejestrów/zmiennych</source>
-            <translation>Register/variable watch</translation>
         </message>
         <message>
             <source>Pomoc</source>
@@ -2336,10 +2316,6 @@ and back to channel C.</translation>
         <message>
             <source>Przejdź do etykiety</source>
             <translation>Go to label</translation>
-        </message>
-        <message>
-            <source>Rejestry  (zmienne systemowe)</source>
-            <translation>Registers  (system variables)</translation>
         </message>
         <message>
             <source>Spis komend i rejestrów</source>
@@ -2376,14 +2352,6 @@ and back to channel C.</translation>
         <message>
             <source>Ustaw breakpoint</source>
             <translation>Set breakpoint</translation>
-        </message>
-        <message>
-            <source>Uzyte etykiety (kliknij by pokazać)</source>
-            <translation>Labels used (click to show)</translation>
-        </message>
-        <message>
-            <source>Wartość</source>
-            <translation>Value</translation>
         </message>
         <message>
             <source>Wklej</source>
@@ -2428,14 +2396,6 @@ and back to channel C.</translation>
         <message>
             <source>Zapisz projekt jako</source>
             <translation>Save project as</translation>
-        </message>
-        <message>
-            <source>Zmienna</source>
-            <translation>Variable</translation>
-        </message>
-        <message>
-            <source>Zmienne użytkownika</source>
-            <translation>User variables</translation>
         </message>
     </context>
     <context>
@@ -2630,6 +2590,53 @@ and back to channel C.</translation>
         <message>
             <source>Pauza</source>
             <translation>Pause</translation>
+        </message>
+    </context>
+    <context>
+        <name>ktr::HintsPanel</name>
+        <message>
+            <source>Panel podpowiedzi</source>
+            <translation>Hints panel</translation>
+        </message>
+        <message>
+            <source>Dostępne komendy</source>
+            <translation>Available commands</translation>
+        </message>
+        <message>
+            <source>Rejestry  (zmienne systemowe)</source>
+            <translation>Registers  (system variables)</translation>
+        </message>
+        <message>
+            <source>Zmienne użytkownika</source>
+            <translation>User variables</translation>
+        </message>
+        <message>
+            <source>Uzyte etykiety (kliknij by pokazać)</source>
+            <translation>Labels used (click to show)</translation>
+        </message>
+        <message>
+            <source>Podgląd rejestrów/zmiennych</source>
+            <translation>Register/variable watch</translation>
+        </message>
+        <message>
+            <source>Kliknij prawym przyciskiem myszy na wybrany rejestr/zmienną (powyżej) by dodać ją do okna podglądu. </source>
+            <translation>Right-click a register/variable (above) to add it to the watch window. </translation>
+        </message>
+        <message>
+            <source>Ilość miejsc dziesiętnych podglądanych wartości</source>
+            <translation>Number of decimals of the watched values</translation>
+        </message>
+        <message>
+            <source>Zmienna</source>
+            <translation>Variable</translation>
+        </message>
+        <message>
+            <source>Wartość</source>
+            <translation>Value</translation>
+        </message>
+        <message>
+            <source>Pomoc</source>
+            <translation>Help</translation>
         </message>
     </context>
 </TS>

@@ -41,13 +41,13 @@
 #include <algorithm>
 
 #include "compiler/blocks.h"
-#include "compiler/command_help.h"
 #include "compiler/vocabulary.h"
 #include "util/cp1250.h"
 #include "util/ui/qt_dialogs.h"
 #include "workbench/editor_texts.h"
 #include "workbench/program_file.h"
 #include "workbench/ui/editor_search.h"
+#include "workbench/ui/hints_panel.h"
 #include "workbench/ui/qsci_program_text.h"
 #include "workbench/ui/run_panel.h"
 #include "workbench/ui/zml_lexer.h"
@@ -251,13 +251,6 @@ void TFRerEvir::BuildEditor() {
 
 void TFRerEvir::WireControls() {
   Paint(ui_->GroupBox_ProgramTest->programStatus(), colors::kLightGrey);
-  ui_->Panel_Commands->setFixedWidth(HintsSlider::kExpandedWidth);
-  QFont arial(QStringLiteral("Arial"));
-  arial.setStyleHint(QFont::SansSerif);
-  arial.setPointSize(9);
-  ui_->Memo_CmdInfo->setFont(arial);
-  ui_->GridUserDebug->setColumnWidth(0, 150);
-  ui_->GridUserDebug->setColumnWidth(1, 90);
   ui_->Panel_Console->SetTextFont(lexer_->baseFont());
   ui_->Splitter_Console->setStretchFactor(0, 1);
   ui_->Splitter_Console->setStretchFactor(1, 0);
@@ -270,6 +263,7 @@ void TFRerEvir::WireControls() {
   contextMenu_->setObjectName(QStringLiteral("PopupMenuHelp"));
 
   const RunPanel& runPanel = *ui_->GroupBox_ProgramTest;
+  const HintsPanel& hints = *ui_->Panel_Commands;
   run_ = RunControlWidgets{ui_->Bt_UploadProgram,
                            ui_->actUploadProgram,
                            runPanel.start(),
@@ -287,11 +281,11 @@ void TFRerEvir::WireControls() {
                            ui_->actProgStepBack,
                            ui_->LineBreakpointSet,
                            ui_->LineBreakpointReset,
-                           ui_->GroupBox_DebugVal,
-                           ui_->GridUserDebug,
-                           ui_->UpDown_DebugDecp,
-                           ui_->ListBox_Regs,
-                           ui_->ListBox_Var};
+                           hints.watchPanel(),
+                           hints.watchGrid(),
+                           hints.watchDecimals(),
+                           hints.registers(),
+                           hints.variables()};
 
   auto openLanguageHelp = [this] {
     if (openLanguageHelp_) openLanguageHelp_();  // Hook: the language help window.
@@ -300,12 +294,10 @@ void TFRerEvir::WireControls() {
   connect(ui_->Btn_Save, &QPushButton::clicked, this, [this] { session_->Save(); });
   connect(ui_->Btn_ProgramSaveAs, &QPushButton::clicked, this, [this] { session_->SaveAs(); });
   connect(ui_->Btn_Compile, &QPushButton::clicked, this, [this] { Compile(); });
-  connect(ui_->BitBtn1, &QPushButton::clicked, this, openLanguageHelp);
+  connect(ui_->Panel_Commands, &HintsPanel::helpRequested, this, openLanguageHelp);
   connect(ui_->Btn_PanelCommandsHide, &QToolButton::clicked, this, [this] { ToggleHintsPanel(); });
-  connect(ui_->PageControl_Help, &QTabWidget::currentChanged, this, [this](int i) { ShowHintsPage(i); });
-  connect(ui_->ListBox_Cmd, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) { SelectCommandHelp(it->text()); });
-  connect(ui_->ListBox_Regs, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) { SelectRegisterHelp(it->text()); });
-  connect(ui_->ListBox_Labels, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) { GoToLabel(it->text()); });
+  connect(ui_->Panel_Commands, &HintsPanel::pageShown, this, [this](int i) { ShowHintsPage(i); });
+  connect(ui_->Panel_Commands, &HintsPanel::labelChosen, this, [this](const QString& name) { GoToLabel(name); });
   connect(ui_->Panel_Console, &EditorConsole::previousError, this, [this] { PreviousError(); });
   connect(ui_->Panel_Console, &EditorConsole::nextError, this, [this] { NextError(); });
 
@@ -377,7 +369,7 @@ void TFRerEvir::showEvent(QShowEvent* event) {
   if (!shownOnce_) {
     shownOnce_ = true;
     PlaceOnScreen();
-    FillHintLists();
+    ui_->Panel_Commands->FillLists();
     // The stored program is opened once; later showings keep the text as it
     // is. Its questions come once the window stands on the screen.
     if (!session_->path().empty() && text_->LineCount() <= 1 && text_->Line(0).empty()) {
@@ -645,7 +637,7 @@ EditorCompileResult TFRerEvir::Compile() {
                                  S(locale.toString(QTime::currentTime(), QLocale::LongFormat))));
   const EditorCompileResult outcome = RunCompile(true);
   ui_->Panel_Console->ShowEnd();
-  ShowHintsPage(ui_->PageControl_Help->currentIndex());
+  ShowHintsPage(ui_->Panel_Commands->currentPage());
   Q_EMIT compiled(outcome.ok);
   return outcome;
 }
@@ -827,14 +819,6 @@ bool TFRerEvir::GoToJumpLabel() {
 
 // ------------------------------------------------------------ hints panel
 
-void TFRerEvir::FillHintLists() {
-  ui_->ListBox_Cmd->clear();
-  for (const Keyword& k : kKeywords) ui_->ListBox_Cmd->addItem(QStringLiteral(" ") + QString::fromLatin1(k.name.data(), int(k.name.size())));
-  ui_->ListBox_Regs->clear();
-  for (const RegisterInfo& r : kRegisters) ui_->ListBox_Regs->addItem(QString::fromLatin1(r.name.data(), int(r.name.size())));
-  ui_->ListBox_Var->clear();
-}
-
 void TFRerEvir::ToggleHintsPanel() {
   slider_.Toggle();
   if (sliderTimer_) sliderTimer_->start();
@@ -842,49 +826,31 @@ void TFRerEvir::ToggleHintsPanel() {
 
 void TFRerEvir::SliderTick() {
   const bool more = slider_.Tick();
-  ui_->Panel_Commands->setFixedWidth(slider_.width());
-  // The lists cannot be read in a strip; they come back as the panel opens.
-  for (QWidget* w : ui_->Panel_Commands->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-    w->setVisible(slider_.width() > 100 && (w != run_.watchPanel || run_.watchPanel->isVisibleTo(ui_->Panel_Commands)));
+  ui_->Panel_Commands->SetSlideWidth(slider_.width());
   ui_->Btn_PanelCommandsHide->setArrowType(std::string_view(slider_.image()) == "IMG_SLIDE_LEFT" ? Qt::LeftArrow : Qt::RightArrow);
   if (!more && sliderTimer_) sliderTimer_->stop();
 }
 
 void TFRerEvir::ShowHintsPage(int index) {
-  ui_->Memo_CmdInfo->clear();
-  if (index == 2) {
-    ui_->ListBox_Var->clear();
-    for (const std::string& v : compiler_->ctx.variables.names()) ui_->ListBox_Var->addItem(U(Cp1250ToUtf8(v)));
-  } else if (index == 1) {
-    if (!programStopped_ || programStopped_()) {
-      run_.watchPanel->setVisible(false);
-      ui_->Memo_CmdInfo->setVisible(true);
-    }
-  } else if (index == 3) {
+  HintsPanel& hints = *ui_->Panel_Commands;
+  hints.ClearHelp();
+  if (index == HintsPanel::kVariablesPage) {
+    hints.ShowVariables(CompiledVariables());
+  } else if (index == HintsPanel::kRegistersPage) {
+    if (!programStopped_ || programStopped_()) hints.ShowHelpInsteadOfWatch();
+  } else if (index == HintsPanel::kLabelsPage) {
     std::vector<std::string> lines;
     for (const std::string& l : text_->AllLines()) lines.push_back(Utf8ToCp1250(l));
     CompilerContext ctx;
     LabelPrepass(ctx, lines);
-    ui_->ListBox_Labels->clear();
-    for (int i = 0; i < ctx.labels.count(); ++i) ui_->ListBox_Labels->addItem(U(Cp1250ToUtf8(ctx.labels.entry(i).name)));
+    std::vector<std::string> labels;
+    for (int i = 0; i < ctx.labels.count(); ++i) labels.push_back(Cp1250ToUtf8(ctx.labels.entry(i).name));
+    hints.ShowLabels(labels);
   }
 }
 
-void TFRerEvir::SelectCommandHelp(const QString& item) {
-  std::vector<std::string> lines;
-  CommandHelp(S(item), lines);
-  QStringList out;
-  for (const std::string& l : lines) out << U(l);
-  ui_->Memo_CmdInfo->setPlainText(out.join(QLatin1Char('\n')));
-}
-
-void TFRerEvir::SelectRegisterHelp(const QString& item) {
-  std::vector<std::string> lines;
-  RegisterHelp(S(item), lines);
-  QStringList out;
-  for (const std::string& l : lines) out << U(l);
-  ui_->Memo_CmdInfo->setPlainText(out.join(QLatin1Char('\n')));
-}
+void TFRerEvir::SelectCommandHelp(const QString& item) { ui_->Panel_Commands->ShowCommandHelp(item); }
+void TFRerEvir::SelectRegisterHelp(const QString& item) { ui_->Panel_Commands->ShowRegisterHelp(item); }
 
 void TFRerEvir::GoToLabel(const QString& name) {
   const std::string wanted = Utf8ToCp1250(S(name));

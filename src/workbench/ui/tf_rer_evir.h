@@ -282,7 +282,6 @@ class TFRerEvir : public QMainWindow, private EditorHost {
   // Connects the controls of the form and sets what the form file cannot say.
   void WireControls();
   void Retranslate();
-  void FillHintLists();
   void TextChanged();
   void EditorClicked(bool ctrl);
   void CharAdded(int ch);
