@@ -271,7 +271,7 @@ TEST_F(EditorWindowTest, OpenAsksBeforeDroppingTypedText) {
   const std::string prg = file("a.prg");
   ASSERT_FALSE(WriteProgramFile(prg, {"A"}));
   typeAtEnd("SET X = 1");
-  dialogs_.Answer(true);           // save?
+  dialogs_.Answer(true);                       // save?
   dialogs_.savePaths.push_back(std::nullopt);  // ... cancelled
   QTest::mouseClick(child<QPushButton>("Btn_ProgramOpen"), Qt::LeftButton);
   EXPECT_EQ(dialogs_.boxes, (std::vector<std::string>{"ask:Wkryto zmiany w aktualnym programie, zapisać?", "savedialog"}));

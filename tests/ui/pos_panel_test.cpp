@@ -246,7 +246,7 @@ TEST_F(PosPanelTest, DeleteAsksAndRenumbers) {
   answers({true});
   panel.ui().Btn_DeletePos->click();
   EXPECT_EQ(questions(), (QStringList{"Usuwanie wiersza: Usunąć wybraną pozycję? [Tak/Nie]",
-                                    "Usuwanie wiersza: Usunąć wybraną pozycję? [Tak/Nie]"}));
+                                      "Usuwanie wiersza: Usunąć wybraną pozycję? [Tak/Nie]"}));
   ASSERT_EQ(grid().rowCount(), 2);
   EXPECT_EQ(rowTexts(0), (QStringList{"0", "POS0", "x", "x", "x", "x"}));
   EXPECT_EQ(rowTexts(1), (QStringList{"1", "POS3", "0.0", "0.0", "0.0", "0.0"}));
@@ -278,9 +278,9 @@ TEST_F(PosPanelTest, ClearAsksTwiceAndKeepsPositionZero) {
   answers({true, true});
   panel.ui().Btn_ClearPosTable->click();
   EXPECT_EQ(questions(), (QStringList{"Uwaga: Usunąć wszystkie pozycje? [Tak/Nie]",
-                                    "Potwierdzenie: Operacja usunie wszystkie dodane pozycje [OK/Anuluj]",
-                                    "Uwaga: Usunąć wszystkie pozycje? [Tak/Nie]",
-                                    "Potwierdzenie: Operacja usunie wszystkie dodane pozycje [OK/Anuluj]"}));
+                                      "Potwierdzenie: Operacja usunie wszystkie dodane pozycje [OK/Anuluj]",
+                                      "Uwaga: Usunąć wszystkie pozycje? [Tak/Nie]",
+                                      "Potwierdzenie: Operacja usunie wszystkie dodane pozycje [OK/Anuluj]"}));
   ASSERT_EQ(grid().rowCount(), 1);
   EXPECT_EQ(rowTexts(0), (QStringList{"0", "START", "x", "x", "x", "x"}));
 }

@@ -10,10 +10,14 @@ namespace {
 
 QMessageBox::Icon BoxIcon(DialogIcon icon) {
   switch (icon) {
-    case DialogIcon::Question: return QMessageBox::Question;
-    case DialogIcon::Warning: return QMessageBox::Warning;
-    case DialogIcon::Error: return QMessageBox::Critical;
-    case DialogIcon::Information: break;
+    case DialogIcon::Question:
+      return QMessageBox::Question;
+    case DialogIcon::Warning:
+      return QMessageBox::Warning;
+    case DialogIcon::Error:
+      return QMessageBox::Critical;
+    case DialogIcon::Information:
+      break;
   }
   return QMessageBox::Information;
 }
@@ -41,9 +45,12 @@ DialogAnswer QtDialogs::Ask(DialogIcon icon, const std::string& text, const std:
   QMessageBox box(BoxIcon(icon), U(caption), U(text), shown, owner_.data());
   switch (box.exec()) {
     case QMessageBox::Yes:
-    case QMessageBox::Ok: return DialogAnswer::Yes;
-    case QMessageBox::No: return DialogAnswer::No;
-    default: return DialogAnswer::Cancel;
+    case QMessageBox::Ok:
+      return DialogAnswer::Yes;
+    case QMessageBox::No:
+      return DialogAnswer::No;
+    default:
+      return DialogAnswer::Cancel;
   }
 }
 

@@ -17,8 +17,7 @@ EditorConsole::EditorConsole(QWidget* parent) : QWidget(parent), ui_(std::make_u
   connect(ui_->Btn_NextError, &QPushButton::clicked, this, &EditorConsole::nextError);
   connect(ui_->Btn_ConsoleHide, &QPushButton::clicked, this, &EditorConsole::Toggle);
   // The form puts the console into the editor's splitter as it is made.
-  if (QSplitter* s = splitter())
-    connect(s, &QSplitter::splitterMoved, this, [this] { panel_.SetHeight(height()); });
+  if (QSplitter* s = splitter()) connect(s, &QSplitter::splitterMoved, this, [this] { panel_.SetHeight(height()); });
   ui_->Btn_ConsoleHide->setText(QString::fromStdString(panel_.ButtonCaption()));
 }
 

@@ -1,13 +1,12 @@
 #include "workbench/ui/editor_search.h"
 
-#include "workbench/ui/qsci.h"
-
 #include <QDialog>
 
 #include "workbench/editor_aids.h"
 #include "workbench/editor_session.h"
 #include "workbench/editor_texts.h"
 #include "workbench/ui/editor_find_dialog.h"
+#include "workbench/ui/qsci.h"
 
 namespace ktr {
 
@@ -96,9 +95,15 @@ int EditorSearch::Replace(const ReplaceRequest& request) {
 
 void EditorSearch::Repeat() {
   switch (lastSearch_) {
-    case LastSearch::Find: Find(lastFind_); break;
-    case LastSearch::Replace: Replace(lastReplace_); break;
-    case LastSearch::None: dialogs_().Beep(); break;
+    case LastSearch::Find:
+      Find(lastFind_);
+      break;
+    case LastSearch::Replace:
+      Replace(lastReplace_);
+      break;
+    case LastSearch::None:
+      dialogs_().Beep();
+      break;
   }
 }
 

@@ -41,7 +41,9 @@
 #include <algorithm>
 
 #include "compiler/blocks.h"
+#include "compiler/compile_run.h"
 #include "compiler/vocabulary.h"
+#include "ui_tfrerevir.h"
 #include "util/cp1250.h"
 #include "util/ui/qt_dialogs.h"
 #include "workbench/editor_texts.h"
@@ -52,8 +54,6 @@
 #include "workbench/ui/run_panel.h"
 #include "workbench/ui/zml_lexer.h"
 #include "workbench/zml_assist.h"
-#include "compiler/compile_run.h"
-#include "ui_tfrerevir.h"
 
 namespace ktr {
 
@@ -264,28 +264,28 @@ void TFRerEvir::WireControls() {
 
   const RunPanel& runPanel = *ui_->GroupBox_ProgramTest;
   const HintsPanel& hints = *ui_->Panel_Commands;
-  run_ = RunControlWidgets{ui_->Bt_UploadProgram,
-                           ui_->actUploadProgram,
-                           runPanel.start(),
-                           runPanel.stop(),
-                           runPanel.pause(),
-                           runPanel.stepBack(),
-                           runPanel.stepForward(),
-                           runPanel.programStatus(),
-                           runPanel.programCounter(),
-                           runPanel.stopTimersWhilePause(),
-                           ui_->actProgStart,
-                           ui_->actProgStop,
-                           ui_->actProgPause,
-                           ui_->actProgStepForward,
-                           ui_->actProgStepBack,
-                           ui_->LineBreakpointSet,
-                           ui_->LineBreakpointReset,
-                           hints.watchPanel(),
-                           hints.watchGrid(),
-                           hints.watchDecimals(),
-                           hints.registers(),
-                           hints.variables()};
+  run_.upload = ui_->Bt_UploadProgram;
+  run_.uploadAction = ui_->actUploadProgram;
+  run_.start = runPanel.start();
+  run_.stop = runPanel.stop();
+  run_.pause = runPanel.pause();
+  run_.stepBack = runPanel.stepBack();
+  run_.stepForward = runPanel.stepForward();
+  run_.programStatus = runPanel.programStatus();
+  run_.programCounter = runPanel.programCounter();
+  run_.stopTimersWhilePause = runPanel.stopTimersWhilePause();
+  run_.menuStart = ui_->actProgStart;
+  run_.menuStop = ui_->actProgStop;
+  run_.menuPause = ui_->actProgPause;
+  run_.menuStepForward = ui_->actProgStepForward;
+  run_.menuStepBack = ui_->actProgStepBack;
+  run_.breakpointSet = ui_->LineBreakpointSet;
+  run_.breakpointReset = ui_->LineBreakpointReset;
+  run_.watchPanel = hints.watchPanel();
+  run_.watchGrid = hints.watchGrid();
+  run_.watchDecimals = hints.watchDecimals();
+  run_.registers = hints.registers();
+  run_.variables = hints.variables();
 
   auto openLanguageHelp = [this] {
     if (openLanguageHelp_) openLanguageHelp_();  // Hook: the language help window.
@@ -827,7 +827,8 @@ void TFRerEvir::ToggleHintsPanel() {
 void TFRerEvir::SliderTick() {
   const bool more = slider_.Tick();
   ui_->Panel_Commands->SetSlideWidth(slider_.width());
-  ui_->Btn_PanelCommandsHide->setArrowType(std::string_view(slider_.image()) == "IMG_SLIDE_LEFT" ? Qt::LeftArrow : Qt::RightArrow);
+  ui_->Btn_PanelCommandsHide->setArrowType(std::string_view(slider_.image()) == "IMG_SLIDE_LEFT" ? Qt::LeftArrow
+                                                                                                 : Qt::RightArrow);
   if (!more && sliderTimer_) sliderTimer_->stop();
 }
 

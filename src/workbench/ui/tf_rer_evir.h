@@ -344,7 +344,7 @@ class TFRerEvir : public QMainWindow, private EditorHost {
 
   std::unique_ptr<Ui_TFRerEvir> ui_;
   RunControlWidgets run_;
-  QMenu* contextMenu_ = nullptr;           // PopupMenuHelp
+  QMenu* contextMenu_ = nullptr;  // PopupMenuHelp
 };
 
 }  // namespace ktr
