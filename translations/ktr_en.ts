@@ -2204,10 +2204,6 @@ and back to channel C.</translation>
     <context>
         <name>ktr::TFRerEvir</name>
         <message>
-            <source>Aktualna linia:</source>
-            <translation>Current line:</translation>
-        </message>
-        <message>
             <source>Cofnij</source>
             <translation>Undo</translation>
         </message>
@@ -2216,32 +2212,16 @@ and back to channel C.</translation>
             <translation>Extras</translation>
         </message>
         <message>
-            <source>Dostępne komendy</source>
-            <translation>Available commands</translation>
-        </message>
-        <message>
             <source>Edycja</source>
             <translation>Edit</translation>
-        </message>
-        <message>
-            <source>Ilość miejsc dziesiętnych podglądanych wartości</source>
-            <translation>Number of decimals of the watched values</translation>
         </message>
         <message>
             <source>Kasuj breakpoint</source>
             <translation>Clear breakpoint</translation>
         </message>
         <message>
-            <source>Kliknij prawym przyciskiem myszy na wybrany rejestr/zmienną (powyżej) by dodać ją do okna podglądu. </source>
-            <translation>Right-click a register/variable (above) to add it to the watch window. </translation>
-        </message>
-        <message>
             <source>Kompiluj</source>
             <translation>Compile</translation>
-        </message>
-        <message>
-            <source>Konsola</source>
-            <translation>Console</translation>
         </message>
         <message>
             <source>Kopiuj</source>
@@ -2258,10 +2238,6 @@ and back to channel C.</translation>
         <message>
             <source>Krok tył</source>
             <translation>Step back</translation>
-        </message>
-        <message>
-            <source>Następny rozkaz</source>
-            <translation>Next instruction</translation>
         </message>
         <message>
             <source>Nowy</source>
@@ -2292,10 +2268,6 @@ and back to channel C.</translation>
             <translation>Diagnostic panel</translation>
         </message>
         <message>
-            <source>Panel podpowiedzi</source>
-            <translation>Hints panel</translation>
-        </message>
-        <message>
             <source>Panel pozycji XY</source>
             <translation>XY position panel</translation>
         </message>
@@ -2304,16 +2276,8 @@ and back to channel C.</translation>
             <translation>Pause</translation>
         </message>
         <message>
-            <source>Podgląd rejestrów/zmiennych</source>
-            <translation>Register/variable watch</translation>
-        </message>
-        <message>
             <source>Pomoc</source>
             <translation>Help</translation>
-        </message>
-        <message>
-            <source>Poprzedni rozkaz</source>
-            <translation>Previous instruction</translation>
         </message>
         <message>
             <source>Powtórz</source>
@@ -2324,20 +2288,12 @@ and back to channel C.</translation>
             <translation>Motion program (VOZ) (*.prg)</translation>
         </message>
         <message>
-            <source>Program zatrzymany</source>
-            <translation>Program stopped</translation>
-        </message>
-        <message>
             <source>Projekt</source>
             <translation>Project</translation>
         </message>
         <message>
             <source>Przejdź do etykiety</source>
             <translation>Go to label</translation>
-        </message>
-        <message>
-            <source>Rejestry  (zmienne systemowe)</source>
-            <translation>Registers  (system variables)</translation>
         </message>
         <message>
             <source>Spis komend i rejestrów</source>
@@ -2372,24 +2328,8 @@ and back to channel C.</translation>
             <translation>Testing</translation>
         </message>
         <message>
-            <source>Testowanie programu</source>
-            <translation>Program testing</translation>
-        </message>
-        <message>
-            <source>Uruchom program</source>
-            <translation>Run program</translation>
-        </message>
-        <message>
             <source>Ustaw breakpoint</source>
             <translation>Set breakpoint</translation>
-        </message>
-        <message>
-            <source>Uzyte etykiety (kliknij by pokazać)</source>
-            <translation>Labels used (click to show)</translation>
-        </message>
-        <message>
-            <source>Wartość</source>
-            <translation>Value</translation>
         </message>
         <message>
             <source>Wklej</source>
@@ -2398,18 +2338,6 @@ and back to channel C.</translation>
         <message>
             <source>Wklej linię</source>
             <translation>Paste line</translation>
-        </message>
-        <message>
-            <source>Wstrzymaj program</source>
-            <translation>Pause program</translation>
-        </message>
-        <message>
-            <source>Wstrzymuj timery podczas pauzy</source>
-            <translation>Stop timers while paused</translation>
-        </message>
-        <message>
-            <source>Wyczyść przed kompilacją</source>
-            <translation>Clear before compiling</translation>
         </message>
         <message>
             <source>Wytnij</source>
@@ -2426,10 +2354,6 @@ and back to channel C.</translation>
         <message>
             <source>Wyślij do sterownika</source>
             <translation>Send to controller</translation>
-        </message>
-        <message>
-            <source>Zakończ program</source>
-            <translation>End program</translation>
         </message>
         <message>
             <source>Zamień</source>
@@ -2450,14 +2374,6 @@ and back to channel C.</translation>
         <message>
             <source>Zapisz projekt jako</source>
             <translation>Save project as</translation>
-        </message>
-        <message>
-            <source>Zmienna</source>
-            <translation>Variable</translation>
-        </message>
-        <message>
-            <source>Zmienne użytkownika</source>
-            <translation>User variables</translation>
         </message>
     </context>
     <context>
@@ -2590,6 +2506,115 @@ and back to channel C.</translation>
         <message>
             <source>Na wykresie ruchu w oknie głównym</source>
             <translation>On the motion chart of the main window</translation>
+        </message>
+    </context>
+    <context>
+        <name>ktr::EditorConsole</name>
+        <message>
+            <source>Konsola</source>
+            <translation>Console</translation>
+        </message>
+        <message>
+            <source>Wyczyść przed kompilacją</source>
+            <translation>Clear before compiling</translation>
+        </message>
+    </context>
+    <context>
+        <name>ktr::RunPanel</name>
+        <message>
+            <source>Testowanie programu</source>
+            <translation>Program testing</translation>
+        </message>
+        <message>
+            <source>Uruchom program</source>
+            <translation>Run program</translation>
+        </message>
+        <message>
+            <source>Zakończ program</source>
+            <translation>End program</translation>
+        </message>
+        <message>
+            <source>Wstrzymaj program</source>
+            <translation>Pause program</translation>
+        </message>
+        <message>
+            <source>Poprzedni rozkaz</source>
+            <translation>Previous instruction</translation>
+        </message>
+        <message>
+            <source>Następny rozkaz</source>
+            <translation>Next instruction</translation>
+        </message>
+        <message>
+            <source>Program zatrzymany</source>
+            <translation>Program stopped</translation>
+        </message>
+        <message>
+            <source>Aktualna linia:</source>
+            <translation>Current line:</translation>
+        </message>
+        <message>
+            <source>Wstrzymuj timery podczas pauzy</source>
+            <translation>Stop timers while paused</translation>
+        </message>
+        <message>
+            <source>Start</source>
+            <translation>Start</translation>
+        </message>
+        <message>
+            <source>Stop</source>
+            <translation>Stop</translation>
+        </message>
+        <message>
+            <source>Pauza</source>
+            <translation>Pause</translation>
+        </message>
+    </context>
+    <context>
+        <name>ktr::HintsPanel</name>
+        <message>
+            <source>Panel podpowiedzi</source>
+            <translation>Hints panel</translation>
+        </message>
+        <message>
+            <source>Dostępne komendy</source>
+            <translation>Available commands</translation>
+        </message>
+        <message>
+            <source>Rejestry  (zmienne systemowe)</source>
+            <translation>Registers  (system variables)</translation>
+        </message>
+        <message>
+            <source>Zmienne użytkownika</source>
+            <translation>User variables</translation>
+        </message>
+        <message>
+            <source>Uzyte etykiety (kliknij by pokazać)</source>
+            <translation>Labels used (click to show)</translation>
+        </message>
+        <message>
+            <source>Podgląd rejestrów/zmiennych</source>
+            <translation>Register/variable watch</translation>
+        </message>
+        <message>
+            <source>Kliknij prawym przyciskiem myszy na wybrany rejestr/zmienną (powyżej) by dodać ją do okna podglądu. </source>
+            <translation>Right-click a register/variable (above) to add it to the watch window. </translation>
+        </message>
+        <message>
+            <source>Ilość miejsc dziesiętnych podglądanych wartości</source>
+            <translation>Number of decimals of the watched values</translation>
+        </message>
+        <message>
+            <source>Zmienna</source>
+            <translation>Variable</translation>
+        </message>
+        <message>
+            <source>Wartość</source>
+            <translation>Value</translation>
+        </message>
+        <message>
+            <source>Pomoc</source>
+            <translation>Help</translation>
         </message>
     </context>
 </TS>

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -26,57 +27,17 @@
 #include <QTest>
 #include <QTextEdit>
 #include <deque>
+#include <functional>
 
 #include "compiler/compile_run.h"
 #include "util/fake_clock.h"
 #include "util/language.h"
 #include "workbench/program_file.h"
+#include "support/scripted_dialogs.h"
 #include "workbench/ui/qsci.h"
 
 namespace ktr {
 namespace {
-
-class ScriptedDialogs : public EditorDialogs {
- public:
-  std::deque<bool> yesNo, okCancel;
-  std::deque<std::optional<std::string>> openPaths, savePaths;
-  std::vector<std::string> boxes;  // every box and question, in order
-  int beeps = 0;
-
-  bool AskYesNo(const std::string& text, const std::string&) override {
-    boxes.push_back("ask:" + text);
-    EXPECT_FALSE(yesNo.empty()) << text;
-    if (yesNo.empty()) return false;
-    const bool a = yesNo.front();
-    yesNo.pop_front();
-    return a;
-  }
-  bool AskOkCancel(const std::string& text, const std::string&) override {
-    boxes.push_back("okcancel:" + text);
-    if (okCancel.empty()) return false;
-    const bool a = okCancel.front();
-    okCancel.pop_front();
-    return a;
-  }
-  void Warn(const std::string& text, const std::string&) override { boxes.push_back("warn:" + text); }
-  void Inform(const std::string& text, const std::string&) override { boxes.push_back("info:" + text); }
-  void ShowError(const std::string& text) override { boxes.push_back("error:" + text); }
-  std::optional<std::string> ChooseOpenPath(const std::string&) override {
-    boxes.push_back("opendialog");
-    if (openPaths.empty()) return std::nullopt;
-    auto p = openPaths.front();
-    openPaths.pop_front();
-    return p;
-  }
-  std::optional<std::string> ChooseSavePath(const std::string&) override {
-    boxes.push_back("savedialog");
-    if (savePaths.empty()) return std::nullopt;
-    auto p = savePaths.front();
-    savePaths.pop_front();
-    return p;
-  }
-  void Beep() override { ++beeps; }
-};
 
 QByteArray FileBytes(const std::string& path) {
   QFile f(QString::fromStdString(path));
@@ -87,6 +48,7 @@ class EditorWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
+    dialogs_.strict = true;
     SetCurrentLanguage(Language::Polish);
     window_ = makeWindow();
   }
@@ -309,13 +271,13 @@ TEST_F(EditorWindowTest, OpenAsksBeforeDroppingTypedText) {
   const std::string prg = file("a.prg");
   ASSERT_FALSE(WriteProgramFile(prg, {"A"}));
   typeAtEnd("SET X = 1");
-  dialogs_.yesNo.push_back(true);           // save?
+  dialogs_.Answer(true);                       // save?
   dialogs_.savePaths.push_back(std::nullopt);  // ... cancelled
   QTest::mouseClick(child<QPushButton>("Btn_ProgramOpen"), Qt::LeftButton);
   EXPECT_EQ(dialogs_.boxes, (std::vector<std::string>{"ask:Wkryto zmiany w aktualnym programie, zapisać?", "savedialog"}));
   EXPECT_EQ(window_->document().Line(0), "SET X = 1");
   dialogs_.boxes.clear();
-  dialogs_.yesNo.push_back(false);
+  dialogs_.Answer(false);
   dialogs_.openPaths.push_back(prg);
   QTest::mouseClick(child<QPushButton>("Btn_ProgramOpen"), Qt::LeftButton);
   EXPECT_EQ(window_->document().Line(0), "A");
@@ -325,13 +287,13 @@ TEST_F(EditorWindowTest, OpenAsksBeforeDroppingTypedText) {
 TEST_F(EditorWindowTest, CancelledSaveOnCloseKeepsTheWindowAndShowingKeepsTheText) {
   show();
   typeAtEnd("SET X = 1");
-  dialogs_.yesNo.push_back(true);
+  dialogs_.Answer(true);
   dialogs_.savePaths.push_back(std::nullopt);
   window_->close();
   EXPECT_TRUE(window_->isVisible());
   EXPECT_EQ(window_->document().Line(0), "SET X = 1");
   // "No" closes; showing again keeps the unsaved text and its flag.
-  dialogs_.yesNo.push_back(false);
+  dialogs_.Answer(false);
   window_->close();
   EXPECT_FALSE(window_->isVisible());
   show();
@@ -816,6 +778,221 @@ TEST_F(EditorWindowTest, FitsTheScreenInBothLanguages) {
   QCoreApplication::removeTranslator(&translator);
   SetCurrentLanguage(Language::Polish);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+}
+
+
+// The menu bar, the window's shortcuts and the captions of its buttons and
+// panels, written out as the user meets them, in both languages.
+std::string MenuAndCaptions(TFRerEvir& w) {
+  std::string out;
+  auto add = [&out](const QString& line) { out += line.toStdString() + "\n"; };
+  std::function<void(QMenu*, const QString&)> walk = [&](QMenu* menu, const QString& indent) {
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator()) {
+        add(indent + QStringLiteral("--"));
+      } else if (a->menu()) {
+        add(indent + a->text() + QStringLiteral(" >"));
+        walk(a->menu(), indent + QStringLiteral("  "));
+      } else {
+        add(indent + a->text() + QStringLiteral(" {") + a->objectName() + QStringLiteral("} ") +
+            a->shortcut().toString() + (a->isEnabled() ? QString() : QStringLiteral(" off")));
+      }
+    }
+  };
+  for (QAction* top : w.menuBar()->actions())
+    if (top->menu()) {
+      add(top->text() + (top->isVisible() ? QString() : QStringLiteral(" (hidden)")));
+      walk(top->menu(), QStringLiteral("  "));
+    }
+  w.PrepareContextMenu();
+  add(QStringLiteral("Context menu"));
+  walk(w.ContextMenu(), QStringLiteral("  "));
+  const char* buttons[] = {"GroupBox_Project", "Btn_ProgramOpen", "Btn_Save", "Btn_ProgramSaveAs", "Btn_Compile",
+                           "Bt_UploadProgram", "GroupBox_ProgramTest", "Btn_Prog_Start", "Btn_Prog_Stop",
+                           "Btn_Prog_Pause", "ProgStepBack", "ProgStepFoward", "Disp_ProgramStatus",
+                           "CB_StopTimersWhilePause", "BitBtn1", "Btn_PrevError", "Btn_NextError", "Btn_ConsoleHide",
+                           "CheckBox_ConsoleAutoClear"};
+  for (const char* name : buttons) {
+    QWidget* widget = w.findChild<QWidget*>(QString::fromLatin1(name));
+    if (!widget) {
+      add(QString::fromLatin1(name) + QStringLiteral(" missing"));
+      continue;
+    }
+    QString text = widget->property("text").toString();
+    if (auto* box = qobject_cast<QGroupBox*>(widget)) text = box->title();
+    add(QString::fromLatin1(name) + QStringLiteral(": ") + text + QStringLiteral(" | ") + widget->toolTip());
+  }
+  auto* pages = w.findChild<QTabWidget*>(QStringLiteral("PageControl_Help"));
+  for (int i = 0; pages && i < pages->count(); ++i) {
+    QString label;
+    for (QLabel* l : pages->widget(i)->findChildren<QLabel*>()) label += l->text();
+    add(pages->tabText(i) + QStringLiteral(": ") + label);
+  }
+  QStringList labels;
+  for (QLabel* l : w.findChildren<QLabel*>())
+    if (!l->text().isEmpty() && !qobject_cast<QTabWidget*>(l->parentWidget()->parentWidget()))
+      labels << l->text();
+  labels.sort();
+  add(labels.join(QStringLiteral(" / ")));
+  return out;
+}
+
+TEST_F(EditorWindowTest, MenusShortcutsAndCaptionsInBothLanguages) {
+  const std::string polish = R"(Projekt
+  Nowy {actNewProgram} 
+  Otwórz {actOpenProgram} 
+  Ostatnie programy >
+  Zapisz {actSaveProgram} Ctrl+S
+  Zapisz jako {actSaveProgramAs} 
+  --
+  Kompiluj {actCompile} F7
+  Wyślij do sterownika {actUploadProgram} F8 off
+Edycja
+  Kopiuj {actCopy} 
+  Wytnij {actCut} 
+  Wklej {actPaste} 
+  --
+  Cofnij {actUndo} 
+  Powtórz {actRedo} 
+  --
+  Szukaj {actSearch} Ctrl+F
+  Zamień {actReplace} 
+  Szukaj/zamień następne {actSearchNext} F3
+  Przejdź do etykiety {actGoToLabel} F12
+Testowanie
+  Start {actProgStart}  off
+  Stop {actProgStop}  off
+  Pauza {actProgPause}  off
+  Krok przód {actProgStepForward}  off
+  Krok tył {actProgStepBack}  off
+Dodatki (hidden)
+  Tablica pozycji {Action_PositionTable} 
+  Panel diagnostyczny {Action_PanelDiag} 
+  Panel pozycji XY {Action_PanelXY} 
+  Sterowanie manualne (JOG) {Action_ManualControll} 
+Opcje
+  Dodatki >
+    Tablica pozycji {Action_PositionTable} 
+    Panel diagnostyczny {Action_PanelDiag} 
+    Panel pozycji XY {Action_PanelXY} 
+    Sterowanie manualne (JOG) {Action_ManualControll} 
+Pomoc
+  Spis komend i rejestrów {actLanguageHelp} 
+Context menu
+  Wytnij linię {LineCUT} 
+  Kopiuj linię {LineCOPY} 
+  Wklej linię {LinePASTE} 
+  --
+  Ustaw breakpoint {LineBreakpointSet}  off
+  Kasuj breakpoint {LineBreakpointReset}  off
+GroupBox_Project: Projekt | 
+Btn_ProgramOpen: Otwórz | Otwórz projekt
+Btn_Save: Zapisz | Zapisz
+Btn_ProgramSaveAs: Zapisz jako | Zapisz projekt jako
+Btn_Compile: Kompiluj | Kompiluj
+Bt_UploadProgram: Wyślij | Wyślij do sterownika
+GroupBox_ProgramTest: Testowanie programu | 
+Btn_Prog_Start: Start | Uruchom program
+Btn_Prog_Stop: Stop | Zakończ program
+Btn_Prog_Pause: Pauza | Wstrzymaj program
+ProgStepBack: <| | Poprzedni rozkaz
+ProgStepFoward: |> | Następny rozkaz
+Disp_ProgramStatus: Program zatrzymany | 
+CB_StopTimersWhilePause: Wstrzymuj timery podczas pauzy | 
+BitBtn1: Pomoc | 
+Btn_PrevError: <- | 
+Btn_NextError: -> | 
+Btn_ConsoleHide: Ukryj | 
+CheckBox_ConsoleAutoClear: Wyczyść przed kompilacją | 
+CMD: Dostępne komendy
+REG: Rejestry  (zmienne systemowe)
+VAR: Zmienne użytkownika
+LAB: Uzyte etykiety (kliknij by pokazać)
+Aktualna linia: / Dostępne komendy / Konsola / Panel podpowiedzi / Podgląd rejestrów/zmiennych / Program zatrzymany / Rejestry  (zmienne systemowe) / Uzyte etykiety (kliknij by pokazać) / Zmienne użytkownika
+)";
+  const std::string english = R"(Project
+  New {actNewProgram} 
+  Open {actOpenProgram} 
+  Recent programs >
+  Save {actSaveProgram} Ctrl+S
+  Save as {actSaveProgramAs} 
+  --
+  Compile {actCompile} F7
+  Send to controller {actUploadProgram} F8 off
+Edit
+  Copy {actCopy} 
+  Cut {actCut} 
+  Paste {actPaste} 
+  --
+  Undo {actUndo} 
+  Redo {actRedo} 
+  --
+  Search {actSearch} Ctrl+F
+  Replace {actReplace} 
+  Search/replace next {actSearchNext} F3
+  Go to label {actGoToLabel} F12
+Testing
+  Start {actProgStart}  off
+  Stop {actProgStop}  off
+  Pause {actProgPause}  off
+  Step forward {actProgStepForward}  off
+  Step back {actProgStepBack}  off
+Extras (hidden)
+  Position table {Action_PositionTable} 
+  Diagnostic panel {Action_PanelDiag} 
+  XY position panel {Action_PanelXY} 
+  Manual control (JOG) {Action_ManualControll} 
+Options
+  Extras >
+    Position table {Action_PositionTable} 
+    Diagnostic panel {Action_PanelDiag} 
+    XY position panel {Action_PanelXY} 
+    Manual control (JOG) {Action_ManualControll} 
+Help
+  Commands and registers {actLanguageHelp} 
+Context menu
+  Cut line {LineCUT} 
+  Copy line {LineCOPY} 
+  Paste line {LinePASTE} 
+  --
+  Set breakpoint {LineBreakpointSet}  off
+  Clear breakpoint {LineBreakpointReset}  off
+GroupBox_Project: Project | 
+Btn_ProgramOpen: Open | Open project
+Btn_Save: Save | Save
+Btn_ProgramSaveAs: Save as | Save project as
+Btn_Compile: Compile | Compile
+Bt_UploadProgram: Send | Send to controller
+GroupBox_ProgramTest: Program testing | 
+Btn_Prog_Start: Start | Run program
+Btn_Prog_Stop: Stop | End program
+Btn_Prog_Pause: Pause | Pause program
+ProgStepBack: <| | Previous instruction
+ProgStepFoward: |> | Next instruction
+Disp_ProgramStatus: Program stopped | 
+CB_StopTimersWhilePause: Stop timers while paused | 
+BitBtn1: Help | 
+Btn_PrevError: <- | 
+Btn_NextError: -> | 
+Btn_ConsoleHide: Hide | 
+CheckBox_ConsoleAutoClear: Clear before compiling | 
+CMD: Available commands
+REG: Registers  (system variables)
+VAR: User variables
+LAB: Labels used (click to show)
+Available commands / Console / Current line: / Hints panel / Labels used (click to show) / Program stopped / Register/variable watch / Registers  (system variables) / User variables
+)";
+  EXPECT_EQ(MenuAndCaptions(*window_), polish);
+  QTranslator translator;
+  ASSERT_TRUE(translator.load(QStringLiteral(":/i18n/ktr_en.qm")));
+  QCoreApplication::installTranslator(&translator);
+  SetCurrentLanguage(Language::English);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+  EXPECT_EQ(MenuAndCaptions(*window_), english);
+  QCoreApplication::removeTranslator(&translator);
+  SetCurrentLanguage(Language::Polish);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+  EXPECT_EQ(MenuAndCaptions(*window_), polish);
 }
 
 }  // namespace

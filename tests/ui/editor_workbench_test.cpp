@@ -10,11 +10,11 @@
 #include <QTest>
 
 #include "app/ui/tf_main.h"
-#include "ui/quiet_dialogs.h"
 #include "ui/workbench_fixture.h"
 #include "ui_tf_main.h"
 #include "compiler/program_image.h"
 #include "params/settings_file.h"
+#include "support/scripted_dialogs.h"
 #include "workbench/program_file.h"
 #include "workbench/ui/program_test_panel.h"
 #include "workbench/ui/program_windows.h"
@@ -48,7 +48,7 @@ TEST_F(WorkbenchTest, AProgramGivenAtStartOpensInTheShownEditor) {
   Workbench& w = start();
   w.Show();
   // The settings question is answered by the default dialogs; keep them out of the test.
-  QuietDialogs dialogs;
+  ScriptedDialogs dialogs;
   w.rerEvir().SetDialogs(&dialogs);
   EXPECT_TRUE(w.OpenProgramInEditor(prg));
   QCoreApplication::processEvents();
@@ -97,26 +97,6 @@ TEST_F(WorkbenchTest, AVariableMayNotTakeTheNameOfAPositionInTheTable) {
   EXPECT_TRUE(ed.CompileQuiet().ok);
 }
 
-// The settings question answered with the given button; every box is recorded.
-struct SettingsAnswer : EditorDialogs {
-  explicit SettingsAnswer(bool ok) : ok(ok) {}
-  bool AskYesNo(const std::string& text, const std::string&) override {
-    boxes.push_back(text);
-    return false;
-  }
-  bool AskOkCancel(const std::string& text, const std::string&) override {
-    boxes.push_back(text);
-    return ok;
-  }
-  void Warn(const std::string& text, const std::string&) override { boxes.push_back(text); }
-  void Inform(const std::string& text, const std::string&) override { boxes.push_back(text); }
-  void ShowError(const std::string& text) override { boxes.push_back(text); }
-  std::optional<std::string> ChooseOpenPath(const std::string&) override { return std::nullopt; }
-  std::optional<std::string> ChooseSavePath(const std::string&) override { return std::nullopt; }
-  bool ok;
-  std::vector<std::string> boxes;
-};
-
 QByteArray Bytes(const std::string& path) {
   QFile f(QString::fromStdString(path));
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -155,7 +135,7 @@ TEST_F(WorkbenchTest, EditorAndZmlcCompileMemCodesFromConfigIniAlike) {
                                       "SET MEM_RETENT_CTRL = MEM_RESET", "ENDIF", "END"}));
   Workbench& w = start();
   w.Show();
-  SettingsAnswer dialogs(false);
+  ScriptedDialogs dialogs;
   w.rerEvir().SetDialogs(&dialogs);
   ASSERT_TRUE(w.OpenProgramInEditor(prg));
   QCoreApplication::processEvents();
@@ -207,7 +187,8 @@ TEST_P(OfflineCompileSettings, F7WritesTheSettingsFileOnlyFromLoadedSettings) {
   const QByteArray before = Bytes(cfg);
   Workbench& w = start();
   w.Show();
-  SettingsAnswer dialogs(k.answerOk);
+  ScriptedDialogs dialogs;
+  if (k.cfgBeside) dialogs.Answer(k.answerOk);  // "Wczytać ustawienia dla sterownika?"
   TFRerEvir& ed = w.rerEvir();
   ed.SetDialogs(&dialogs);
   ASSERT_TRUE(w.OpenProgramInEditor(prg));

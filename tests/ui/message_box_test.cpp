@@ -22,8 +22,8 @@
 #include "workbench/ui/program_test_panel.h"
 #include "workbench/ui/tf_rer_evir.h"
 #include "box_holder.h"
-#include "quiet_dialogs.h"
 #include "workbench_fixture.h"
+#include "support/scripted_dialogs.h"
 
 namespace ktr::testing {
 namespace {
@@ -90,7 +90,7 @@ class ReplyBoxTest : public WorkbenchTest {
     EXPECT_EQ(tabs().Edit_Vmax->text(), "1234") << "an unsent edit was overwritten";
   }
 
-  QuietDialogs editorDialogs_;
+  ScriptedDialogs editorDialogs_;
 };
 
 struct BoxCase {

@@ -5,17 +5,21 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <cstring>
 
+#include "support/scripted_dialogs.h"
 #include "ui_tfpospanel.h"
 #include "workbench/lines_document.h"
 #include "workbench/ui/tf_pos_panel.h"
@@ -29,17 +33,7 @@ using testing::LinesDocument;
 class PosPanelTest : public ::testing::Test {
  protected:
   PosPanelTest() {
-    TFPosPanel::Prompts prompts;
-    prompts.message = [this](const QString& text, const QString& caption, QMessageBox::Icon) {
-      boxes << caption + ": " + text;
-    };
-    prompts.ask = [this](const QString& text, const QString& caption, QMessageBox::Icon, bool okCancel) {
-      questions << caption + ": " + text + (okCancel ? " [OK/Anuluj]" : " [Tak/Nie]");
-      if (answers.isEmpty()) return false;
-      return answers.takeFirst();
-    };
-    prompts.chooseFile = [this](bool) { return chosenPath; };
-    panel.SetPrompts(prompts);
+    panel.SetDialogs(&dialogs);
     panel.SetDocument([this] { return &doc; });
   }
 
@@ -68,10 +62,39 @@ class PosPanelTest : public ::testing::Test {
 
   TFPosPanel panel;
   LinesDocument doc{{"VABS 10", "END"}, 1};
-  QStringList boxes;
-  QStringList questions;
-  QList<bool> answers;
-  QString chosenPath;
+  // The boxes and the questions shown, as "caption: text".
+  QStringList shown(bool questions) const {
+    QStringList out;
+    for (std::size_t i = 0; i < dialogs.boxes.size(); ++i) {
+      const std::string& b = dialogs.boxes[i];
+      const std::size_t colon = b.find(':');
+      if (colon == std::string::npos) continue;
+      const std::string kind = b.substr(0, colon);
+      const bool question = kind == "ask" || kind == "okcancel";
+      if (question != questions) continue;
+      QString line = QString::fromStdString(dialogs.captions[i] + ": " + b.substr(colon + 1));
+      if (question) line += kind == "ask" ? QStringLiteral(" [Tak/Nie]") : QStringLiteral(" [OK/Anuluj]");
+      out << line;
+    }
+    return out;
+  }
+  QStringList boxes() const { return shown(false); }
+  QStringList questions() const { return shown(true); }
+  void answers(std::initializer_list<bool> yes) {
+    for (bool y : yes) dialogs.Answer(y);
+  }
+  // The file the file dialogs choose from now on; empty: they are cancelled.
+  void choose(const QString& path) {
+    dialogs.openPaths.clear();
+    dialogs.savePaths.clear();
+    if (path.isEmpty()) return;
+    for (int i = 0; i < 8; ++i) {
+      dialogs.openPaths.push_back(path.toStdString());
+      dialogs.savePaths.push_back(path.toStdString());
+    }
+  }
+
+  ScriptedDialogs dialogs;
   QTemporaryDir dir;
 };
 
@@ -105,10 +128,10 @@ TEST_F(PosPanelTest, AddAppendsNumberedPositionsUpToTheLimit) {
   panel.AddPosition();
   EXPECT_EQ(rowTexts(2), (QStringList{"2", "POS3", "0,0", "0,0", "0,0", "0,0"}));
   while (grid().rowCount() < kMaxPositions) panel.AddPosition();
-  EXPECT_TRUE(boxes.isEmpty());
+  EXPECT_TRUE(boxes().isEmpty());
   panel.ui().Bit_AddPos->click();
   EXPECT_EQ(grid().rowCount(), kMaxPositions);
-  EXPECT_EQ(boxes, QStringList{"Uwaga: Maksymalna ilość pozycji"});
+  EXPECT_EQ(boxes(), QStringList{"Uwaga: Maksymalna ilość pozycji"});
   EXPECT_EQ(panel.table().size(), kMaxPositions);
 }
 
@@ -140,18 +163,18 @@ TEST_F(PosPanelTest, RefusedRowIsFramedAndReported) {
   type(1, 1, "MOVEPTP");
   EXPECT_FALSE(panel.CheckAndShow(1));
   EXPECT_TRUE(panel.IsMarked(1));
-  EXPECT_EQ(boxes,
+  EXPECT_EQ(boxes(),
             QStringList{"Błąd wprowadzonej pozycji: Niedozwolone znaki lub zastrzeżona nazwa w nazwie pozycji "});
   type(1, 1, "P-1");
   EXPECT_FALSE(panel.CheckAndShow(1));
   type(1, 1, "CEL");
   type(1, 3, "1,5");  // the wrong separator is a bad coordinate, same box
   EXPECT_FALSE(panel.CheckAndShow(1));
-  EXPECT_EQ(boxes.size(), 3);
+  EXPECT_EQ(boxes().size(), 3);
   type(1, 3, "1.5");
   EXPECT_TRUE(panel.CheckAndShow(1));
   EXPECT_FALSE(panel.IsMarked(1));
-  EXPECT_EQ(boxes.size(), 3);
+  EXPECT_EQ(boxes().size(), 3);
 
   // A failed encode shows the first refused row; count and checksum stay.
   type(1, 2, "abc");
@@ -161,7 +184,7 @@ TEST_F(PosPanelTest, RefusedRowIsFramedAndReported) {
   EXPECT_EQ(result.badIndex, 1);
   EXPECT_TRUE(panel.IsMarked(1));
   EXPECT_EQ(PositionBlockCount(block), 0);
-  EXPECT_EQ(boxes.size(), 4);
+  EXPECT_EQ(boxes().size(), 4);
 }
 
 TEST_F(PosPanelTest, EnterAndClicksCheckRows) {
@@ -172,25 +195,25 @@ TEST_F(PosPanelTest, EnterAndClicksCheckRows) {
   grid().setCurrentCell(1, 2);
   QTest::keyClick(&grid(), Qt::Key_Return);
   EXPECT_TRUE(panel.IsMarked(1));
-  EXPECT_EQ(boxes.size(), 1);
+  EXPECT_EQ(boxes().size(), 1);
   // A click into another row checks the row last clicked (row 0 at first: fine).
   Q_EMIT grid().cellPressed(1, 1);
-  EXPECT_EQ(boxes.size(), 1);
+  EXPECT_EQ(boxes().size(), 1);
   // Leaving row 1 for row 2 checks row 1 again.
   Q_EMIT grid().cellPressed(2, 1);
-  EXPECT_EQ(boxes.size(), 2);
+  EXPECT_EQ(boxes().size(), 2);
   // A click on the name cell of the row last checked does not check it again;
   // another column does.
   Q_EMIT grid().cellPressed(2, 1);
-  EXPECT_EQ(boxes.size(), 2);
+  EXPECT_EQ(boxes().size(), 2);
   type(1, 1, "CEL");
   Q_EMIT grid().cellPressed(2, 3);
-  EXPECT_EQ(boxes.size(), 2);
+  EXPECT_EQ(boxes().size(), 2);
   Q_EMIT grid().cellPressed(1, 1);
   EXPECT_TRUE(panel.IsMarked(1));
   Q_EMIT grid().cellPressed(2, 1);
   EXPECT_FALSE(panel.IsMarked(1));
-  EXPECT_EQ(boxes.size(), 2);
+  EXPECT_EQ(boxes().size(), 2);
 }
 
 TEST_F(PosPanelTest, EnterThatEndsAnEditChecksTheRow) {
@@ -206,7 +229,7 @@ TEST_F(PosPanelTest, EnterThatEndsAnEditChecksTheRow) {
   QCoreApplication::processEvents();
   EXPECT_EQ(panel.table().row(1).name, "ENDIF");
   EXPECT_TRUE(panel.IsMarked(1));
-  EXPECT_EQ(boxes.size(), 1);
+  EXPECT_EQ(boxes().size(), 1);
   // Enter ended the edit and pressed no button of the window.
   EXPECT_EQ(grid().rowCount(), 2);
   EXPECT_EQ(panel.table().size(), 2);
@@ -217,13 +240,13 @@ TEST_F(PosPanelTest, DeleteAsksAndRenumbers) {
   panel.AddPosition();
   panel.AddPosition();
   grid().setCurrentCell(1, 1);
-  answers = {false};
+  answers({false});
   panel.ui().Btn_DeletePos->click();
   EXPECT_EQ(grid().rowCount(), 3);
-  answers = {true};
+  answers({true});
   panel.ui().Btn_DeletePos->click();
-  EXPECT_EQ(questions, (QStringList{"Usuwanie wiersza: Usunąć wybraną pozycję? [Tak/Nie]",
-                                    "Usuwanie wiersza: Usunąć wybraną pozycję? [Tak/Nie]"}));
+  EXPECT_EQ(questions(), (QStringList{"Usuwanie wiersza: Usunąć wybraną pozycję? [Tak/Nie]",
+                                      "Usuwanie wiersza: Usunąć wybraną pozycję? [Tak/Nie]"}));
   ASSERT_EQ(grid().rowCount(), 2);
   EXPECT_EQ(rowTexts(0), (QStringList{"0", "POS0", "x", "x", "x", "x"}));
   EXPECT_EQ(rowTexts(1), (QStringList{"1", "POS3", "0.0", "0.0", "0.0", "0.0"}));
@@ -231,32 +254,33 @@ TEST_F(PosPanelTest, DeleteAsksAndRenumbers) {
 
   // The last position stays, without a question.
   grid().setCurrentCell(1, 1);
-  answers = {true};
+  answers({true});
   panel.DeleteCurrentPosition();
   grid().setCurrentCell(0, 1);
-  questions.clear();
+  dialogs.boxes.clear();
+  dialogs.captions.clear();
   panel.DeleteCurrentPosition();
-  EXPECT_TRUE(questions.isEmpty());
+  EXPECT_TRUE(questions().isEmpty());
   EXPECT_EQ(grid().rowCount(), 1);
 
   // No row chosen.
   grid().setCurrentCell(-1, -1);
   panel.DeleteCurrentPosition();
-  EXPECT_EQ(boxes, QStringList{"Usuwanie wiersza: Nie wybrano wiersza do usunięcia"});
+  EXPECT_EQ(boxes(), QStringList{"Usuwanie wiersza: Nie wybrano wiersza do usunięcia"});
 }
 
 TEST_F(PosPanelTest, ClearAsksTwiceAndKeepsPositionZero) {
   type(0, 1, "START");
   for (int i = 0; i < 4; ++i) panel.AddPosition();
-  answers = {true, false};
+  answers({true, false});
   panel.ui().Btn_ClearPosTable->click();
   EXPECT_EQ(grid().rowCount(), 5);
-  answers = {true, true};
+  answers({true, true});
   panel.ui().Btn_ClearPosTable->click();
-  EXPECT_EQ(questions, (QStringList{"Uwaga: Usunąć wszystkie pozycje? [Tak/Nie]",
-                                    "Potwierdzenie: Operacja usunie wszystkie dodane pozycje [OK/Anuluj]",
-                                    "Uwaga: Usunąć wszystkie pozycje? [Tak/Nie]",
-                                    "Potwierdzenie: Operacja usunie wszystkie dodane pozycje [OK/Anuluj]"}));
+  EXPECT_EQ(questions(), (QStringList{"Uwaga: Usunąć wszystkie pozycje? [Tak/Nie]",
+                                      "Potwierdzenie: Operacja usunie wszystkie dodane pozycje [OK/Anuluj]",
+                                      "Uwaga: Usunąć wszystkie pozycje? [Tak/Nie]",
+                                      "Potwierdzenie: Operacja usunie wszystkie dodane pozycje [OK/Anuluj]"}));
   ASSERT_EQ(grid().rowCount(), 1);
   EXPECT_EQ(rowTexts(0), (QStringList{"0", "START", "x", "x", "x", "x"}));
 }
@@ -274,16 +298,15 @@ TEST_F(PosPanelTest, SaveAndLoadAreByteExact) {
   type(1, 2, "12.5");
   type(1, 3, "x");
   type(1, 4, " 3 ");
-  chosenPath = path("pos.csv");
+  const QString chosenPath = path("pos.csv");
+  choose(chosenPath);
   panel.ui().Btn_SavePosTable->click();
   const QByteArray expected = QByteArray("G\xF3ra;x;x;x;x\r\nPOS2;12.5;x; 3 ;0.0\r\n");
   EXPECT_EQ(read(chosenPath), expected);
-  EXPECT_TRUE(boxes.isEmpty());
+  EXPECT_TRUE(boxes().isEmpty());
 
   TFPosPanel other;
-  other.SetPrompts({[this](const QString& t, const QString& c, QMessageBox::Icon) { boxes << c + ": " + t; },
-                    {},
-                    [this](bool) { return chosenPath; }});
+  other.SetDialogs(&dialogs);
   other.ui().Btn_LoadPosTable->click();
   ASSERT_EQ(other.ui().StringGrid_Pos->rowCount(), 2);
   EXPECT_EQ(other.table().rows(), panel.table().rows());
@@ -293,14 +316,14 @@ TEST_F(PosPanelTest, SaveAndLoadAreByteExact) {
   const QString again = path("again.csv");
   ASSERT_TRUE(other.SaveTo(again));
   EXPECT_EQ(read(again), expected);
-  EXPECT_TRUE(boxes.isEmpty());
+  EXPECT_TRUE(boxes().isEmpty());
 }
 
 TEST_F(PosPanelTest, LoadStopsAtALineWithAnEmptyField) {
   const QString p = path("bad.csv");
   write(p, "A;1;2;3;4\nB;5;6;7;8\r\nC;1;;3;4\r\nD;1;2;3;4\r\n");
   EXPECT_FALSE(panel.LoadFrom(p));
-  EXPECT_EQ(boxes, QStringList{"Plik pozycji: Błąd pliku - nie wczytano wszystkich pozycji."});
+  EXPECT_EQ(boxes(), QStringList{"Plik pozycji: Błąd pliku - nie wczytano wszystkich pozycji."});
   ASSERT_EQ(grid().rowCount(), 2);
   EXPECT_EQ(rowTexts(1), (QStringList{"1", "B", "5", "6", "7", "8"}));
   // Loaded rows are not checked until used.
@@ -311,23 +334,51 @@ TEST_F(PosPanelTest, FileFailuresAreReportedAndChangeNothing) {
   panel.AddPosition();
   EXPECT_FALSE(panel.LoadFrom(path("missing.csv")));
   EXPECT_EQ(grid().rowCount(), 2);
-  ASSERT_EQ(boxes.size(), 1);
-  EXPECT_TRUE(boxes[0].startsWith("Plik pozycji: Nie można odczytać pliku"));
+  ASSERT_EQ(boxes().size(), 1);
+  EXPECT_TRUE(boxes()[0].startsWith("Plik pozycji: Nie można odczytać pliku"));
 
   type(1, 1, "A;B");
   const QString p = path("semi.csv");
   EXPECT_FALSE(panel.SaveTo(p));
   EXPECT_FALSE(QFile::exists(p));
-  EXPECT_EQ(boxes.size(), 2);
+  EXPECT_EQ(boxes().size(), 2);
 
   type(1, 1, "CEL");
   EXPECT_FALSE(panel.SaveTo(path("no/such/dir/x.csv")));
-  EXPECT_EQ(boxes.size(), 3);
+  EXPECT_EQ(boxes().size(), 3);
   // A cancelled file choice does nothing.
-  chosenPath.clear();
+  choose(QString());
   panel.SaveFileAsked();
   panel.LoadFileAsked();
-  EXPECT_EQ(boxes.size(), 3);
+  EXPECT_EQ(boxes().size(), 3);
+}
+
+// The row check also runs inside the compile a controller's start reply asks
+// for: the box about a refused name opens once that handling has returned,
+// never in a nested event loop inside it.
+TEST(PosPanelBoxes, TheRefusedNameBoxOpensAfterTheCallerHasReturned) {
+  TFPosPanel panel;
+  panel.show();
+  panel.ui().StringGrid_Pos->item(0, 1)->setText("IF");
+  bool inside = false;
+  std::vector<bool> openedInside;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+        openedInside.push_back(inside);
+        box->done(QMessageBox::Ok);
+      }
+  });
+  poll.start(0);
+  PositionBlock block{};
+  inside = true;
+  const PositionEncodeResult result = panel.Encode(block);
+  inside = false;
+  EXPECT_FALSE(result.ok);
+  EXPECT_TRUE(panel.IsMarked(0));
+  for (int i = 0; i < 50 && openedInside.empty(); ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(openedInside, std::vector<bool>{false});
 }
 
 }  // namespace

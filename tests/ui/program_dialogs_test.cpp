@@ -26,6 +26,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "support/scripted_dialogs.h"
 #include "ui_tfgetval.h"
 #include "ui_tfpospanel.h"
 #include "ui_tthelp_delay.h"
@@ -641,15 +642,13 @@ TEST_F(DialogsTest, EnglishTexts) {
   TFPosPanel* pos = windows.posPanel();
   EXPECT_EQ(pos->windowTitle(), "Drive positions table");
   EXPECT_EQ(pos->ui().StringGrid_Pos->horizontalHeaderItem(1)->text(), "Name");
-  QStringList boxes;
-  TFPosPanel::Prompts prompts;
-  prompts.message = [&](const QString& text, const QString& caption, QMessageBox::Icon) {
-    boxes << caption + ": " + text;
-  };
-  pos->SetPrompts(prompts);
+  ScriptedDialogs dialogs;
+  pos->SetDialogs(&dialogs);
   pos->ui().StringGrid_Pos->item(0, 1)->setText("IF");
   pos->CheckAndShow(0);
-  EXPECT_EQ(boxes, QStringList{"Error input position: Wrong character or reserved string  in position name"});
+  EXPECT_EQ(dialogs.boxes, std::vector<std::string>{"warn:Wrong character or reserved string  in position name"});
+  EXPECT_EQ(dialogs.captions, std::vector<std::string>{"Error input position"});
+  pos->SetDialogs(nullptr);
   QCoreApplication::removeTranslator(&translator);
   SetCurrentLanguage(Language::Polish);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);

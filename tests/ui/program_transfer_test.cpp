@@ -25,8 +25,8 @@
 #include "ui_tf_main.h"
 #include "workbench/ui/program_test_panel.h"
 #include "workbench/ui/tf_rer_evir.h"
-#include "quiet_dialogs.h"
 #include "workbench_fixture.h"
+#include "support/scripted_dialogs.h"
 
 namespace ktr::testing {
 namespace {
@@ -79,7 +79,7 @@ class ProgramTransferWindowTest : public WorkbenchTest {
     return done();
   }
 
-  QuietDialogs dialogs_;
+  ScriptedDialogs dialogs_;
 };
 
 TEST_F(ProgramTransferWindowTest, F8CompilesSendsReadsBackAndCloses) {

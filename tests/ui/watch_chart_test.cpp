@@ -24,9 +24,9 @@
 #include "sim/sim_serial_port.h"
 #include "transfer/ui/tf_form_upload.h"
 #include "ui_tf_main.h"
+#include "support/scripted_dialogs.h"
 #include "workbench/ui/program_test_panel.h"
 #include "workbench/ui/tf_rer_evir.h"
-#include "quiet_dialogs.h"
 #include "workbench_fixture.h"
 
 namespace ktr::testing {
@@ -92,7 +92,7 @@ class WatchChartTest : public WorkbenchTest {
     return clicked;
   }
 
-  QuietDialogs dialogs_;
+  ScriptedDialogs dialogs_;
 };
 
 TEST_F(WatchChartTest, WatchRowOnTheChartDrawsItsValuesBesideTheMotionAndLeavesWithTheRow) {

@@ -7,7 +7,6 @@
 #include <QGroupBox>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QMessageBox>
 #include <QStandardPaths>
 #include <QTime>
 #include <QToolButton>
@@ -36,6 +35,7 @@
 #include "ui_tf_main.h"
 #include "util/language.h"
 #include "util/qt/qt_timer.h"
+#include "util/ui/qt_dialogs.h"
 #include "workbench/position_table.h"
 #include "workbench/ui/insert_help.h"
 #include "workbench/ui/program_windows.h"
@@ -500,20 +500,13 @@ void Workbench::ShowMessageBox(const std::string& text, const std::string& capti
   // there would hold back every reply behind the one being handled and let
   // the link fall silent, so the box opens once the handler has returned, and
   // it does not block: replies, polls and the link state go on while it is up.
-  QMetaObject::invokeMethod(
-      this, [this, text, caption, icon] { OpenMessageBox(text, caption, icon); }, Qt::QueuedConnection);
-}
-
-void Workbench::OpenMessageBox(const std::string& text, const std::string& caption, MessageIcon icon) {
-  if (platform_.messageBox) {
-    platform_.messageBox(text, caption, icon);
+  if (!platform_.messageBox) {
+    QtDialogs(main_.get())
+        .Show(icon == MessageIcon::Warning ? DialogIcon::Warning : DialogIcon::Information, text, caption);
     return;
   }
-  auto* box = new QMessageBox(icon == MessageIcon::Warning ? QMessageBox::Warning : QMessageBox::Information,
-                              QString::fromStdString(caption), QString::fromStdString(text), QMessageBox::Ok,
-                              main_.get());
-  box->setAttribute(Qt::WA_DeleteOnClose);
-  box->open();
+  QMetaObject::invokeMethod(
+      this, [this, text, caption, icon] { platform_.messageBox(text, caption, icon); }, Qt::QueuedConnection);
 }
 
 void Workbench::SetSpeedDisplayBackground(Rgb colour) {

@@ -163,8 +163,6 @@ class Workbench : public QObject, public DispatchHooks, public PollSource {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // Shows a box posted by ShowMessageBox (window-modal, not blocking).
-  void OpenMessageBox(const std::string& text, const std::string& caption, MessageIcon icon);
   void ShowCaption(bool connected);
   void RefreshLanguageTexts();
 

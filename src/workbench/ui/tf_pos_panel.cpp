@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
@@ -11,6 +10,7 @@
 #include <QTableWidget>
 
 #include "ui_tfpospanel.h"
+#include "util/ui/qt_dialogs.h"
 #include "workbench/snippets.h"
 
 namespace ktr {
@@ -40,7 +40,11 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-TFPosPanel::TFPosPanel(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TFPosPanel>()) {
+TFPosPanel::TFPosPanel(QWidget* parent)
+    : QDialog(parent),
+      ui_(std::make_unique<Ui::TFPosPanel>()),
+      qtDialogs_(std::make_unique<QtDialogs>(this)),
+      dialogs_(qtDialogs_.get()) {
   ui_->setupUi(this);
   // A tool window that stays above the editor while positions are typed.
   setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -79,7 +83,7 @@ TFPosPanel::TFPosPanel(QWidget* parent) : QDialog(parent), ui_(std::make_unique<
 
 TFPosPanel::~TFPosPanel() = default;
 
-void TFPosPanel::SetPrompts(Prompts prompts) { prompts_ = std::move(prompts); }
+void TFPosPanel::SetDialogs(Dialogs* dialogs) { dialogs_ = dialogs ? dialogs : qtDialogs_.get(); }
 
 void TFPosPanel::SetHeader() {
   QTableWidget* grid = ui_->StringGrid_Pos;
@@ -169,7 +173,7 @@ bool TFPosPanel::CheckAndShow(int index) {
     ui_->StringGrid_Pos->setFocus();
     ui_->StringGrid_Pos->viewport()->update();
     Message(QCoreApplication::translate("TFPosPanel", "Niedozwolone znaki lub zastrzeżona nazwa w nazwie pozycji "),
-            QCoreApplication::translate("TFPosPanel", "Błąd wprowadzonej pozycji"), QMessageBox::Warning);
+            QCoreApplication::translate("TFPosPanel", "Błąd wprowadzonej pozycji"), DialogIcon::Warning);
   }
   return ok;
 }
@@ -183,7 +187,7 @@ PositionEncodeResult TFPosPanel::Encode(PositionBlock& block) {
 void TFPosPanel::AddPosition() {
   if (!table_.AddPosition(separator_)) {
     Message(QCoreApplication::translate("TFPosPanel", "Maksymalna ilość pozycji"),
-            QCoreApplication::translate("TFPosPanel", "Uwaga"), QMessageBox::Information);
+            QCoreApplication::translate("TFPosPanel", "Uwaga"), DialogIcon::Information);
     return;
   }
   Rebuild();
@@ -194,12 +198,12 @@ void TFPosPanel::DeleteCurrentPosition() {
   const int c = ui_->StringGrid_Pos->currentRow();
   if (c < 0) {
     Message(QCoreApplication::translate("TFPosPanel", "Nie wybrano wiersza do usunięcia"),
-            QCoreApplication::translate("TFPosPanel", "Usuwanie wiersza"), QMessageBox::Critical);
+            QCoreApplication::translate("TFPosPanel", "Usuwanie wiersza"), DialogIcon::Error);
     return;
   }
   if (table_.size() > 1 &&
       Ask(QCoreApplication::translate("TFPosPanel", "Usunąć wybraną pozycję?"),
-          QCoreApplication::translate("TFPosPanel", "Usuwanie wiersza"), QMessageBox::Question, false)) {
+          QCoreApplication::translate("TFPosPanel", "Usuwanie wiersza"), DialogIcon::Question, false)) {
     table_.DeletePosition(c);
     Rebuild();
     ui_->StringGrid_Pos->setCurrentCell(std::min(c, table_.size() - 1), 1);
@@ -211,10 +215,10 @@ void TFPosPanel::DeleteCurrentPosition() {
 
 void TFPosPanel::ClearTable() {
   if (!Ask(QCoreApplication::translate("TFPosPanel", "Usunąć wszystkie pozycje?"),
-           QCoreApplication::translate("TFPosPanel", "Uwaga"), QMessageBox::Warning, false))
+           QCoreApplication::translate("TFPosPanel", "Uwaga"), DialogIcon::Warning, false))
     return;
   if (!Ask(QCoreApplication::translate("TFPosPanel", "Operacja usunie wszystkie dodane pozycje"),
-           QCoreApplication::translate("TFPosPanel", "Potwierdzenie"), QMessageBox::Warning, true))
+           QCoreApplication::translate("TFPosPanel", "Potwierdzenie"), DialogIcon::Warning, true))
     return;
   table_.ClearPositions();
   Rebuild();
@@ -230,28 +234,31 @@ void TFPosPanel::InsertCurrentIntoProgram() {
 }
 
 void TFPosPanel::LoadFileAsked() {
-  const QString path =
-      prompts_.chooseFile
-          ? prompts_.chooseFile(false)
-          : QFileDialog::getOpenFileName(this, QCoreApplication::translate("TFPosPanel", "Wczytaj tablicę pozycji"), {},
-                                         QCoreApplication::translate("TFPosPanel", "Positions (CSV format) (*.csv)"));
+  const QString path = ChooseFile(false);
   if (!path.isEmpty()) LoadFrom(path);
 }
 
 void TFPosPanel::SaveFileAsked() {
-  const QString path =
-      prompts_.chooseFile
-          ? prompts_.chooseFile(true)
-          : QFileDialog::getSaveFileName(this, QCoreApplication::translate("TFPosPanel", "Zapisz tablicę pozycji"), {},
-                                         QCoreApplication::translate("TFPosPanel", "Positions (CSV format) (*.csv)"));
+  const QString path = ChooseFile(true);
   if (!path.isEmpty()) SaveTo(path);
+}
+
+QString TFPosPanel::ChooseFile(bool save) {
+  PathRequest request;
+  request.mode = save ? PathRequest::Mode::Save : PathRequest::Mode::Open;
+  request.title = (save ? QCoreApplication::translate("TFPosPanel", "Zapisz tablicę pozycji")
+                        : QCoreApplication::translate("TFPosPanel", "Wczytaj tablicę pozycji"))
+                      .toStdString();
+  request.filter = QCoreApplication::translate("TFPosPanel", "Positions (CSV format) (*.csv)").toStdString();
+  const std::optional<std::string> path = dialogs_->ChoosePath(request);
+  return path ? QString::fromStdString(*path) : QString();
 }
 
 bool TFPosPanel::LoadFrom(const QString& path) {
   const PositionFileResult result = LoadPositionFile(table_, path.toStdString());
   if (result == PositionFileResult::CannotOpen) {
     Message(QCoreApplication::translate("TFPosPanel", "Nie można odczytać pliku %1").arg(path),
-            QCoreApplication::translate("TFPosPanel", "Plik pozycji"), QMessageBox::Critical);
+            QCoreApplication::translate("TFPosPanel", "Plik pozycji"), DialogIcon::Error);
     return false;
   }
   Rebuild();
@@ -259,7 +266,7 @@ bool TFPosPanel::LoadFrom(const QString& path) {
   lastChecked_ = 0;
   if (result != PositionFileResult::Ok) {
     Message(QCoreApplication::translate("TFPosPanel", "Błąd pliku - nie wczytano wszystkich pozycji."),
-            QCoreApplication::translate("TFPosPanel", "Plik pozycji"), QMessageBox::Information);
+            QCoreApplication::translate("TFPosPanel", "Plik pozycji"), DialogIcon::Information);
     return false;
   }
   return true;
@@ -272,30 +279,23 @@ bool TFPosPanel::SaveTo(const QString& path) {
     case PositionFileResult::BadCell:
       Message(QCoreApplication::translate(
                   "TFPosPanel", "Komórka tablicy zawiera znak \";\" lub koniec linii - plik nie został zapisany."),
-              QCoreApplication::translate("TFPosPanel", "Plik pozycji"), QMessageBox::Critical);
+              QCoreApplication::translate("TFPosPanel", "Plik pozycji"), DialogIcon::Error);
       return false;
     default:
       Message(QCoreApplication::translate("TFPosPanel", "Nie można zapisać pliku %1").arg(path),
-              QCoreApplication::translate("TFPosPanel", "Plik pozycji"), QMessageBox::Critical);
+              QCoreApplication::translate("TFPosPanel", "Plik pozycji"), DialogIcon::Error);
       return false;
   }
 }
 
-void TFPosPanel::Message(const QString& text, const QString& caption, QMessageBox::Icon icon) {
-  if (prompts_.message) {
-    prompts_.message(text, caption, icon);
-    return;
-  }
-  QMessageBox box(icon, caption, text, QMessageBox::Ok, this);
-  box.exec();
+void TFPosPanel::Message(const QString& text, const QString& caption, DialogIcon icon) {
+  // Posted: the row check also runs inside the compile a start reply asks for.
+  dialogs_->Show(icon, text.toStdString(), caption.toStdString());
 }
 
-bool TFPosPanel::Ask(const QString& text, const QString& caption, QMessageBox::Icon icon, bool okCancel) {
-  if (prompts_.ask) return prompts_.ask(text, caption, icon, okCancel);
-  const auto buttons = okCancel ? (QMessageBox::Ok | QMessageBox::Cancel) : (QMessageBox::Yes | QMessageBox::No);
-  QMessageBox box(icon, caption, text, buttons, this);
-  const int answer = box.exec();
-  return answer == QMessageBox::Ok || answer == QMessageBox::Yes;
+bool TFPosPanel::Ask(const QString& text, const QString& caption, DialogIcon icon, bool okCancel) {
+  return dialogs_->Ask(icon, text.toStdString(), caption.toStdString(),
+                       okCancel ? DialogButtons::OkCancel : DialogButtons::YesNo) == DialogAnswer::Yes;
 }
 
 void TFPosPanel::changeEvent(QEvent* event) {

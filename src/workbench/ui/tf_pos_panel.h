@@ -7,10 +7,10 @@
 // the compiler reads table().
 
 #include <QDialog>
-#include <QMessageBox>
 #include <functional>
 #include <memory>
 
+#include "util/dialogs.h"
 #include "workbench/editor_document.h"
 #include "workbench/position_table.h"
 
@@ -25,19 +25,11 @@ namespace ktr {
 class TFPosPanel : public QDialog {
   Q_OBJECT
  public:
-  // The boxes the window shows; tests replace them.
-  struct Prompts {
-    std::function<void(const QString& text, const QString& caption, QMessageBox::Icon icon)> message;
-    // yes/no (okCancel false) or OK/cancel (okCancel true); true for yes or OK.
-    std::function<bool(const QString& text, const QString& caption, QMessageBox::Icon icon, bool okCancel)> ask;
-    // A path for the position file, empty when the user cancelled.
-    std::function<QString(bool save)> chooseFile;
-  };
-
   explicit TFPosPanel(QWidget* parent = nullptr);
   ~TFPosPanel() override;
 
-  void SetPrompts(Prompts prompts);
+  // The boxes, questions and file dialogs; nullptr restores the Qt ones.
+  void SetDialogs(Dialogs* dialogs);
   // The editor document "Wstaw zaznaczoną pozycję do programu" writes into.
   void SetDocument(std::function<EditorDocument*()> document) { document_ = std::move(document); }
   // The separator coordinates are written and read with ('.' or ',').
@@ -77,12 +69,14 @@ class TFPosPanel : public QDialog {
   void CellChanged(QTableWidgetItem* item);
   void CellPressed(int row, int column);
   void Renumber();
-  void Message(const QString& text, const QString& caption, QMessageBox::Icon icon);
-  bool Ask(const QString& text, const QString& caption, QMessageBox::Icon icon, bool okCancel);
+  void Message(const QString& text, const QString& caption, DialogIcon icon);
+  bool Ask(const QString& text, const QString& caption, DialogIcon icon, bool okCancel);
+  QString ChooseFile(bool save);
 
   std::unique_ptr<Ui::TFPosPanel> ui_;
   PositionTable table_;
-  Prompts prompts_;
+  std::unique_ptr<Dialogs> qtDialogs_;
+  Dialogs* dialogs_ = nullptr;
   std::function<EditorDocument*()> document_;
   char separator_ = '.';
   int lastChecked_ = 1;  // grid row last checked by a click

@@ -41,16 +41,19 @@
 #include <algorithm>
 
 #include "compiler/blocks.h"
-#include "compiler/command_help.h"
+#include "compiler/compile_run.h"
 #include "compiler/vocabulary.h"
+#include "ui_tfrerevir.h"
 #include "util/cp1250.h"
+#include "util/ui/qt_dialogs.h"
 #include "workbench/editor_texts.h"
 #include "workbench/program_file.h"
-#include "workbench/ui/editor_find_dialog.h"
+#include "workbench/ui/editor_search.h"
+#include "workbench/ui/hints_panel.h"
 #include "workbench/ui/qsci_program_text.h"
+#include "workbench/ui/run_panel.h"
 #include "workbench/ui/zml_lexer.h"
 #include "workbench/zml_assist.h"
-#include "compiler/compile_run.h"
 
 namespace ktr {
 
@@ -117,47 +120,6 @@ void Paint(QWidget* w, std::optional<Rgb> colour) {
   w->setAutoFillBackground(true);
 }
 
-class QtEditorDialogs : public EditorDialogs {
- public:
-  explicit QtEditorDialogs(QWidget* owner) : owner_(owner) {}
-  bool AskYesNo(const std::string& text, const std::string& caption) override {
-    return QMessageBox::information(owner_, U(caption), U(text), QMessageBox::Yes | QMessageBox::No) ==
-           QMessageBox::Yes;
-  }
-  bool AskOkCancel(const std::string& text, const std::string& caption) override {
-    return QMessageBox::information(owner_, U(caption), U(text), QMessageBox::Ok | QMessageBox::Cancel) ==
-           QMessageBox::Ok;
-  }
-  void Warn(const std::string& text, const std::string& caption) override {
-    QMessageBox::warning(owner_, U(caption), U(text));
-  }
-  void Inform(const std::string& text, const std::string& caption) override {
-    QMessageBox::information(owner_, U(caption), U(text));
-  }
-  void ShowError(const std::string& text) override {
-    QMessageBox::critical(owner_, QApplication::applicationDisplayName(), U(text));
-  }
-  std::optional<std::string> ChooseOpenPath(const std::string& folder) override {
-    QFileDialog dlg(owner_, TFRerEvir::tr("Otwórz plik programu"), U(folder), TFRerEvir::tr("Program ruchu (VOZ) (*.prg)"));
-    dlg.setAcceptMode(QFileDialog::AcceptOpen);
-    dlg.setFileMode(QFileDialog::ExistingFile);
-    dlg.setDefaultSuffix(QStringLiteral("prg"));
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
-    return S(dlg.selectedFiles().front());
-  }
-  std::optional<std::string> ChooseSavePath(const std::string& folder) override {
-    QFileDialog dlg(owner_, TFRerEvir::tr("Zapisz program"), U(folder), TFRerEvir::tr("Program ruchu (VOZ) (*.prg)"));
-    dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setDefaultSuffix(QStringLiteral("prg"));
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
-    return S(dlg.selectedFiles().front());
-  }
-  void Beep() override { QApplication::beep(); }
-
- private:
-  QWidget* owner_;
-};
-
 }  // namespace
 
 class TFRerEvir::ConsoleSink : public CompileSink {
@@ -192,24 +154,25 @@ TFRerEvir::TFRerEvir(RerEvirContext context)
       sink_(std::make_unique<ConsoleSink>(*this)),
       diagnosticsRunner_(std::make_unique<DiagnosticsRunner>()) {
   setObjectName(QStringLiteral("TFRerEvir"));
-  qtDialogs_ = std::make_unique<QtEditorDialogs>(this);
+  qtDialogs_ = std::make_unique<QtDialogs>(this);
   dialogs_ = qtDialogs_.get();
 
+  ui_ = std::make_unique<Ui_TFRerEvir>();
+  ui_->setupUi(this);
   BuildEditor();
   text_ = std::make_unique<QsciProgramText>(*editor_);
   session_ = std::make_unique<EditorSession>(*text_, static_cast<EditorHost&>(*this));
-  BuildLayout();
-  BuildMenus();
+  search_ = std::make_unique<EditorSearch>(*editor_, *text_, *this, [this]() -> Dialogs& { return dialogs(); });
+  WireControls();
 
   // Window creation: the stored options, then the defaults of the panels.
   options_ = config_.Read();
   session_->SetStoredPath(options_.lastProgramPath);
   session_->SetRecentPrograms(options_.recentPrograms);
-  consolePanel_ = ConsolePanel(options_.consoleHeight);
   setMinimumSize(kMinWidth, kMinHeight);
   resize(std::max(options_.windowWidth, kMinWidth), std::max(options_.windowHeight, kMinHeight));
   if (options_.windowState == EditorWindowState::Maximized) setWindowState(Qt::WindowMaximized);
-  ApplyConsoleLayout();
+  ui_->Panel_Console->SetStoredHeight(options_.consoleHeight);
 
   if (context_.timers) {
     mainTimer_ = context_.timers->createTimer();
@@ -232,14 +195,14 @@ TFRerEvir::~TFRerEvir() {
   if (diagnosticsTimer_) diagnosticsTimer_->stop();
 }
 
-void TFRerEvir::SetDialogs(EditorDialogs* dialogs) { dialogs_ = dialogs ? dialogs : qtDialogs_.get(); }
-EditorDialogs& TFRerEvir::dialogs() { return *dialogs_; }
+void TFRerEvir::SetDialogs(Dialogs* dialogs) { dialogs_ = dialogs ? dialogs : qtDialogs_.get(); }
+Dialogs& TFRerEvir::dialogs() { return *dialogs_; }
+QMenu* TFRerEvir::ExtrasMenu() const { return ui_->MainMenu_Dodatki; }
 
 // ---------------------------------------------------------------- building
 
 void TFRerEvir::BuildEditor() {
-  editor_ = new QsciScintilla;
-  editor_->setObjectName(QStringLiteral("LMDEditView1"));
+  editor_ = ui_->LMDEditView1;
   editor_->setUtf8(true);
   editor_->setEolMode(QsciScintilla::EolUnix);
   lexer_ = new ZmlLexer(editor_);
@@ -286,426 +249,90 @@ void TFRerEvir::BuildEditor() {
   editor_->installEventFilter(this);
 }
 
-void TFRerEvir::BuildLayout() {
-  auto* central = new QWidget(this);
-  central->setObjectName(QStringLiteral("centralwidget"));
-  auto* outer = new QVBoxLayout(central);
-  outer->setContentsMargins(4, 2, 4, 2);
-  outer->setSpacing(3);
-
-  // Top bar: "Projekt" and "Testowanie programu".
-  auto* top = new QHBoxLayout;
-  top->setSpacing(6);
-  projectGroup_ = new QGroupBox(central);
-  projectGroup_->setObjectName(QStringLiteral("GroupBox_Project"));
-  auto* pl = new QHBoxLayout(projectGroup_);
-  pl->setContentsMargins(4, 2, 4, 2);
-  auto makeButton = [&](QWidget* parent, const char* name) {
-    auto* b = new QPushButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-  };
-  openButton_ = makeButton(projectGroup_, "Btn_ProgramOpen");
-  saveButton_ = makeButton(projectGroup_, "Btn_Save");
-  saveAsButton_ = makeButton(projectGroup_, "Btn_ProgramSaveAs");
-  compileButton_ = makeButton(projectGroup_, "Btn_Compile");
-  run_.upload = makeButton(projectGroup_, "Bt_UploadProgram");
-  run_.upload->setEnabled(false);
-  for (QPushButton* b : {openButton_, saveButton_, saveAsButton_, compileButton_, run_.upload}) pl->addWidget(b);
-  top->addWidget(projectGroup_);
-
-  testGroup_ = new QGroupBox(central);
-  testGroup_->setObjectName(QStringLiteral("GroupBox_ProgramTest"));
-  auto* tl = new QHBoxLayout(testGroup_);
-  tl->setContentsMargins(4, 2, 4, 2);
-  run_.start = makeButton(testGroup_, "Btn_Prog_Start");
-  run_.stop = makeButton(testGroup_, "Btn_Prog_Stop");
-  run_.pause = makeButton(testGroup_, "Btn_Prog_Pause");
-  run_.stepBack = makeButton(testGroup_, "ProgStepBack");
-  run_.stepForward = makeButton(testGroup_, "ProgStepFoward");
-  for (QPushButton* b : {run_.start, run_.stop, run_.pause, run_.stepBack, run_.stepForward}) {
-    b->setEnabled(false);
-    b->setMaximumWidth(b == run_.stepBack || b == run_.stepForward ? 32 : 56);
-    tl->addWidget(b);
-  }
-  run_.programStatus = new QLabel(testGroup_);
-  run_.programStatus->setObjectName(QStringLiteral("Disp_ProgramStatus"));
-  run_.programStatus->setMinimumWidth(150);
-  run_.programStatus->setAlignment(Qt::AlignCenter);
-  run_.programStatus->setFrameShape(QFrame::Panel);
-  run_.programStatus->setFrameShadow(QFrame::Sunken);
-  Paint(run_.programStatus, colors::kLightGrey);
-  tl->addWidget(run_.programStatus);
-  progCntLabel_ = new QLabel(testGroup_);
-  tl->addWidget(progCntLabel_);
-  run_.programCounter = new QLineEdit(testGroup_);
-  run_.programCounter->setObjectName(QStringLiteral("Edit_ProgCnt"));
-  run_.programCounter->setReadOnly(true);
-  run_.programCounter->setMaximumWidth(60);
-  tl->addWidget(run_.programCounter);
-  run_.stopTimersWhilePause = new QCheckBox(testGroup_);
-  run_.stopTimersWhilePause->setObjectName(QStringLiteral("CB_StopTimersWhilePause"));
-  run_.stopTimersWhilePause->setVisible(false);
-  tl->addWidget(run_.stopTimersWhilePause);
-  top->addWidget(testGroup_);
-  top->addStretch(1);
-  outer->addLayout(top);
-
-  // Hints panel on the left, the editor beside it; the console below both.
-  auto* upper = new QWidget(central);
-  auto* ul = new QHBoxLayout(upper);
-  ul->setContentsMargins(0, 0, 0, 0);
-  ul->setSpacing(0);
-  panelCommands_ = new QWidget(upper);
-  panelCommands_->setObjectName(QStringLiteral("Panel_Commands"));
-  panelCommands_->setFixedWidth(HintsSlider::kExpandedWidth);
-  auto* hl = new QVBoxLayout(panelCommands_);
-  hl->setContentsMargins(0, 0, 2, 0);
-  hl->setSpacing(2);
-  auto* header = new QHBoxLayout;
-  hintsHeader_ = new QLabel(panelCommands_);
-  QFont bold = hintsHeader_->font();
-  bold.setBold(true);
-  hintsHeader_->setFont(bold);
-  helpButton_ = makeButton(panelCommands_, "BitBtn1");
-  header->addWidget(hintsHeader_, 1);
-  header->addWidget(helpButton_);
-  hl->addLayout(header);
-  hintsPages_ = new QTabWidget(panelCommands_);
-  hintsPages_->setObjectName(QStringLiteral("PageControl_Help"));
-  const char* listNames[4] = {"ListBox_Cmd", "ListBox_Regs", "ListBox_Var", "ListBox_Labels"};
-  QListWidget** lists[4] = {&listCmd_, &listRegs_, &listVar_, &listLabels_};
-  for (int i = 0; i < 4; ++i) {
-    auto* page = new QWidget(hintsPages_);
-    auto* l = new QVBoxLayout(page);
-    l->setContentsMargins(2, 2, 2, 2);
-    pageLabels_[i] = new QLabel(page);
-    pageLabels_[i]->setWordWrap(true);
-    l->addWidget(pageLabels_[i]);
-    *lists[i] = new QListWidget(page);
-    (*lists[i])->setObjectName(QString::fromLatin1(listNames[i]));
-    l->addWidget(*lists[i]);
-    hintsPages_->addTab(page, QString());
-  }
-  run_.registers = listRegs_;
-  run_.variables = listVar_;
-  hl->addWidget(hintsPages_, 3);
-  cmdInfo_ = new QPlainTextEdit(panelCommands_);
-  cmdInfo_->setObjectName(QStringLiteral("Memo_CmdInfo"));
-  cmdInfo_->setReadOnly(true);
-  QFont arial(QStringLiteral("Arial"));
-  arial.setStyleHint(QFont::SansSerif);
-  arial.setPointSize(9);
-  cmdInfo_->setFont(arial);
-  hl->addWidget(cmdInfo_, 2);
-  run_.watchPanel = new QGroupBox(panelCommands_);
-  run_.watchPanel->setObjectName(QStringLiteral("GroupBox_DebugVal"));
-  auto* wl = new QVBoxLayout(run_.watchPanel);
-  wl->setContentsMargins(2, 2, 2, 2);
-  auto* wh = new QHBoxLayout;
-  watchLabel_ = new QLabel(run_.watchPanel);
-  wh->addWidget(watchLabel_, 1);
-  run_.watchDecimals = new QSpinBox(run_.watchPanel);
-  run_.watchDecimals->setObjectName(QStringLiteral("UpDown_DebugDecp"));
-  run_.watchDecimals->setRange(0, 4);
-  run_.watchDecimals->setValue(3);
-  wh->addWidget(run_.watchDecimals);
-  wl->addLayout(wh);
-  run_.watchGrid = new QTableWidget(1, 2, run_.watchPanel);
-  run_.watchGrid->setObjectName(QStringLiteral("GridUserDebug"));
-  run_.watchGrid->setColumnWidth(0, 150);
-  run_.watchGrid->setColumnWidth(1, 90);
-  run_.watchGrid->verticalHeader()->setVisible(false);
-  wl->addWidget(run_.watchGrid);
-  run_.watchPanel->setVisible(false);
-  hl->addWidget(run_.watchPanel, 2);
-  ul->addWidget(panelCommands_);
-
-  slideButton_ = new QToolButton(upper);
-  slideButton_->setObjectName(QStringLiteral("Btn_PanelCommandsHide"));
-  slideButton_->setFixedWidth(25);
-  slideButton_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-  slideButton_->setArrowType(Qt::LeftArrow);
-  ul->addWidget(slideButton_);
-  ul->addWidget(editor_, 1);
-
-  consolePanelWidget_ = new QWidget(central);
-  consolePanelWidget_->setObjectName(QStringLiteral("Panel_Console"));
-  auto* cl = new QVBoxLayout(consolePanelWidget_);
-  cl->setContentsMargins(0, 2, 0, 0);
-  cl->setSpacing(2);
-  auto* crow = new QHBoxLayout;
-  consoleLabel_ = new QLabel(consolePanelWidget_);
-  prevError_ = makeButton(consolePanelWidget_, "Btn_PrevError");
-  nextError_ = makeButton(consolePanelWidget_, "Btn_NextError");
-  consoleHide_ = makeButton(consolePanelWidget_, "Btn_ConsoleHide");
-  for (QPushButton* b : {prevError_, nextError_}) b->setMaximumWidth(40);
-  autoClear_ = new QCheckBox(consolePanelWidget_);
-  autoClear_->setObjectName(QStringLiteral("CheckBox_ConsoleAutoClear"));
-  autoClear_->setChecked(true);
-  crow->addWidget(consoleLabel_);
-  crow->addWidget(prevError_);
-  crow->addWidget(nextError_);
-  crow->addWidget(consoleHide_);
-  crow->addStretch(1);
-  crow->addWidget(autoClear_);
-  cl->addLayout(crow);
-  consoleText_ = new QTextEdit(consolePanelWidget_);
-  consoleText_->setObjectName(QStringLiteral("RichEdit_Console"));
-  consoleText_->setReadOnly(true);
-  consoleText_->setFont(lexer_->baseFont());
-  consoleText_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  consoleText_->setLineWrapMode(QTextEdit::NoWrap);
-  cl->addWidget(consoleText_, 1);
-
-  splitter_ = new QSplitter(Qt::Vertical, central);
-  splitter_->setObjectName(QStringLiteral("Splitter_Console"));
-  splitter_->addWidget(upper);
-  splitter_->addWidget(consolePanelWidget_);
-  splitter_->setStretchFactor(0, 1);
-  splitter_->setStretchFactor(1, 0);
-  splitter_->setChildrenCollapsible(false);
-  outer->addWidget(splitter_, 1);
-
-  // The status row stays under the console, also when it is collapsed.
-  auto* srow = new QHBoxLayout;
-  statusText_ = new QLineEdit(central);
-  statusText_->setObjectName(QStringLiteral("Edit_StatusBarText"));
-  statusText_->setReadOnly(true);
-  statusText_->setText(QStringLiteral("..."));
-  statusCom_ = new QLineEdit(central);
-  statusCom_->setObjectName(QStringLiteral("Edit_StatusBarCom"));
-  statusCom_->setReadOnly(true);
-  statusCom_->setText(QStringLiteral("Offline"));
-  statusCom_->setMaximumWidth(110);
-  statusCom_->setAlignment(Qt::AlignCenter);
-  srow->addWidget(statusText_, 1);
-  srow->addWidget(statusCom_);
-  outer->addLayout(srow);
-  setCentralWidget(central);
-
-  connect(openButton_, &QPushButton::clicked, this, [this] { session_->OpenChosen(); });
-  connect(saveButton_, &QPushButton::clicked, this, [this] { session_->Save(); });
-  connect(saveAsButton_, &QPushButton::clicked, this, [this] { session_->SaveAs(); });
-  connect(compileButton_, &QPushButton::clicked, this, [this] { Compile(); });
-  connect(helpButton_, &QPushButton::clicked, this, [this] {
-    if (openLanguageHelp_) openLanguageHelp_();  // Hook: the language help window.
-  });
-  connect(slideButton_, &QToolButton::clicked, this, [this] { ToggleHintsPanel(); });
-  connect(hintsPages_, &QTabWidget::currentChanged, this, [this](int i) { ShowHintsPage(i); });
-  connect(listCmd_, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) { SelectCommandHelp(it->text()); });
-  connect(listRegs_, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) { SelectRegisterHelp(it->text()); });
-  connect(listLabels_, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) { GoToLabel(it->text()); });
-  connect(prevError_, &QPushButton::clicked, this, [this] { PreviousError(); });
-  connect(nextError_, &QPushButton::clicked, this, [this] { NextError(); });
-  connect(consoleHide_, &QPushButton::clicked, this, [this] { ToggleConsole(); });
-  connect(splitter_, &QSplitter::splitterMoved, this, [this] {
-    consolePanel_.SetHeight(consolePanelWidget_->height());
-  });
-}
-
-void TFRerEvir::BuildMenus() {
-  auto action = [this](const char* name, QKeySequence key = {}) {
-    auto* a = new QAction(this);
-    a->setObjectName(QString::fromLatin1(name));
-    if (!key.isEmpty()) {
-      a->setShortcut(key);
-      a->setShortcutContext(Qt::WindowShortcut);
-    }
-    addAction(a);
-    return a;
-  };
-  actNew_ = action("actNewProgram");
-  actOpen_ = action("actOpenProgram");
-  actSave_ = action("actSaveProgram", QKeySequence(Qt::CTRL | Qt::Key_S));
-  actSaveAs_ = action("actSaveProgramAs");
-  actCompile_ = action("actCompile", QKeySequence(Qt::Key_F7));
-  run_.uploadAction = action("actUploadProgram", QKeySequence(Qt::Key_F8));
-  run_.uploadAction->setEnabled(false);
-  actUndo_ = action("actUndo");
-  actRedo_ = action("actRedo");
-  actCopy_ = action("actCopy");
-  actCut_ = action("actCut");
-  actPaste_ = action("actPaste");
-  actFind_ = action("actSearch", QKeySequence(Qt::CTRL | Qt::Key_F));
-  actReplace_ = action("actReplace");
-  actFindNext_ = action("actSearchNext", QKeySequence(Qt::Key_F3));
-  actGoToLabel_ = action("actGoToLabel", QKeySequence(Qt::Key_F12));
-  run_.menuStart = action("actProgStart");
-  run_.menuStop = action("actProgStop");
-  run_.menuPause = action("actProgPause");
-  run_.menuStepForward = action("actProgStepForward");
-  run_.menuStepBack = action("actProgStepBack");
-  for (QAction* a : {run_.menuStart, run_.menuStop, run_.menuPause, run_.menuStepForward, run_.menuStepBack})
-    a->setEnabled(false);
-  actPositionTable_ = action("Action_PositionTable");
-  actPanelDiag_ = action("Action_PanelDiag");
-  actPanelXY_ = action("Action_PanelXY");
-  actManual_ = action("Action_ManualControll");
-  actLanguageHelp_ = action("actLanguageHelp");
-  actLineCut_ = action("LineCUT");
-  actLineCopy_ = action("LineCOPY");
-  actLinePaste_ = action("LinePASTE");
-  run_.breakpointSet = action("LineBreakpointSet");
-  run_.breakpointReset = action("LineBreakpointReset");
-  run_.breakpointSet->setEnabled(false);
-  run_.breakpointReset->setEnabled(false);
-
-  QMenuBar* bar = menuBar();
-  bar->setObjectName(QStringLiteral("MainMenu1"));
-  projectMenu_ = bar->addMenu(QString());
-  projectMenu_->addAction(actNew_);
-  projectMenu_->addAction(actOpen_);
-  recentMenu_ = projectMenu_->addMenu(QString());
-  recentMenu_->setObjectName(QStringLiteral("Menu_RecentPrograms"));
-  projectMenu_->addAction(actSave_);
-  projectMenu_->addAction(actSaveAs_);
-  projectMenu_->addSeparator();
-  projectMenu_->addAction(actCompile_);
-  projectMenu_->addAction(run_.uploadAction);
-  editMenu_ = bar->addMenu(QString());
-  for (QAction* a : {actCopy_, actCut_, actPaste_}) editMenu_->addAction(a);
-  editMenu_->addSeparator();
-  editMenu_->addAction(actUndo_);
-  editMenu_->addAction(actRedo_);
-  editMenu_->addSeparator();
-  for (QAction* a : {actFind_, actReplace_, actFindNext_, actGoToLabel_}) editMenu_->addAction(a);
-  testMenu_ = bar->addMenu(QString());
-  for (QAction* a : {run_.menuStart, run_.menuStop, run_.menuPause, run_.menuStepForward, run_.menuStepBack})
-    testMenu_->addAction(a);
-  extrasMenu_ = bar->addMenu(QString());
-  extrasMenu_->setObjectName(QStringLiteral("MainMenu_Dodatki"));
-  optionsMenu_ = bar->addMenu(QString());
-  optionsMenu_->setObjectName(QStringLiteral("Menu_Options"));
-  optionsExtras_ = optionsMenu_->addMenu(QString());
-  for (QAction* a : {actPositionTable_, actPanelDiag_, actPanelXY_, actManual_}) {
-    extrasMenu_->addAction(a);
-    optionsExtras_->addAction(a);
-  }
+void TFRerEvir::WireControls() {
+  Paint(ui_->GroupBox_ProgramTest->programStatus(), colors::kLightGrey);
+  ui_->Panel_Console->SetTextFont(lexer_->baseFont());
+  ui_->Splitter_Console->setStretchFactor(0, 1);
+  ui_->Splitter_Console->setStretchFactor(1, 0);
   // "Dodatki" stays out of the menu bar; its entries are reached from "Opcje".
-  extrasMenu_->menuAction()->setVisible(false);
-  helpMenu_ = bar->addMenu(QString());
-  helpMenu_->addAction(actLanguageHelp_);
-
+  ui_->MainMenu_Dodatki->menuAction()->setVisible(false);
+  // The shortcuts of actions outside the menu bar work in the whole window too.
+  for (QAction* a : findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly))
+    if (!a->objectName().isEmpty()) addAction(a);
   contextMenu_ = new QMenu(this);
   contextMenu_->setObjectName(QStringLiteral("PopupMenuHelp"));
 
-  connect(actNew_, &QAction::triggered, this, [this] { session_->New(); });
-  connect(actOpen_, &QAction::triggered, this, [this] { session_->OpenChosen(); });
-  connect(actSave_, &QAction::triggered, this, [this] { session_->Save(); });
-  connect(actSaveAs_, &QAction::triggered, this, [this] { session_->SaveAs(); });
-  connect(actCompile_, &QAction::triggered, this, [this] { Compile(); });
-  connect(actUndo_, &QAction::triggered, editor_, &QsciScintilla::undo);
-  connect(actRedo_, &QAction::triggered, editor_, &QsciScintilla::redo);
-  connect(actCopy_, &QAction::triggered, editor_, &QsciScintilla::copy);
-  connect(actCut_, &QAction::triggered, editor_, &QsciScintilla::cut);
-  connect(actPaste_, &QAction::triggered, editor_, &QsciScintilla::paste);
-  connect(actFind_, &QAction::triggered, this, [this] { SearchDialog(); });
-  connect(actReplace_, &QAction::triggered, this, [this] { ReplaceDialog(); });
-  connect(actFindNext_, &QAction::triggered, this, [this] { RepeatSearch(); });
-  connect(actGoToLabel_, &QAction::triggered, this, [this] { GoToJumpLabel(); });
-  connect(actLineCut_, &QAction::triggered, this, [this] { LineCut(); });
-  connect(actLineCopy_, &QAction::triggered, this, [this] { LineCopy(); });
-  connect(actLinePaste_, &QAction::triggered, this, [this] { LinePaste(); });
-  connect(actLanguageHelp_, &QAction::triggered, this, [this] {
+  const RunPanel& runPanel = *ui_->GroupBox_ProgramTest;
+  const HintsPanel& hints = *ui_->Panel_Commands;
+  run_.upload = ui_->Bt_UploadProgram;
+  run_.uploadAction = ui_->actUploadProgram;
+  run_.start = runPanel.start();
+  run_.stop = runPanel.stop();
+  run_.pause = runPanel.pause();
+  run_.stepBack = runPanel.stepBack();
+  run_.stepForward = runPanel.stepForward();
+  run_.programStatus = runPanel.programStatus();
+  run_.programCounter = runPanel.programCounter();
+  run_.stopTimersWhilePause = runPanel.stopTimersWhilePause();
+  run_.menuStart = ui_->actProgStart;
+  run_.menuStop = ui_->actProgStop;
+  run_.menuPause = ui_->actProgPause;
+  run_.menuStepForward = ui_->actProgStepForward;
+  run_.menuStepBack = ui_->actProgStepBack;
+  run_.breakpointSet = ui_->LineBreakpointSet;
+  run_.breakpointReset = ui_->LineBreakpointReset;
+  run_.watchPanel = hints.watchPanel();
+  run_.watchGrid = hints.watchGrid();
+  run_.watchDecimals = hints.watchDecimals();
+  run_.registers = hints.registers();
+  run_.variables = hints.variables();
+
+  auto openLanguageHelp = [this] {
     if (openLanguageHelp_) openLanguageHelp_();  // Hook: the language help window.
-  });
-  connect(actPositionTable_, &QAction::triggered, this, [this] {
+  };
+  connect(ui_->Btn_ProgramOpen, &QPushButton::clicked, this, [this] { session_->OpenChosen(); });
+  connect(ui_->Btn_Save, &QPushButton::clicked, this, [this] { session_->Save(); });
+  connect(ui_->Btn_ProgramSaveAs, &QPushButton::clicked, this, [this] { session_->SaveAs(); });
+  connect(ui_->Btn_Compile, &QPushButton::clicked, this, [this] { Compile(); });
+  connect(ui_->Panel_Commands, &HintsPanel::helpRequested, this, openLanguageHelp);
+  connect(ui_->Btn_PanelCommandsHide, &QToolButton::clicked, this, [this] { ToggleHintsPanel(); });
+  connect(ui_->Panel_Commands, &HintsPanel::pageShown, this, [this](int i) { ShowHintsPage(i); });
+  connect(ui_->Panel_Commands, &HintsPanel::labelChosen, this, [this](const QString& name) { GoToLabel(name); });
+  connect(ui_->Panel_Console, &EditorConsole::previousError, this, [this] { PreviousError(); });
+  connect(ui_->Panel_Console, &EditorConsole::nextError, this, [this] { NextError(); });
+
+  connect(ui_->actNewProgram, &QAction::triggered, this, [this] { session_->New(); });
+  connect(ui_->actOpenProgram, &QAction::triggered, this, [this] { session_->OpenChosen(); });
+  connect(ui_->actSaveProgram, &QAction::triggered, this, [this] { session_->Save(); });
+  connect(ui_->actSaveProgramAs, &QAction::triggered, this, [this] { session_->SaveAs(); });
+  connect(ui_->actCompile, &QAction::triggered, this, [this] { Compile(); });
+  connect(ui_->actUndo, &QAction::triggered, editor_, &QsciScintilla::undo);
+  connect(ui_->actRedo, &QAction::triggered, editor_, &QsciScintilla::redo);
+  connect(ui_->actCopy, &QAction::triggered, editor_, &QsciScintilla::copy);
+  connect(ui_->actCut, &QAction::triggered, editor_, &QsciScintilla::cut);
+  connect(ui_->actPaste, &QAction::triggered, editor_, &QsciScintilla::paste);
+  connect(ui_->actSearch, &QAction::triggered, this, [this] { search_->FindDialog(); });
+  connect(ui_->actReplace, &QAction::triggered, this, [this] { search_->ReplaceDialog(); });
+  connect(ui_->actSearchNext, &QAction::triggered, this, [this] { RepeatSearch(); });
+  connect(ui_->actGoToLabel, &QAction::triggered, this, [this] { GoToJumpLabel(); });
+  connect(ui_->LineCUT, &QAction::triggered, this, [this] { LineCut(); });
+  connect(ui_->LineCOPY, &QAction::triggered, this, [this] { LineCopy(); });
+  connect(ui_->LinePASTE, &QAction::triggered, this, [this] { LinePaste(); });
+  connect(ui_->actLanguageHelp, &QAction::triggered, this, openLanguageHelp);
+  connect(ui_->Action_PositionTable, &QAction::triggered, this, [this] {
     if (openPositionTable_) openPositionTable_();  // Hook: the position table window.
   });
-  connect(actPanelDiag_, &QAction::triggered, this, [this] {
+  connect(ui_->Action_PanelDiag, &QAction::triggered, this, [this] {
     if (openPreview_) openPreview_();
   });
-  connect(actManual_, &QAction::triggered, this, [this] {
+  connect(ui_->Action_ManualControll, &QAction::triggered, this, [this] {
     if (openJog_) openJog_();
   });
-  connect(projectMenu_, &QMenu::aboutToShow, this, [this] { RebuildRecentMenu(); });
+  connect(ui_->Menu_Project, &QMenu::aboutToShow, this, [this] { RebuildRecentMenu(); });
 }
 
 void TFRerEvir::Retranslate() {
-  projectGroup_->setTitle(tr("Projekt"));
-  testGroup_->setTitle(tr("Testowanie programu"));
-  openButton_->setText(tr("Otwórz"));
-  openButton_->setToolTip(tr("Otwórz projekt"));
-  saveButton_->setText(tr("Zapisz"));
-  saveButton_->setToolTip(tr("Zapisz"));
-  saveAsButton_->setText(tr("Zapisz jako"));
-  saveAsButton_->setToolTip(tr("Zapisz projekt jako"));
-  compileButton_->setText(tr("Kompiluj"));
-  compileButton_->setToolTip(tr("Kompiluj"));
-  run_.upload->setText(tr("Wyślij"));
-  run_.upload->setToolTip(tr("Wyślij do sterownika"));
-  run_.start->setText(tr("Start"));
-  run_.start->setToolTip(tr("Uruchom program"));
-  run_.stop->setText(tr("Stop"));
-  run_.stop->setToolTip(tr("Zakończ program"));
-  run_.pause->setText(tr("Pauza"));
-  run_.pause->setToolTip(tr("Wstrzymaj program"));
-  run_.stepBack->setText(QStringLiteral("<|"));
-  run_.stepBack->setToolTip(tr("Poprzedni rozkaz"));
-  run_.stepForward->setText(QStringLiteral("|>"));
-  run_.stepForward->setToolTip(tr("Następny rozkaz"));
-  run_.programStatus->setText(tr("Program zatrzymany"));
-  progCntLabel_->setText(tr("Aktualna linia:"));
-  run_.stopTimersWhilePause->setText(tr("Wstrzymuj timery podczas pauzy"));
-  run_.watchPanel->setTitle(QString());
-  watchLabel_->setText(tr("Podgląd rejestrów/zmiennych"));
-  watchLabel_->setToolTip(tr("Kliknij prawym przyciskiem myszy na wybrany rejestr/zmienną (powyżej) by dodać ją do okna podglądu. "));
-  run_.watchDecimals->setToolTip(tr("Ilość miejsc dziesiętnych podglądanych wartości"));
-  run_.watchGrid->setHorizontalHeaderLabels({tr("Zmienna"), tr("Wartość")});
-  hintsHeader_->setText(tr("Panel podpowiedzi"));
-  helpButton_->setText(tr("Pomoc"));
-  const QString pageTitles[4] = {QStringLiteral("CMD"), QStringLiteral("REG"), QStringLiteral("VAR"), QStringLiteral("LAB")};
-  const QString pageTexts[4] = {tr("Dostępne komendy"), tr("Rejestry  (zmienne systemowe)"), tr("Zmienne użytkownika"),
-                                tr("Uzyte etykiety (kliknij by pokazać)")};
-  for (int i = 0; i < 4; ++i) {
-    hintsPages_->setTabText(i, pageTitles[i]);
-    pageLabels_[i]->setText(pageTexts[i]);
-  }
-  consoleLabel_->setText(tr("Konsola"));
-  prevError_->setText(QStringLiteral("<-"));
-  nextError_->setText(QStringLiteral("->"));
-  consoleHide_->setText(U(consolePanel_.ButtonCaption()));
-  autoClear_->setText(tr("Wyczyść przed kompilacją"));
-
-  projectMenu_->setTitle(tr("Projekt"));
-  actNew_->setText(tr("Nowy"));
-  actOpen_->setText(tr("Otwórz"));
-  recentMenu_->setTitle(tr("Ostatnie programy"));
-  actSave_->setText(tr("Zapisz"));
-  actSaveAs_->setText(tr("Zapisz jako"));
-  actCompile_->setText(tr("Kompiluj"));
-  run_.uploadAction->setText(tr("Wyślij do sterownika"));
-  editMenu_->setTitle(tr("Edycja"));
-  actCopy_->setText(tr("Kopiuj"));
-  actCut_->setText(tr("Wytnij"));
-  actPaste_->setText(tr("Wklej"));
-  actUndo_->setText(tr("Cofnij"));
-  actRedo_->setText(tr("Powtórz"));
-  actFind_->setText(tr("Szukaj"));
-  actReplace_->setText(tr("Zamień"));
-  actFindNext_->setText(tr("Szukaj/zamień następne"));
-  actGoToLabel_->setText(tr("Przejdź do etykiety"));
-  testMenu_->setTitle(tr("Testowanie"));
-  run_.menuStart->setText(tr("Start"));
-  run_.menuStop->setText(tr("Stop"));
-  run_.menuPause->setText(tr("Pauza"));
-  run_.menuStepForward->setText(tr("Krok przód"));
-  run_.menuStepBack->setText(tr("Krok tył"));
-  extrasMenu_->setTitle(tr("Dodatki"));
-  optionsMenu_->setTitle(tr("Opcje"));
-  optionsExtras_->setTitle(tr("Dodatki"));
-  actPositionTable_->setText(tr("Tablica pozycji"));
-  actPanelDiag_->setText(tr("Panel diagnostyczny"));
-  actPanelXY_->setText(tr("Panel pozycji XY"));
-  actManual_->setText(tr("Sterowanie manualne (JOG)"));
-  helpMenu_->setTitle(tr("Pomoc"));
-  actLanguageHelp_->setText(tr("Spis komend i rejestrów"));
-  actLineCut_->setText(tr("Wytnij linię"));
-  actLineCopy_->setText(tr("Kopiuj linię"));
-  actLinePaste_->setText(tr("Wklej linię"));
-  run_.breakpointSet->setText(tr("Ustaw breakpoint"));
-  run_.breakpointReset->setText(tr("Kasuj breakpoint"));
+  ui_->retranslateUi(this);
   setWindowTitle(U(session_->Caption()));
 }
 
@@ -742,7 +369,7 @@ void TFRerEvir::showEvent(QShowEvent* event) {
   if (!shownOnce_) {
     shownOnce_ = true;
     PlaceOnScreen();
-    FillHintLists();
+    ui_->Panel_Commands->FillLists();
     // The stored program is opened once; later showings keep the text as it
     // is. Its questions come once the window stands on the screen.
     if (!session_->path().empty() && text_->LineCount() <= 1 && text_->Line(0).empty()) {
@@ -767,7 +394,7 @@ WorkbenchOptions TFRerEvir::CurrentOptions() const {
   o.windowHeight = isMaximized() ? options_.windowHeight : height();
   o.windowState = isMaximized() ? EditorWindowState::Maximized
                                 : (isMinimized() ? EditorWindowState::Minimized : EditorWindowState::Normal);
-  o.consoleHeight = consolePanel_.height();
+  o.consoleHeight = ui_->Panel_Console->panel().height();
   o.lastProgramPath = session_->StoredPath();
   o.recentPrograms = session_->recentPrograms();
   return o;
@@ -796,15 +423,18 @@ bool TFRerEvir::AskOkCancel(const std::string& text, const std::string& caption)
   return dialogs().AskOkCancel(text, caption);
 }
 void TFRerEvir::Warn(const std::string& text, const std::string& caption) { dialogs().Warn(text, caption); }
-void TFRerEvir::ShowError(const std::string& text) { dialogs().ShowError(text); }
+void TFRerEvir::ShowError(const std::string& text) {
+  dialogs().ShowError(text, S(QApplication::applicationDisplayName()));
+}
 
 std::optional<std::string> TFRerEvir::ChooseOpenPath() {
   const std::string folder = session_->path().empty() ? std::string() : S(QFileInfo(U(session_->path())).absolutePath());
-  return dialogs().ChooseOpenPath(folder);
+  return dialogs().ChoosePath(PathRequest{PathRequest::Mode::Open, S(tr("Otwórz plik programu")), folder,
+                                          S(tr("Program ruchu (VOZ) (*.prg)")), "prg"});
 }
 std::optional<std::string> TFRerEvir::ChooseSavePath() {
-  const std::string start = session_->path().empty() ? std::string() : session_->path();
-  return dialogs().ChooseSavePath(start);
+  return dialogs().ChoosePath(PathRequest{PathRequest::Mode::Save, S(tr("Zapisz program")), session_->path(),
+                                          S(tr("Program ruchu (VOZ) (*.prg)")), "prg"});
 }
 void TFRerEvir::SaveSettings(const std::string& cfgPath) {
   if (context_.saveSettings) context_.saveSettings(cfgPath);
@@ -874,7 +504,7 @@ void TFRerEvir::EditorClicked(bool ctrl) {
     return;
   }
   RemoveMarksOnLine(CaretLine());
-  if (consolePanel_.textShown()) ToggleConsole();
+  if (ui_->Panel_Console->panel().textShown()) ToggleConsole();
 }
 
 void TFRerEvir::MoveCaretToLine(int line) {
@@ -1000,7 +630,7 @@ EditorCompileResult TFRerEvir::RunCompile(bool verbose) {
 }
 
 EditorCompileResult TFRerEvir::Compile() {
-  if (autoClear_->isChecked()) ConsoleClear();
+  if (ui_->Panel_Console->ClearsBeforeCompile()) ConsoleClear();
   // Saving may ask for a file; the compile goes on without one.
   session_->Save();
   const QLocale locale = QLocale::system();
@@ -1008,10 +638,8 @@ EditorCompileResult TFRerEvir::Compile() {
   ConsoleAppend(CompileStartLine(S(locale.toString(QDate::currentDate(), QLocale::ShortFormat)),
                                  S(locale.toString(QTime::currentTime(), QLocale::LongFormat))));
   const EditorCompileResult outcome = RunCompile(true);
-  if (!consolePanel_.textShown()) ToggleConsole();
-  consoleText_->verticalScrollBar()->setValue(consoleText_->verticalScrollBar()->maximum());
-  consoleText_->repaint();
-  ShowHintsPage(hintsPages_->currentIndex());
+  ui_->Panel_Console->ShowEnd();
+  ShowHintsPage(ui_->Panel_Commands->currentPage());
   Q_EMIT compiled(outcome.ok);
   return outcome;
 }
@@ -1021,41 +649,13 @@ EditorCompileResult TFRerEvir::CompileQuiet() { return RunCompile(false); }
 
 // ----------------------------------------------------------------- console
 
-void TFRerEvir::ConsoleClear() {
-  console_.clear();
-  consoleText_->clear();
-}
-
+void TFRerEvir::ConsoleClear() { ui_->Panel_Console->Clear(); }
 void TFRerEvir::ConsoleAppend(const std::string& text, std::optional<Rgb> background) {
-  console_.push_back(ConsoleEntry{text, background});
-  QTextCursor cursor(consoleText_->document());
-  cursor.movePosition(QTextCursor::End);
-  if (!consoleText_->document()->isEmpty()) cursor.insertBlock();
-  QTextBlockFormat format;
-  if (background) format.setBackground(Q(*background));
-  cursor.setBlockFormat(format);
-  cursor.insertText(U(text));
+  ui_->Panel_Console->Append(text, background);
 }
-
-void TFRerEvir::ToggleConsole() {
-  consolePanel_.Toggle();
-  ApplyConsoleLayout();
-}
-
-void TFRerEvir::ApplyConsoleLayout() {
-  const int h = consolePanel_.height();
-  consoleText_->setVisible(consolePanel_.textShown());
-  if (consolePanel_.textShown()) {
-    consolePanelWidget_->setMinimumHeight(ConsolePanel::kMinHeight);
-    consolePanelWidget_->setMaximumHeight(ConsolePanel::kMaxHeight);
-  } else {
-    consolePanelWidget_->setFixedHeight(h);
-  }
-  const int total = std::max(splitter_->height(), h + 200);
-  splitter_->setSizes({total - h, h});
-  if (QSplitterHandle* handle = splitter_->handle(1)) handle->setEnabled(consolePanel_.splitterEnabled());
-  consoleHide_->setText(U(consolePanel_.ButtonCaption()));
-}
+const std::vector<ConsoleEntry>& TFRerEvir::ConsoleEntries() const { return ui_->Panel_Console->Entries(); }
+ConsolePanel& TFRerEvir::consolePanel() { return ui_->Panel_Console->panel(); }
+void TFRerEvir::ToggleConsole() { ui_->Panel_Console->Toggle(); }
 
 void TFRerEvir::NextError() {
   if (auto line = errorCursor_.Next(MarkCount(), [this](int k) { return MarkLine(k); })) MoveCaretToLine(*line);
@@ -1069,124 +669,25 @@ void TFRerEvir::PreviousError() {
 
 void TFRerEvir::ShowStatus(const std::string& text, std::optional<Rgb> colour, int ticks) {
   status_.Show(text, colour, ticks);
-  Paint(statusText_, status_.view().background);
+  Paint(ui_->Edit_StatusBarText, status_.view().background);
 }
 
 void TFRerEvir::MainTimerTick() {
   status_.Tick();
-  statusText_->setText(U(status_.view().text));
-  Paint(statusText_, status_.view().background);
+  ui_->Edit_StatusBarText->setText(U(status_.view().text));
+  Paint(ui_->Edit_StatusBarText, status_.view().background);
   const LinkFieldView link = LinkField(context_.linkConnected && context_.linkConnected());
-  statusCom_->setText(QString::fromLatin1(link.text));
-  Paint(statusCom_, link.background);
+  ui_->Edit_StatusBarCom->setText(QString::fromLatin1(link.text));
+  Paint(ui_->Edit_StatusBarCom, link.background);
   if (tickHook_) tickHook_();
 }
 
 // ---------------------------------------------------------- search, replace
 
-std::string TFRerEvir::SearchSeed() const {
-  if (editor_->hasSelectedText()) return S(editor_->selectedText());
-  int line = 0, col = 0;
-  editor_->getCursorPosition(&line, &col);
-  return WordAt(text_->Line(line), col);
-}
-
-bool TFRerEvir::Find(const FindRequest& request) {
-  lastSearch_ = LastSearch::Find;
-  lastFind_ = request;
-  int line = 0, col = 0;
-  editor_->getCursorPosition(&line, &col);
-  const auto match = FindForward(text_->AllLines(), request.what, TextPos{line, col}, request.options);
-  if (!match) {
-    dialogs().Inform(NotFoundText(request.what), S(windowTitle()));
-    return false;
-  }
-  editor_->setSelection(match->start.line, match->start.column, match->start.line, match->start.column + match->length);
-  editor_->ensureLineVisible(match->start.line);
-  return true;
-}
-
-int TFRerEvir::Replace(const ReplaceRequest& request) {
-  lastSearch_ = LastSearch::Replace;
-  lastReplace_ = request;
-  lastReplace_.all = false;
-  const std::vector<std::string> lines = text_->AllLines();
-  if (request.all) {
-    TextPos begin{0, 0};
-    TextPos end{int(lines.size()) - 1, int(lines.back().size())};
-    if (editor_->hasSelectedText()) {
-      int l1, c1, l2, c2;
-      editor_->getSelection(&l1, &c1, &l2, &c2);
-      begin = TextPos{l1, c1};
-      end = TextPos{l2, c2};
-    }
-    std::vector<std::string> changed = lines;
-    const int count = ReplaceAllInRange(changed, request.what, request.with, begin, end, request.options);
-    if (count == 0) {
-      dialogs().Inform(NotFoundText(request.what), S(windowTitle()));
-      return 0;
-    }
-    // One undo step over the lines the replacements touched.
-    std::string joined;
-    for (int l = begin.line; l <= end.line; ++l) {
-      if (l > begin.line) joined += '\n';
-      joined += changed[std::size_t(l)];
-    }
-    editor_->beginUndoAction();
-    editor_->setSelection(begin.line, 0, end.line, int(lines[std::size_t(end.line)].size()));
-    editor_->replaceSelectedText(U(joined));
-    editor_->endUndoAction();
-    dialogs().Inform(ReplacedCountText(count), S(windowTitle()));
-    return count;
-  }
-  // One at a time: a selected occurrence is replaced, then the next one is selected.
-  int replaced = 0;
-  if (editor_->hasSelectedText()) {
-    int l1, c1, l2, c2;
-    editor_->getSelection(&l1, &c1, &l2, &c2);
-    const auto m = FindForward(lines, request.what, TextPos{l1, c1}, request.options);
-    if (m && m->start == (TextPos{l1, c1}) && l1 == l2 && m->length == c2 - c1) {
-      editor_->replaceSelectedText(U(request.with));
-      replaced = 1;
-    }
-  }
-  int line = 0, col = 0;
-  editor_->getCursorPosition(&line, &col);
-  const auto next = FindForward(text_->AllLines(), request.what, TextPos{line, col}, request.options);
-  if (next) {
-    editor_->setSelection(next->start.line, next->start.column, next->start.line, next->start.column + next->length);
-    editor_->ensureLineVisible(next->start.line);
-  } else if (replaced == 0) {
-    dialogs().Inform(NotFoundText(request.what), S(windowTitle()));
-  }
-  return replaced;
-}
-
-void TFRerEvir::RepeatSearch() {
-  switch (lastSearch_) {
-    case LastSearch::Find: Find(lastFind_); break;
-    case LastSearch::Replace: Replace(lastReplace_); break;
-    case LastSearch::None: dialogs().Beep(); break;
-  }
-}
-
-void TFRerEvir::SearchDialog() {
-  EditorFindDialog dlg(this, false);
-  dlg.setWindowTitle(U(Tr(editor_texts::kSearchTitle)));
-  dlg.SetWhat(U(SearchSeed()));
-  if (dlg.exec() != QDialog::Accepted || dlg.What().isEmpty()) return;
-  Find(FindRequest{S(dlg.What()), dlg.Options()});
-}
-
-void TFRerEvir::ReplaceDialog() {
-  EditorFindDialog dlg(this, true);
-  dlg.setWindowTitle(U(Tr(editor_texts::kReplaceTitle)));
-  dlg.SetWhat(U(lastReplace_.what.empty() ? SearchSeed() : lastReplace_.what));
-  dlg.SetWith(U(lastReplace_.with));
-  dlg.SetOptions(lastReplace_.options);
-  if (dlg.exec() != QDialog::Accepted || dlg.What().isEmpty()) return;
-  Replace(ReplaceRequest{S(dlg.What()), S(dlg.With()), dlg.Options(), dlg.ReplaceAllChosen()});
-}
+std::string TFRerEvir::SearchSeed() const { return search_->Seed(); }
+bool TFRerEvir::Find(const FindRequest& request) { return search_->Find(request); }
+int TFRerEvir::Replace(const ReplaceRequest& request) { return search_->Replace(request); }
+void TFRerEvir::RepeatSearch() { search_->Repeat(); }
 
 // ------------------------------------------------------------- line tools
 
@@ -1201,9 +702,9 @@ void TFRerEvir::ShowContextMenu(const QPoint& pos) {
 
 void TFRerEvir::PrepareContextMenu() {
   contextMenu_->clear();
-  contextMenu_->addAction(actLineCut_);
-  contextMenu_->addAction(actLineCopy_);
-  contextMenu_->addAction(actLinePaste_);
+  contextMenu_->addAction(ui_->LineCUT);
+  contextMenu_->addAction(ui_->LineCOPY);
+  contextMenu_->addAction(ui_->LinePASTE);
   contextMenu_->addSeparator();
   // The snippet entries and command dialogs, when their windows exist.
   if (extendMenu_) {
@@ -1320,14 +821,6 @@ bool TFRerEvir::GoToJumpLabel() {
 
 // ------------------------------------------------------------ hints panel
 
-void TFRerEvir::FillHintLists() {
-  listCmd_->clear();
-  for (const Keyword& k : kKeywords) listCmd_->addItem(QStringLiteral(" ") + QString::fromLatin1(k.name.data(), int(k.name.size())));
-  listRegs_->clear();
-  for (const RegisterInfo& r : kRegisters) listRegs_->addItem(QString::fromLatin1(r.name.data(), int(r.name.size())));
-  listVar_->clear();
-}
-
 void TFRerEvir::ToggleHintsPanel() {
   slider_.Toggle();
   if (sliderTimer_) sliderTimer_->start();
@@ -1335,49 +828,32 @@ void TFRerEvir::ToggleHintsPanel() {
 
 void TFRerEvir::SliderTick() {
   const bool more = slider_.Tick();
-  panelCommands_->setFixedWidth(slider_.width());
-  // The lists cannot be read in a strip; they come back as the panel opens.
-  for (QWidget* w : panelCommands_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-    w->setVisible(slider_.width() > 100 && (w != run_.watchPanel || run_.watchPanel->isVisibleTo(panelCommands_)));
-  slideButton_->setArrowType(std::string_view(slider_.image()) == "IMG_SLIDE_LEFT" ? Qt::LeftArrow : Qt::RightArrow);
+  ui_->Panel_Commands->SetSlideWidth(slider_.width());
+  ui_->Btn_PanelCommandsHide->setArrowType(std::string_view(slider_.image()) == "IMG_SLIDE_LEFT" ? Qt::LeftArrow
+                                                                                                 : Qt::RightArrow);
   if (!more && sliderTimer_) sliderTimer_->stop();
 }
 
 void TFRerEvir::ShowHintsPage(int index) {
-  cmdInfo_->clear();
-  if (index == 2) {
-    listVar_->clear();
-    for (const std::string& v : compiler_->ctx.variables.names()) listVar_->addItem(U(Cp1250ToUtf8(v)));
-  } else if (index == 1) {
-    if (!programStopped_ || programStopped_()) {
-      run_.watchPanel->setVisible(false);
-      cmdInfo_->setVisible(true);
-    }
-  } else if (index == 3) {
+  HintsPanel& hints = *ui_->Panel_Commands;
+  hints.ClearHelp();
+  if (index == HintsPanel::kVariablesPage) {
+    hints.ShowVariables(CompiledVariables());
+  } else if (index == HintsPanel::kRegistersPage) {
+    if (!programStopped_ || programStopped_()) hints.ShowHelpInsteadOfWatch();
+  } else if (index == HintsPanel::kLabelsPage) {
     std::vector<std::string> lines;
     for (const std::string& l : text_->AllLines()) lines.push_back(Utf8ToCp1250(l));
     CompilerContext ctx;
     LabelPrepass(ctx, lines);
-    listLabels_->clear();
-    for (int i = 0; i < ctx.labels.count(); ++i) listLabels_->addItem(U(Cp1250ToUtf8(ctx.labels.entry(i).name)));
+    std::vector<std::string> labels;
+    for (int i = 0; i < ctx.labels.count(); ++i) labels.push_back(Cp1250ToUtf8(ctx.labels.entry(i).name));
+    hints.ShowLabels(labels);
   }
 }
 
-void TFRerEvir::SelectCommandHelp(const QString& item) {
-  std::vector<std::string> lines;
-  CommandHelp(S(item), lines);
-  QStringList out;
-  for (const std::string& l : lines) out << U(l);
-  cmdInfo_->setPlainText(out.join(QLatin1Char('\n')));
-}
-
-void TFRerEvir::SelectRegisterHelp(const QString& item) {
-  std::vector<std::string> lines;
-  RegisterHelp(S(item), lines);
-  QStringList out;
-  for (const std::string& l : lines) out << U(l);
-  cmdInfo_->setPlainText(out.join(QLatin1Char('\n')));
-}
+void TFRerEvir::SelectCommandHelp(const QString& item) { ui_->Panel_Commands->ShowCommandHelp(item); }
+void TFRerEvir::SelectRegisterHelp(const QString& item) { ui_->Panel_Commands->ShowRegisterHelp(item); }
 
 void TFRerEvir::GoToLabel(const QString& name) {
   const std::string wanted = Utf8ToCp1250(S(name));
@@ -1402,12 +878,12 @@ void TFRerEvir::GoToLabel(const QString& name) {
 }
 
 void TFRerEvir::RebuildRecentMenu() {
-  recentMenu_->clear();
+  ui_->Menu_RecentPrograms->clear();
   for (const std::string& path : session_->recentPrograms()) {
-    QAction* a = recentMenu_->addAction(U(path));
+    QAction* a = ui_->Menu_RecentPrograms->addAction(U(path));
     connect(a, &QAction::triggered, this, [this, path] { session_->Open(path); });
   }
-  recentMenu_->setEnabled(!session_->recentPrograms().empty());
+  ui_->Menu_RecentPrograms->setEnabled(!session_->recentPrograms().empty());
 }
 
 }  // namespace ktr

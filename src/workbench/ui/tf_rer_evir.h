@@ -17,12 +17,14 @@
 #include <vector>
 
 #include "compiler/program_image.h"
+#include "util/dialogs.h"
 #include "util/retentive_codes.h"
 #include "util/rgb.h"
 #include "util/timer.h"
 #include "workbench/editor_aids.h"
 #include "workbench/editor_session.h"
-#include "workbench/text_search.h"
+#include "workbench/ui/editor_console.h"
+#include "workbench/ui/editor_search.h"
 #include "workbench/workbench_config.h"
 
 class QsciScintilla;
@@ -51,33 +53,9 @@ class QsciProgramText;
 struct CompilerState;
 struct RecordLineMap;
 class ZmlLexer;
-
-// What the window asks the user; the window answers with Qt dialogs unless a
-// test or tool puts its own answers in.
-class EditorDialogs {
- public:
-  virtual ~EditorDialogs() = default;
-  virtual bool AskYesNo(const std::string& text, const std::string& caption) = 0;
-  virtual bool AskOkCancel(const std::string& text, const std::string& caption) = 0;
-  virtual void Warn(const std::string& text, const std::string& caption) = 0;
-  virtual void Inform(const std::string& text, const std::string& caption) = 0;
-  virtual void ShowError(const std::string& text) = 0;
-  virtual std::optional<std::string> ChooseOpenPath(const std::string& folder) = 0;
-  virtual std::optional<std::string> ChooseSavePath(const std::string& folder) = 0;
-  virtual void Beep() {}
-};
-
-// The search and replace requests the find and replace dialogs give.
-struct FindRequest {
-  std::string what;
-  SearchOptions options;
-};
-struct ReplaceRequest {
-  std::string what;
-  std::string with;
-  SearchOptions options;
-  bool all = false;  // "Zamień wszystko"; else replace the next occurrence
-};
+// The generated form (the Ui namespace stays out of this header: other
+// windows name their own forms Ui::X inside this namespace).
+class Ui_TFRerEvir;
 
 // The window's ties to the rest of the workbench; empty members do nothing.
 struct RerEvirContext {
@@ -109,7 +87,7 @@ class TFRerEvir : public QMainWindow, private EditorHost {
   ~TFRerEvir() override;
 
   // Questions and file dialogs; nullptr restores the Qt dialogs.
-  void SetDialogs(EditorDialogs* dialogs);
+  void SetDialogs(Dialogs* dialogs);
 
   // ------------------------------------------------------------- document
   ProgramText& document();
@@ -167,14 +145,10 @@ class TFRerEvir : public QMainWindow, private EditorHost {
   int CaretLine() const;
 
   // --------------------------------------------------------------- console
-  struct ConsoleEntry {
-    std::string text;
-    std::optional<Rgb> background;
-  };
   void ConsoleClear();
   void ConsoleAppend(const std::string& text, std::optional<Rgb> background = std::nullopt);
-  const std::vector<ConsoleEntry>& ConsoleEntries() const { return console_; }
-  ConsolePanel& consolePanel() { return consolePanel_; }
+  const std::vector<ConsoleEntry>& ConsoleEntries() const;
+  ConsolePanel& consolePanel();
   void ToggleConsole();
   void NextError();
   void PreviousError();
@@ -264,7 +238,7 @@ class TFRerEvir : public QMainWindow, private EditorHost {
   QMenu* ContextMenu() const { return contextMenu_; }
   // Fills the context menu as a right click does (line tools, snippets, breakpoint).
   void PrepareContextMenu();
-  QMenu* ExtrasMenu() const { return extrasMenu_; }
+  QMenu* ExtrasMenu() const;
 
   // The window's size within the screen's available area.
   void PlaceOnScreen();
@@ -305,10 +279,9 @@ class TFRerEvir : public QMainWindow, private EditorHost {
 
   void OpenStoredProgram();
   void BuildEditor();
-  void BuildLayout();
-  void BuildMenus();
+  // Connects the controls of the form and sets what the form file cannot say.
+  void WireControls();
   void Retranslate();
-  void FillHintLists();
   void TextChanged();
   void EditorClicked(bool ctrl);
   void CharAdded(int ch);
@@ -317,20 +290,17 @@ class TFRerEvir : public QMainWindow, private EditorHost {
   // Whether the word before the caret is an entry of the completion list shown.
   bool CompletionWordTyped() const;
   void DwellStart(int position, int x, int y);
-  void ApplyConsoleLayout();
   void ApplyDiagnostics();
   void RebuildRecentMenu();
   void ShowContextMenu(const QPoint& pos);
-  void SearchDialog();
-  void ReplaceDialog();
   EditorCompileResult RunCompile(bool verbose);
-  EditorDialogs& dialogs();
+  Dialogs& dialogs();
 
   RerEvirContext context_;
   WorkbenchConfig config_;
   WorkbenchOptions options_;
-  std::unique_ptr<EditorDialogs> qtDialogs_;
-  EditorDialogs* dialogs_ = nullptr;
+  std::unique_ptr<Dialogs> qtDialogs_;
+  Dialogs* dialogs_ = nullptr;
 
   QsciScintilla* editor_ = nullptr;
   ZmlLexer* lexer_ = nullptr;
@@ -349,15 +319,11 @@ class TFRerEvir : public QMainWindow, private EditorHost {
   std::vector<int> markHandles_;
   int executionHandle_ = -1;
 
-  std::vector<ConsoleEntry> console_;
-  ConsolePanel consolePanel_{kDefaultConsoleHeight};
   ErrorCursor errorCursor_;
   StatusField status_;
   HintsSlider slider_;
   LineTools lineTools_;
-  enum class LastSearch { None, Find, Replace } lastSearch_ = LastSearch::None;
-  FindRequest lastFind_;
-  ReplaceRequest lastReplace_;
+  std::unique_ptr<EditorSearch> search_;
 
   std::unique_ptr<DiagnosticsRunner> diagnosticsRunner_;
   std::vector<Diagnostic> diagnostics_;
@@ -376,69 +342,9 @@ class TFRerEvir : public QMainWindow, private EditorHost {
   std::function<void()> openPreview_;
   std::function<void()> openJog_;
 
-  // Widgets (object names are the window's control names).
-  QWidget* panelCommands_ = nullptr;       // Panel_Commands
-  QToolButton* slideButton_ = nullptr;     // Btn_PanelCommandsHide
-  QLabel* hintsHeader_ = nullptr;
-  QPushButton* helpButton_ = nullptr;      // BitBtn1
-  QTabWidget* hintsPages_ = nullptr;       // PageControl_Help
-  QLabel* pageLabels_[4] = {};
-  QListWidget* listCmd_ = nullptr;
-  QListWidget* listRegs_ = nullptr;
-  QListWidget* listVar_ = nullptr;
-  QListWidget* listLabels_ = nullptr;
-  QPlainTextEdit* cmdInfo_ = nullptr;      // Memo_CmdInfo
-  QSplitter* splitter_ = nullptr;          // Splitter_Console
-  QWidget* consolePanelWidget_ = nullptr;  // Panel_Console
-  QLabel* consoleLabel_ = nullptr;
-  QPushButton* prevError_ = nullptr;
-  QPushButton* nextError_ = nullptr;
-  QPushButton* consoleHide_ = nullptr;
-  QCheckBox* autoClear_ = nullptr;
-  QTextEdit* consoleText_ = nullptr;       // RichEdit_Console
-  QLineEdit* statusText_ = nullptr;        // Edit_StatusBarText
-  QLineEdit* statusCom_ = nullptr;         // Edit_StatusBarCom
-  QGroupBox* projectGroup_ = nullptr;
-  QGroupBox* testGroup_ = nullptr;
-  QLabel* progCntLabel_ = nullptr;
-  QLabel* watchLabel_ = nullptr;
-  QPushButton* openButton_ = nullptr;
-  QPushButton* saveButton_ = nullptr;
-  QPushButton* saveAsButton_ = nullptr;
-  QPushButton* compileButton_ = nullptr;
+  std::unique_ptr<Ui_TFRerEvir> ui_;
   RunControlWidgets run_;
-
-  QMenu* projectMenu_ = nullptr;
-  QMenu* recentMenu_ = nullptr;
-  QMenu* editMenu_ = nullptr;
-  QMenu* testMenu_ = nullptr;
-  QMenu* extrasMenu_ = nullptr;            // MainMenu_Dodatki (hidden)
-  QMenu* optionsMenu_ = nullptr;
-  QMenu* optionsExtras_ = nullptr;
-  QMenu* helpMenu_ = nullptr;
-  QMenu* contextMenu_ = nullptr;           // PopupMenuHelp
-  QAction* actNew_ = nullptr;
-  QAction* actOpen_ = nullptr;
-  QAction* actSave_ = nullptr;             // actSaveProgram
-  QAction* actSaveAs_ = nullptr;           // actSaveProgramAs
-  QAction* actCompile_ = nullptr;
-  QAction* actUndo_ = nullptr;
-  QAction* actRedo_ = nullptr;
-  QAction* actCopy_ = nullptr;
-  QAction* actCut_ = nullptr;
-  QAction* actPaste_ = nullptr;
-  QAction* actFind_ = nullptr;
-  QAction* actReplace_ = nullptr;
-  QAction* actFindNext_ = nullptr;
-  QAction* actGoToLabel_ = nullptr;
-  QAction* actLineCut_ = nullptr;          // LineCUT
-  QAction* actLineCopy_ = nullptr;         // LineCOPY
-  QAction* actLinePaste_ = nullptr;        // LinePASTE
-  QAction* actPositionTable_ = nullptr;    // Action_PositionTable
-  QAction* actPanelDiag_ = nullptr;        // Action_PanelDiag
-  QAction* actPanelXY_ = nullptr;          // Action_PanelXY
-  QAction* actManual_ = nullptr;           // Action_ManualControll
-  QAction* actLanguageHelp_ = nullptr;
+  QMenu* contextMenu_ = nullptr;  // PopupMenuHelp
 };
 
 }  // namespace ktr

@@ -1,0 +1,69 @@
+#include "util/ui/qt_dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace ktr {
+
+namespace {
+
+QMessageBox::Icon BoxIcon(DialogIcon icon) {
+  switch (icon) {
+    case DialogIcon::Question:
+      return QMessageBox::Question;
+    case DialogIcon::Warning:
+      return QMessageBox::Warning;
+    case DialogIcon::Error:
+      return QMessageBox::Critical;
+    case DialogIcon::Information:
+      break;
+  }
+  return QMessageBox::Information;
+}
+
+QString U(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+void QtDialogs::Show(DialogIcon icon, const std::string& text, const std::string& caption) {
+  QPointer<QWidget> owner = owner_;
+  auto open = [owner, icon, text, caption] {
+    auto* box = new QMessageBox(BoxIcon(icon), U(caption), U(text), QMessageBox::Ok, owner.data());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+  };
+  QObject* context = owner ? static_cast<QObject*>(owner.data()) : QCoreApplication::instance();
+  QMetaObject::invokeMethod(context, open, Qt::QueuedConnection);
+}
+
+DialogAnswer QtDialogs::Ask(DialogIcon icon, const std::string& text, const std::string& caption,
+                            DialogButtons buttons) {
+  QMessageBox::StandardButtons shown = QMessageBox::Yes | QMessageBox::No;
+  if (buttons == DialogButtons::OkCancel) shown = QMessageBox::Ok | QMessageBox::Cancel;
+  if (buttons == DialogButtons::YesNoCancel) shown = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+  QMessageBox box(BoxIcon(icon), U(caption), U(text), shown, owner_.data());
+  switch (box.exec()) {
+    case QMessageBox::Yes:
+    case QMessageBox::Ok:
+      return DialogAnswer::Yes;
+    case QMessageBox::No:
+      return DialogAnswer::No;
+    default:
+      return DialogAnswer::Cancel;
+  }
+}
+
+std::optional<std::string> QtDialogs::ChoosePath(const PathRequest& request) {
+  QFileDialog dlg(owner_.data(), U(request.title), U(request.start), U(request.filter));
+  const bool save = request.mode == PathRequest::Mode::Save;
+  dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  if (!save) dlg.setFileMode(QFileDialog::ExistingFile);
+  if (!request.suffix.empty()) dlg.setDefaultSuffix(U(request.suffix));
+  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+  return dlg.selectedFiles().front().toStdString();
+}
+
+void QtDialogs::Beep() { QApplication::beep(); }
+
+}  // namespace ktr
