@@ -10,7 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "util/link_checksum.h"
 #include "link/serial_port.h"
+#include "protocol/dispatcher.h"
+#include "transfer/program_transfer.h"
 
 namespace ktr::bench {
 
@@ -23,6 +26,29 @@ inline double Percentile(std::vector<double> v, double p) {
   const auto hi = std::min(lo + 1, v.size() - 1);
   return v[lo] + (v[hi] - v[lo]) * (rank - double(lo));
 }
+
+// A compiled program of `records` records, each of distinct bytes.
+inline UploadSource SyntheticProgram(int records) {
+  UploadSource s;
+  s.compiled = true;
+  s.count = records;
+  s.records.resize(std::size_t(records));
+  std::vector<std::uint8_t> flat;
+  for (int i = 0; i < records; ++i) {
+    for (std::size_t b = 0; b < 16; ++b) s.records[std::size_t(i)][b] = std::uint8_t(i * 31 + b * 7);
+    flat.insert(flat.end(), s.records[std::size_t(i)].begin(), s.records[std::size_t(i)].end());
+  }
+  s.checksum = LinkChecksum(flat.data(), flat.size());
+  return s;
+}
+
+// Dispatch hooks that hand every message to a program transfer.
+struct TransferHooks : DispatchHooks {
+  ProgramTransfer* transfer = nullptr;
+  void TransferReply(const std::uint8_t* m, std::size_t n) override {
+    if (transfer) transfer->TransferReply(m, n);
+  }
+};
 
 // The time `bytes` take on a serial line at `baud`: ten bit times a byte
 // (start bit, eight data bits, stop bit).

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "link/connection_manager.h"
 #include "link/null_ports.h"
 #include "protocol/config_chain.h"
@@ -26,32 +27,10 @@
 #include "transfer/link_transfer_port.h"
 #include "transfer/program_transfer.h"
 #include "util/fake_clock.h"
-#include "util/link_checksum.h"
 
 namespace {
 
 constexpr int kRecords = 300;
-
-ktr::UploadSource Program() {
-  ktr::UploadSource s;
-  s.compiled = true;
-  s.count = kRecords;
-  s.records.resize(kRecords);
-  std::vector<std::uint8_t> flat;
-  for (int i = 0; i < kRecords; ++i) {
-    for (std::size_t b = 0; b < 16; ++b) s.records[std::size_t(i)][b] = std::uint8_t(i * 31 + b * 7);
-    flat.insert(flat.end(), s.records[std::size_t(i)].begin(), s.records[std::size_t(i)].end());
-  }
-  s.checksum = ktr::LinkChecksum(flat.data(), flat.size());
-  return s;
-}
-
-struct Hooks : ktr::DispatchHooks {
-  ktr::ProgramTransfer* transfer = nullptr;
-  void TransferReply(const std::uint8_t* m, std::size_t n) override {
-    if (transfer) transfer->TransferReply(m, n);
-  }
-};
 
 // Frames of the transfer (code 188) that left the workbench.
 class CountingSim : public ktr::SerialPort {
@@ -87,7 +66,7 @@ void BM_UploadOverSlowLine(benchmark::State& state) {
     ktr::ConnectionManager link(serial, hid, clock, clock);
     ktr::StatusLine statusLine(clock);
     ktr::DeviceState device;
-    Hooks hooks;
+    ktr::bench::TransferHooks hooks;
     ktr::Dispatcher dispatcher(link, statusLine, device, hooks);
     ktr::PollSource source;
     ktr::Poller poller(link, source);
@@ -116,7 +95,7 @@ void BM_UploadOverSlowLine(benchmark::State& state) {
     transfer.onFinished = [&] { finished = true; };
     ktr::UploadOptions o;
     o.verify = false;
-    if (transfer.StartUpload(Program(), o) != ktr::TransferOutcome::Running) {
+    if (transfer.StartUpload(ktr::bench::SyntheticProgram(kRecords), o) != ktr::TransferOutcome::Running) {
       state.SkipWithError("upload did not start");
       return;
     }

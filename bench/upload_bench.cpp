@@ -27,7 +27,6 @@
 #include "sim_process.h"
 #include "transfer/link_transfer_port.h"
 #include "transfer/program_transfer.h"
-#include "util/link_checksum.h"
 #include "util/qt/qt_timer.h"
 
 using ktr::bench::SimProcess;
@@ -48,27 +47,6 @@ QCoreApplication& App() {
 }
 
 
-ktr::UploadSource Program() {
-  ktr::UploadSource s;
-  s.compiled = true;
-  s.count = kRecords;
-  s.records.resize(kRecords);
-  std::vector<std::uint8_t> flat;
-  for (int i = 0; i < kRecords; ++i) {
-    for (std::size_t b = 0; b < 16; ++b) s.records[std::size_t(i)][b] = std::uint8_t(i * 31 + b * 7);
-    flat.insert(flat.end(), s.records[std::size_t(i)].begin(), s.records[std::size_t(i)].end());
-  }
-  s.checksum = ktr::LinkChecksum(flat.data(), flat.size());
-  return s;
-}
-
-struct Hooks : ktr::DispatchHooks {
-  ktr::ProgramTransfer* transfer = nullptr;
-  void TransferReply(const std::uint8_t* m, std::size_t n) override {
-    if (transfer) transfer->TransferReply(m, n);
-  }
-};
-
 void BM_UploadOverPty(benchmark::State& state) {
   App();
   const int baud = int(state.range(0));
@@ -88,7 +66,7 @@ void BM_UploadOverPty(benchmark::State& state) {
     ktr::ConnectionManager link(serial, hid, timers, clock);
     ktr::StatusLine statusLine(timers);
     ktr::DeviceState device;
-    Hooks hooks;
+    ktr::bench::TransferHooks hooks;
     ktr::Dispatcher dispatcher(link, statusLine, device, hooks);
     ktr::PollSource source;
     ktr::Poller poller(link, source);
@@ -125,7 +103,7 @@ void BM_UploadOverPty(benchmark::State& state) {
       t0 = std::chrono::steady_clock::now();
       ktr::UploadOptions o;
       o.verify = verify;
-      if (transfer.StartUpload(Program(), o) != ktr::TransferOutcome::Running) QCoreApplication::quit();
+      if (transfer.StartUpload(ktr::bench::SyntheticProgram(kRecords), o) != ktr::TransferOutcome::Running) QCoreApplication::quit();
     });
     transfer.onFinished = [&] {
       t1 = std::chrono::steady_clock::now();
