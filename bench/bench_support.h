@@ -12,7 +12,13 @@
 
 #include "util/link_checksum.h"
 #include "link/serial_port.h"
+#include "link/connection_manager.h"
+#include "link/null_ports.h"
+#include "protocol/device_state.h"
 #include "protocol/dispatcher.h"
+#include "protocol/poller.h"
+#include "protocol/status_line.h"
+#include "transfer/link_transfer_port.h"
 #include "transfer/program_transfer.h"
 
 namespace ktr::bench {
@@ -48,6 +54,33 @@ struct TransferHooks : DispatchHooks {
   void TransferReply(const std::uint8_t* m, std::size_t n) override {
     if (transfer) transfer->TransferReply(m, n);
   }
+};
+
+// The workbench side of a program transfer over `serial`: the connection
+// manager, the dispatcher handing replies to the transfer, and the poll.
+struct TransferRig {
+  TransferRig(SerialPort& serial, TimerFactory& timers, Clock& clock)
+      : link(serial, hid, timers, clock),
+        statusLine(timers),
+        dispatcher(link, statusLine, device, hooks),
+        poller(link, source),
+        port(link, device),
+        transfer(port, timers) {
+    hooks.transfer = &transfer;
+    link.SetMessageSink(&dispatcher);
+    link.SetPollStep([this] { poller.Step(); });
+  }
+
+  NullHidBackend hid;
+  ConnectionManager link;
+  StatusLine statusLine;
+  DeviceState device;
+  TransferHooks hooks;
+  Dispatcher dispatcher;
+  PollSource source;
+  Poller poller;
+  LinkTransferPort port;
+  ProgramTransfer transfer;
 };
 
 // The time `bytes` take on a serial line at `baud`: ten bit times a byte

@@ -62,19 +62,10 @@ void BM_UploadOverSlowLine(benchmark::State& state) {
                            ktr::SimSerialPortOptions::WithFaults(latencyMs > 0 ? "delay=" + std::to_string(latencyMs)
                                                                                : std::string("none")));
     CountingSim serial(sim);
-    ktr::NullHidBackend hid;
-    ktr::ConnectionManager link(serial, hid, clock, clock);
-    ktr::StatusLine statusLine(clock);
-    ktr::DeviceState device;
-    ktr::bench::TransferHooks hooks;
-    ktr::Dispatcher dispatcher(link, statusLine, device, hooks);
-    ktr::PollSource source;
-    ktr::Poller poller(link, source);
-    ktr::LinkTransferPort port(link, device);
-    ktr::ProgramTransfer transfer(port, clock);
-    hooks.transfer = &transfer;
-    link.SetMessageSink(&dispatcher);
-    link.SetPollStep([&] { poller.Step(); });
+    ktr::bench::TransferRig rig(serial, clock, clock);
+    ktr::ConnectionManager& link = rig.link;
+    ktr::Dispatcher& dispatcher = rig.dispatcher;
+    ktr::ProgramTransfer& transfer = rig.transfer;
     link.AddLinkListener([&](bool up) { dispatcher.chains().LinkChanged(up); });
     ktr::LinkSettings settings;
     settings.serialEnable = true;

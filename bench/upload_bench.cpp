@@ -62,19 +62,9 @@ void BM_UploadOverPty(benchmark::State& state) {
     ktr::QtClock clock;
     ktr::QtSerialPort qtSerial;
     CountingPort serial(qtSerial);
-    ktr::NullHidBackend hid;
-    ktr::ConnectionManager link(serial, hid, timers, clock);
-    ktr::StatusLine statusLine(timers);
-    ktr::DeviceState device;
-    ktr::bench::TransferHooks hooks;
-    ktr::Dispatcher dispatcher(link, statusLine, device, hooks);
-    ktr::PollSource source;
-    ktr::Poller poller(link, source);
-    ktr::LinkTransferPort port(link, device);
-    ktr::ProgramTransfer transfer(port, timers);
-    hooks.transfer = &transfer;
-    link.SetMessageSink(&dispatcher);
-    link.SetPollStep([&] { poller.Step(); });
+    ktr::bench::TransferRig rig(serial, timers, clock);
+    ktr::ConnectionManager& link = rig.link;
+    ktr::ProgramTransfer& transfer = rig.transfer;
 
     ktr::LinkSettings settings;
     settings.serialEnable = true;
