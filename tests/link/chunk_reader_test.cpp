@@ -4,29 +4,21 @@
 
 #include <vector>
 
+#include "link/frame_bytes.h"
 #include "link/link_frame.h"
 
 namespace ktr {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes Frame(std::initializer_list<std::uint8_t> message) {
-  const Bytes m(message);
-  return BuildFrame(m.data(), m.size());
-}
+using testing::Bytes;
+using testing::Cat;
+using testing::Frame;
 
 Bytes Frame(std::size_t n, std::uint8_t code) {
   Bytes m(n);
   for (std::size_t i = 0; i < n; ++i) m[i] = std::uint8_t(code + i * 7);
   m[0] = code;
   return BuildFrame(m.data(), m.size());
-}
-
-Bytes Cat(std::initializer_list<Bytes> parts) {
-  Bytes out;
-  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
 }
 
 class ChunkReaderTest : public ::testing::Test {

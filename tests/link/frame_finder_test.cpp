@@ -6,23 +6,15 @@
 #include <cstdlib>
 #include <vector>
 
+#include "link/frame_bytes.h"
 #include "link/link_frame.h"
 
 namespace ktr {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes Frame(std::initializer_list<std::uint8_t> message) {
-  const Bytes m(message);
-  return BuildFrame(m.data(), m.size());
-}
-
-Bytes Cat(std::initializer_list<Bytes> parts) {
-  Bytes out;
-  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
+using testing::Bytes;
+using testing::Cat;
+using testing::Frame;
 
 struct Handed {
   Bytes bytes;
