@@ -67,6 +67,9 @@ std::uint16_t RetentiveActionCodes::codeOf(RetentiveAction a) const {
 Request BuildRetentiveRegs(RetentiveAction action, const RetentiveActionCodes& codes) {
   Request r = Make(MessageCode::RetentiveRegs, SendOp::Request, kLongRequestLength);
   WriteU16(&r.bytes[1], codes.codeOf(action));
+  // The controller refuses a second save within a second, so a save sent
+  // again because its reply was late would be reported as refused.
+  r.repeatable = action != RetentiveAction::SaveToMemory;
   return r;
 }
 

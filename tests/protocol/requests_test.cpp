@@ -162,7 +162,8 @@ TEST(SendRouting, EachOperationCarriesTheBuiltMessage) {
 // keeps the retransmission of its operation.
 TEST(SendRouting, RequestsWhoseEffectAddsUpGoOutOnce) {
   test::RecordingSender link;
-  for (const Request& r : {BuildRelativePosition(100), BuildRelativeVelocity(10), BuildProgramRun()}) {
+  for (const Request& r : {BuildRelativePosition(100), BuildRelativeVelocity(10), BuildProgramRun(),
+                           BuildRetentiveRegs(RetentiveAction::SaveToMemory, {})}) {
     EXPECT_FALSE(r.repeatable) << int(r.code());
     EXPECT_EQ(KindOf(r), RequestKind::Once) << int(r.code());
     Send(link, r);
@@ -173,7 +174,7 @@ TEST(SendRouting, RequestsWhoseEffectAddsUpGoOutOnce) {
   for (const Request& r :
        {BuildAbsolutePosition(1), BuildAbsoluteVelocity(1), BuildHoming(1), BuildMotionParams(1, 1, 1),
         BuildStopMotion(), BuildPositionReset(), BuildUserRegWrite(UserRegType::Word, 1, 2), BuildProgramStop(),
-        BuildProgramUploadData(0, {}), BuildReadStartMode()}) {
+        BuildProgramUploadData(0, {}), BuildReadStartMode(), BuildRetentiveRegs(RetentiveAction::ReadFromMemory, {})}) {
     EXPECT_TRUE(r.repeatable) << int(r.code());
     EXPECT_EQ(KindOf(r), RequestKind::Confirmed) << int(r.code());
   }

@@ -68,14 +68,16 @@ void QtSerialPort::send(const std::uint8_t* data, std::size_t length) {
   // waits to go out is dropped, and the request retransmission covers it.
   // This keeps a slow line from piling up stale polls.
   if (port_.bytesToWrite() > 0) return;
+  // Counted before the write: a controller on the same machine (or a fast
+  // one) can answer while the write is still being handed over, and its
+  // reply must never count as something that came before the request.
+  const std::uint64_t before =
+      reader_.fed() + std::uint64_t(std::max<qint64>(port_.bytesAvailable(), 0)) + WaitingBytes();
   if (port_.write(reinterpret_cast<const char*>(data), qint64(length)) != qint64(length)) return;
-  // Handed to the system now rather than at the next turn of the event loop,
-  // so what arrived before it can be told from what arrives after. Bytes
-  // counted here that came in a moment after the write are no loss: no reply
-  // comes back that fast.
+  // Handed to the system now rather than at the next turn of the event loop.
   port_.flush();
   ++lastWrite_.writes;
-  lastWrite_.received = reader_.fed() + std::uint64_t(std::max<qint64>(port_.bytesAvailable(), 0)) + WaitingBytes();
+  lastWrite_.received = before;
 }
 
 std::uint64_t QtSerialPort::WaitingBytes() const {
