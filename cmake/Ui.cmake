@@ -28,7 +28,7 @@ target_compile_definitions(ktr_ui PUBLIC QT_NO_KEYWORDS)
 target_compile_definitions(ktr_ui PRIVATE KTR_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 target_include_directories(ktr_ui PUBLIC ${CMAKE_SOURCE_DIR}/src ${QSCINTILLA_INCLUDE_DIR})
 target_link_libraries(ktr_ui PUBLIC
-  ktr_app ktr_link ktr_protocol ktr_params ktr_compiler ktr_workbench ktr_transfer ktr_tools ktr_sim
+  ktr_app ktr_link ktr_protocol ktr_params ktr_compiler ktr_help ktr_workbench ktr_transfer ktr_tools ktr_sim
   Qt6::Widgets Qt6::SerialPort Qt6::Charts ${QSCINTILLA_LIBRARY} PkgConfig::HIDAPI)
 
 file(GLOB KTR_TS_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/translations/*.ts)

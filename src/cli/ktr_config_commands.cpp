@@ -223,11 +223,9 @@ int RegWrite(const Args& args, const std::string& port) {
   return s.Run();
 }
 
-RetentiveActionCodes RetentiveCodesFromConfig() {
+RetentiveCodes RetentiveCodesFromConfig() {
   const auto path = FindExistingConfigIni();
-  if (!path) return kDefaultRetentiveCodes;
-  const RetentiveCodes codes = AppConfig(*path).ValidRetentiveCodes();
-  return RetentiveActionCodes{codes.read, codes.save, codes.reset};
+  return path ? AppConfig(*path).ValidRetentiveCodes() : RetentiveCodes{};
 }
 
 int RegRetentive(const Args& args, const std::string& port) {
@@ -235,15 +233,15 @@ int RegRetentive(const Args& args, const std::string& port) {
   const std::string& what = args.words[2];
   RetentiveAction action;
   if (what == "read") {
-    action = RetentiveAction::ReadFromMemory;
+    action = RetentiveAction::Read;
   } else if (what == "save") {
-    action = RetentiveAction::SaveToMemory;
+    action = RetentiveAction::Save;
   } else if (what == "reset") {
-    action = RetentiveAction::ResetAll;
+    action = RetentiveAction::Reset;
   } else {
     return Usage("ktr reg retentive read|save|reset --port PATH");
   }
-  const Request request = BuildRetentiveRequest(action, RetentiveCodesFromConfig());
+  const Request request = BuildRetentiveRegs(action, RetentiveCodesFromConfig());
   Session s;
   s.ConnectThen(port, args.baud, [&] {
     s.Request(request, [&](const std::vector<std::uint8_t>& reply) {

@@ -39,12 +39,7 @@ SourceLimits LimitsOf(const DeviceState& state) {
     limits.inputs = id->digitalInputs;
     limits.outputs = id->digitalOutputs;
   }
-  if (const auto path = FindExistingConfigIni()) {
-    const RetentiveCodes codes = AppConfig(*path).ValidRetentiveCodes();
-    limits.retentiveRead = codes.read;
-    limits.retentiveSave = codes.save;
-    limits.retentiveReset = codes.reset;
-  }
+  if (const auto path = FindExistingConfigIni()) limits.retentive = AppConfig(*path).ValidRetentiveCodes();
   return limits;
 }
 

@@ -6,21 +6,9 @@
 #include <string_view>
 
 #include "compiler/compiler_context.h"
+#include "compiler/vocabulary.h"
 
 namespace ktr {
-
-// Operand type byte of a record. 0..130 are controller register codes.
-enum OperandType : std::uint8_t {
-  kTypeNone = 0xF0,          // no operand
-  kTypeModbusBit = 0xF8,     // "$b"
-  kTypeModbusByte = 0xF9,    // "$B"
-  kTypeModbusReal = 0xFA,    // "$R"
-  kTypeModbusDword = 0xFB,   // "$D"
-  kTypeModbusInt = 0xFC,     // "$I"
-  kTypeVariable = 0xFD,
-  kTypeInteger = 0xFE,       // number written without a decimal point
-  kTypeFraction = 0xFF,      // number written with a decimal point
-};
 
 struct OperandDescriptor {
   std::uint8_t type = 0;

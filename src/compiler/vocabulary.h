@@ -45,6 +45,19 @@ enum Opcode : std::uint8_t {
   kOpWaitpos = 107,
 };
 
+// Operand type byte of a record. 0..130 are controller register codes.
+enum OperandType : std::uint8_t {
+  kTypeNone = 0xF0,          // no operand
+  kTypeModbusBit = 0xF8,     // "$b"
+  kTypeModbusByte = 0xF9,    // "$B"
+  kTypeModbusReal = 0xFA,    // "$R"
+  kTypeModbusDword = 0xFB,   // "$D"
+  kTypeModbusInt = 0xFC,     // "$I"
+  kTypeVariable = 0xFD,
+  kTypeInteger = 0xFE,       // number written without a decimal point
+  kTypeFraction = 0xFF,      // number written with a decimal point
+};
+
 struct Keyword {
   std::string_view name;
   std::uint8_t opcode;
@@ -145,55 +158,97 @@ struct OperatorCode {
   std::uint32_t code;
 };
 
+// The comparison byte of a condition record (IF, WAIT, WHILE).
+enum CompareCode : std::uint8_t {
+  kCmpLess = 0x3C,
+  kCmpEqual = 0x3D,
+  kCmpGreater = 0x3E,
+  kCmpGreaterOrEqual = 0x7B,
+  kCmpLessOrEqual = 0x79,
+  kCmpNotEqual = 0x5E,
+  kCmpBitAnd = 0x26,
+  kCmpBitOr = 0x7C,
+  kCmpAnd = 0x4C,
+  kCmpOr = 0xF8,
+};
+
+// The operation byte of a SET record.
+enum ExprCode : std::uint8_t {
+  kExprAdd = 0x2B,
+  kExprSub = 0x2D,
+  kExprMul = 0x2A,
+  kExprDiv = 0x2F,
+  kExprBitAnd = 0x26,
+  kExprMod = 0x25,
+  kExprBitOr = 0xAE,
+  kExprNot = 0x21,
+  kExprShiftRight = 0x7C,
+  kExprShiftLeft = 0x78,
+  kExprOr = 0xF8,
+  kExprAnd = 0x4C,
+  kExprMin = 0xC8,
+  kExprMax = 0xC9,
+  kExprSqrt = 0xCA,
+  kExprSin = 0xCB,
+  kExprCos = 0xCC,
+  kExprTg = 0xCD,
+  kExprCtg = 0xCE,
+  kExprAsin = 0xCF,
+  kExprAcos = 0xD0,
+  kExprModbusReadIn = 0xDC,
+  kExprModbusReadOut = 0xDD,
+  kExprModbusReadI = 0xDE,
+  kExprModbusReadDi = 0xDF,
+  kExprModbusReadW = 0xE0,
+  kExprModbusReadDw = 0xE1,
+  kExprModbusReadReal = 0xE2,
+};
+
 inline constexpr std::array<OperatorCode, 10> kComparisonOperators = {{
-    {"<", 0x3C},
-    {"=", 0x3D},
-    {">", 0x3E},
-    {">=", 0x7B},
-    {"<=", 0x79},
-    {"!=", 0x5E},
-    {"&", 0x26},
-    {"|", 0x7C},
-    {"&&", 0x4C},
-    {"||", 0xF8},
+    {"<", kCmpLess},
+    {"=", kCmpEqual},
+    {">", kCmpGreater},
+    {">=", kCmpGreaterOrEqual},
+    {"<=", kCmpLessOrEqual},
+    {"!=", kCmpNotEqual},
+    {"&", kCmpBitAnd},
+    {"|", kCmpBitOr},
+    {"&&", kCmpAnd},
+    {"||", kCmpOr},
 }};
 
 // The same symbol may carry a different code here than among the comparisons
 // ("|", ">>"): the controller decodes the two positions differently.
 inline constexpr std::array<OperatorCode, 28> kExpressionOperators = {{
-    {"+", 0x2B},
-    {"-", 0x2D},
-    {"*", 0x2A},
-    {"/", 0x2F},
-    {"&", 0x26},
-    {"%", 0x25},
-    {"|", 0xAE},
-    {"!", 0x21},
-    {">>", 0x7C},
-    {"<<", 0x78},
-    {"||", 0xF8},
-    {"&&", 0x4C},
-    {"min", 0xC8},
-    {"max", 0xC9},
-    {"sqrt", 0xCA},
-    {"sin", 0xCB},
-    {"cos", 0xCC},
-    {"tg", 0xCD},
-    {"ctg", 0xCE},
-    {"asin", 0xCF},
-    {"acos", 0xD0},
-    {"MODBUSR_IN", 0xDC},
-    {"MODBUSR_OUT", 0xDD},
-    {"MODBUSR_I", 0xDE},
-    {"MODBUSR_DI", 0xDF},
-    {"MODBUSR_W", 0xE0},
-    {"MODBUSR_DW", 0xE1},
-    {"MODBUSR_REAL", 0xE2},
+    {"+", kExprAdd},
+    {"-", kExprSub},
+    {"*", kExprMul},
+    {"/", kExprDiv},
+    {"&", kExprBitAnd},
+    {"%", kExprMod},
+    {"|", kExprBitOr},
+    {"!", kExprNot},
+    {">>", kExprShiftRight},
+    {"<<", kExprShiftLeft},
+    {"||", kExprOr},
+    {"&&", kExprAnd},
+    {"min", kExprMin},
+    {"max", kExprMax},
+    {"sqrt", kExprSqrt},
+    {"sin", kExprSin},
+    {"cos", kExprCos},
+    {"tg", kExprTg},
+    {"ctg", kExprCtg},
+    {"asin", kExprAsin},
+    {"acos", kExprAcos},
+    {"MODBUSR_IN", kExprModbusReadIn},
+    {"MODBUSR_OUT", kExprModbusReadOut},
+    {"MODBUSR_I", kExprModbusReadI},
+    {"MODBUSR_DI", kExprModbusReadDi},
+    {"MODBUSR_W", kExprModbusReadW},
+    {"MODBUSR_DW", kExprModbusReadDw},
+    {"MODBUSR_REAL", kExprModbusReadReal},
 }};
-
-// Which retentive-memory action code a named constant stands for; its value
-// comes from the configuration, not from this table.
-enum class RetentiveAction : std::uint8_t { None, Read, Save, Reset };
 
 struct NamedConstant {
   std::string_view name;

@@ -140,8 +140,4 @@ UserRegWriteOutcome BuildUserRegisterWrite(std::string_view addressText, int typ
   }
 }
 
-Request BuildRetentiveRequest(RetentiveAction action, const RetentiveActionCodes& codes) {
-  return BuildRetentiveRegs(action, codes);
-}
-
 }  // namespace ktr

@@ -21,10 +21,6 @@ namespace ktr {
 inline constexpr int kUserRegRows = 14;
 inline constexpr std::array<std::string_view, 4> kUserRegTypeItems = {"WORD", "INT", "DINT", "REAL"};
 
-// Codes the controller's firmware expects before it touches its non-volatile
-// memory; config.ini can override them (section Retentive).
-inline constexpr RetentiveActionCodes kDefaultRetentiveCodes{5501, 5502, 5503};
-
 // The name field shown beside row r (1..14): Edit1, Edit2, then the pairs
 // swapped (row 3 shows Edit4, row 4 shows Edit3, ...).
 int UserRegNameField(int row);
@@ -71,7 +67,5 @@ struct UserRegWriteOutcome {
 // takes either decimal separator.
 UserRegWriteOutcome BuildUserRegisterWrite(std::string_view addressText, int typeIndex, std::string_view valueText);
 
-// The retentive request of a button.
-Request BuildRetentiveRequest(RetentiveAction action, const RetentiveActionCodes& codes);
 
 }  // namespace ktr

@@ -55,21 +55,12 @@ Request BuildUserRegWriteReal(std::uint16_t address, float value) {
   return r;
 }
 
-std::uint16_t RetentiveActionCodes::codeOf(RetentiveAction a) const {
-  switch (a) {
-    case RetentiveAction::ReadFromMemory: return readFromMemory;
-    case RetentiveAction::SaveToMemory: return saveToMemory;
-    case RetentiveAction::ResetAll: return resetAll;
-  }
-  return 0;
-}
-
-Request BuildRetentiveRegs(RetentiveAction action, const RetentiveActionCodes& codes) {
+Request BuildRetentiveRegs(RetentiveAction action, const RetentiveCodes& codes) {
   Request r = Make(MessageCode::RetentiveRegs, SendOp::Request, kLongRequestLength);
-  WriteU16(&r.bytes[1], codes.codeOf(action));
+  WriteU16(&r.bytes[1], codes.CodeOf(action));
   // The controller refuses a second save within a second, so a save sent
   // again because its reply was late would be reported as refused.
-  r.repeatable = action != RetentiveAction::SaveToMemory;
+  r.repeatable = action != RetentiveAction::Save;
   return r;
 }
 

@@ -7,6 +7,7 @@
 
 #include "protocol/request.h"
 #include "util/record_sizes.h"
+#include "util/retentive_codes.h"
 
 namespace ktr {
 
@@ -19,19 +20,8 @@ Request BuildUserRegWrite(UserRegType type, std::uint16_t address, std::int32_t 
 // 142 with type Real and the f32 value.
 Request BuildUserRegWriteReal(std::uint16_t address, float value);
 
-// The three actions of the retentive-register request. Their 16-bit codes
-// are fixed by the controller's firmware; RetentiveActionCodes holds them in
-// one place so they can be matched to it (config.ini [Retentive] overrides
-// these defaults).
-enum class RetentiveAction { ReadFromMemory, SaveToMemory, ResetAll };
-struct RetentiveActionCodes {
-  std::uint16_t readFromMemory = 5501;
-  std::uint16_t saveToMemory = 5502;
-  std::uint16_t resetAll = 5503;
-  std::uint16_t codeOf(RetentiveAction a) const;
-};
 // 145: u16 action code at 1; n = 63, SendRequest.
-Request BuildRetentiveRegs(RetentiveAction action, const RetentiveActionCodes& codes = {});
+Request BuildRetentiveRegs(RetentiveAction action, const RetentiveCodes& codes = {});
 
 // 190 with u32 0; n = 5, SendCodeInt32.
 Request BuildProgramRun();

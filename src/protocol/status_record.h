@@ -29,6 +29,28 @@ enum class DriveState : std::uint8_t {
 // Program state codes of the status record.
 enum class ProgramState : std::uint8_t { Stopped = 0, Running = 1, Paused = 2, Error = 3 };
 
+// The failing-command byte of the status record: 1..26 is the keyword's
+// position in the vocabulary; these are the special errors.
+enum ProgramFailure : std::uint8_t {
+  kFailNone = 0,
+  kFailNoInterruptLabel = 249,
+  kFailNoPosition = 250,
+  kFailNoProgram = 251,
+  kFailCrc = 252,
+  kFailWrongCommand = 253,
+  kFailBadJump = 254,
+};
+
+// The error kind of the status record: 0 a program error, the others Modbus
+// exception codes.
+enum ProgramErrorKind : std::uint16_t {
+  kErrProgram = 0,
+  kErrModbusFunction = 1,
+  kErrModbusRegister = 2,
+  kErrModbusRange = 3,
+  kErrModbusTimeout = 16,
+};
+
 struct StatusRecord {
   static constexpr std::size_t kSize = 39;
 

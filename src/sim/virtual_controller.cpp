@@ -189,7 +189,7 @@ void VirtualController::inputsChanged() {
   lastInputs_ = in;
   const auto state = machine_.state();
   if (in1Rose && blocks_.startMode.Activate == 2 &&
-      (state == ProgramRunState::Stopped || state == ProgramRunState::Error))
+      (state == ProgramState::Stopped || state == ProgramState::Error))
     machine_.start();
 }
 

@@ -14,17 +14,6 @@ namespace ktr {
 
 namespace {
 
-// Operand types of the records.
-constexpr std::uint8_t kTypeNone = 0xF0;
-constexpr std::uint8_t kTypeBit = 0xF8;    // $b
-constexpr std::uint8_t kTypeWord = 0xF9;   // $B
-constexpr std::uint8_t kTypeReal = 0xFA;   // $R
-constexpr std::uint8_t kTypeDint = 0xFB;   // $D
-constexpr std::uint8_t kTypeInt = 0xFC;    // $I
-constexpr std::uint8_t kTypeVariable = 0xFD;
-constexpr std::uint8_t kTypeInteger = 0xFE;
-constexpr std::uint8_t kTypeFraction = 0xFF;
-
 // Register codes the machine keeps itself.
 constexpr std::uint8_t kRegCfgIn = 100;
 constexpr std::uint8_t kRegCfgModbus = 101;
@@ -77,7 +66,7 @@ constexpr double kRadToDeg = 180.0 / std::numbers::pi;
 ZmlMachine::ZmlMachine(ZmlHost& host) : host_(host) { vectors_.fill(-1); }
 
 void ZmlMachine::load(std::span<const std::uint8_t> records, std::uint16_t count, std::uint16_t checksum) {
-  if (state_ != ProgramRunState::Stopped) stop();
+  if (state_ != ProgramState::Stopped) stop();
   const std::size_t n = std::min<std::size_t>({count, std::size_t(kMaxRecords), records.size() / 16});
   records_.assign(records.begin(), records.begin() + std::ptrdiff_t(n * 16));
   count_ = std::uint16_t(n);
@@ -90,7 +79,7 @@ void ZmlMachine::load(std::span<const std::uint8_t> records, std::uint16_t count
     if (r[0] == kOpInterruptVector && r[1] < kInterruptSources && vectors_[r[1]] < 0) vectors_[r[1]] = std::int32_t(i);
   }
   pc_ = 0;
-  state_ = ProgramRunState::Stopped;
+  state_ = ProgramState::Stopped;
   errorKind_ = 0;
   failing_ = 0;
 }
@@ -119,13 +108,13 @@ void ZmlMachine::reset() {
 }
 
 void ZmlMachine::start() {
-  if (state_ == ProgramRunState::Paused) {
-    state_ = ProgramRunState::Running;
+  if (state_ == ProgramState::Paused) {
+    state_ = ProgramState::Running;
     timersStopped_ = false;
     skipBreakpoint_ = true;  // the record the breakpoint stopped before runs now
     return;
   }
-  if (state_ == ProgramRunState::Running) return;
+  if (state_ == ProgramState::Running) return;
   reset();
   if (count_ == 0) {
     fail(kFailNoProgram);
@@ -135,12 +124,12 @@ void ZmlMachine::start() {
     fail(kFailCrc);
     return;
   }
-  state_ = ProgramRunState::Running;
+  state_ = ProgramState::Running;
 }
 
 void ZmlMachine::stop() {
-  if (state_ == ProgramRunState::Running || state_ == ProgramRunState::Paused) host_.programHalted();
-  state_ = ProgramRunState::Stopped;
+  if (state_ == ProgramState::Running || state_ == ProgramState::Paused) host_.programHalted();
+  state_ = ProgramState::Stopped;
   delaying_ = false;
   pulses_.clear();
   pending_ = 0;
@@ -148,33 +137,33 @@ void ZmlMachine::stop() {
 }
 
 void ZmlMachine::pause(bool stopTimers) {
-  if (state_ != ProgramRunState::Running && state_ != ProgramRunState::Paused) return;
-  state_ = ProgramRunState::Paused;
+  if (state_ != ProgramState::Running && state_ != ProgramState::Paused) return;
+  state_ = ProgramState::Paused;
   timersStopped_ = stopTimers;
 }
 
 void ZmlMachine::stepForward() {
-  if (state_ != ProgramRunState::Paused || pc_ >= count_) return;
-  state_ = ProgramRunState::Running;
+  if (state_ != ProgramState::Paused || pc_ >= count_) return;
+  state_ = ProgramState::Running;
   const std::uint32_t at = pc_;
-  if (!execute() && state_ == ProgramRunState::Running && delaying_ && pc_ == at) {
+  if (!execute() && state_ == ProgramState::Running && delaying_ && pc_ == at) {
     // A step does not sit out a delay: the step completes it.
     delaying_ = false;
     ++pc_;
   }
   ++executed_;
   runUs_ += kRecordUs;
-  if (state_ == ProgramRunState::Running) {
-    state_ = ProgramRunState::Paused;
+  if (state_ == ProgramState::Running) {
+    state_ = ProgramState::Paused;
     if (pc_ >= count_) {
       host_.programEnded();
-      state_ = ProgramRunState::Stopped;
+      state_ = ProgramState::Stopped;
     }
   }
 }
 
 void ZmlMachine::stepBack() {
-  if (state_ != ProgramRunState::Paused || pc_ == 0) return;
+  if (state_ != ProgramState::Paused || pc_ == 0) return;
   delaying_ = false;
   --pc_;
 }
@@ -184,8 +173,8 @@ void ZmlMachine::fail(std::uint8_t command, std::uint16_t kind) {
     watchFailed_ = true;
     return;
   }
-  const bool wasActive = state_ == ProgramRunState::Running || state_ == ProgramRunState::Paused;
-  state_ = ProgramRunState::Error;
+  const bool wasActive = state_ == ProgramState::Running || state_ == ProgramState::Paused;
+  state_ = ProgramState::Error;
   failing_ = command;
   errorKind_ = kind;
   delaying_ = false;
@@ -250,7 +239,7 @@ void ZmlMachine::takeInputEdges() {
 }
 
 void ZmlMachine::modbusWrite(int address) {
-  if (state_ != ProgramRunState::Running && state_ != ProgramRunState::Paused) return;
+  if (state_ != ProgramState::Running && state_ != ProgramState::Paused) return;
   if (cfgModbus_ && address >= 0 && address <= kModbusInterruptLast) pending_ |= std::uint64_t(1) << kSrcModbus;
   for (int n = 0; n < 4; ++n)
     if (cfgUserReg_[std::size_t(n)] != 0 && cfgUserReg_[std::size_t(n)] == address)
@@ -272,25 +261,25 @@ bool ZmlMachine::enterInterrupt() {
 
 void ZmlMachine::advance(std::int64_t us) {
   if (us <= 0) return;
-  if (state_ == ProgramRunState::Paused) {
+  if (state_ == ProgramState::Paused) {
     if (!timersStopped_) runTimers(us);
     takeInputEdges();
     return;
   }
-  if (state_ != ProgramRunState::Running) return;
+  if (state_ != ProgramState::Running) return;
   runTimers(us);
   takeInputEdges();
   const std::int64_t end = runUs_ + us;
-  while (state_ == ProgramRunState::Running && runUs_ < end) {
+  while (state_ == ProgramState::Running && runUs_ < end) {
     if (pending_ && !inHandler_ && enterInterrupt()) continue;
     if (pc_ >= count_) {
       // The last record has run: the program ends as at END.
       host_.programEnded();
-      state_ = ProgramRunState::Stopped;
+      state_ = ProgramState::Stopped;
       break;
     }
     if (pc_ == breakpoint_ && !skipBreakpoint_) {
-      state_ = ProgramRunState::Paused;
+      state_ = ProgramState::Paused;
       timersStopped_ = false;
       break;
     }
@@ -299,7 +288,7 @@ void ZmlMachine::advance(std::int64_t us) {
       ++executed_;
       runUs_ += kRecordUs;
       skipBreakpoint_ = false;
-    } else if (state_ == ProgramRunState::Running) {
+    } else if (state_ == ProgramState::Running) {
       // Waiting: a delay sleeps until its end, a condition is looked at
       // again in the next slice.
       if (delaying_ && pc_ == at && delayEndUs_ < end)
@@ -324,23 +313,23 @@ bool ZmlMachine::readMemory(std::uint8_t type, std::uint32_t address, float& out
   const std::span<std::uint16_t> mem = host_.userMemory();
   const std::size_t words = mem.size();
   switch (type) {
-    case kTypeBit:
+    case kTypeModbusBit:
       if (address / 16 >= words) break;
       out = float((mem[address / 16] >> (address % 16)) & 1u);
       return true;
-    case kTypeWord:
+    case kTypeModbusByte:
       if (address >= words) break;
       out = float(mem[address]);
       return true;
-    case kTypeInt:
+    case kTypeModbusInt:
       if (address >= words) break;
       out = float(std::int16_t(mem[address]));
       return true;
-    case kTypeDint:
-    case kTypeReal: {
+    case kTypeModbusDword:
+    case kTypeModbusReal: {
       if (std::size_t(address) + 1 >= words) break;
       const std::uint32_t bits = std::uint32_t(mem[address]) | (std::uint32_t(mem[address + 1]) << 16);
-      out = type == kTypeReal ? std::bit_cast<float>(bits) : float(std::int32_t(bits));
+      out = type == kTypeModbusReal ? std::bit_cast<float>(bits) : float(std::int32_t(bits));
       return true;
     }
     default: break;
@@ -353,7 +342,7 @@ bool ZmlMachine::writeMemory(std::uint8_t type, std::uint32_t address, float val
   const std::span<std::uint16_t> mem = host_.userMemory();
   const std::size_t words = mem.size();
   switch (type) {
-    case kTypeBit: {
+    case kTypeModbusBit: {
       if (address / 16 >= words) break;
       const auto mask = std::uint16_t(1u << (address % 16));
       if (value != 0.0f)
@@ -362,18 +351,18 @@ bool ZmlMachine::writeMemory(std::uint8_t type, std::uint32_t address, float val
         mem[address / 16] = std::uint16_t(mem[address / 16] & ~mask);
       return true;
     }
-    case kTypeWord:
+    case kTypeModbusByte:
       if (address >= words) break;
       mem[address] = std::uint16_t(std::clamp<std::int64_t>(Whole(value), 0, 65535));
       return true;
-    case kTypeInt:
+    case kTypeModbusInt:
       if (address >= words) break;
       mem[address] = std::uint16_t(std::int16_t(std::clamp<std::int64_t>(Whole(value), -32768, 32767)));
       return true;
-    case kTypeDint:
-    case kTypeReal: {
+    case kTypeModbusDword:
+    case kTypeModbusReal: {
       if (std::size_t(address) + 1 >= words) break;
-      const std::uint32_t bits = type == kTypeReal ? std::bit_cast<std::uint32_t>(value) : std::uint32_t(Int32(value));
+      const std::uint32_t bits = type == kTypeModbusReal ? std::bit_cast<std::uint32_t>(value) : std::uint32_t(Int32(value));
       mem[address] = std::uint16_t(bits);
       mem[address + 1] = std::uint16_t(bits >> 16);
       return true;
@@ -395,11 +384,11 @@ bool ZmlMachine::read(std::uint8_t type, const std::uint8_t* p, float& out) {
       out = vars_[i];
       return true;
     }
-    case kTypeBit:
-    case kTypeWord:
-    case kTypeReal:
-    case kTypeDint:
-    case kTypeInt: return readMemory(type, ReadU16(p), out);
+    case kTypeModbusBit:
+    case kTypeModbusByte:
+    case kTypeModbusReal:
+    case kTypeModbusDword:
+    case kTypeModbusInt: return readMemory(type, ReadU16(p), out);
     default: {
       if (type > 130) {
         fail(kFailWrongCommand);
@@ -447,7 +436,7 @@ bool ZmlMachine::write(std::uint8_t type, std::uint16_t i, float value) {
     vars_[i] = value;
     return true;
   }
-  if (type >= kTypeBit && type <= kTypeInt) return writeMemory(type, i, value);
+  if (type >= kTypeModbusBit && type <= kTypeModbusInt) return writeMemory(type, i, value);
   if (type > 130) {
     fail(kFailWrongCommand);
     return false;
@@ -504,16 +493,16 @@ bool ZmlMachine::condition(const std::uint8_t* r, bool& out) {
   float a = 0, b = 0;
   if (!read(r[1], &r[2], a) || !read(r[7], &r[8], b)) return false;
   switch (r[6]) {
-    case 0x3C: out = a < b; return true;
-    case 0x3D: out = a == b; return true;
-    case 0x3E: out = a > b; return true;
-    case 0x7B: out = a >= b; return true;
-    case 0x79: out = a <= b; return true;
-    case 0x5E: out = a != b; return true;
-    case 0x26: out = (Int32(a) & Int32(b)) != 0; return true;
-    case 0x7C: out = (Int32(a) | Int32(b)) != 0; return true;
-    case 0x4C: out = a != 0.0f && b != 0.0f; return true;
-    case 0xF8: out = a != 0.0f || b != 0.0f; return true;
+    case kCmpLess: out = a < b; return true;
+    case kCmpEqual: out = a == b; return true;
+    case kCmpGreater: out = a > b; return true;
+    case kCmpGreaterOrEqual: out = a >= b; return true;
+    case kCmpLessOrEqual: out = a <= b; return true;
+    case kCmpNotEqual: out = a != b; return true;
+    case kCmpBitAnd: out = (Int32(a) & Int32(b)) != 0; return true;
+    case kCmpBitOr: out = (Int32(a) | Int32(b)) != 0; return true;
+    case kCmpAnd: out = a != 0.0f && b != 0.0f; return true;
+    case kCmpOr: out = a != 0.0f || b != 0.0f; return true;
     default: break;
   }
   fail(kFailWrongCommand);
@@ -537,59 +526,59 @@ bool ZmlMachine::execute() {
       float a = 0, b = 0, v = 0;
       if (!read(r[5], &r[6], a)) return false;
       const std::uint8_t o = r[10];
-      const bool unary = o == 0x21 || (o >= 0xCA && o <= 0xD0);
+      const bool unary = o == kExprNot || (o >= kExprSqrt && o <= kExprAcos);
       if (o != kTypeNone && !unary && !read(r[11], &r[12], b)) return false;
       switch (o) {
         case kTypeNone: v = a; break;
-        case 0x2B: v = a + b; break;
-        case 0x2D: v = a - b; break;
-        case 0x2A: v = a * b; break;
-        case 0x2F:
+        case kExprAdd: v = a + b; break;
+        case kExprSub: v = a - b; break;
+        case kExprMul: v = a * b; break;
+        case kExprDiv:
           if (b == 0.0f) return failAt(op), false;
           v = a / b;
           break;
-        case 0x25: {
+        case kExprMod: {
           const std::int64_t d = Whole(b);
           if (d == 0) return failAt(op), false;
           v = d == -1 ? 0.0f : float(Whole(a) % d);
           break;
         }
-        case 0x26: v = float(Int32(a) & Int32(b)); break;
-        case 0xAE: v = float(Int32(a) | Int32(b)); break;
-        case 0x21: v = a == 0.0f ? 1.0f : 0.0f; break;
-        case 0x7C: v = float(Int32(a) >> std::clamp(Int32(b), 0, 31)); break;
-        case 0x78: v = float(std::int32_t(std::uint32_t(Int32(a)) << std::clamp(Int32(b), 0, 31))); break;
-        case 0xF8: v = (a != 0.0f || b != 0.0f) ? 1.0f : 0.0f; break;
-        case 0x4C: v = (a != 0.0f && b != 0.0f) ? 1.0f : 0.0f; break;
-        case 0xC8: v = std::min(a, b); break;
-        case 0xC9: v = std::max(a, b); break;
-        case 0xCA:
+        case kExprBitAnd: v = float(Int32(a) & Int32(b)); break;
+        case kExprBitOr: v = float(Int32(a) | Int32(b)); break;
+        case kExprNot: v = a == 0.0f ? 1.0f : 0.0f; break;
+        case kExprShiftRight: v = float(Int32(a) >> std::clamp(Int32(b), 0, 31)); break;
+        case kExprShiftLeft: v = float(std::int32_t(std::uint32_t(Int32(a)) << std::clamp(Int32(b), 0, 31))); break;
+        case kExprOr: v = (a != 0.0f || b != 0.0f) ? 1.0f : 0.0f; break;
+        case kExprAnd: v = (a != 0.0f && b != 0.0f) ? 1.0f : 0.0f; break;
+        case kExprMin: v = std::min(a, b); break;
+        case kExprMax: v = std::max(a, b); break;
+        case kExprSqrt:
           if (a < 0.0f) return failAt(op), false;
           v = std::sqrt(a);
           break;
-        case 0xCB: v = float(std::sin(double(a) * kDegToRad)); break;
-        case 0xCC: v = float(std::cos(double(a) * kDegToRad)); break;
-        case 0xCD: {
+        case kExprSin: v = float(std::sin(double(a) * kDegToRad)); break;
+        case kExprCos: v = float(std::cos(double(a) * kDegToRad)); break;
+        case kExprTg: {
           const double c = std::cos(double(a) * kDegToRad);
           if (std::abs(c) < 1e-12) return failAt(op), false;
           v = float(std::sin(double(a) * kDegToRad) / c);
           break;
         }
-        case 0xCE: {
+        case kExprCtg: {
           const double s = std::sin(double(a) * kDegToRad);
           if (std::abs(s) < 1e-12) return failAt(op), false;
           v = float(std::cos(double(a) * kDegToRad) / s);
           break;
         }
-        case 0xCF:
-        case 0xD0:
+        case kExprAsin:
+        case kExprAcos:
           if (!(a >= -1.0f && a <= 1.0f)) return failAt(op), false;
-          v = float((o == 0xCF ? std::asin(double(a)) : std::acos(double(a))) * kRadToDeg);
+          v = float((o == kExprAsin ? std::asin(double(a)) : std::acos(double(a))) * kRadToDeg);
           break;
         default:
           // The Modbus master functions ask a slave on the RS485 line; the
           // virtual controller has none, so every such read times out.
-          if (o >= 0xDC && o <= 0xE2) return failAt(op, kErrModbusTimeout), false;
+          if (o >= kExprModbusReadIn && o <= kExprModbusReadReal) return failAt(op, kErrModbusTimeout), false;
           fail(kFailWrongCommand);
           return false;
       }
@@ -690,7 +679,7 @@ bool ZmlMachine::execute() {
       return false;
     case kOpEnd:
       host_.programEnded();
-      state_ = ProgramRunState::Stopped;
+      state_ = ProgramState::Stopped;
       pulses_.clear();
       return false;
     case kOpProgreset:
@@ -725,7 +714,7 @@ bool ZmlMachine::execute() {
       const int output = ReadU16(&r[2]);
       float t = 0;
       if (r[1] != 0 || !read(r[6], &r[7], t)) {
-        if (state_ == ProgramRunState::Running) failAt(op);
+        if (state_ == ProgramState::Running) failAt(op);
         return false;
       }
       float now = 0;

@@ -17,31 +17,9 @@
 #include <span>
 #include <vector>
 
+#include "protocol/status_record.h"
+
 namespace ktr {
-
-enum class ProgramRunState : std::uint8_t { Stopped = 0, Running = 1, Paused = 2, Error = 3 };
-
-// The failing-command byte of the status record: 1..26 is the keyword's
-// position in the vocabulary; these are the special errors.
-enum ProgramFailure : std::uint8_t {
-  kFailNone = 0,
-  kFailNoInterruptLabel = 249,
-  kFailNoPosition = 250,
-  kFailNoProgram = 251,
-  kFailCrc = 252,
-  kFailWrongCommand = 253,
-  kFailBadJump = 254,
-};
-
-// The error kind of the status record: 0 a program error, the others Modbus
-// exception codes.
-enum ProgramErrorKind : std::uint16_t {
-  kErrProgram = 0,
-  kErrModbusFunction = 1,
-  kErrModbusRegister = 2,
-  kErrModbusRange = 3,
-  kErrModbusTimeout = 16,
-};
 
 // What the machine needs from the controller around it.
 class ZmlHost {
@@ -117,8 +95,8 @@ class ZmlMachine {
   // Events from the host.
   void modbusWrite(int address);
 
-  ProgramRunState state() const { return state_; }
-  bool busy() const { return state_ == ProgramRunState::Running || (state_ == ProgramRunState::Paused && !timersStopped_); }
+  ProgramState state() const { return state_; }
+  bool busy() const { return state_ == ProgramState::Running || (state_ == ProgramState::Paused && !timersStopped_); }
   std::uint16_t errorKind() const { return errorKind_; }
   std::uint8_t failingCommand() const { return failing_; }
   std::uint16_t recordIndex() const { return std::uint16_t(pc_); }
@@ -158,7 +136,7 @@ class ZmlMachine {
   std::uint16_t checksum_ = 0xFFFF;
   std::array<std::int32_t, kInterruptSources> vectors_{};
 
-  ProgramRunState state_ = ProgramRunState::Stopped;
+  ProgramState state_ = ProgramState::Stopped;
   std::uint16_t errorKind_ = 0;
   std::uint8_t failing_ = 0;
   std::uint32_t pc_ = 0;

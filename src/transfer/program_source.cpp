@@ -60,9 +60,7 @@ std::optional<CompiledProgram> CompiledProgram::CompileFile(const std::string& p
   options.limits.variables = limits.variables;
   options.limits.inputs = limits.inputs;
   options.limits.outputs = limits.outputs;
-  options.retentive.read = limits.retentiveRead;
-  options.retentive.save = limits.retentiveSave;
-  options.retentive.reset = limits.retentiveReset;
+  options.retentive = limits.retentive;
   UsePositionTable(options, positions);
   CollectingSink sink(impl->console);
   impl->ok = CompileProgram(impl->state, impl->lines, options, sink).ok;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "transfer/program_transfer.h"
+#include "util/retentive_codes.h"
 
 namespace ktr {
 
@@ -26,7 +27,7 @@ struct SourceLimits {
   int variables = 0;
   int inputs = 0;  // digital inputs and outputs; 0: not known
   int outputs = 0;
-  std::uint16_t retentiveRead = 5501, retentiveSave = 5502, retentiveReset = 5503;
+  RetentiveCodes retentive;
 };
 
 class CompiledProgram {

@@ -18,26 +18,26 @@ RunControls ControlsFor(RunPanelState state) {
 
 std::string ProgramErrorText(std::uint16_t errorKind, std::uint8_t failingCommand) {
   using namespace run_texts;
-  if (errorKind == 0) {
+  if (errorKind == kErrProgram) {
     if (failingCommand >= 1 && failingCommand <= kKeywords.size())
       return std::string(Tr(kCommandError)) + std::string(kKeywords[failingCommand - 1].name);
     std::string text = Tr(kProgramError);
     switch (failingCommand) {
-      case 249: return text + Tr(kNoInterruptLabel);
-      case 250: return text + Tr(kNoPosition);
-      case 251: return text + Tr(kNoProgram);
-      case 252: return text + "CRC";
-      case 253: return text + Tr(kWrongCommand);
-      case 254: return text + Tr(kJumpToNowhere);
+      case kFailNoInterruptLabel: return text + Tr(kNoInterruptLabel);
+      case kFailNoPosition: return text + Tr(kNoPosition);
+      case kFailNoProgram: return text + Tr(kNoProgram);
+      case kFailCrc: return text + "CRC";
+      case kFailWrongCommand: return text + Tr(kWrongCommand);
+      case kFailBadJump: return text + Tr(kJumpToNowhere);
       default: return text;
     }
   }
   std::string text = "Błąd MODBUS: ";
   switch (errorKind) {
-    case 1: return text + "Błędna funkcja (kod 1)";
-    case 2: return text + "Nieistniejący rejestr (kod 2)";
-    case 3: return text + "Zakres wartości (kod 3)";
-    case 16: return text + "Brak odpowiedzi (TIMEOUT)";
+    case kErrModbusFunction: return text + "Błędna funkcja (kod 1)";
+    case kErrModbusRegister: return text + "Nieistniejący rejestr (kod 2)";
+    case kErrModbusRange: return text + "Zakres wartości (kod 3)";
+    case kErrModbusTimeout: return text + "Brak odpowiedzi (TIMEOUT)";
     default: return text;
   }
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "compiler/command_help.h"
+#include "help/zml_help.h"
 #include "compiler/symbol_tables.h"
 #include "compiler/vocabulary.h"
 #include "util/cp1250.h"
@@ -82,7 +82,7 @@ std::vector<std::string> CompletionWords(std::string_view prefix, const std::vec
 std::string CallTipLine(std::string_view keyword) {
   const CommandHelpEntry* entry = FindCommandHelp(keyword);
   if (!entry || entry->description.empty()) return {};
-  return std::string(entry->description.front());
+  return std::string(entry->description.front().In(CurrentLanguage()));
 }
 
 std::optional<int> FindJumpTarget(const std::vector<std::string>& lines, int line) {

@@ -149,12 +149,12 @@ TEST(UserRegisterWriteEnglish, RefusalsSayWhatIsWrongInEnglish) {
 }
 
 TEST(Retentive, ActionCodesComeFromTheSettings) {
-  Request r = BuildRetentiveRequest(RetentiveAction::SaveToMemory, kDefaultRetentiveCodes);
+  Request r = BuildRetentiveRegs(RetentiveAction::Save, RetentiveCodes{});
   EXPECT_EQ(r.code(), 145);
   EXPECT_EQ(ReadU16(&r.bytes[1]), 5502);
-  RetentiveActionCodes custom{11, 22, 33};
-  EXPECT_EQ(ReadU16(&BuildRetentiveRequest(RetentiveAction::ResetAll, custom).bytes[1]), 33);
-  EXPECT_EQ(ReadU16(&BuildRetentiveRequest(RetentiveAction::ReadFromMemory, kDefaultRetentiveCodes).bytes[1]), 5501);
+  RetentiveCodes custom{11, 22, 33};
+  EXPECT_EQ(ReadU16(&BuildRetentiveRegs(RetentiveAction::Reset, custom).bytes[1]), 33);
+  EXPECT_EQ(ReadU16(&BuildRetentiveRegs(RetentiveAction::Read, RetentiveCodes{}).bytes[1]), 5501);
 }
 
 }  // namespace

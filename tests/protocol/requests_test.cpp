@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         BuilderCase{"reg_write_real", BuildUserRegWriteReal(9, 1.5f), SendOp::Request, 63,
                     "8E 03 09 00 00 00 C0 3F"},
         BuilderCase{"encoder_test", BuildEncoderTestStart(), SendOp::CodeByte, 2, "90 00"},
-        BuilderCase{"retentive_save", BuildRetentiveRegs(RetentiveAction::SaveToMemory, {0x1111, 0x2222, 0x3333}),
+        BuilderCase{"retentive_save", BuildRetentiveRegs(RetentiveAction::Save, {0x1111, 0x2222, 0x3333}),
                     SendOp::Request, 63, "91 22 22"},
         BuilderCase{"enable_on", BuildEnableOn(), SendOp::CodeByte, 2, "94 01"},
         BuilderCase{"enable_off", BuildEnableOff(), SendOp::CodeByte, 2, "95 01"},
@@ -163,7 +163,7 @@ TEST(SendRouting, EachOperationCarriesTheBuiltMessage) {
 TEST(SendRouting, RequestsWhoseEffectAddsUpGoOutOnce) {
   test::RecordingSender link;
   for (const Request& r : {BuildRelativePosition(100), BuildRelativeVelocity(10), BuildProgramRun(),
-                           BuildRetentiveRegs(RetentiveAction::SaveToMemory, {})}) {
+                           BuildRetentiveRegs(RetentiveAction::Save, {})}) {
     EXPECT_FALSE(r.repeatable) << int(r.code());
     EXPECT_EQ(KindOf(r), RequestKind::Once) << int(r.code());
     Send(link, r);
@@ -174,7 +174,7 @@ TEST(SendRouting, RequestsWhoseEffectAddsUpGoOutOnce) {
   for (const Request& r :
        {BuildAbsolutePosition(1), BuildAbsoluteVelocity(1), BuildHoming(1), BuildMotionParams(1, 1, 1),
         BuildStopMotion(), BuildPositionReset(), BuildUserRegWrite(UserRegType::Word, 1, 2), BuildProgramStop(),
-        BuildProgramUploadData(0, {}), BuildReadStartMode(), BuildRetentiveRegs(RetentiveAction::ReadFromMemory, {})}) {
+        BuildProgramUploadData(0, {}), BuildReadStartMode(), BuildRetentiveRegs(RetentiveAction::Read, {})}) {
     EXPECT_TRUE(r.repeatable) << int(r.code());
     EXPECT_EQ(KindOf(r), RequestKind::Confirmed) << int(r.code());
   }

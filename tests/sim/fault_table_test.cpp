@@ -179,7 +179,7 @@ const std::map<std::string, Operation>& Operations() {
          const UserRegWriteOutcome w = BuildUserRegisterWrite("600", 0, "777");
          RunResult first = RunRequest(b, w.request, [](const std::vector<std::uint8_t>&) { return true; });
          if (first.outcome != Outcome::Success) return first;
-         const Request save = BuildRetentiveRequest(RetentiveAction::SaveToMemory, kDefaultRetentiveCodes);
+         const Request save = BuildRetentiveRegs(RetentiveAction::Save, RetentiveCodes{});
          std::optional<std::int8_t> result;
          RunResult r = RunRequest(b, save, [&](const std::vector<std::uint8_t>& reply) {
            result = ReadRetentiveReply(reply.data(), reply.size());

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "compiler/command_help.h"
+#include "help/zml_help.h"
 #include "sim/zml_program.h"
 
 namespace ktr::test {
@@ -40,14 +40,11 @@ std::string ProgramOf(const std::vector<HelpExample>& examples) {
   return ::testing::AssertionSuccess();
 }
 
-TEST(HelpExamplesRunTest, EveryExampleOfBothPagesRunsOnTheVirtualController) {
-  for (Language lang : {Language::Polish, Language::English}) {
-    SCOPED_TRACE(lang == Language::English ? "English" : "Polish");
-    for (const CommandHelpEntry* entry : DocumentCommandEntries(lang))
-      EXPECT_TRUE(RunsWithoutError(entry->keys.front(), entry->examples));
-    for (const RegisterHelpEntry* entry : DocumentRegisterEntries(lang))
-      EXPECT_TRUE(RunsWithoutError(entry->key, entry->examples));
-  }
+TEST(HelpExamplesRunTest, EveryExampleOfTheHelpRunsOnTheVirtualController) {
+  for (const CommandHelpEntry* entry : DocumentCommandEntries())
+    EXPECT_TRUE(RunsWithoutError(entry->keys.front(), entry->examples));
+  for (const RegisterHelpEntry* entry : DocumentRegisterEntries())
+    EXPECT_TRUE(RunsWithoutError(entry->key, entry->examples));
 }
 
 // The check itself catches an example that stops the program: user memory

@@ -78,7 +78,7 @@ TEST_P(ProgramTimeTest, FollowsTheClockWithoutRequests) {
   s.Silence(10'000);
   // The first request after ten silent seconds finds ten seconds of program time.
   EXPECT_NEAR(s.Watch(kTimRegister, 1), 10'000.0f, 20.0f);
-  EXPECT_EQ(s.vc.programState(), std::uint8_t(ProgramRunState::Running));
+  EXPECT_EQ(s.vc.programState(), std::uint8_t(ProgramState::Running));
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, ProgramTimeTest,
@@ -93,9 +93,9 @@ TEST(ProgramTimeTest, DelayEndsAndTheProgramEndsWhileNobodyAsks) {
   ASSERT_TRUE(p.ok);
   ServedController s(Holding(p, 1));
   s.Silence(2'900);
-  EXPECT_EQ(s.vc.programState(), std::uint8_t(ProgramRunState::Running));
+  EXPECT_EQ(s.vc.programState(), std::uint8_t(ProgramState::Running));
   s.Silence(200);
-  EXPECT_EQ(s.vc.programState(), std::uint8_t(ProgramRunState::Stopped));
+  EXPECT_EQ(s.vc.programState(), std::uint8_t(ProgramState::Stopped));
   EXPECT_EQ(s.Watch(kVariable, std::uint16_t(p.variables.at("A"))), 2.0f);
   // Nothing left to keep on time: the loop has no timer to wake it.
   EXPECT_EQ(s.loop.msUntilNext(), -1);

@@ -235,8 +235,8 @@ class RetentiveTest : public SimFixture {
   }
   RetentiveTest() : SimFixture(Codes()) {}
   std::int8_t action(std::uint16_t code) {
-    RetentiveActionCodes codes{code, code, code};
-    const Msg m = ask(BuildRetentiveRegs(RetentiveAction::ReadFromMemory, codes));
+    RetentiveCodes codes{code, code, code};
+    const Msg m = ask(BuildRetentiveRegs(RetentiveAction::Read, codes));
     EXPECT_EQ(m.size(), 2u);
     return m.size() == 2 ? std::int8_t(m[1]) : 99;
   }
@@ -264,12 +264,12 @@ TEST_F(RetentiveTest, SaveReadAndResetAnswerAsTheFirmwareDoes) {
 }
 
 TEST_F(RetentiveTest, ReplyBytesAreTheUnsignedFormsTheWorkbenchTabulates) {
-  RetentiveActionCodes codes{7001, 7002, 7003};
-  EXPECT_EQ(ask(BuildRetentiveRegs(RetentiveAction::ReadFromMemory, codes)), (Msg{145, 255}));
-  EXPECT_EQ(ask(BuildRetentiveRegs(RetentiveAction::ResetAll, codes)), (Msg{145, 253}));
+  RetentiveCodes codes{7001, 7002, 7003};
+  EXPECT_EQ(ask(BuildRetentiveRegs(RetentiveAction::Read, codes)), (Msg{145, 255}));
+  EXPECT_EQ(ask(BuildRetentiveRegs(RetentiveAction::Reset, codes)), (Msg{145, 253}));
   ask(BuildUserRegWrite(UserRegType::Word, 600, 1));
-  EXPECT_EQ(ask(BuildRetentiveRegs(RetentiveAction::SaveToMemory, codes)), (Msg{145, 1}));
-  EXPECT_EQ(ask(BuildRetentiveRegs(RetentiveAction::SaveToMemory, codes)), (Msg{145, 254}));
+  EXPECT_EQ(ask(BuildRetentiveRegs(RetentiveAction::Save, codes)), (Msg{145, 1}));
+  EXPECT_EQ(ask(BuildRetentiveRegs(RetentiveAction::Save, codes)), (Msg{145, 254}));
 }
 
 TEST_F(RetentiveTest, UnknownActionCodeTouchesNothing) {

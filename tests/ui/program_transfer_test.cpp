@@ -229,7 +229,7 @@ TEST_F(ProgramTransferWindowTest, StopTimersBoxSendsItsOwnStateWithPause) {
   advance(600);
   const auto& r = editor().RunControls();
   auto timersRun = [&] { return sim().machine().busy(); };
-  auto paused = [&] { return sim().programState() == std::uint8_t(ProgramRunState::Paused); };
+  auto paused = [&] { return sim().programState() == std::uint8_t(ProgramState::Paused); };
 
   r.start->click();
   ASSERT_TRUE(WaitFor([&] { return Status() == "Program uruchomiony"; })) << Status();
@@ -245,7 +245,7 @@ TEST_F(ProgramTransferWindowTest, StopTimersBoxSendsItsOwnStateWithPause) {
   EXPECT_TRUE(paused());
 
   r.start->click();
-  ASSERT_TRUE(WaitFor([&] { return sim().programState() == std::uint8_t(ProgramRunState::Running); }));
+  ASSERT_TRUE(WaitFor([&] { return sim().programState() == std::uint8_t(ProgramState::Running); }));
   r.pause->click();
   ASSERT_TRUE(WaitFor(paused));
   EXPECT_FALSE(timersRun());

@@ -82,7 +82,7 @@ class UserRegsPageAlone : public ::testing::Test {
   UserRegsPageAlone()
       : sim_(clock_, clock_),
         page_(
-            link_, RetentiveActionCodes{}, [this] { return decimals_; },
+            link_, RetentiveCodes{}, [this] { return decimals_; },
             [this](const std::string& text, const std::string& caption) { boxes_.push_back(caption + ": " + text); }) {
     page_.SetStatusText([this](const std::string& text) { status_.push_back(text); });
     page_.show();

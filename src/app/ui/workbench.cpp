@@ -156,7 +156,7 @@ void Workbench::CreateMain() {
   // The same range-checked codes the compile paths use.
   const RetentiveCodes retentive = config_.ValidRetentiveCodes();
   userRegsPage_ = new UserRegsPage(
-      link_->Sender(), RetentiveActionCodes{retentive.read, retentive.save, retentive.reset},
+      link_->Sender(), retentive,
       [this] { return displayDecimals_; },
       [this](const std::string& text, const std::string& caption) {
         ShowMessageBox(text, caption, MessageIcon::Warning);

@@ -41,7 +41,7 @@ bool KeyAllowed(const QKeyEvent* key, bool allowPoint) {
 
 }  // namespace
 
-UserRegsPage::UserRegsPage(LinkSender& link, RetentiveActionCodes codes, std::function<int()> displayDecimals,
+UserRegsPage::UserRegsPage(LinkSender& link, RetentiveCodes codes, std::function<int()> displayDecimals,
                            ErrorBoxFn errorBox, QWidget* parent)
     : QWidget(parent),
       ui_(std::make_unique<Ui::UserRegsPage>()),
@@ -89,9 +89,9 @@ void UserRegsPage::Wire() {
     newValueField(row)->installEventFilter(this);
   }
   const std::pair<QPushButton*, RetentiveAction> retentive[] = {
-      {ui_->Btn_UserRegRetentRead, RetentiveAction::ReadFromMemory},
-      {ui_->Btn_UserRegRetentSave, RetentiveAction::SaveToMemory},
-      {ui_->Btn_UserRegRetentReset, RetentiveAction::ResetAll},
+      {ui_->Btn_UserRegRetentRead, RetentiveAction::Read},
+      {ui_->Btn_UserRegRetentSave, RetentiveAction::Save},
+      {ui_->Btn_UserRegRetentReset, RetentiveAction::Reset},
   };
   for (auto [button, action] : retentive) {
     button->setEnabled(true);
@@ -178,6 +178,6 @@ void UserRegsPage::ApplyLinkState() {
     ktr::SetReachable(b, reachable);
 }
 
-void UserRegsPage::Retentive(RetentiveAction action) { Send(link_, BuildRetentiveRequest(action, codes_)); }
+void UserRegsPage::Retentive(RetentiveAction action) { Send(link_, BuildRetentiveRegs(action, codes_)); }
 
 }  // namespace ktr

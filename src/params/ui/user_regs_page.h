@@ -31,7 +31,7 @@ class UserRegsPage : public QWidget {
   // number.
   using ErrorBoxFn = std::function<void(const std::string& text, const std::string& caption)>;
 
-  UserRegsPage(LinkSender& link, RetentiveActionCodes codes, std::function<int()> displayDecimals, ErrorBoxFn errorBox,
+  UserRegsPage(LinkSender& link, RetentiveCodes codes, std::function<int()> displayDecimals, ErrorBoxFn errorBox,
                QWidget* parent = nullptr);
   ~UserRegsPage() override;
 
@@ -77,7 +77,7 @@ class UserRegsPage : public QWidget {
   std::unique_ptr<Ui::UserRegsPage> ui_;
   std::array<Row, kUserRegRows> rows_;
   LinkSender& link_;
-  RetentiveActionCodes codes_;
+  RetentiveCodes codes_;
   std::function<int()> displayDecimals_;
   ErrorBoxFn errorBox_;
   std::function<void(const std::string&)> statusText_;

@@ -2,7 +2,7 @@
 
 #include <QEvent>
 
-#include "compiler/command_help.h"
+#include "help/zml_help.h"
 #include "compiler/vocabulary.h"
 #include "ui_hintspanel.h"
 #include "workbench/editor_aids.h"
@@ -52,13 +52,13 @@ void HintsPanel::ShowLabels(const std::vector<std::string>& utf8) {
 
 void HintsPanel::ShowCommandHelp(const QString& item) {
   std::vector<std::string> lines;
-  CommandHelp(item.toStdString(), lines);
+  CommandHelp(item.toStdString(), lines, CurrentLanguage());
   ShowHelpLines(lines);
 }
 
 void HintsPanel::ShowRegisterHelp(const QString& item) {
   std::vector<std::string> lines;
-  RegisterHelp(item.toStdString(), lines);
+  RegisterHelp(item.toStdString(), lines, CurrentLanguage());
   ShowHelpLines(lines);
 }
 

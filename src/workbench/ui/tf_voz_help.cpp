@@ -4,7 +4,7 @@
 #include <QScrollBar>
 #include <QTextBrowser>
 
-#include "compiler/command_help.h"
+#include "help/zml_help.h"
 #include "ui_tfvozhelp.h"
 #include "util/language.h"
 

@@ -1,4 +1,4 @@
-#include "compiler/command_help.h"
+#include "help/zml_help.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -21,22 +21,22 @@ using ::testing::IsEmpty;
 
 // Which words of the language carry help; the others show an empty memo.
 const std::set<std::string_view> kCommandsWithHelp = {
-    "SET",  "IF",    "WAIT",  "END",  "PROGRESET", "ENDIF", "WHILE", "ENDWHILE", "SWITCH",  "CASE",    "ENDSWITCH",
-    "DELAY", "JUMP", "STOP",  "BRAKE", "HOME",     "VABS",  "VREL",  "PABS",     "PREL",    "WAITPOS", "RETURN",
-    "PULSE", "MEM_COPY", "MEM_SET"};
+    "SET",  "IF",        "WAIT",    "END",    "PROGRESET", "ENDIF",    "WHILE",  "ENDWHILE", "SWITCH",
+    "CASE", "ENDSWITCH", "DELAY",   "JUMP",   "STOP",      "BRAKE",    "HOME",   "VABS",     "VREL",
+    "PABS", "PREL",      "WAITPOS", "RETURN", "PULSE",     "MEM_COPY", "MEM_SET"};
 const std::set<std::string_view> kRegistersWithHelp = {
-    "OUT", "OUTPUTS", "IN",  "INPUTS", "AIN",  "MOT",  "STATUS",    "VMAX",          "VACT",        "POS", "LIML",
-    "LIMR", "ACC",    "DEC", "ENC",    "XENC", "TIMA", "TIMB",      "CFGINT_IN",     "CFGINT_MODBUS",
+    "OUT",         "OUTPUTS",        "IN",  "INPUTS", "AIN", "MOT",  "STATUS", "VMAX", "VACT",      "POS",
+    "LIML",        "LIMR",           "ACC", "DEC",    "ENC", "XENC", "TIMA",   "TIMB", "CFGINT_IN", "CFGINT_MODBUS",
     "CFGINT_TICK", "MEM_RETENT_CTRL"};
 
-std::vector<std::string> Command(std::string_view text) {
+std::vector<std::string> Command(std::string_view text, Language lang = Language::Polish) {
   std::vector<std::string> lines;
-  CommandHelp(text, lines);
+  CommandHelp(text, lines, lang);
   return lines;
 }
-std::vector<std::string> Register(std::string_view text) {
+std::vector<std::string> Register(std::string_view text, Language lang = Language::Polish) {
   std::vector<std::string> lines;
-  RegisterHelp(text, lines);
+  RegisterHelp(text, lines, lang);
   return lines;
 }
 
@@ -76,7 +76,9 @@ TEST(CommandHelpTest, EveryRegisterWithHelpHasItAndNoOther) {
     EXPECT_EQ(!lines.empty(), kRegistersWithHelp.count(reg.name) == 1) << reg.name;
   }
   for (const auto& entry : RegisterHelpEntries()) EXPECT_TRUE(IsRegisterName(entry.key)) << entry.key;
-  EXPECT_EQ(RegisterHelpEntries().size(), kRegistersWithHelp.size());
+  EXPECT_EQ(std::count_if(RegisterHelpEntries().begin(), RegisterHelpEntries().end(),
+                          [](const RegisterHelpEntry& e) { return e.inMemo; }),
+            static_cast<std::ptrdiff_t>(kRegistersWithHelp.size()));
 }
 
 TEST(CommandHelpTest, LookupTrimsCommandsButNotRegisters) {
@@ -139,6 +141,7 @@ TEST(CommandHelpTest, CommandEntriesFollowTheLayout) {
 
 TEST(CommandHelpTest, RegisterEntriesFollowTheLayout) {
   for (const auto& entry : RegisterHelpEntries()) {
+    if (!entry.inMemo) continue;
     SCOPED_TRACE(std::string(entry.key));
     auto lines = RegisterHelpLines(entry);
     ASSERT_GE(lines.size(), 8u);
@@ -175,15 +178,28 @@ TEST(CommandHelpTest, RegisterEntriesFollowTheLayout) {
 }
 
 TEST(CommandHelpTest, ExactLinesOfOneEntry) {
-  EXPECT_THAT(Command("DELAY"),
-              ElementsAre("Opóźnienie: wstrzymanie programu na podany czas w sekundach.",
-                          "Część ułamkową oddziela się kropką (0.5, nie 0,5).", " ", "PRZYKŁAD:",
-                          "DELAY 0.1  - odczekanie 100 ms", "DELAY 2  - odczekanie 2 s",
-                          "DELAY $R10  - odczekanie czasu zapisanego w rejestrze Modbus $R10"));
+  EXPECT_THAT(Command("DELAY"), ElementsAre("Opóźnienie: wstrzymanie programu na podany czas w sekundach.",
+                                            "Część ułamkową oddziela się kropką (0.5, nie 0,5).", " ",
+                                            "PRZYKŁAD:", "DELAY 0.1  - odczekanie 100 ms", "DELAY 2  - odczekanie 2 s",
+                                            "DELAY $R10  - odczekanie czasu zapisanego w rejestrze Modbus $R10"));
   EXPECT_THAT(Register("INPUTS"),
-              ElementsAre("Wszystkie wejścia cyfrowe naraz, jako maska bitowa.", " ", "PAREMETR: ---",
-                          "DOSTĘP: odczyt", "ZAKRES: 0...65535", " ", "PRZYKŁAD:",
-                          "SET $I0 = INPUTS  - zapis stanu wszystkich wejść do rejestru Modbus $I0"));
+              ElementsAre("Wszystkie wejścia cyfrowe naraz, jako maska bitowa.", " ", "PAREMETR: ---", "DOSTĘP: odczyt",
+                          "ZAKRES: 0...65535", " ",
+                          "PRZYKŁAD:", "SET $I0 = INPUTS  - zapis stanu wszystkich wejść do rejestru Modbus $I0"));
+}
+
+// The memo speaks the language the user chose, with the same code.
+TEST(CommandHelpTest, ExactLinesOfOneEntryInEnglish) {
+  EXPECT_THAT(
+      Command(" DELAY", Language::English),
+      ElementsAre("Delay: pauses the program for the given time in seconds.",
+                  "The fraction is written after a point (0.5, not 0,5).", " ", "EXAMPLE:", "DELAY 0.1  - wait 100 ms",
+                  "DELAY 2  - wait 2 s", "DELAY $R10  - wait the time held in Modbus register $R10"));
+  EXPECT_THAT(Register("INPUTS", Language::English),
+              ElementsAre("All digital inputs at once, as a bit mask.", " ", "PARAMETER: ---", "ACCESS: read",
+                          "RANGE: 0...65535", " ",
+                          "EXAMPLE:", "SET $I0 = INPUTS  - store the state of all inputs in Modbus register $I0"));
+  EXPECT_THAT(Command("ELSE", Language::English), IsEmpty());
 }
 
 // Collects what a run reports, so a failing example shows its console.
@@ -218,10 +234,10 @@ class RecordingSink : public CompileSink {
   options.isPositionName = [](std::string_view name) { return name == "POS0"; };
   RecordingSink sink;
   const CompileOutcome outcome = CompileProgram(state, program, options, sink);
-  if (outcome.ok && sink.errors == 0 && state.image.instructionCount == commands)
-    return ::testing::AssertionSuccess();
+  if (outcome.ok && sink.errors == 0 && state.image.instructionCount == commands) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << what << ": " << state.image.instructionCount << " records of " << commands
-                                       << "\n" << sink.text;
+                                       << "\n"
+                                       << sink.text;
 }
 
 TEST(HelpExamplesTest, CommandExamplesCompile) {
@@ -258,13 +274,11 @@ TEST(HelpExamplesTest, CheckerCatchesAWrongExample) {
   EXPECT_FALSE(ExamplesCompile("open IF", {{"IF IN1 = 1", "x"}}));
 }
 
-
 // The help pages shipped in docs/ are generated from the entries. Run the tests
 // with KTR_UPDATE_DOCS=1 to rewrite them after changing a text.
 void ExpectShippedPage(const char* file, Language lang) {
   const std::string html = RenderLanguageHelpHtml(lang);
-  const std::string path =
-      (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "docs" / file).string();
+  const std::string path = (std::filesystem::path(KTR_SOURCE_DIR) / "docs" / file).string();
   if (const char* update = std::getenv("KTR_UPDATE_DOCS"); update && std::string(update) == "1") {
     std::ofstream(path, std::ios::binary) << html;
   }
@@ -287,14 +301,13 @@ TEST(LanguageHelpPageTest, PagesCoverEveryCommandAndRegister) {
     SCOPED_TRACE(lang == Language::English ? "English" : "Polish");
     const std::string html = RenderLanguageHelpHtml(lang);
     std::set<std::string_view> keys;
-    for (const CommandHelpEntry* entry : DocumentCommandEntries(lang)) {
+    for (const CommandHelpEntry* entry : DocumentCommandEntries()) {
       ASSERT_FALSE(entry->examples.empty()) << entry->keys.front();
       ASSERT_FALSE(entry->description.empty()) << entry->keys.front();
       for (auto key : entry->keys) {
         EXPECT_TRUE(keys.insert(key).second) << "twice: " << key;
-        const bool used = std::any_of(entry->examples.begin(), entry->examples.end(), [&](const HelpExample& ex) {
-          return ex.code.substr(0, key.size()) == key;
-        });
+        const bool used = std::any_of(entry->examples.begin(), entry->examples.end(),
+                                      [&](const HelpExample& ex) { return ex.code.substr(0, key.size()) == key; });
         EXPECT_TRUE(used) << "no example begins with " << key;
       }
     }
@@ -304,7 +317,7 @@ TEST(LanguageHelpPageTest, PagesCoverEveryCommandAndRegister) {
     }
     EXPECT_EQ(keys.size(), kKeywords.size());
 
-    const auto regs = DocumentRegisterEntries(lang);
+    const auto regs = DocumentRegisterEntries();
     ASSERT_EQ(regs.size(), kRegisters.size());
     for (std::size_t i = 0; i < kRegisters.size(); ++i) {
       const RegisterHelpEntry& entry = *regs[i];
@@ -321,52 +334,27 @@ TEST(LanguageHelpPageTest, PagesCoverEveryCommandAndRegister) {
   }
 }
 
-// What a reader of either page copies must compile: every entry's examples,
-// written one after another, form a program the compiler accepts.
-TEST(LanguageHelpPageTest, EveryExampleOfBothPagesCompiles) {
-  for (Language lang : {Language::Polish, Language::English}) {
-    for (const CommandHelpEntry* entry : DocumentCommandEntries(lang))
-      EXPECT_TRUE(ExamplesCompile(entry->keys.front(), entry->examples));
-    for (const RegisterHelpEntry* entry : DocumentRegisterEntries(lang))
-      EXPECT_TRUE(ExamplesCompile(entry->key, entry->examples));
+// Every text has its English side, written in plain ASCII; a text written
+// once (a range, a parameter) is one that reads the same in both languages.
+TEST(LanguageHelpPageTest, EveryTextHasItsEnglishSide) {
+  auto expect = [](const HelpText& t) {
+    EXPECT_EQ(t.pl.empty(), t.en.empty()) << t.pl;
+    EXPECT_TRUE(IsAscii(t.en)) << t.en;
+  };
+  for (const auto& entry : CommandHelpEntries()) {
+    SCOPED_TRACE(std::string(entry.keys.front()));
+    for (const auto& line : entry.description) expect(line);
+    for (const auto& ex : entry.examples) expect(ex.explanation);
+    expect(entry.tip);
   }
-}
-
-// Both pages show the same code; only the words around it differ.
-TEST(LanguageHelpPageTest, EnglishEntriesMirrorThePolishOnes) {
-  const auto plCmd = DocumentCommandEntries(Language::Polish);
-  const auto enCmd = DocumentCommandEntries(Language::English);
-  ASSERT_EQ(plCmd.size(), enCmd.size());
-  for (std::size_t i = 0; i < plCmd.size(); ++i) {
-    SCOPED_TRACE(std::string(plCmd[i]->keys.front()));
-    EXPECT_EQ(plCmd[i]->keys, enCmd[i]->keys);
-    EXPECT_EQ(plCmd[i]->description.size(), enCmd[i]->description.size());
-    EXPECT_EQ(plCmd[i]->tip, enCmd[i]->tip);
-    ASSERT_EQ(plCmd[i]->examples.size(), enCmd[i]->examples.size());
-    for (std::size_t k = 0; k < plCmd[i]->examples.size(); ++k) {
-      EXPECT_EQ(plCmd[i]->examples[k].code, enCmd[i]->examples[k].code);
-      EXPECT_TRUE(IsAscii(enCmd[i]->examples[k].explanation)) << enCmd[i]->examples[k].explanation;
-    }
-    for (auto line : enCmd[i]->description) EXPECT_TRUE(IsAscii(line)) << line;
+  for (const auto& entry : RegisterHelpEntries()) {
+    SCOPED_TRACE(std::string(entry.key));
+    expect(entry.description);
+    expect(entry.parameter);
+    expect(entry.range);
+    for (const auto& v : entry.values) expect(v);
+    for (const auto& ex : entry.examples) expect(ex.explanation);
   }
-  const auto plReg = DocumentRegisterEntries(Language::Polish);
-  const auto enReg = DocumentRegisterEntries(Language::English);
-  ASSERT_EQ(plReg.size(), enReg.size());
-  for (std::size_t i = 0; i < plReg.size(); ++i) {
-    SCOPED_TRACE(std::string(plReg[i]->key));
-    EXPECT_EQ(plReg[i]->key, enReg[i]->key);
-    EXPECT_EQ(plReg[i]->parameter, enReg[i]->parameter);
-    EXPECT_EQ(plReg[i]->readOnly, enReg[i]->readOnly);
-    EXPECT_EQ(plReg[i]->values.size(), enReg[i]->values.size());
-    EXPECT_EQ(plReg[i]->range.empty(), enReg[i]->range.empty());
-    ASSERT_EQ(plReg[i]->examples.size(), enReg[i]->examples.size());
-    for (std::size_t k = 0; k < plReg[i]->examples.size(); ++k)
-      EXPECT_EQ(plReg[i]->examples[k].code, enReg[i]->examples[k].code);
-    EXPECT_TRUE(IsAscii(enReg[i]->description)) << enReg[i]->description;
-  }
-  // The memo's own English list is the same list without the page-only entries.
-  EXPECT_EQ(CommandHelpEntriesEn().size(), CommandHelpEntries().size());
-  EXPECT_EQ(RegisterHelpEntriesEn().size(), RegisterHelpEntries().size());
 }
 
 TEST(LanguageHelpPageTest, AnchorsOfWords) {

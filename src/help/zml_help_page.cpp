@@ -1,290 +1,32 @@
-#include "compiler/command_help.h"
+// The language help page: the entries of the help table with the language's
+// basics above them and the rules of execution below.
 
-#include "compiler/symbol_tables.h"
+#include <algorithm>
+
+#include "compiler/vocabulary.h"
+#include "help/zml_help.h"
 
 namespace ktr {
 
 namespace {
 
-constexpr std::string_view kExampleHeader = "PRZYKŁAD:";
-constexpr std::string_view kBlankLine = " ";
-
-std::string ExampleLine(const HelpExample& ex) {
-  std::string line(ex.code);
-  line += "  - ";
-  line += ex.explanation;
-  return line;
-}
-
-std::vector<CommandHelpEntry> BuildCommandEntries() {
-  std::vector<CommandHelpEntry> e;
-  e.push_back({{"SET"},
-               {"Przypisanie wartości do wyjścia, rejestru sterownika, zmiennej lub rejestru Modbus.",
-                "Po znaku = stoi jeden argument albo jedno działanie (np. +, -, *, /, sqrt, max)."},
-               {{"SET OUT1 = 1", "włączenie wyjścia 1"},
-                {"SET $I10 = 100", "wpisanie 100 do rejestru Modbus $I10"},
-                {"SET LICZNIK = 0", "utworzenie zmiennej LICZNIK o wartości 0"},
-                {"SET LICZNIK = LICZNIK + 1", "zwiększenie zmiennej LICZNIK o 1 (działanie oddzielone spacjami)"},
-                {"SET $R2 = sqrt($R4)", "pierwiastek kwadratowy rejestru $R4"},
-                {"SET $R1 = max($R2, $R3)", "większa z wartości rejestrów $R2 i $R3"}},
-               {}});
-  e.push_back({{"IF"},
-               {"Instrukcja warunkowa: linie do ELSE lub ENDIF wykonują się tylko, gdy warunek jest spełniony.",
-                "Warunek: argument, porównanie (<, =, >, >=, <=, !=), argument; blok zamyka ENDIF."},
-               {{"IF $I20 > 500", "jeśli rejestr Modbus $I20 jest większy od 500"},
-                {"SET OUT1 = 1", "to włącz wyjście 1"},
-                {"ELSE", "w przeciwnym razie"},
-                {"SET OUT1 = 0", "wyłącz wyjście 1"},
-                {"ENDIF", "koniec instrukcji IF"}},
-               {}});
-  e.push_back({{"WAIT"},
-               {"Oczekiwanie, aż warunek zostanie spełniony; program nie przechodzi do następnej linii.",
-                "Warunek jak w IF: argument, porównanie (<, =, >, >=, <=, !=), argument."},
-               {{"WAIT IN1 = 1", "czekaj na stan wysoki wejścia 1"},
-                {"WAIT $I20 >= 100", "czekaj, aż rejestr Modbus $I20 osiągnie 100"}},
-               {}});
-  e.push_back({{"END"},
-               {"Koniec programu; sterownik wyłącza napęd i wyjścia."},
-               {{"SET OUT1 = 1", "włączenie wyjścia 1"}, {"END", "zakończenie programu"}},
-               {}});
-  e.push_back({{"PROGRESET"},
-               {"Ponowne uruchomienie programu od pierwszej linii; wartości zmiennych zostają zachowane."},
-               {{"DELAY 1", "odczekanie 1 s"}, {"PROGRESET", "powrót na początek programu"}},
-               {}});
-  e.push_back({{"ENDIF"},
-               {"Koniec instrukcji warunkowej IF (IF ... ELSE ... ENDIF)."},
-               {{"IF IN2 = 1", "jeśli wejście 2 jest w stanie wysokim"},
-                {"SET OUT2 = 1", "włącz wyjście 2"},
-                {"ENDIF", "koniec instrukcji IF"}},
-               {}});
-  e.push_back({{"WHILE", "ENDWHILE"},
-               {"Pętla: linie między WHILE a ENDWHILE powtarzają się, dopóki warunek jest spełniony.",
-                "Warunek jak w IF; ENDWHILE wraca do WHILE, a po niespełnieniu warunku program idzie dalej."},
-               {{"SET $I1 = 0", "wyzerowanie licznika w rejestrze Modbus $I1"},
-                {"WHILE $I1 < 10", "powtarzaj, dopóki $I1 jest mniejszy od 10"},
-                {"SET $I1 = $I1 + 1", "zwiększenie licznika o 1"},
-                {"ENDWHILE", "koniec pętli"}},
-               {}});
-  e.push_back({{"SWITCH", "CASE", "ENDSWITCH"},
-               {"Selection on a value: SWITCH takes one argument, every CASE one value to compare with.",
-                "The lines after the matching CASE run up to the next CASE; ENDSWITCH ends the selection."},
-               {{"SWITCH $I5", "select on Modbus register $I5"},
-                {"CASE 1", "when $I5 equals 1"},
-                {"SET OUT1 = 1", "switch output 1 on"},
-                {"CASE 2", "when $I5 equals 2"},
-                {"SET OUT2 = 1", "switch output 2 on"},
-                {"ENDSWITCH", "end of the selection"}},
-               "TIPS: Function SWITCH cannot be nested"});
-  e.push_back({{"DELAY"},
-               {"Opóźnienie: wstrzymanie programu na podany czas w sekundach.",
-                "Część ułamkową oddziela się kropką (0.5, nie 0,5)."},
-               {{"DELAY 0.1", "odczekanie 100 ms"},
-                {"DELAY 2", "odczekanie 2 s"},
-                {"DELAY $R10", "odczekanie czasu zapisanego w rejestrze Modbus $R10"}},
-               {}});
-  e.push_back({{"JUMP"},
-               {"Skok do etykiety (nazwa zakończona dwukropkiem, w osobnej linii).",
-                "RETURN wraca do linii następującej po ostatnim JUMP."},
-               {{"MAIN:", "etykieta MAIN"},
-                {"SET OUT1 = 1", "włączenie wyjścia 1"},
-                {"DELAY 0.5", "odczekanie 0,5 s"},
-                {"JUMP MAIN", "skok do etykiety MAIN"}},
-               {}});
-  e.push_back({{"STOP"},
-               {"Natychmiastowe zatrzymanie napędu, bez rampy hamowania."},
-               {{"VABS 100", "ruch z prędkością 100"},
-                {"WAIT IN1 = 1", "czekaj na wejście 1"},
-                {"STOP", "zatrzymanie bez rampy"}},
-               {}});
-  e.push_back({{"BRAKE"},
-               {"Zatrzymanie napędu przez zadanie prędkości 0."},
-               {{"VABS 100", "ruch z prędkością 100"},
-                {"WAIT IN2 = 1", "czekaj na wejście 2"},
-                {"BRAKE", "hamowanie do prędkości 0"}},
-               {}});
-  e.push_back({{"HOME"},
-               {"Bazowanie z podaną prędkością: prędkość dodatnia - w stronę wyłącznika krańcowego R,",
-                "ujemna - w stronę wyłącznika krańcowego L."},
-               {{"HOME 50", "bazowanie z prędkością 50 w stronę wyłącznika R"},
-                {"HOME -50", "bazowanie z prędkością 50 w stronę wyłącznika L"}},
-               {}});
-  e.push_back({{"VABS"},
-               {"Zadanie prędkości bezwzględnej (ruch z podaną prędkością, znak wyznacza kierunek).",
-                "Argument nie może zaczynać się literą M."},
-               {{"VABS 100", "ruch z prędkością 100"},
-                {"VABS -100", "ruch w przeciwną stronę z prędkością 100"},
-                {"VABS $R4", "prędkość z rejestru Modbus $R4"}},
-               {}});
-  e.push_back({{"VREL"},
-               {"Zmiana bieżącej prędkości o podaną wartość.", "Argument nie może zaczynać się literą M."},
-               {{"VREL 10", "zwiększenie prędkości o 10"}, {"VREL -10", "zmniejszenie prędkości o 10"}},
-               {}});
-  e.push_back({{"PABS"},
-               {"Ruch do pozycji bezwzględnej.", "Argument nie może zaczynać się literą M."},
-               {{"PABS 100", "ruch do pozycji 100"},
-                {"PABS 0", "powrót do pozycji 0"},
-                {"PABS $R6", "ruch do pozycji zapisanej w rejestrze Modbus $R6"}},
-               {}});
-  e.push_back({{"PREL"},
-               {"Ruch o podaną odległość względem bieżącej pozycji.", "Argument nie może zaczynać się literą M."},
-               {{"PREL 10", "ruch o 10 w stronę dodatnią"}, {"PREL -2.5", "ruch o 2.5 w stronę ujemną"}},
-               {}});
-  e.push_back({{"WAITPOS"},
-               {"Oczekiwanie, aż napęd osiągnie pozycję zadaną."},
-               {{"PABS 200", "ruch do pozycji 200"},
-                {"WAITPOS", "czekaj na osiągnięcie pozycji"},
-                {"SET OUT1 = 1", "włączenie wyjścia 1 po dojściu do pozycji"}},
-               {}});
-  e.push_back({{"RETURN"},
-               {"Powrót do linii następującej po ostatnim JUMP (koniec podprogramu lub obsługi przerwania INT_).",
-                "Obsługa przerwania HARDINT_ nie może kończyć się przez RETURN, tylko przez JUMP."},
-               {{"JUMP MIGAJ", "wywołanie podprogramu MIGAJ"},
-                {"END", "koniec programu głównego"},
-                {"MIGAJ:", "etykieta podprogramu"},
-                {"PULSE(OUT2, 1)", "impuls na wyjściu 2"},
-                {"RETURN", "powrót do linii po JUMP"}},
-               {}});
-  e.push_back({{"PULSE"},
-               {"Odwrócenie stanu wyjścia po podanym czasie.",
-                "Pierwszy argument to wyjście OUTn, drugi to czas (liczba, rejestr lub zmienna)."},
-               {{"PULSE(OUT2, 3)", "odwrócenie stanu wyjścia 2 po czasie 3"},
-                {"PULSE(OUT1, 0.5)", "odwrócenie stanu wyjścia 1 po czasie 0.5"},
-                {"PULSE(OUT2, $R20)", "odwrócenie stanu wyjścia 2 po czasie z rejestru Modbus $R20"}},
-               {}});
-  e.push_back(
-      {{"MEM_COPY"},
-       {"Kopiowanie pamięci użytkownika Modbus (rejestry 0...998): adres docelowy, adres źródłowy, liczba rejestrów.",
-        "Argumenty są liczbami całkowitymi lub rejestrami."},
-       {{"MEM_COPY(0, 500, 10)", "skopiowanie 10 rejestrów od adresu 500 pod adres 0"},
-        {"MEM_COPY(900, 0, 50)", "skopiowanie 50 rejestrów od adresu 0 pod adres 900"}},
-       {}});
-  e.push_back(
-      {{"MEM_SET"},
-       {"Wypełnienie pamięci użytkownika Modbus (rejestry 0...998): adres początkowy, wartość, liczba rejestrów.",
-        "Argumenty są liczbami całkowitymi lub rejestrami."},
-       {{"MEM_SET(200, 0, 64)", "wyzerowanie 64 rejestrów od adresu 200"},
-        {"MEM_SET(900, 7, 10)", "wpisanie 7 do 10 rejestrów od adresu 900"}},
-       {}});
-  return e;
-}
-
-std::vector<RegisterHelpEntry> BuildRegisterEntries() {
-  std::vector<RegisterHelpEntry> e;
-  e.push_back({"OUT", "Jedno wyjście cyfrowe sterownika; numer wyjścia pisze się po nazwie.", "OUT1...OUTX", false,
-               {}, {"0 (OFF) - wyjście wyłączone", "1 (ON) - wyjście włączone"},
-               {{"SET OUT1 = 1", "włączenie wyjścia 1"}, {"SET OUT2 = OFF", "wyłączenie wyjścia 2"}}});
-  e.push_back({"OUTPUTS", "Wszystkie wyjścia cyfrowe naraz, jako maska bitowa.", "---", false, "0...65535", {},
-               {{"SET OUTPUTS = 0", "wyłączenie wszystkich wyjść"},
-                {"SET $I0 = OUTPUTS", "zapis stanu wszystkich wyjść do rejestru Modbus $I0"}}});
-  e.push_back({"IN", "Jedno wejście cyfrowe sterownika; numer wejścia pisze się po nazwie.", "IN1...INX", true, {},
-               {"0 - stan niski", "1 - stan wysoki"},
-               {{"WAIT IN1 = 1", "czekaj na stan wysoki wejścia 1"},
-                {"SET OUT1 = IN2", "przepisanie stanu wejścia 2 na wyjście 1"}}});
-  e.push_back({"INPUTS", "Wszystkie wejścia cyfrowe naraz, jako maska bitowa.", "---", true, "0...65535", {},
-               {{"SET $I0 = INPUTS", "zapis stanu wszystkich wejść do rejestru Modbus $I0"}}});
-  e.push_back({"AIN", "Wejście analogowe; wartość przeskalowana według konfiguracji wejścia analogowego.",
-               "AIN1...AINX", true, "według skalowania w konfiguracji wejścia analogowego", {},
-               {{"SET $R0 = AIN1", "zapis wartości wejścia analogowego 1 do rejestru Modbus $R0"},
-                {"WAIT AIN1 > 5.5", "czekaj, aż wartość wejścia analogowego przekroczy 5.5"}}});
-  e.push_back({"MOT", "Napęd: zapis włącza lub wyłącza napęd, odczyt mówi, czy napęd jest w ruchu.", "---", false,
-               {},
-               {"zapis 0 - wyłączenie napędu", "zapis 1 - włączenie napędu", "odczyt 0 - napęd w spoczynku",
-                "odczyt 1 - napęd w ruchu"},
-               {{"SET MOT = 1", "włączenie napędu"}, {"WAIT MOT = 0", "czekaj, aż napęd się zatrzyma"}}});
-  e.push_back({"STATUS", "Stan napędu; wartościom odpowiadają stałe M_...", "---", true, {},
-               {"0 - M_OFF - napęd wyłączony", "1 - M_ON - napęd włączony", "2 - M_SPEED - tryb prędkościowy",
-                "3 - M_POS_SEARCH - ruch do pozycji", "4 - M_POS_OK - pozycja osiągnięta",
-                "5 - M_POS_ERROR - błąd pozycji", "6 - M_HOMING - bazowanie", "7 - M_FAULT - awaria",
-                "8 - M_POS_CORRECTION - korekcja pozycji", "9 - M_POS_LIM_L - osiągnięta lewa pozycja graniczna",
-                "10 - M_POS_LIM_R - osiągnięta prawa pozycja graniczna"},
-               {{"WAIT STATUS = M_POS_OK", "czekaj na osiągnięcie pozycji"},
-                {"SET $I2 = STATUS", "zapis stanu napędu do rejestru Modbus $I2"}}});
-  e.push_back({"VMAX", "Prędkość maksymalna w trybie pozycjonowania (ruchy PABS i PREL).", "---", false,
-               "prędkość w jednostkach osi na sekundę [j/s]", {},
-               {{"SET VMAX = 200", "prędkość maksymalna 200 j/s"}, {"PABS 1000", "ruch do pozycji 1000"}}});
-  e.push_back({"VACT", "Bieżąca prędkość napędu.", "---", true, "prędkość w jednostkach osi na sekundę [j/s]", {},
-               {{"SET $R8 = VACT", "zapis bieżącej prędkości do rejestru Modbus $R8"},
-                {"WAIT VACT >= 100", "czekaj, aż prędkość osiągnie 100 j/s"}}});
-  e.push_back({"POS", "Bieżąca pozycja napędu; zapis nadpisuje pozycję bez wykonywania ruchu.", "---", false,
-               "pozycja w jednostkach osi [j]", {},
-               {{"SET POS = 0", "wyzerowanie pozycji bez ruchu"},
-                {"WAIT POS > 500", "czekaj, aż pozycja przekroczy 500"}}});
-  e.push_back({"LIML", "Programowe ograniczenie pozycji po stronie ujemnej.", "---", false,
-               "pozycja w jednostkach osi [j]", {},
-               {{"SET LIML = -1000", "ograniczenie ruchu do pozycji -1000"}}});
-  e.push_back({"LIMR", "Programowe ograniczenie pozycji po stronie dodatniej.", "---", false,
-               "pozycja w jednostkach osi [j]", {},
-               {{"SET LIMR = 1000", "ograniczenie ruchu do pozycji 1000"}}});
-  e.push_back({"ACC", "Przyspieszenie (rampa rozpędzania).", "---", false,
-               "przyspieszenie w jednostkach osi na sekundę do kwadratu [j/s^2]", {},
-               {{"SET ACC = 500", "rozpędzanie 500 j/s^2"}}});
-  e.push_back({"DEC", "Opóźnienie (rampa hamowania).", "---", false,
-               "opóźnienie w jednostkach osi na sekundę do kwadratu [j/s^2]", {},
-               {{"SET DEC = 500", "hamowanie 500 j/s^2"}}});
-  e.push_back({"ENC", "Licznik impulsów enkodera; zapis ustawia licznik.", "---", false, "liczba impulsów enkodera",
-               {},
-               {{"SET ENC = 0", "wyzerowanie licznika enkodera"},
-                {"SET $D4 = ENC", "zapis licznika enkodera do rejestru Modbus $D4"}}});
-  e.push_back({"XENC", "Licznik enkodera przeliczony na obroty napędu.", "---", true, "liczba obrotów napędu", {},
-               {{"SET $R12 = XENC", "zapis położenia z enkodera do rejestru Modbus $R12"}}});
-  e.push_back({"TIMA", "Timery TIMA1...TIMA16 o podstawie czasu 10 ms.", "TIMA1...TIMA16", false, "0...999999", {},
-               {{"SET TIMA1 = 0", "wpisanie 0 do timera TIMA1"},
-                {"SET $D6 = TIMA1", "zapis stanu timera TIMA1 do rejestru Modbus $D6"}}});
-  e.push_back({"TIMB", "Timery TIMB1...TIMB16 o podstawie czasu 1 s.", "TIMB1...TIMB16", false, "0...999999", {},
-               {{"SET TIMB2 = 500", "wpisanie 500 do timera TIMB2"},
-                {"SET $D8 = TIMB2", "zapis stanu timera TIMB2 do rejestru Modbus $D8"}}});
-  e.push_back({"CFGINT_IN", "Tryb przerwania od wejścia n (obsługa pod etykietą INT_INn: lub HARDINT_INn:).",
-               "CFGINT_IN1...CFGINT_INX", false, {},
-               {"0 (OFF) - przerwanie wyłączone", "1 (RIS) - zbocze narastające", "2 (FALL) - zbocze opadające",
-                "3 (RIS_FALL) - oba zbocza"},
-               {{"SET CFGINT_IN1 = RIS", "przerwanie przy zboczu narastającym wejścia 1"},
-                {"SET CFGINT_IN2 = OFF", "wyłączenie przerwania od wejścia 2"},
-                {"DELAY 10", "program pracuje; przerwanie przychodzi też w czasie DELAY"},
-                {"END", "koniec programu"},
-                {"INT_IN1:", "obsługa przerwania od wejścia 1"},
-                {"SET OUT1 = 1", "włączenie wyjścia 1"},
-                {"RETURN", "powrót do przerwanego miejsca"}}});
-  e.push_back({"CFGINT_MODBUS",
-               "Przerwanie przy zapisie przez Modbus rejestrów użytkownika 0...500 (obsługa pod etykietą INT_MODBUS:).",
-               "---", false, {}, {"0 (OFF) - przerwanie wyłączone", "4 (HIGH) - przerwanie włączone"},
-               {{"SET CFGINT_MODBUS = HIGH", "włączenie przerwania od zapisu Modbus"},
-                {"DELAY 10", "program pracuje; przerwanie przychodzi też w czasie DELAY"},
-                {"END", "koniec programu"},
-                {"INT_MODBUS:", "obsługa przerwania od zapisu Modbus"},
-                {"SET $I10 = $I10 + 1", "zliczanie zapisów w rejestrze Modbus $I10"},
-                {"RETURN", "powrót do przerwanego miejsca"}}});
-  e.push_back({"CFGINT_TICK", "Przerwanie cykliczne co 10 ms (obsługa pod etykietą INT_TICK:).", "---", false, {},
-               {"0 (OFF) - przerwanie wyłączone", "4 (HIGH) - przerwanie włączone"},
-               {{"SET CFGINT_TICK = HIGH", "włączenie przerwania co 10 ms"},
-                {"DELAY 1", "przez 1 s przerwanie przychodzi 100 razy"},
-                {"SET CFGINT_TICK = OFF", "wyłączenie przerwania cyklicznego"},
-                {"END", "koniec programu"},
-                {"INT_TICK:", "obsługa przerwania co 10 ms"},
-                {"SET $I10 = $I10 + 1", "zliczanie przerwań w rejestrze Modbus $I10"},
-                {"RETURN", "powrót do przerwanego miejsca"}}});
-  e.push_back({"MEM_RETENT_CTRL",
-               "Przeniesienie pamięci użytkownika 500...998 do lub z pamięci nieulotnej.", "---", false, {},
-               {"MEM_READ - odczyt pamięci użytkownika z pamięci nieulotnej",
-                "MEM_SAVE - zapis pamięci użytkownika do pamięci nieulotnej",
-                "MEM_RESET - wyzerowanie pamięci użytkownika"},
-               {{"SET MEM_RETENT_CTRL = MEM_SAVE", "zapis rejestrów 500...998 do pamięci nieulotnej"},
-                {"SET MEM_RETENT_CTRL = MEM_READ", "odtworzenie rejestrów 500...998 z pamięci nieulotnej"}}});
-  return e;
-}
-
-void AppendExamples(const std::vector<HelpExample>& examples, std::vector<std::string>& lines) {
-  lines.emplace_back(kExampleHeader);
-  for (const auto& ex : examples) lines.push_back(ExampleLine(ex));
-}
-
 void AppendHtmlEscaped(std::string& out, std::string_view text) {
   for (char c : text) {
     switch (c) {
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '&': out += "&amp;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
 }
@@ -295,10 +37,10 @@ std::string Escaped(std::string_view text) {
   return s;
 }
 
-void AppendHtmlExamples(std::string& out, const std::vector<HelpExample>& examples) {
+void AppendHtmlExamples(std::string& out, const std::vector<HelpExample>& examples, Language lang) {
   out += "<table class=\"ex\">\n";
   for (const auto& ex : examples) {
-    out += "<tr><td><code>" + Escaped(ex.code) + "</code></td><td>" + Escaped(ex.explanation) + "</td></tr>\n";
+    out += "<tr><td><code>" + Escaped(ex.code) + "</code></td><td>" + Escaped(ex.explanation.In(lang)) + "</td></tr>\n";
   }
   out += "</table>\n";
 }
@@ -370,72 +112,6 @@ MODBUSR_DI MODBUSR_W MODBUSR_DW MODBUSR_REAL</code>.</p>
 <code>RIS_FALL</code>=3, <code>HIGH</code>=4, <code>M_OFF</code>...<code>M_POS_LIM_R</code> (drive states, see STATUS),
 <code>MEM_READ</code>, <code>MEM_SAVE</code>, <code>MEM_RESET</code> (see MEM_RETENT_CTRL).</p>
 )";
-
-}  // namespace
-
-const std::vector<CommandHelpEntry>& CommandHelpEntries() {
-  static const std::vector<CommandHelpEntry> entries = BuildCommandEntries();
-  return entries;
-}
-
-const std::vector<RegisterHelpEntry>& RegisterHelpEntries() {
-  static const std::vector<RegisterHelpEntry> entries = BuildRegisterEntries();
-  return entries;
-}
-
-const CommandHelpEntry* FindCommandHelp(std::string_view keyword) {
-  for (const auto& entry : CommandHelpEntries())
-    for (auto key : entry.keys)
-      if (key == keyword) return &entry;
-  return nullptr;
-}
-
-const RegisterHelpEntry* FindRegisterHelp(std::string_view name) {
-  for (const auto& entry : RegisterHelpEntries())
-    if (entry.key == name) return &entry;
-  return nullptr;
-}
-
-std::vector<std::string> CommandHelpLines(const CommandHelpEntry& entry) {
-  std::vector<std::string> lines(entry.description.begin(), entry.description.end());
-  lines.emplace_back(kBlankLine);
-  AppendExamples(entry.examples, lines);
-  if (!entry.tip.empty()) lines.emplace_back(entry.tip);
-  return lines;
-}
-
-std::vector<std::string> RegisterHelpLines(const RegisterHelpEntry& entry) {
-  std::vector<std::string> lines;
-  lines.emplace_back(entry.description);
-  lines.emplace_back(kBlankLine);
-  lines.push_back("PAREMETR: " + std::string(entry.parameter));
-  lines.emplace_back(entry.readOnly ? "DOSTĘP: odczyt" : "DOSTĘP: zapis/odczyt");
-  if (entry.values.empty()) {
-    lines.push_back("ZAKRES: " + std::string(entry.range));
-  } else {
-    lines.emplace_back("WARTOŚCI:");
-    for (auto v : entry.values) lines.emplace_back(v);
-  }
-  lines.emplace_back(kBlankLine);
-  AppendExamples(entry.examples, lines);
-  return lines;
-}
-
-void CommandHelp(std::string_view text, std::vector<std::string>& lines) {
-  if (const CommandHelpEntry* entry = FindCommandHelp(TrimBlanks(text))) {
-    auto add = CommandHelpLines(*entry);
-    lines.insert(lines.end(), add.begin(), add.end());
-  }
-}
-
-void RegisterHelp(std::string_view text, std::vector<std::string>& lines) {
-  if (const RegisterHelpEntry* entry = FindRegisterHelp(text)) {
-    auto add = RegisterHelpLines(*entry);
-    lines.insert(lines.end(), add.begin(), add.end());
-  }
-}
-
-namespace {
 
 // The fixed texts of the help page in one language.
 // ---- How the controller executes a program ----------------------------
@@ -560,18 +236,56 @@ struct PageTexts {
 };
 
 const PageTexts& Texts(Language lang) {
-  static const PageTexts pl{"pl", "Język ZML - spis komend i rejestrów",
+  static const PageTexts pl{"pl",
+                            "Język ZML - spis komend i rejestrów",
                             "Spis poleceń i rejestrów języka ZML z przykładami, do pisania programów ruchu.",
-                            "Podstawy języka", "Komendy", "Rejestry", kExampleHeader, "Parametr", "Dostęp", "odczyt",
-                            "zapis/odczyt", "Zakres", "Wartości", kHtmlIntro};
-  static const PageTexts en{"en", "The ZML language - commands and registers",
-                            "The commands and registers of the ZML language with examples, for writing motion programs.",
-                            "Language basics", "Commands", "Registers", "EXAMPLE:", "Parameter", "Access", "read",
-                            "write/read", "Range", "Values", kHtmlIntroEn};
+                            "Podstawy języka",
+                            "Komendy",
+                            "Rejestry",
+                            "PRZYKŁAD:",
+                            "Parametr",
+                            "Dostęp",
+                            "odczyt",
+                            "zapis/odczyt",
+                            "Zakres",
+                            "Wartości",
+                            kHtmlIntro};
+  static const PageTexts en{
+      "en",
+      "The ZML language - commands and registers",
+      "The commands and registers of the ZML language with examples, for writing motion programs.",
+      "Language basics",
+      "Commands",
+      "Registers",
+      "EXAMPLE:",
+      "Parameter",
+      "Access",
+      "read",
+      "write/read",
+      "Range",
+      "Values",
+      kHtmlIntroEn};
   return lang == Language::English ? en : pl;
 }
 
 }  // namespace
+
+std::vector<const CommandHelpEntry*> DocumentCommandEntries() {
+  std::vector<const CommandHelpEntry*> out;
+  for (const auto& entry : CommandHelpEntries()) out.push_back(&entry);
+  return out;
+}
+
+std::vector<const RegisterHelpEntry*> DocumentRegisterEntries() {
+  const auto& entries = RegisterHelpEntries();
+  std::vector<const RegisterHelpEntry*> out;
+  for (const auto& reg : kRegisters) {
+    auto it =
+        std::find_if(entries.begin(), entries.end(), [&](const RegisterHelpEntry& e) { return e.key == reg.name; });
+    if (it != entries.end()) out.push_back(&*it);
+  }
+  return out;
+}
 
 std::string RenderLanguageHelpHtml(Language lang) {
   const PageTexts& t = Texts(lang);
@@ -588,7 +302,7 @@ std::string RenderLanguageHelpHtml(Language lang) {
   out += t.intro;
 
   out += "<h2 id=\"komendy\">" + std::string(t.commands) + "</h2>\n";
-  for (const CommandHelpEntry* entry : DocumentCommandEntries(lang)) {
+  for (const CommandHelpEntry* entry : DocumentCommandEntries()) {
     std::string title;
     for (auto key : entry->keys) {
       if (!title.empty()) title += ", ";
@@ -597,32 +311,32 @@ std::string RenderLanguageHelpHtml(Language lang) {
     out += "<h3 id=\"cmd-" + std::string(entry->keys.front()) + "\">" + Escaped(title) + "</h3>\n<p>";
     for (std::size_t i = 0; i < entry->description.size(); ++i) {
       if (i) out += "<br>\n";
-      AppendHtmlEscaped(out, entry->description[i]);
+      AppendHtmlEscaped(out, entry->description[i].In(lang));
     }
     out += "</p>\n<p><b>" + std::string(t.example) + "</b></p>\n";
-    AppendHtmlExamples(out, entry->examples);
-    if (!entry->tip.empty()) out += "<p>" + Escaped(entry->tip) + "</p>\n";
+    AppendHtmlExamples(out, entry->examples, lang);
+    if (!entry->tip.empty()) out += "<p>" + Escaped(entry->tip.In(lang)) + "</p>\n";
   }
 
   out += "<h2 id=\"rejestry\">" + std::string(t.registers) + "</h2>\n";
-  for (const RegisterHelpEntry* entry : DocumentRegisterEntries(lang)) {
+  for (const RegisterHelpEntry* entry : DocumentRegisterEntries()) {
     out += "<h3 id=\"reg-" + std::string(entry->key) + "\">" + Escaped(entry->key) + "</h3>\n<p>";
-    AppendHtmlEscaped(out, entry->description);
+    AppendHtmlEscaped(out, entry->description.In(lang));
     out += "</p>\n<table class=\"ex\">\n<tr><td>" + std::string(t.parameter) + "</td><td>" +
-           Escaped(entry->parameter) + "</td></tr>\n<tr><td>" + std::string(t.access) + "</td><td>" +
+           Escaped(entry->parameter.In(lang)) + "</td></tr>\n<tr><td>" + std::string(t.access) + "</td><td>" +
            std::string(entry->readOnly ? t.readOnly : t.readWrite) + "</td></tr>\n";
     if (entry->values.empty()) {
-      out += "<tr><td>" + std::string(t.range) + "</td><td>" + Escaped(entry->range) + "</td></tr>\n";
+      out += "<tr><td>" + std::string(t.range) + "</td><td>" + Escaped(entry->range.In(lang)) + "</td></tr>\n";
     } else {
       out += "<tr><td>" + std::string(t.values) + "</td><td>";
       for (std::size_t i = 0; i < entry->values.size(); ++i) {
         if (i) out += "<br>";
-        AppendHtmlEscaped(out, entry->values[i]);
+        AppendHtmlEscaped(out, entry->values[i].In(lang));
       }
       out += "</td></tr>\n";
     }
     out += "</table>\n<p><b>" + std::string(t.example) + "</b></p>\n";
-    AppendHtmlExamples(out, entry->examples);
+    AppendHtmlExamples(out, entry->examples, lang);
   }
   out += lang == Language::English ? kHtmlExecutionEn : kHtmlExecution;
   out += "</body>\n</html>\n";
