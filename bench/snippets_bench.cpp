@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "compiler/command_help.h"
+#include "help/zml_help.h"
 #include "workbench/snippets.h"
 
 namespace ktr {

@@ -90,7 +90,7 @@ void BM_MachineTightLoop(benchmark::State& state) {
   machine.load(image.records, image.count, image.checksum);
   machine.start();
   for (auto _ : state) machine.advance(1'000'000);  // one simulated second: 100 000 records
-  if (machine.state() != ktr::ProgramRunState::Running) state.SkipWithError("the loop stopped");
+  if (machine.state() != ktr::ProgramState::Running) state.SkipWithError("the loop stopped");
   state.SetItemsProcessed(std::int64_t(machine.recordsExecuted()));
   state.counters["records_per_s"] =
       benchmark::Counter(double(machine.recordsExecuted()), benchmark::Counter::kIsRate);
