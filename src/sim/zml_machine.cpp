@@ -509,6 +509,72 @@ bool ZmlMachine::condition(const std::uint8_t* r, bool& out) {
   return false;
 }
 
+// SET: one operand, or two with an operation between them, into the target.
+bool ZmlMachine::assign(const std::uint8_t* r) {
+  float a = 0, b = 0, v = 0;
+  if (!read(r[5], &r[6], a)) return false;
+  const std::uint8_t o = r[10];
+  const bool unary = o == kExprNot || (o >= kExprSqrt && o <= kExprAcos);
+  if (o != kTypeNone && !unary && !read(r[11], &r[12], b)) return false;
+  switch (o) {
+    case kTypeNone: v = a; break;
+    case kExprAdd: v = a + b; break;
+    case kExprSub: v = a - b; break;
+    case kExprMul: v = a * b; break;
+    case kExprDiv:
+      if (b == 0.0f) return failAt(kOpSet), false;
+      v = a / b;
+      break;
+    case kExprMod: {
+      const std::int64_t d = Whole(b);
+      if (d == 0) return failAt(kOpSet), false;
+      v = d == -1 ? 0.0f : float(Whole(a) % d);
+      break;
+    }
+    case kExprBitAnd: v = float(Int32(a) & Int32(b)); break;
+    case kExprBitOr: v = float(Int32(a) | Int32(b)); break;
+    case kExprNot: v = a == 0.0f ? 1.0f : 0.0f; break;
+    case kExprShiftRight: v = float(Int32(a) >> std::clamp(Int32(b), 0, 31)); break;
+    case kExprShiftLeft: v = float(std::int32_t(std::uint32_t(Int32(a)) << std::clamp(Int32(b), 0, 31))); break;
+    case kExprOr: v = (a != 0.0f || b != 0.0f) ? 1.0f : 0.0f; break;
+    case kExprAnd: v = (a != 0.0f && b != 0.0f) ? 1.0f : 0.0f; break;
+    case kExprMin: v = std::min(a, b); break;
+    case kExprMax: v = std::max(a, b); break;
+    case kExprSqrt:
+      if (a < 0.0f) return failAt(kOpSet), false;
+      v = std::sqrt(a);
+      break;
+    case kExprSin: v = float(std::sin(double(a) * kDegToRad)); break;
+    case kExprCos: v = float(std::cos(double(a) * kDegToRad)); break;
+    case kExprTg: {
+      const double c = std::cos(double(a) * kDegToRad);
+      if (std::abs(c) < 1e-12) return failAt(kOpSet), false;
+      v = float(std::sin(double(a) * kDegToRad) / c);
+      break;
+    }
+    case kExprCtg: {
+      const double s = std::sin(double(a) * kDegToRad);
+      if (std::abs(s) < 1e-12) return failAt(kOpSet), false;
+      v = float(std::cos(double(a) * kDegToRad) / s);
+      break;
+    }
+    case kExprAsin:
+    case kExprAcos:
+      if (!(a >= -1.0f && a <= 1.0f)) return failAt(kOpSet), false;
+      v = float((o == kExprAsin ? std::asin(double(a)) : std::acos(double(a))) * kRadToDeg);
+      break;
+    default:
+      // The Modbus master functions ask a slave on the RS485 line; the
+      // virtual controller has none, so every such read times out.
+      if (o >= kExprModbusReadIn && o <= kExprModbusReadReal) return failAt(kOpSet, kErrModbusTimeout), false;
+      fail(kFailWrongCommand);
+      return false;
+  }
+  if (!write(r[1], ReadU16(&r[2]), v)) return false;
+  ++pc_;
+  return true;
+}
+
 bool ZmlMachine::execute() {
   const std::uint8_t* r = &records_[std::size_t(pc_) * 16];
   const std::uint8_t op = r[0];
@@ -522,70 +588,7 @@ bool ZmlMachine::execute() {
     return jumpTo(std::uint32_t(target) + 1);
   };
   switch (op) {
-    case kOpSet: {
-      float a = 0, b = 0, v = 0;
-      if (!read(r[5], &r[6], a)) return false;
-      const std::uint8_t o = r[10];
-      const bool unary = o == kExprNot || (o >= kExprSqrt && o <= kExprAcos);
-      if (o != kTypeNone && !unary && !read(r[11], &r[12], b)) return false;
-      switch (o) {
-        case kTypeNone: v = a; break;
-        case kExprAdd: v = a + b; break;
-        case kExprSub: v = a - b; break;
-        case kExprMul: v = a * b; break;
-        case kExprDiv:
-          if (b == 0.0f) return failAt(op), false;
-          v = a / b;
-          break;
-        case kExprMod: {
-          const std::int64_t d = Whole(b);
-          if (d == 0) return failAt(op), false;
-          v = d == -1 ? 0.0f : float(Whole(a) % d);
-          break;
-        }
-        case kExprBitAnd: v = float(Int32(a) & Int32(b)); break;
-        case kExprBitOr: v = float(Int32(a) | Int32(b)); break;
-        case kExprNot: v = a == 0.0f ? 1.0f : 0.0f; break;
-        case kExprShiftRight: v = float(Int32(a) >> std::clamp(Int32(b), 0, 31)); break;
-        case kExprShiftLeft: v = float(std::int32_t(std::uint32_t(Int32(a)) << std::clamp(Int32(b), 0, 31))); break;
-        case kExprOr: v = (a != 0.0f || b != 0.0f) ? 1.0f : 0.0f; break;
-        case kExprAnd: v = (a != 0.0f && b != 0.0f) ? 1.0f : 0.0f; break;
-        case kExprMin: v = std::min(a, b); break;
-        case kExprMax: v = std::max(a, b); break;
-        case kExprSqrt:
-          if (a < 0.0f) return failAt(op), false;
-          v = std::sqrt(a);
-          break;
-        case kExprSin: v = float(std::sin(double(a) * kDegToRad)); break;
-        case kExprCos: v = float(std::cos(double(a) * kDegToRad)); break;
-        case kExprTg: {
-          const double c = std::cos(double(a) * kDegToRad);
-          if (std::abs(c) < 1e-12) return failAt(op), false;
-          v = float(std::sin(double(a) * kDegToRad) / c);
-          break;
-        }
-        case kExprCtg: {
-          const double s = std::sin(double(a) * kDegToRad);
-          if (std::abs(s) < 1e-12) return failAt(op), false;
-          v = float(std::cos(double(a) * kDegToRad) / s);
-          break;
-        }
-        case kExprAsin:
-        case kExprAcos:
-          if (!(a >= -1.0f && a <= 1.0f)) return failAt(op), false;
-          v = float((o == kExprAsin ? std::asin(double(a)) : std::acos(double(a))) * kRadToDeg);
-          break;
-        default:
-          // The Modbus master functions ask a slave on the RS485 line; the
-          // virtual controller has none, so every such read times out.
-          if (o >= kExprModbusReadIn && o <= kExprModbusReadReal) return failAt(op, kErrModbusTimeout), false;
-          fail(kFailWrongCommand);
-          return false;
-      }
-      if (!write(r[1], ReadU16(&r[2]), v)) return false;
-      ++pc_;
-      return true;
-    }
+    case kOpSet: return assign(r);
     case kOpIf: {
       bool c = false;
       if (!condition(r, c)) return false;

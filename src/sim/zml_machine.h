@@ -126,6 +126,7 @@ class ZmlMachine {
   bool read(std::uint8_t type, const std::uint8_t* value, float& out);
   bool write(std::uint8_t type, std::uint16_t index, float value);
   bool condition(const std::uint8_t* r, bool& out);
+  bool assign(const std::uint8_t* r);
   bool vectorOf(int source, std::uint32_t& index) const;
   bool readMemory(std::uint8_t type, std::uint32_t address, float& out);
   bool writeMemory(std::uint8_t type, std::uint32_t address, float value);
