@@ -2204,6 +2204,34 @@ and back to channel C.</translation>
     <context>
         <name>ktr::TFRerEvir</name>
         <message>
+            <source>Podpowiedz słowo</source>
+            <translation>Complete word</translation>
+        </message>
+        <message>
+            <source>Przejdź do linii...</source>
+            <translation>Go to line...</translation>
+        </message>
+        <message>
+            <source>Następny błąd</source>
+            <translation>Next error</translation>
+        </message>
+        <message>
+            <source>Poprzedni błąd</source>
+            <translation>Previous error</translation>
+        </message>
+        <message>
+            <source>Breakpoint w linii kursora</source>
+            <translation>Breakpoint on the caret line</translation>
+        </message>
+        <message>
+            <source>Przejdź do linii</source>
+            <translation>Go to line</translation>
+        </message>
+        <message>
+            <source>Numer linii:</source>
+            <translation>Line number:</translation>
+        </message>
+        <message>
             <source>Cofnij</source>
             <translation>Undo</translation>
         </message>

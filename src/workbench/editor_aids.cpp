@@ -59,18 +59,22 @@ bool HintsSlider::Tick() {
   return !(width_ == kExpandedWidth || width_ == kCollapsedWidth);
 }
 
-std::optional<int> ErrorCursor::Next(int markCount, const MarkLine& markLine) {
-  if (markCount <= 0 || index_ >= markCount - 1) return std::nullopt;
-  ++index_;
-  return markLine(index_);
+std::optional<int> NextMarkedLine(const std::vector<int>& markedLines, int caretLine) {
+  std::optional<int> below, first;
+  for (int line : markedLines) {
+    if (line > caretLine && (!below || line < *below)) below = line;
+    if (line != caretLine && (!first || line < *first)) first = line;
+  }
+  return below ? below : first;
 }
 
-std::optional<int> ErrorCursor::Previous(int markCount, const MarkLine& markLine) {
-  if (markCount <= 0 || index_ <= 0) return std::nullopt;
-  --index_;
-  // After a newer compile left fewer marks the index may point past them.
-  if (index_ >= markCount) return std::nullopt;
-  return markLine(index_);
+std::optional<int> PreviousMarkedLine(const std::vector<int>& markedLines, int caretLine) {
+  std::optional<int> above, last;
+  for (int line : markedLines) {
+    if (line < caretLine && (!above || line > *above)) above = line;
+    if (line != caretLine && (!last || line > *last)) last = line;
+  }
+  return above ? above : last;
 }
 
 void LineTools::Cut(EditorDocument& doc) {

@@ -90,21 +90,11 @@ class HintsSlider {
   const char* image_ = "IMG_SLIDE_LEFT";
 };
 
-// "<-" and "->" over the editor's breakpoint-style marks. The cursor is kept
-// across compiles.
-class ErrorCursor {
- public:
-  // markLine(k) is the line of the k-th mark, nullopt when the mark's line is gone.
-  using MarkLine = std::function<std::optional<int>(int k)>;
-
-  int index() const { return index_; }
-  // The line to go to, or nullopt when the caret stays.
-  std::optional<int> Next(int markCount, const MarkLine& markLine);
-  std::optional<int> Previous(int markCount, const MarkLine& markLine);
-
- private:
-  int index_ = 0;
-};
+// "->" and F4 go to the first marked line below the caret, "<-" and
+// Shift+F4 to the last one above it, coming round from the other end as in
+// an IDE; nullopt without marks or when the caret's line is the only one.
+std::optional<int> NextMarkedLine(const std::vector<int>& markedLines, int caretLine);
+std::optional<int> PreviousMarkedLine(const std::vector<int>& markedLines, int caretLine);
 
 // "Wytnij linię", "Kopiuj linię", "Wklej linię".
 class LineTools {

@@ -53,9 +53,17 @@ void EditorSession::SetStoredPath(const std::string& stored) {
 
 std::string EditorSession::StoredPath() const { return path_.empty() ? std::string(kNoProgramPath) : path_; }
 
+void EditorSession::SetModified(bool modified) {
+  if (modified == modified_) return;
+  modified_ = modified;
+  host_.CaptionChanged(Caption());
+}
+
 std::string EditorSession::Caption() const {
-  if (path_.empty()) return std::string(Tr(t::kCaption)) + "3.27";
-  return "REREvir  Program: " + ProjectDisplayName(path_);
+  std::string caption =
+      path_.empty() ? std::string(Tr(t::kCaption)) + "3.27" : "REREvir  Program: " + ProjectDisplayName(path_);
+  if (modified_) caption += " *";
+  return caption;
 }
 
 bool EditorSession::SettleUnsavedChanges() {

@@ -92,8 +92,10 @@ class EditorSession {
   std::string StoredPath() const;
 
   bool modified() const { return modified_; }
-  void SetModified(bool modified) { modified_ = modified; }
+  // A change of the flag shows in the caption.
+  void SetModified(bool modified);
 
+  // The window's caption; " *" at its end while there are unsaved changes.
   std::string Caption() const;
   const std::vector<std::string>& recentPrograms() const { return recent_; }
   void SetRecentPrograms(std::vector<std::string> recent) { recent_ = std::move(recent); }

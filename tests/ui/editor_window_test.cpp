@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,6 +27,7 @@
 #include <QTranslator>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <deque>
 #include <functional>
 
@@ -142,13 +144,14 @@ TEST_F(EditorWindowTest, TypeCompileWithErrorsWalkFixCompileSaveReopen) {
   EXPECT_EQ(window_->MarkedLines(), (std::vector<int>{2, 4, 6}));
   EXPECT_TRUE(checksums_.empty());
 
-  // "->" twice reaches the third mark, a third "->" stays; "<-" goes back.
+  // From the end of the text "->" comes round to the first mark and walks
+  // them in order; "<-" goes back.
   auto* next = child<QPushButton>("Btn_NextError");
   auto* prev = child<QPushButton>("Btn_PrevError");
   QTest::mouseClick(next, Qt::LeftButton);
-  EXPECT_EQ(window_->CaretLine(), 4);
+  EXPECT_EQ(window_->CaretLine(), 2);
   QTest::mouseClick(next, Qt::LeftButton);
-  EXPECT_EQ(window_->CaretLine(), 6);
+  EXPECT_EQ(window_->CaretLine(), 4);
   QTest::mouseClick(next, Qt::LeftButton);
   EXPECT_EQ(window_->CaretLine(), 6);
   QTest::mouseClick(prev, Qt::LeftButton);
@@ -520,6 +523,62 @@ TEST_F(EditorWindowTest, F12GoesFromJumpToItsLabel) {
   EXPECT_EQ(window_->CaretLine(), 1);
 }
 
+// The keys of an IDE: F4 / Shift+F4 walk the errors (with one error too),
+// Ctrl+G asks for a line in the real dialog, the status row shows the
+// caret's line and column, Ctrl+Space completes.
+TEST_F(EditorWindowTest, ErrorKeysGoToLineAndCaretPosition) {
+  show();
+  window_->session().New();
+  setText({"// test", "SET Y = BRAK", "SET X = 1", "  SET X = ZLE"});
+  dialogs_.savePaths.push_back(std::nullopt);
+  ASSERT_FALSE(window_->Compile().ok);
+  ASSERT_EQ(window_->MarkedLines(), (std::vector<int>{1, 3}));
+  QsciScintilla& ed = window_->editor();
+  ed.setFocus();
+  ed.setCursorPosition(0, 0);
+  QTest::keyClick(&ed, Qt::Key_F4);
+  EXPECT_EQ(window_->CaretLine(), 1);
+  QTest::keyClick(&ed, Qt::Key_F4);
+  EXPECT_EQ(window_->CaretLine(), 3);
+  QTest::keyClick(&ed, Qt::Key_F4, Qt::ShiftModifier);
+  EXPECT_EQ(window_->CaretLine(), 1);
+
+  QTest::keyClick(&ed, Qt::Key_F4, Qt::ShiftModifier);
+  EXPECT_EQ(window_->CaretLine(), 3) << "round from the first error to the last";
+
+  window_->RemoveMarksOnLine(3);
+  ed.setCursorPosition(0, 0);
+  QTest::keyClick(&ed, Qt::Key_F4);
+  EXPECT_EQ(window_->CaretLine(), 1) << "one error is reached too";
+
+  ed.setCursorPosition(3, 4);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(child<QLabel>("Label_CaretPosition")->text(), QStringLiteral("4:5"));
+
+  bool answered = false;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    box->setIntValue(3);
+    box->accept();
+    answered = true;
+  });
+  QTest::keyClick(&ed, Qt::Key_G, Qt::ControlModifier);
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(window_->CaretLine(), 2);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(child<QLabel>("Label_CaretPosition")->text().section(QLatin1Char(':'), 0, 0), QStringLiteral("3"));
+
+  // Ctrl+Space brings back the completion list Escape closed.
+  ed.setCursorPosition(2, 0);
+  QTest::keyClicks(&ed, QStringLiteral("SET A = VAC"));
+  ASSERT_TRUE(ed.SendScintilla(QsciScintilla::SCI_AUTOCACTIVE));
+  QTest::keyClick(&ed, Qt::Key_Escape);
+  ASSERT_FALSE(ed.SendScintilla(QsciScintilla::SCI_AUTOCACTIVE));
+  QTest::keyClick(&ed, Qt::Key_Space, Qt::ControlModifier);
+  EXPECT_TRUE(ed.SendScintilla(QsciScintilla::SCI_AUTOCACTIVE));
+}
+
 TEST_F(EditorWindowTest, CtrlClickOnAJumpGoesToItsLabel) {
   show();
   setText({"PETLA:", "SET X = 1", "JUMP PETLA", "END"});
@@ -615,9 +674,9 @@ TEST_F(EditorWindowTest, AClickOnAMarkedLineTakesItsMarkAndCollapsesTheConsole) 
   EXPECT_EQ(window_->MarkedLines(), std::vector<int>{0});
   EXPECT_FALSE(window_->consolePanel().textShown());
   EXPECT_EQ(child<QPushButton>("Btn_ConsoleHide")->text(), QStringLiteral("Pokaż"));
-  // The walk now steps over the one mark left: nothing to go to.
+  // The one mark left is still reached.
   QTest::mouseClick(child<QPushButton>("Btn_NextError"), Qt::LeftButton);
-  EXPECT_EQ(window_->CaretLine(), 1);
+  EXPECT_EQ(window_->CaretLine(), 0);
 }
 
 TEST_F(EditorWindowTest, F7OpensACollapsedConsoleOnItsResult) {
@@ -749,7 +808,8 @@ TEST_F(EditorWindowTest, FitsTheScreenInBothLanguages) {
       QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
       EXPECT_EQ(child<QPushButton>("Btn_Compile")->text(), QStringLiteral("Compile"));
       EXPECT_EQ(child<QCheckBox>("CheckBox_ConsoleAutoClear")->text(), QStringLiteral("Clear before compiling"));
-      EXPECT_EQ(window_->windowTitle(), QStringLiteral("Creating motion programs (REREvir) ver .:3.27"));
+      // The text was set and not saved: the caption says so.
+      EXPECT_EQ(window_->windowTitle(), QStringLiteral("Creating motion programs (REREvir) ver .:3.27 *"));
     } else {
       EXPECT_EQ(child<QPushButton>("Btn_Compile")->text(), QStringLiteral("Kompiluj"));
     }
@@ -839,8 +899,8 @@ std::string MenuAndCaptions(TFRerEvir& w) {
 
 TEST_F(EditorWindowTest, MenusShortcutsAndCaptionsInBothLanguages) {
   const std::string polish = R"(Projekt
-  Nowy {actNewProgram} 
-  Otwórz {actOpenProgram} 
+  Nowy {actNewProgram} Ctrl+N
+  Otwórz {actOpenProgram} Ctrl+O
   Ostatnie programy >
   Zapisz {actSaveProgram} Ctrl+S
   Zapisz jako {actSaveProgramAs} 
@@ -859,12 +919,19 @@ Edycja
   Zamień {actReplace} 
   Szukaj/zamień następne {actSearchNext} F3
   Przejdź do etykiety {actGoToLabel} F12
+  Przejdź do linii... {actGoToLine} Ctrl+G
+  Podpowiedz słowo {actComplete} Ctrl+Space
+  --
+  Następny błąd {actNextError} F4
+  Poprzedni błąd {actPreviousError} Shift+F4
 Testowanie
-  Start {actProgStart}  off
-  Stop {actProgStop}  off
+  Start {actProgStart} F5 off
+  Stop {actProgStop} Shift+F5 off
   Pauza {actProgPause}  off
-  Krok przód {actProgStepForward}  off
+  Krok przód {actProgStepForward} F10 off
   Krok tył {actProgStepBack}  off
+  --
+  Breakpoint w linii kursora {actToggleBreakpoint} F9 off
 Dodatki (hidden)
   Tablica pozycji {Action_PositionTable} 
   Panel diagnostyczny {Action_PanelDiag} 
@@ -908,11 +975,11 @@ CMD: Dostępne komendy
 REG: Rejestry  (zmienne systemowe)
 VAR: Zmienne użytkownika
 LAB: Uzyte etykiety (kliknij by pokazać)
-Aktualna linia: / Dostępne komendy / Konsola / Panel podpowiedzi / Podgląd rejestrów/zmiennych / Program zatrzymany / Rejestry  (zmienne systemowe) / Uzyte etykiety (kliknij by pokazać) / Zmienne użytkownika
+1:1 / Aktualna linia: / Dostępne komendy / Konsola / Panel podpowiedzi / Podgląd rejestrów/zmiennych / Program zatrzymany / Rejestry  (zmienne systemowe) / Uzyte etykiety (kliknij by pokazać) / Zmienne użytkownika
 )";
   const std::string english = R"(Project
-  New {actNewProgram} 
-  Open {actOpenProgram} 
+  New {actNewProgram} Ctrl+N
+  Open {actOpenProgram} Ctrl+O
   Recent programs >
   Save {actSaveProgram} Ctrl+S
   Save as {actSaveProgramAs} 
@@ -931,12 +998,19 @@ Edit
   Replace {actReplace} 
   Search/replace next {actSearchNext} F3
   Go to label {actGoToLabel} F12
+  Go to line... {actGoToLine} Ctrl+G
+  Complete word {actComplete} Ctrl+Space
+  --
+  Next error {actNextError} F4
+  Previous error {actPreviousError} Shift+F4
 Testing
-  Start {actProgStart}  off
-  Stop {actProgStop}  off
+  Start {actProgStart} F5 off
+  Stop {actProgStop} Shift+F5 off
   Pause {actProgPause}  off
-  Step forward {actProgStepForward}  off
+  Step forward {actProgStepForward} F10 off
   Step back {actProgStepBack}  off
+  --
+  Breakpoint on the caret line {actToggleBreakpoint} F9 off
 Extras (hidden)
   Position table {Action_PositionTable} 
   Diagnostic panel {Action_PanelDiag} 
@@ -980,7 +1054,7 @@ CMD: Available commands
 REG: Registers  (system variables)
 VAR: User variables
 LAB: Labels used (click to show)
-Available commands / Console / Current line: / Hints panel / Labels used (click to show) / Program stopped / Register/variable watch / Registers  (system variables) / User variables
+1:1 / Available commands / Console / Current line: / Hints panel / Labels used (click to show) / Program stopped / Register/variable watch / Registers  (system variables) / User variables
 )";
   EXPECT_EQ(MenuAndCaptions(*window_), polish);
   QTranslator translator;

@@ -5,6 +5,7 @@
 // page downloads it into a file, and says when the file cannot be written.
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
@@ -13,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTextEdit>
 #include <fstream>
 
@@ -24,6 +26,7 @@
 #include "transfer/ui/tf_form_upload.h"
 #include "ui_tf_main.h"
 #include "workbench/ui/program_test_panel.h"
+#include "workbench/ui/qsci.h"
 #include "workbench/ui/tf_rer_evir.h"
 #include "workbench_fixture.h"
 #include "support/scripted_dialogs.h"
@@ -154,7 +157,13 @@ TEST_F(ProgramTransferWindowTest, RunBreakpointStepWatchAndStop) {
   workbench_->programTest().AddWatch("NIEMA");
   workbench_->programTest().AddWatch("POS");
 
-  r.start->click();
+  // Driven by the keys of an IDE: F5, F9, F10, Shift+F5.
+  // The user closes the upload window and is back in the editor.
+  upload().close();
+  QApplication::setActiveWindow(&editor());
+  QsciScintilla& text = editor().editor();
+  text.setFocus();
+  QTest::keyClick(&text, Qt::Key_F5);
   ASSERT_TRUE(WaitFor([&] { return Status() == "Program uruchomiony"; })) << Status();
   EXPECT_TRUE(editor().IsReadOnly());
   EXPECT_FALSE(r.start->isEnabled());
@@ -164,7 +173,7 @@ TEST_F(ProgramTransferWindowTest, RunBreakpointStepWatchAndStop) {
 
   // Breakpoint on "SET A = A + 1" (0-based line 2): the program pauses there.
   editor().MoveCaretToLine(2);
-  r.breakpointSet->trigger();
+  QTest::keyClick(&text, Qt::Key_F9);
   EXPECT_EQ(editor().BreakpointLine(), 2);
   ASSERT_TRUE(WaitFor([&] { return Status() == "Program wstrzymany"; })) << Status();
   EXPECT_TRUE(WaitFor([&] { return editor().ExecutionLine() == 2; }));
@@ -180,13 +189,16 @@ TEST_F(ProgramTransferWindowTest, RunBreakpointStepWatchAndStop) {
   EXPECT_FALSE(r.watchGrid->item(2, 1)->text().isEmpty());
 
   // One step forward executes the increment: the next line, A one higher.
-  r.breakpointReset->trigger();
-  r.stepForward->click();
+  // F9 again on the same line takes the breakpoint away.
+  QTest::keyClick(&text, Qt::Key_F9);
+  EXPECT_EQ(editor().BreakpointLine(), -1);
+  EXPECT_TRUE(editor().MarkedLines().empty());
+  QTest::keyClick(&text, Qt::Key_F10);
   EXPECT_TRUE(WaitFor([&] { return editor().ExecutionLine() == 3; }));
   EXPECT_TRUE(WaitFor([&] { return r.watchGrid->item(0, 1)->text() != a1; }));
   EXPECT_NEAR(r.watchGrid->item(0, 1)->text().replace(',', '.').toDouble(), a1.toDouble() + 1, 1e-6);
 
-  r.stop->click();
+  QTest::keyClick(&text, Qt::Key_F5, Qt::ShiftModifier);
   ASSERT_TRUE(WaitFor([&] { return Status() == "Program wyłączony"; })) << Status();
   EXPECT_FALSE(editor().IsReadOnly());
   EXPECT_EQ(editor().ExecutionLine(), -1);

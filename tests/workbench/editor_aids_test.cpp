@@ -93,36 +93,26 @@ TEST(HintsSlider, FourteenTicksEachWay) {
   EXPECT_STREQ(s.image(), "IMG_SLIDE_LEFT");
 }
 
-TEST(ErrorCursor, WalksThreeMarksAndStopsAtTheEnds) {
+// The arrows walk from the caret and come round at the ends; one mark is
+// reached from anywhere.
+TEST(ErrorArrows, WalkFromTheCaretAndComeRound) {
   const std::vector<int> marks{4, 9, 15};
-  auto line = [&](int k) -> std::optional<int> { return marks[std::size_t(k)]; };
-  ErrorCursor c;
-  EXPECT_EQ(c.Next(3, line), 9);
-  EXPECT_EQ(c.Next(3, line), 15);
-  EXPECT_EQ(c.Next(3, line), std::nullopt);
-  EXPECT_EQ(c.Previous(3, line), 9);
-  EXPECT_EQ(c.Previous(3, line), 4);
-  EXPECT_EQ(c.Previous(3, line), std::nullopt);
-}
-
-TEST(ErrorCursor, OneMarkOrNoneMovesNothingAndGoneMarksAreSkipped) {
-  ErrorCursor c;
-  auto line = [](int) -> std::optional<int> { return 3; };
-  EXPECT_EQ(c.Next(1, line), std::nullopt);
-  EXPECT_EQ(c.Previous(1, line), std::nullopt);
-  EXPECT_EQ(c.Next(0, line), std::nullopt);
-  auto gone = [](int) -> std::optional<int> { return std::nullopt; };
-  EXPECT_EQ(c.Next(2, gone), std::nullopt);
-  EXPECT_EQ(c.index(), 1);
-  // A newer compile with fewer marks: "<-" reads the mark at the lowered index.
-  ErrorCursor d;
-  std::vector<int> five{1, 2, 3, 4, 5};
-  auto l5 = [&](int k) -> std::optional<int> { return five[std::size_t(k)]; };
-  for (int i = 0; i < 4; ++i) d.Next(5, l5);
-  EXPECT_EQ(d.index(), 4);
-  EXPECT_EQ(d.Previous(2, l5), std::nullopt);
-  EXPECT_EQ(d.Previous(2, l5), std::nullopt);
-  EXPECT_EQ(d.Previous(2, l5), 2);
+  EXPECT_EQ(NextMarkedLine(marks, 4), 9);
+  EXPECT_EQ(NextMarkedLine(marks, 9), 15);
+  EXPECT_EQ(NextMarkedLine(marks, 15), 4);
+  EXPECT_EQ(NextMarkedLine(marks, 20), 4);
+  EXPECT_EQ(PreviousMarkedLine(marks, 15), 9);
+  EXPECT_EQ(PreviousMarkedLine(marks, 9), 4);
+  EXPECT_EQ(PreviousMarkedLine(marks, 4), 15);
+  EXPECT_EQ(NextMarkedLine(marks, 0), 4);
+  EXPECT_EQ(PreviousMarkedLine(marks, 12), 9);
+  EXPECT_EQ(NextMarkedLine({7}, 0), 7);
+  EXPECT_EQ(NextMarkedLine({7}, 20), 7);
+  EXPECT_EQ(PreviousMarkedLine({7}, 20), 7);
+  EXPECT_EQ(PreviousMarkedLine({7}, 0), 7);
+  EXPECT_EQ(NextMarkedLine({7}, 7), std::nullopt);
+  EXPECT_EQ(NextMarkedLine({}, 0), std::nullopt);
+  EXPECT_EQ(NextMarkedLine({15, 4, 9}, 5), 9) << "marks in any order";
 }
 
 TEST(LineTools, CutCopyPaste) {

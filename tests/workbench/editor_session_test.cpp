@@ -227,6 +227,18 @@ TEST_F(EditorSessionTest, FailedWriteKeepsPathFlagAndCaption) {
   EXPECT_FALSE(fs::exists(file("blocked.cfg")));
 }
 
+// Unsaved changes show in the caption until the program is saved.
+TEST_F(EditorSessionTest, CaptionMarksUnsavedChanges) {
+  write("a.prg", "A");
+  host_.okCancel.push_back(false);
+  ASSERT_TRUE(session_.Open(file("a.prg")));
+  EXPECT_EQ(host_.caption, "REREvir  Program: a");
+  type("B");
+  EXPECT_EQ(host_.caption, "REREvir  Program: a *");
+  ASSERT_TRUE(session_.SaveToPath(file("a.prg")));
+  EXPECT_EQ(host_.caption, "REREvir  Program: a");
+}
+
 TEST_F(EditorSessionTest, CloseQuestion) {
   // Nothing changed: no question.
   EXPECT_TRUE(session_.QueryClose());

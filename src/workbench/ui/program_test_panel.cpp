@@ -87,7 +87,9 @@ void ProgramTestPanel::Wire() {
 
   r.breakpointSet->setEnabled(true);
   r.breakpointReset->setEnabled(true);
+  r.breakpointToggle->setEnabled(true);
   connect(r.breakpointSet, &QAction::triggered, this, [this] { SetBreakpoint(); });
+  connect(r.breakpointToggle, &QAction::triggered, this, [this] { ToggleBreakpoint(); });
   connect(r.breakpointReset, &QAction::triggered, this, [this] { ClearBreakpoint(); });
 
   r.watchDecimals->setRange(0, 4);
@@ -171,6 +173,14 @@ void ProgramTestPanel::SetBreakpoint() {
   editor_.AddMark(line);
   editor_.SetBreakpointLine(line);
   run_.SetBreakpoint(line, editor_.lineMap());
+}
+
+void ProgramTestPanel::ToggleBreakpoint() {
+  if (editor_.BreakpointLine() >= 0 && editor_.BreakpointLine() == editor_.CaretLine()) {
+    ClearBreakpoint();
+  } else {
+    SetBreakpoint();
+  }
 }
 
 void ProgramTestPanel::ClearBreakpoint() {

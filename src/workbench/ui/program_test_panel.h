@@ -89,6 +89,8 @@ class ProgramTestPanel : public QObject, public RunView {
   void Start();
   void SetBreakpoint();
   void ClearBreakpoint();
+  // F9: the breakpoint on the caret's line goes; elsewhere it moves there.
+  void ToggleBreakpoint();
   void ShowWatchRows();
   void ShowWatchValues();
   void AddFromList(QListWidget* list, bool registers, const QPoint& globalPos);

@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -281,6 +282,7 @@ void TFRerEvir::WireControls() {
   run_.menuStepBack = ui_->actProgStepBack;
   run_.breakpointSet = ui_->LineBreakpointSet;
   run_.breakpointReset = ui_->LineBreakpointReset;
+  run_.breakpointToggle = ui_->actToggleBreakpoint;
   run_.watchPanel = hints.watchPanel();
   run_.watchGrid = hints.watchGrid();
   run_.watchDecimals = hints.watchDecimals();
@@ -300,6 +302,15 @@ void TFRerEvir::WireControls() {
   connect(ui_->Panel_Commands, &HintsPanel::labelChosen, this, [this](const QString& name) { GoToLabel(name); });
   connect(ui_->Panel_Console, &EditorConsole::previousError, this, [this] { PreviousError(); });
   connect(ui_->Panel_Console, &EditorConsole::nextError, this, [this] { NextError(); });
+  connect(ui_->actNextError, &QAction::triggered, this, [this] { NextError(); });
+  connect(ui_->actPreviousError, &QAction::triggered, this, [this] { PreviousError(); });
+  connect(ui_->actGoToLine, &QAction::triggered, this, [this] { GoToLine(); });
+  connect(ui_->actComplete, &QAction::triggered, this, [this] { ShowCompletion(); });
+  connect(editor_, &QsciScintilla::cursorPositionChanged, this, [this] {
+    const long pos = editor_->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS);
+    const long column = editor_->SendScintilla(QsciScintilla::SCI_GETCOLUMN, pos);
+    ui_->Label_CaretPosition->setText(QStringLiteral("%1:%2").arg(CaretLine() + 1).arg(column + 1));
+  });
 
   connect(ui_->actNewProgram, &QAction::triggered, this, [this] { session_->New(); });
   connect(ui_->actOpenProgram, &QAction::triggered, this, [this] { session_->OpenChosen(); });
@@ -482,6 +493,12 @@ void TFRerEvir::TextChanged() {
 bool TFRerEvir::eventFilter(QObject* watched, QEvent* event) {
   if (watched == editor_ && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
+    // The editor takes Ctrl+Space as a key of its own before the menu's
+    // shortcut sees it.
+    if (key->key() == Qt::Key_Space && key->modifiers() == Qt::ControlModifier) {
+      ShowCompletion();
+      return true;
+    }
     // Return after a word the list already holds as it stands ends the line:
     // accepting the entry would change nothing and swallow the line break.
     // Tab and a click still take the entry.
@@ -658,11 +675,18 @@ ConsolePanel& TFRerEvir::consolePanel() { return ui_->Panel_Console->panel(); }
 void TFRerEvir::ToggleConsole() { ui_->Panel_Console->Toggle(); }
 
 void TFRerEvir::NextError() {
-  if (auto line = errorCursor_.Next(MarkCount(), [this](int k) { return MarkLine(k); })) MoveCaretToLine(*line);
+  if (auto line = NextMarkedLine(MarkedLines(), CaretLine())) MoveCaretToLine(*line);
+}
+
+void TFRerEvir::GoToLine() {
+  bool ok = false;
+  const int line = QInputDialog::getInt(this, tr("Przejdź do linii"), tr("Numer linii:"), CaretLine() + 1, 1,
+                                        editor_->lines(), 1, &ok);
+  if (ok) MoveCaretToLine(line - 1);
 }
 
 void TFRerEvir::PreviousError() {
-  if (auto line = errorCursor_.Previous(MarkCount(), [this](int k) { return MarkLine(k); })) MoveCaretToLine(*line);
+  if (auto line = PreviousMarkedLine(MarkedLines(), CaretLine())) MoveCaretToLine(*line);
 }
 
 // ------------------------------------------------------------ status, timer
@@ -800,6 +824,11 @@ void TFRerEvir::CharAdded(int ch) {
     return;
   }
   if (!(std::isalnum(ch) || ch == '_')) return;
+  ShowCompletion();
+}
+
+void TFRerEvir::ShowCompletion() {
+  if (editor_->isReadOnly()) return;
   std::vector<std::string> words = CompletionAtCaret();
   if (words.empty()) return;
   std::string list;

@@ -142,6 +142,10 @@ class TFRerEvir : public QMainWindow, private EditorHost {
   void SetReadOnly(bool readOnly);
   bool IsReadOnly() const;
   void MoveCaretToLine(int line);
+  // Ctrl+G: asks for a line number (1-based) and moves the caret there.
+  void GoToLine();
+  // The completion list for the word before the caret (typing a letter or Ctrl+Space).
+  void ShowCompletion();
   int CaretLine() const;
 
   // --------------------------------------------------------------- console
@@ -152,7 +156,6 @@ class TFRerEvir : public QMainWindow, private EditorHost {
   void ToggleConsole();
   void NextError();
   void PreviousError();
-  int ErrorCursorIndex() const { return errorCursor_.index(); }
 
   // ------------------------------------------------------ status and timer
   void ShowStatus(const std::string& text, std::optional<Rgb> colour, int ticks);
@@ -219,6 +222,7 @@ class TFRerEvir : public QMainWindow, private EditorHost {
     QAction* menuStepBack = nullptr;
     QAction* breakpointSet = nullptr;       // LineBreakpointSet
     QAction* breakpointReset = nullptr;     // LineBreakpointReset
+    QAction* breakpointToggle = nullptr;    // actToggleBreakpoint (F9)
     QGroupBox* watchPanel = nullptr;        // GroupBox_DebugVal
     QTableWidget* watchGrid = nullptr;      // GridUserDebug
     QSpinBox* watchDecimals = nullptr;      // UpDown_DebugDecp
@@ -319,7 +323,6 @@ class TFRerEvir : public QMainWindow, private EditorHost {
   std::vector<int> markHandles_;
   int executionHandle_ = -1;
 
-  ErrorCursor errorCursor_;
   StatusField status_;
   HintsSlider slider_;
   LineTools lineTools_;
