@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "link/link_frame.h"
-#include "util/le_bytes.h"
+#include "link/short_message.h"
 
 namespace ktr {
 
@@ -140,7 +140,7 @@ void ConnectionManager::Connect() {
     CloseSerialForUsb();
     const bool found = hid_->Search();
     view_.hidDevices = hid_->DeviceList();
-    if (found) SendCode(0);
+    if (found) SendIdentify();
     linkState_ = found ? LinkState::PortOpen : LinkState::PortClosed;
   }
   CheckConnection();
@@ -287,7 +287,7 @@ void ConnectionManager::CheckConnection() {
   } else {
     // A USB controller that just appeared is asked who it is; a serial port
     // that just opened is being probed by the search or connect check.
-    if (flag && !lastTransportFlag_ && transport_ == Transport::Hid) SendCode(0);
+    if (flag && !lastTransportFlag_ && transport_ == Transport::Hid) SendIdentify();
     // A reply may already have come in before this check first saw the port
     // open (a controller on the first port searched answers within 200 ms):
     // the link comes up here too, or it would never come up at all.
@@ -496,27 +496,9 @@ void ConnectionManager::RetransmitTick() {
   PumpQueue();
 }
 
-void ConnectionManager::SendPoll(const std::uint8_t* bytes, std::size_t n) {
-  Submit(bytes, n, RequestKind::Poll, {});
-}
-
-void ConnectionManager::SendRequest(const std::uint8_t* bytes, std::size_t n) {
-  Submit(bytes, n, RequestKind::Confirmed, {});
-}
-
-void ConnectionManager::SendCode(std::uint8_t code) { Submit(&code, 1, RequestKind::Confirmed, {}); }
-
-void ConnectionManager::SendCodeUnconfirmed(std::uint8_t code) { Submit(&code, 1, RequestKind::Unconfirmed, {}); }
-
-void ConnectionManager::SendCodeByte(std::uint8_t code, std::uint8_t value) {
-  const std::uint8_t message[2] = {code, value};
-  Submit(message, sizeof message, RequestKind::Confirmed, {});
-}
-
-void ConnectionManager::SendCodeInt32(std::uint8_t code, std::int32_t value) {
-  std::uint8_t message[5] = {code};
-  WriteI32(message + 1, value);
-  Submit(message, sizeof message, RequestKind::Confirmed, {});
+void ConnectionManager::SendIdentify() {
+  const std::vector<std::uint8_t> identify = CodeMessage(0);
+  Submit(identify.data(), identify.size(), RequestKind::Confirmed, {});
 }
 
 }  // namespace ktr

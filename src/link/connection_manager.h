@@ -208,22 +208,16 @@ class ConnectionManager : public LinkSender {
   // --- LinkSender ---
   SendStatus Submit(const std::uint8_t* bytes, std::size_t n, RequestKind kind, RequestDone done) override;
   bool MessageAnswersRequest() const override { return answering_; }
-  bool Busy() const override { return inFlight_.has_value() || !queue_.empty(); }
-  void SendPoll(const std::uint8_t* bytes, std::size_t n) override;
-  void SendRequest(const std::uint8_t* bytes, std::size_t n) override;
-  void SendCode(std::uint8_t code) override;
-  void SendCodeUnconfirmed(std::uint8_t code) override;
-  void SendCodeByte(std::uint8_t code, std::uint8_t value) override;
-  void SendCodeInt32(std::uint8_t code, std::int32_t value) override;
-  // Replies are matched to their requests here; the dispatcher's
-  // acknowledgement ends nothing.
-  void ReplyAcknowledged() override {}
-  bool PollTimerActive() const override;
-  void StartPollTimer() override;
-  void StopPollTimer() override;
-  LinkState State() const override { return linkState_; }
   bool LinkUp() const override { return linkUp_; }
-  Transport CurrentTransport() const override { return transport_; }
+
+  LinkState State() const { return linkState_; }
+  Transport CurrentTransport() const { return transport_; }
+  // A request is in flight or waiting.
+  bool Busy() const { return inFlight_.has_value() || !queue_.empty(); }
+  // The status poll timer (TimerReadData) runs while the link is up; tests
+  // and benchmarks stop it to have the line to themselves.
+  bool PollTimerActive() const;
+  void StopPollTimer();
   // Read size of the serial port (the program transfer lowers it to the
   // length of its short replies); back to 67 at every open.
   void SetReadSize(int size);
@@ -264,6 +258,9 @@ class ConnectionManager : public LinkSender {
   // Ends the request in flight and every queued one (the link went down).
   void CancelAll();
   void SetLinkUp(bool up);
+  void StartPollTimer();
+  // Asks the controller who it is (a USB controller that just appeared).
+  void SendIdentify();
   void ResetReceiver();
   void CloseSerialForUsb();
   // Sends a frame; returns the bytes received before it went out, nothing

@@ -183,7 +183,7 @@ TEST_F(RequestQueueTest, QueueOverflowIsRefusedWithAText) {
 TEST_F(RequestQueueTest, SendingWhileDownIsRefusedWithAText) {
   link.Disconnect();
   EXPECT_EQ(Ask({178, 0}), SendStatus::LinkDown);
-  link.SendCode(51);  // the old operations are refused the same way
+  Submit(link, CodeMessage(51), RequestKind::Confirmed);  // one without a completion is refused the same way
   EXPECT_TRUE(serial.sent.empty());
   ASSERT_EQ(statusTexts.size(), 2u);
   EXPECT_EQ(statusTexts[0], "Brak połączenia ze sterownikiem - polecenie nie zostało wysłane");
