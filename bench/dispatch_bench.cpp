@@ -7,27 +7,11 @@
 
 #include "link/link_frame.h"
 #include "protocol/dispatcher.h"
+#include "support/recording_link.h"
 #include "util/fake_clock.h"
 #include "util/le_bytes.h"
 
 namespace {
-
-class NullSender : public ktr::LinkSender {
- public:
-  void SendPoll(const std::uint8_t*, std::size_t) override {}
-  void SendRequest(const std::uint8_t*, std::size_t) override {}
-  void SendCode(std::uint8_t) override {}
-  void SendCodeUnconfirmed(std::uint8_t) override {}
-  void SendCodeByte(std::uint8_t, std::uint8_t) override {}
-  void SendCodeInt32(std::uint8_t, std::int32_t) override {}
-  void ReplyAcknowledged() override {}
-  bool PollTimerActive() const override { return true; }
-  void StartPollTimer() override {}
-  void StopPollTimer() override {}
-  ktr::LinkState State() const override { return ktr::LinkState::Connected; }
-  bool LinkUp() const override { return true; }
-  ktr::Transport CurrentTransport() const override { return ktr::Transport::Serial; }
-};
 
 void BM_CheckAndDispatchStatusReply(benchmark::State& st) {
   std::vector<std::uint8_t> message(40, 0);
@@ -38,7 +22,7 @@ void BM_CheckAndDispatchStatusReply(benchmark::State& st) {
   const std::vector<std::uint8_t> chunk = ktr::BuildFrame(message.data(), message.size());
 
   ktr::FakeClock clock;
-  NullSender link;
+  ktr::test::RecordingLink link;
   ktr::StatusLine statusLine(clock);
   ktr::DeviceState state;
   ktr::DispatchHooks hooks;

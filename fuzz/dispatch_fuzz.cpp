@@ -11,29 +11,10 @@
 #include "link/link_frame.h"
 #include "protocol/dispatcher.h"
 #include "protocol/status_display.h"
+#include "support/recording_link.h"
 #include "util/fake_clock.h"
 
 namespace {
-
-class NullSender : public ktr::LinkSender {
- public:
-  void SendPoll(const std::uint8_t*, std::size_t) override {}
-  void SendRequest(const std::uint8_t*, std::size_t) override { poll_ = false; }
-  void SendCode(std::uint8_t) override { poll_ = false; }
-  void SendCodeUnconfirmed(std::uint8_t) override { poll_ = false; }
-  void SendCodeByte(std::uint8_t, std::uint8_t) override { poll_ = false; }
-  void SendCodeInt32(std::uint8_t, std::int32_t) override { poll_ = false; }
-  void ReplyAcknowledged() override {}
-  bool PollTimerActive() const override { return poll_; }
-  void StartPollTimer() override { poll_ = true; }
-  void StopPollTimer() override { poll_ = false; }
-  ktr::LinkState State() const override { return ktr::LinkState::Connected; }
-  bool LinkUp() const override { return true; }
-  ktr::Transport CurrentTransport() const override { return ktr::Transport::Serial; }
-
- private:
-  bool poll_ = false;
-};
 
 // Answers like a workbench that has a program to compare, on changing pages.
 class BusyHooks : public ktr::DispatchHooks {
@@ -45,7 +26,7 @@ class BusyHooks : public ktr::DispatchHooks {
 
 struct World {
   ktr::FakeClock clock;
-  NullSender link;
+  ktr::test::RecordingLink link;
   ktr::StatusLine statusLine{clock};
   ktr::DeviceState state;
   BusyHooks hooks;
@@ -75,5 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   w.display.Tick(w.state, in);
   ++w.hooks.page;
   w.clock.advance(50);
+  // The requests the replies started are not looked at: only what the
+  // dispatcher survives is.
+  w.link.sent.clear();
+  w.link.waiting.clear();
   return 0;
 }

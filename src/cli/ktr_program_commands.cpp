@@ -234,8 +234,6 @@ int RunProgramControl(const Args& args) {
   bool sent = false;
   bool answered = false;
   int statusAfter = 0;
-  QTimer resumePoll;
-  resumePoll.setSingleShot(true);
   s.onReply = [&](const std::uint8_t* m, std::size_t n) {
     if (!sent) return;
     if (m[0] == code && !answered) {
@@ -277,14 +275,6 @@ int RunProgramControl(const Args& args) {
       rc.StepForward();
     } else {
       rc.StepBack();
-    }
-    if (!confirmed) {
-      // A step is not acknowledged; the poll resumes on its own only when
-      // the controller answers it anyway.
-      QObject::connect(&resumePoll, &QTimer::timeout, [&] {
-        if (!s.link().PollTimerActive()) s.link().StartPollTimer();
-      });
-      resumePoll.start(100);
     }
     s.SetDeadline(s.ReplyDeadlineMs(3000), Tr(kNoReplyText));
   });

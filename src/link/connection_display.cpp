@@ -1,13 +1,10 @@
-// The connection window's state display and port list, kept as data in the
-// manager's view.
+#include "link/connection_display.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-#include "link/connection_manager.h"
 
 namespace ktr {
 
@@ -55,28 +52,39 @@ std::string FormatVersion(float v) {
   return text;
 }
 
-void ConnectionManager::NotifyView() {
-  for (const auto& listener : viewListeners_) listener();
+const std::vector<int>& ConnectionDisplay::BaudRates() {
+  static const std::vector<int> rates{9600, 19200, 38400, 57600, 115200};
+  return rates;
 }
 
-void ConnectionManager::SetStatus(const std::string& text, Rgb colour) {
+ConnectionDisplay::ConnectionDisplay(SerialPort& serial) : serial_(serial) {
+  for (int baud : BaudRates()) view_.baudRates.push_back(std::to_string(baud));
+  view_.baudIndex = kDefaultBaudIndex;
+  view_.statusText = Tr(LookOf(LinkState::Disconnected).text);
+}
+
+void ConnectionDisplay::Notify() {
+  for (const auto& listener : listeners_) listener();
+}
+
+void ConnectionDisplay::SetStatus(const std::string& text, Rgb colour) {
   view_.statusText = text;
   view_.statusColour = colour;
 }
 
-void ConnectionManager::ShowControls(bool enabled) {
+void ConnectionDisplay::ShowControls(bool enabled, Transport transport) {
   ConnectionControls& c = view_.controls;
   c.serialRadio = c.usbRadio = enabled;
   c.connectButton = enabled;
   c.disconnectButton = !enabled;
-  const bool serialParts = enabled && transport_ == Transport::Serial;
+  const bool serialParts = enabled && transport == Transport::Serial;
   c.portList = c.baudList = c.searchButton = serialParts;
 }
 
-void ConnectionManager::ShowState(LinkState state) {
+void ConnectionDisplay::ShowState(LinkState state, Transport transport) {
   const LinkStateLook& look = LookOf(state);
   SetStatus(Tr(look.text), look.colour);
-  ShowControls(look.controlsEnabled);
+  ShowControls(look.controlsEnabled, transport);
   if (look.clearsVersions) {
     view_.firmwareLabel = view_.hardwareLabel = kNoVersion;
   }
@@ -89,10 +97,19 @@ void ConnectionManager::ShowState(LinkState state) {
     if (state == LinkState::Connected) caption_(true);
     if (state == LinkState::PortClosed || state == LinkState::Disconnected) caption_(false);
   }
-  NotifyView();
+  Notify();
 }
 
-void ConnectionManager::FillPortList() {
+void ConnectionDisplay::ShowDisconnected(Transport transport) {
+  const LinkStateLook& look = LookOf(LinkState::Disconnected);
+  SetStatus(Tr(look.text), look.colour);
+  ShowControls(true, transport);
+  view_.firmwareLabel = view_.hardwareLabel = kNoVersion;
+  if (caption_) caption_(false);
+  Notify();
+}
+
+void ConnectionDisplay::FillPortList() {
   const std::string previous = SelectedPortName();
   std::vector<std::string> ports = portOverride_.empty() ? serial_.listPorts() : portOverride_;
   for (const auto& typed : typedPorts_) {
@@ -107,17 +124,17 @@ void ConnectionManager::FillPortList() {
   }
 }
 
-void ConnectionManager::RefreshPorts() {
+void ConnectionDisplay::RefreshPorts() {
   FillPortList();
-  NotifyView();
+  Notify();
 }
 
-void ConnectionManager::SelectPort(int index) {
+void ConnectionDisplay::SelectPort(int index) {
   view_.portIndex = (index >= 0 && index < int(view_.ports.size())) ? index : -1;
-  NotifyView();
+  Notify();
 }
 
-void ConnectionManager::SelectPortName(const std::string& name) {
+void ConnectionDisplay::SelectPortName(const std::string& name) {
   if (name.empty()) return;
   auto it = std::find(view_.ports.begin(), view_.ports.end(), name);
   if (it == view_.ports.end()) {
@@ -126,20 +143,20 @@ void ConnectionManager::SelectPortName(const std::string& name) {
     it = view_.ports.end() - 1;
   }
   view_.portIndex = int(it - view_.ports.begin());
-  NotifyView();
+  Notify();
 }
 
-void ConnectionManager::SetPortListOverride(std::vector<std::string> ports) {
+void ConnectionDisplay::SetPortListOverride(std::vector<std::string> ports) {
   portOverride_ = std::move(ports);
   RefreshPorts();
 }
 
-void ConnectionManager::SelectBaudIndex(int index) {
+void ConnectionDisplay::SelectBaudIndex(int index) {
   view_.baudIndex = (index >= 0 && index < int(view_.baudRates.size())) ? index : kDefaultBaudIndex;
-  NotifyView();
+  Notify();
 }
 
-bool ConnectionManager::SelectBaud(int baud) {
+bool ConnectionDisplay::SelectBaud(int baud) {
   const auto& rates = BaudRates();
   const auto it = std::find(rates.begin(), rates.end(), baud);
   if (it == rates.end()) return false;
@@ -147,12 +164,12 @@ bool ConnectionManager::SelectBaud(int baud) {
   return true;
 }
 
-std::string ConnectionManager::SelectedPortName() const {
+std::string ConnectionDisplay::SelectedPortName() const {
   if (view_.portIndex < 0 || view_.portIndex >= int(view_.ports.size())) return {};
   return view_.ports[std::size_t(view_.portIndex)];
 }
 
-int ConnectionManager::SelectedBaud() const {
+int ConnectionDisplay::SelectedBaud() const {
   const auto& rates = BaudRates();
   if (view_.baudIndex < 0 || view_.baudIndex >= int(rates.size())) return rates[kDefaultBaudIndex];
   return rates[std::size_t(view_.baudIndex)];

@@ -3,14 +3,9 @@
 #include <algorithm>
 
 #include "link/link_frame.h"
-#include "util/le_bytes.h"
+#include "link/short_message.h"
 
 namespace ktr {
-
-const std::vector<int>& ConnectionManager::BaudRates() {
-  static const std::vector<int> rates{9600, 19200, 38400, 57600, 115200};
-  return rates;
-}
 
 const std::vector<std::string>& ConnectionManager::AcceptedProductNames() {
   static const std::vector<std::string> names{"KTR320", "KTR310", "PRX-KTR"};
@@ -22,22 +17,15 @@ ConnectionManager::ConnectionManager(SerialPort& serial, HidBackend& hid, TimerF
       hidBackend_(hid),
       clock_(clock),
       hid_(std::make_unique<CComHID>(hid)),
-      timerCom_(timers.createTimer()),
+      display_(serial),
+      search_(*this, display_, timers),
       timerCheck_(timers.createTimer()),
       timerReadData_(timers.createTimer()),
-      timerTimeout_(timers.createTimer()) {
-  timerCom_->setInterval(kProbeIntervalMs);
-  timerCom_->setCallback([this] { SearchTick(); });
+      requests_(*this, timers, clock, health_) {
   timerCheck_->setInterval(kCheckIntervalMs);
   timerCheck_->setCallback([this] { CheckConnection(); });
   timerReadData_->setInterval(kPollIntervalMs);
   timerReadData_->setCallback([this] { PollTick(); });
-  timerTimeout_->setInterval(kRetransmitIntervalMs);
-  timerTimeout_->setCallback([this] { RetransmitTick(); });
-
-  for (int baud : BaudRates()) view_.baudRates.push_back(std::to_string(baud));
-  view_.baudIndex = kDefaultBaudIndex;
-  view_.statusText = Tr(LookOf(LinkState::Disconnected).text);
 }
 
 ConnectionManager::~ConnectionManager() {
@@ -46,17 +34,13 @@ ConnectionManager::~ConnectionManager() {
   hid_->SetReceiveHandler({});
 }
 
-void ConnectionManager::AddViewListener(std::function<void()> listener) {
-  viewListeners_.push_back(std::move(listener));
-}
-
 void ConnectionManager::Start(const LinkSettings& settings) {
   serial_.setChunkHandler([this](const std::uint8_t* data, std::size_t length) { OnChunk(data, length); });
   finder_.SetFrameHandler([this](const std::uint8_t* frame, std::size_t length) { OnFrame(frame, length); });
   finder_.SetRejectHandler(
       [this](const std::uint8_t*, std::size_t length, bool badFrame) { health_.BytesRejected(length, badFrame); });
   serial_.setReadSize(67);
-  FillPortList();
+  display_.FillPortList();
 
   if (hid_->AcceptedProductNames().empty()) {
     for (const auto& name : AcceptedProductNames()) hid_->AddAcceptedProductName(name);
@@ -65,62 +49,63 @@ void ConnectionManager::Start(const LinkSettings& settings) {
   hid_->SetDeviceNumber(settings.hidDeviceNumber);
   hidBackend_.setDeviceChangeHandler([this] { OnHidDevicesChanged(); });
 
-  timerCom_->setInterval(kSearchStepMs);
-  view_.progress = 0;
-  view_.progressMax = 64;
+  ConnectionView& view = display_.Edit();
+  view.progress = 0;
+  view.progressMax = 64;
 
-  view_.serialSelected = settings.serialEnable;
+  view.serialSelected = settings.serialEnable;
   // The stored name wins over the stored index while the system still lists
   // it: port numbering changes when adapters come and go.
   // A stored name the system does not list now (a typed /dev/serial/by-id
   // path, an adapter not yet plugged in) is chosen again all the same: the
   // stored index could be another adapter with another controller.
-  const auto& ports = view_.ports;
+  const auto& ports = view.ports;
   if (!settings.serialComPath.empty()) {
-    SelectPortName(settings.serialComPath);
+    display_.SelectPortName(settings.serialComPath);
   } else if (settings.serialComIndex >= 0 && settings.serialComIndex < int(ports.size())) {
-    view_.portIndex = settings.serialComIndex;
+    view.portIndex = settings.serialComIndex;
   } else {
     // An index the list no longer has selects nothing: "Połącz" then asks
     // for a port rather than opening whichever port is first.
-    view_.portIndex = -1;
+    view.portIndex = -1;
   }
   ChangeComType();
 
-  timerCom_->start();
+  search_.Run();
   timerCheck_->start();
 
   // Devices present at start-up raise no change notification: look once so a
   // plugged-in USB controller connects by itself.
   hid_->Search();
-  view_.hidDevices = hid_->DeviceList();
-  NotifyView();
+  view.hidDevices = hid_->DeviceList();
+  display_.Notify();
 }
 
 LinkSettings ConnectionManager::CurrentSettings() const {
   LinkSettings s;
-  s.serialEnable = view_.serialSelected;
-  s.serialComIndex = std::max(view_.portIndex, 0);
+  s.serialEnable = View().serialSelected;
+  s.serialComIndex = std::max(View().portIndex, 0);
   s.serialComPath = SelectedPortName();
   s.hidDeviceNumber = hid_->DeviceNumber();
   return s;
 }
 
 void ConnectionManager::SetSerialSelected(bool serial) {
-  view_.serialSelected = serial;
+  display_.Edit().serialSelected = serial;
   ChangeComType();
-  NotifyView();
+  display_.Notify();
 }
 
 void ConnectionManager::ChangeComType() {
-  transport_ = view_.serialSelected ? Transport::Serial : Transport::Hid;
-  if (!view_.serialSelected) CloseSerialForUsb();
-  view_.controls.portList = view_.controls.searchButton = view_.serialSelected;
-  view_.controls.baudList = view_.serialSelected;
+  ConnectionView& view = display_.Edit();
+  transport_ = view.serialSelected ? Transport::Serial : Transport::Hid;
+  if (!view.serialSelected) CloseSerialForUsb();
+  view.controls.portList = view.controls.searchButton = view.serialSelected;
+  view.controls.baudList = view.serialSelected;
 }
 
 void ConnectionManager::CloseWindow() {
-  if (!view_.serialSelected) transport_ = Transport::Hid;
+  if (!View().serialSelected) transport_ = Transport::Hid;
 }
 
 void ConnectionManager::Connect() {
@@ -128,19 +113,19 @@ void ConnectionManager::Connect() {
   // previous ones.
   health_.Reset();
   replyClock_.Reset();
-  if (view_.serialSelected) {
+  if (View().serialSelected) {
     if (serial_.isOpen()) serial_.close();
     ResetReceiver();
     transport_ = Transport::Serial;
     const bool opened = serial_.open(SelectedPortName(), SelectedBaud());
-    if (opened) searchState_ = SearchState::ConnectCheck;
+    if (opened) search_.CheckConnect();
     linkState_ = opened ? LinkState::PortOpen : LinkState::PortClosed;
   } else {
     transport_ = Transport::Hid;
     CloseSerialForUsb();
     const bool found = hid_->Search();
-    view_.hidDevices = hid_->DeviceList();
-    if (found) SendCode(0);
+    display_.Edit().hidDevices = hid_->DeviceList();
+    if (found) SendIdentify();
     linkState_ = found ? LinkState::PortOpen : LinkState::PortClosed;
   }
   CheckConnection();
@@ -153,23 +138,18 @@ void ConnectionManager::Disconnect() {
   StopPollTimer();
   if (serial_.isOpen()) serial_.close();
   ResetReceiver();
-  searchState_ = SearchState::Idle;
+  search_.Stop();
   // Requests left waiting end as cut off by the link, not as unanswered.
   SetLinkUp(false);
   // Shown at once, but the state itself changes only when the connection
   // check sees the port closed; in USB mode it stays as it is, so the next
   // check does not bring the link back up.
-  const LinkStateLook& look = LookOf(LinkState::Disconnected);
-  SetStatus(Tr(look.text), look.colour);
-  ShowControls(true);
-  view_.firmwareLabel = view_.hardwareLabel = kNoVersion;
-  if (caption_) caption_(false);
-  NotifyView();
+  display_.ShowDisconnected(transport_);
 }
 
 void ConnectionManager::Search() {
   if (linkUp_) return;
-  searchState_ = SearchState::Start;
+  search_.Search();
 }
 
 void ConnectionManager::SetHidDeviceNumber(int number) {
@@ -180,8 +160,8 @@ void ConnectionManager::SetHidDeviceNumber(int number) {
 
 void ConnectionManager::OnHidDevicesChanged() {
   hid_->Search();
-  view_.hidDevices = hid_->DeviceList();
-  NotifyView();
+  display_.Edit().hidDevices = hid_->DeviceList();
+  display_.Notify();
 }
 
 void ConnectionManager::CloseSerialForUsb() {
@@ -189,14 +169,13 @@ void ConnectionManager::CloseSerialForUsb() {
   // would keep the device busy for other programs.
   if (!serial_.isOpen()) return;
   serial_.close();
-  searchState_ = SearchState::Idle;
+  search_.Stop();
 }
 
 void ConnectionManager::ResetReceiver() {
   finder_.Reset();
   received_ = 0;
-  probeMark_.reset();
-  awaitingIdentity_ = false;
+  search_.ForgetProbes();
   lastChunkUs_ = clock_.nowUs();
 }
 
@@ -232,33 +211,20 @@ void ConnectionManager::Receive(const std::uint8_t* message, std::size_t length,
   // A frame that was on its way before the attempt's first probe went out
   // (a late reply to the previous user of the line) says nothing about what
   // answers here: it neither ends the search nor brings the link up.
-  const bool probing = searchState_ == SearchState::Probe || searchState_ == SearchState::ConnectCheck;
-  if (position && probing && (!probeMark_ || *position < *probeMark_)) {
+  if (position && search_.Probing() && search_.BeforeProbes(*position)) {
     health_.ReplyUnmatched();
     return;
   }
   if (transport_ == Transport::Serial) {
-    searchState_ = SearchState::ReplySeen;
+    search_.ReplySeen();
     if (length > 0) replyClock_.Received(message[0], now);
   }
-  const bool probeAnswer = awaitingIdentity_ && length > 0 && message[0] == ProbeFrame()[2];
-  if (probeAnswer) awaitingIdentity_ = false;
+  const bool probeAnswer = search_.TakeProbeAnswer(message, length);
   silenceCount_ = 0;
   linkState_ = LinkState::Connected;
 
-  // Only a frame that began arriving after the request first went out can
-  // be its reply; one already on its way (a late copy of an earlier reply,
-  // a stray frame in the same burst as the previous reply) answers nothing.
-  const bool onWire = inFlight_ && (!position || (inFlight_->wireMark && *position >= *inFlight_->wireMark));
-  std::optional<Pending> answered;
-  if (onWire && ReplyAnswers(inFlight_->message.data(), inFlight_->message.size(), message, length)) {
-    answered = std::move(inFlight_);
-    inFlight_.reset();
-    timerTimeout_->stop();
-    if (WaitsForReply(answered->kind)) replyWait_ = ReplyWait::None;
-  } else if (length > 0 && !probeAnswer) {
-    health_.ReplyUnmatched();
-  }
+  std::optional<RequestQueue::Request> answered = requests_.TakeAnswered(message, length, position);
+  if (!answered && length > 0 && !probeAnswer) health_.ReplyUnmatched();
 
   // Copied: the sink or the completion may send, and a transport may reuse
   // its buffer.
@@ -268,14 +234,7 @@ void ConnectionManager::Receive(const std::uint8_t* message, std::size_t length,
   answering_ = answered.has_value() || probeAnswer;
   if (sink_) sink_->onMessage(reply.data(), reply.size());
   answering_ = outer;
-  if (!answered) return;
-  if (answered->done) {
-    RequestOutcome outcome;
-    outcome.result = RequestOutcome::Result::Answered;
-    outcome.reply = reply;
-    answered->done(outcome);
-  }
-  PumpQueue();
+  if (answered) requests_.Finish(std::move(*answered), reply);
 }
 
 void ConnectionManager::CheckConnection() {
@@ -287,7 +246,7 @@ void ConnectionManager::CheckConnection() {
   } else {
     // A USB controller that just appeared is asked who it is; a serial port
     // that just opened is being probed by the search or connect check.
-    if (flag && !lastTransportFlag_ && transport_ == Transport::Hid) SendCode(0);
+    if (flag && !lastTransportFlag_ && transport_ == Transport::Hid) SendIdentify();
     // A reply may already have come in before this check first saw the port
     // open (a controller on the first port searched answers within 200 ms):
     // the link comes up here too, or it would never come up at all.
@@ -314,7 +273,7 @@ void ConnectionManager::CheckConnection() {
 void ConnectionManager::PollTick() {
   // A tick that finds a request in flight or waiting is skipped: polls never
   // queue up behind commands, and the next tick polls again.
-  if (Busy()) {
+  if (requests_.Busy()) {
     health_.PollSkipped();
   } else if (pollStep_) {
     pollStep_();
@@ -357,94 +316,39 @@ std::size_t ConnectionManager::MaxMessageLength() const {
   return transport_ == Transport::Hid ? hid_->MaxMessageLength() : kMaxFrameMessage;
 }
 
-std::optional<std::uint8_t> ConnectionManager::InFlightCode() const {
-  if (!inFlight_ || inFlight_->message.empty()) return std::nullopt;
-  return inFlight_->message[0];
-}
-
-SendStatus ConnectionManager::Refuse(SendStatus status, RequestKind kind) {
-  if (status == SendStatus::Busy) {
-    health_.PollSkipped();
-    return status;
-  }
-  health_.RequestRefused();
-  // Polls run on their own; a refused command is the user's business.
-  if (kind != RequestKind::Poll && statusText_) statusText_(Tr(RefusalText(status)));
-  return status;
-}
-
 SendStatus ConnectionManager::Submit(const std::uint8_t* bytes, std::size_t n, RequestKind kind, RequestDone done) {
-  if (bytes == nullptr || n == 0 || n > MaxMessageLength()) return Refuse(SendStatus::TooLong, kind);
+  if (bytes == nullptr || n == 0 || n > MaxMessageLength()) return requests_.Refuse(SendStatus::TooLong, kind);
   // USB identifies the controller before the link counts as up; the serial
   // link has its own probes for that.
   const bool canSend = transport_ == Transport::Hid ? hid_->Found() : linkUp_ && serial_.isOpen();
-  if (!canSend) return Refuse(SendStatus::LinkDown, kind);
-  if (kind == RequestKind::Poll && Busy()) return Refuse(SendStatus::Busy, kind);
-
-  Pending p;
-  p.message.assign(bytes, bytes + n);
-  p.kind = kind;
-  p.done = std::move(done);
-  if (Busy()) {
-    if (queue_.size() >= kQueueCapacity) return Refuse(SendStatus::QueueFull, kind);
-    queue_.push_back(std::move(p));
-    return SendStatus::Queued;
-  }
-  StartRequest(std::move(p));
-  return SendStatus::Sent;
+  if (!canSend) return requests_.Refuse(SendStatus::LinkDown, kind);
+  return requests_.Submit(bytes, n, kind, std::move(done));
 }
 
-void ConnectionManager::StartRequest(Pending p) {
+std::optional<std::uint64_t> ConnectionManager::Put(const std::vector<std::uint8_t>& message, RequestKind kind,
+                                                    bool first) {
   const std::int64_t now = clock_.nowUs();
-  // Confirmed requests are sent up to five times one wait apart and given up
-  // one wait after the last; a request sent once waits as long; polls and
-  // unconfirmed codes get one wait.
-  p.ticksLeft = WaitsForReply(p.kind) ? kRetransmissions : 0;
-  inFlight_ = std::move(p);
-  Pending& r = *inFlight_;
-  if (WaitsForReply(r.kind)) replyWait_ = ReplyWait::Waiting;
   if (transport_ == Transport::Hid) {
-    hid_->Send(r.message.data(), r.message.size());
-    r.wireMark = 0;
-  } else {
-    transmitStore_ = BuildFrame(r.message.data(), r.message.size());
-    if (WaitsForReply(r.kind)) searchState_ = SearchState::AwaitingReply;
-    r.wireMark = Transmit(transmitStore_);
-    replyClock_.Started(r.message[0], now);
+    hid_->Send(message.data(), message.size());
+    return 0;
   }
-  r.kind == RequestKind::Poll ? health_.PollSent(now) : health_.FrameSent(now);
-  timerTimeout_->stop();
-  timerTimeout_->setInterval(ReplyWaitMs());
-  timerTimeout_->start();
-}
-
-void ConnectionManager::PumpQueue() {
-  while (!inFlight_ && !queue_.empty()) {
-    Pending next = std::move(queue_.front());
-    queue_.pop_front();
-    StartRequest(std::move(next));
+  if (first) {
+    transmitStore_ = BuildFrame(message.data(), message.size());
+    if (WaitsForReply(kind)) search_.AwaitReply();
+    const std::optional<std::uint64_t> mark = Transmit(transmitStore_);
+    replyClock_.Started(message[0], now);
+    return mark;
   }
-}
-
-void ConnectionManager::CancelAll() {
-  timerTimeout_->stop();
-  replyWait_ = ReplyWait::None;
-  std::vector<Pending> ended;
-  if (inFlight_) ended.push_back(std::move(*inFlight_));
-  inFlight_.reset();
-  for (auto& p : queue_) ended.push_back(std::move(p));
-  queue_.clear();
-  RequestOutcome outcome;
-  outcome.result = RequestOutcome::Result::LinkLost;
-  for (auto& p : ended) {
-    if (p.done) p.done(outcome);
-  }
+  if (serial_.isOpen()) health_.Retransmitted(now);
+  const std::optional<std::uint64_t> mark = Transmit(transmitStore_);
+  replyClock_.Repeated(now);
+  return mark;
 }
 
 void ConnectionManager::SetLinkUp(bool up) {
   const bool was = linkUp_;
   linkUp_ = up;
-  if (!up) CancelAll();
+  if (!up) requests_.CancelAll();
   if (up == was) return;
   for (const auto& listener : linkListeners_) listener(up);
 }
@@ -453,70 +357,34 @@ void ConnectionManager::AddLinkListener(std::function<void(bool up)> listener) {
   linkListeners_.push_back(std::move(listener));
 }
 
-void ConnectionManager::RetransmitTick() {
-  if (!inFlight_) {
-    timerTimeout_->stop();
-    return;
-  }
-  Pending& r = *inFlight_;
-  if (r.ticksLeft > 0) {
-    --r.ticksLeft;
-    // USB reports are not lost on the way: they are waited for, not resent.
-    // A request whose effect adds up goes out again only if it never left.
-    if (transport_ == Transport::Serial && (r.kind != RequestKind::Once || !r.wireMark)) {
-      const std::int64_t now = clock_.nowUs();
-      if (serial_.isOpen()) health_.Retransmitted(now);
-      const std::optional<std::uint64_t> mark = Transmit(transmitStore_);
-      // A reply to the first transmission that went out answers it.
-      if (!r.wireMark) r.wireMark = mark;
-      replyClock_.Repeated(now);
-    }
-    return;
-  }
-  timerTimeout_->stop();
-  Pending lost = std::move(*inFlight_);
-  inFlight_.reset();
-  RequestOutcome outcome;
-  outcome.result = RequestOutcome::Result::NoReply;
-  if (lost.kind == RequestKind::Once) {
-    replyWait_ = ReplyWait::TimedOut;
-    health_.RequestTimedOut();
-    outcome.result = RequestOutcome::Result::Unconfirmed;
-    // Whoever asked, the user must know that it may have been carried out.
-    if (statusText_) statusText_(Tr(kUnconfirmedText));
-  } else if (lost.kind == RequestKind::Confirmed) {
-    replyWait_ = ReplyWait::TimedOut;
-    health_.RequestTimedOut();
-    // A caller with its own completion reports the failure itself.
-    if (!lost.done && statusText_) statusText_(Tr(kNoReplyText));
-  } else {
-    health_.PollUnanswered();
-  }
-  if (lost.done) lost.done(outcome);
-  PumpQueue();
+bool ConnectionManager::Reopen(const std::string& port, int baud) {
+  if (serial_.isOpen()) serial_.close();
+  ResetReceiver();
+  return serial_.open(port, baud);
 }
 
-void ConnectionManager::SendPoll(const std::uint8_t* bytes, std::size_t n) {
-  Submit(bytes, n, RequestKind::Poll, {});
+std::optional<std::uint64_t> ConnectionManager::SendProbe(bool first) {
+  const std::int64_t now = clock_.nowUs();
+  health_.ProbeSent(now);
+  const std::optional<std::uint64_t> mark = Transmit(ProbeFrame());
+  // The probes of one attempt are one exchange: the first reply is timed
+  // from the first probe.
+  first ? replyClock_.Started(0, now, true) : replyClock_.Repeated(now);
+  return mark;
 }
 
-void ConnectionManager::SendRequest(const std::uint8_t* bytes, std::size_t n) {
-  Submit(bytes, n, RequestKind::Confirmed, {});
+void ConnectionManager::NotFound() {
+  linkState_ = lastShown_ = LinkState::DeviceNotFound;
+  ShowState(LinkState::DeviceNotFound);
+  if (serial_.isOpen()) serial_.close();
+  // This close is the search's own and has just been reported; the
+  // connection check must not turn it into "Rozłączony".
+  lastTransportFlag_ = transport_ == Transport::Hid ? hid_->Found() : false;
 }
 
-void ConnectionManager::SendCode(std::uint8_t code) { Submit(&code, 1, RequestKind::Confirmed, {}); }
-
-void ConnectionManager::SendCodeUnconfirmed(std::uint8_t code) { Submit(&code, 1, RequestKind::Unconfirmed, {}); }
-
-void ConnectionManager::SendCodeByte(std::uint8_t code, std::uint8_t value) {
-  const std::uint8_t message[2] = {code, value};
-  Submit(message, sizeof message, RequestKind::Confirmed, {});
-}
-
-void ConnectionManager::SendCodeInt32(std::uint8_t code, std::int32_t value) {
-  std::uint8_t message[5] = {code};
-  WriteI32(message + 1, value);
-  Submit(message, sizeof message, RequestKind::Confirmed, {});
+void ConnectionManager::SendIdentify() {
+  const std::vector<std::uint8_t> identify = CodeMessage(0);
+  Submit(identify.data(), identify.size(), RequestKind::Confirmed, {});
 }
 
 }  // namespace ktr

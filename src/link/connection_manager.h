@@ -1,8 +1,10 @@
 #pragma once
 // The connection manager: owns the transport choice, opens and closes the
-// link, searches the serial ports and baud rates for a controller, decides
-// whether the link is up, retransmits unanswered serial requests, drives the
-// status poll and passes every received message to the dispatcher.
+// link, decides whether the link is up, drives the status poll and passes
+// every received message to the dispatcher. Three parts it composes:
+//   SearchMachine (search_machine.h)     the port search and the connect check
+//   RequestQueue (request_queue.h)       requests in flight and queued, retransmission
+//   ConnectionDisplay (connection_display.h)  what the connection window shows
 //
 // Link state (shown by the 200 ms connection check):
 //
@@ -16,8 +18,8 @@
 //   it false and stop the poll. Silence leaves the poll running, so a
 //   controller that answers again is Connected again.
 //
-// Search and connect-check machine (TimerCom: 20 ms between steps, 50 ms
-// between probes, 4 probes per port and baud rate):
+// Search and connect-check machine, SearchMachine (TimerCom: 20 ms between
+// steps, 50 ms between probes, 4 probes per port and baud rate):
 //
 //                    +------------------(no baud rate left)-------------------+
 //                    v                                                        |
@@ -33,7 +35,7 @@
 //   any accepted frame -> ReplySeen;  request waiting for its reply -> AwaitingReply
 //   Disconnect -> Idle
 //
-// Requests: one in flight, the others queued behind it in order.
+// Requests, RequestQueue: one in flight, the others queued behind it in order.
 //
 //   Submit --link down / too long / queue full--> refused (status line text, result to the caller)
 //     |
@@ -72,7 +74,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -80,40 +81,19 @@
 #include <vector>
 
 #include "link/com_hid.h"
+#include "link/connection_display.h"
 #include "link/connection_view.h"
 #include "link/frame_finder.h"
 #include "link/hid_device.h"
 #include "link/link_api.h"
 #include "link/link_health.h"
 #include "link/reply_clock.h"
+#include "link/request_queue.h"
+#include "link/search_machine.h"
 #include "link/serial_port.h"
 #include "util/timer.h"
 
 namespace ktr {
-
-enum class SearchState {
-  Idle = 0,           // nothing to do
-  Start = 1,          // a search was asked for
-  NextPort = 2,       // open the next port at the first baud rate
-  Probe = 3,          // send the attempt's probes, one per tick
-  ConnectCheck = 4,   // Connect opened a port: probe it
-  ReplySeen = 5,      // an accepted frame arrived
-  NotFound = 6,       // no reply anywhere: report and close the port
-  AwaitingReply = 7,  // a request waits for its reply
-  NextBaud = 8,       // reopen the current port at the next baud rate
-};
-
-enum class SearchPhase {
-  PortScan = 2,      // first baud rate of a port
-  ConnectCheck = 4,  // the single attempt of Connect
-  BaudScan = 8,      // further baud rates of a port
-};
-
-enum class ReplyWait {
-  None = 0,      // no request outstanding
-  Waiting = 1,   // retransmitting until acknowledged
-  TimedOut = 2,  // sent five times without acknowledgement
-};
 
 // What the workbench stores about the link between runs.
 struct LinkSettings {
@@ -123,26 +103,23 @@ struct LinkSettings {
   int hidDeviceNumber = 0;     // Settings/HidDevNum
 };
 
-class ConnectionManager : public LinkSender {
+class ConnectionManager : public LinkSender, private RequestLine, private SearchHost {
  public:
-  static constexpr int kSearchStepMs = 20;
-  static constexpr int kProbeIntervalMs = 50;
+  static constexpr int kSearchStepMs = SearchMachine::kStepMs;
+  static constexpr int kProbeIntervalMs = SearchMachine::kProbeIntervalMs;
   static constexpr int kCheckIntervalMs = 200;
   static constexpr int kPollIntervalMs = 50;
-  static constexpr int kRetransmitIntervalMs = 100;
-  static constexpr int kProbesPerAttempt = 4;
-  // After its last probe an attempt listens this long for a reply (a slow
-  // line, an RS485 gateway or a radio modem, answers after 250 ms and more).
-  static constexpr int kProbeReplyWaitMs = 300;
-  static constexpr int kProbeListenTicks = kProbeReplyWaitMs / kProbeIntervalMs - 1;
-  static constexpr int kRetransmissions = 4;
+  static constexpr int kRetransmitIntervalMs = RequestQueue::kFirstWaitMs;
+  static constexpr int kProbesPerAttempt = SearchMachine::kProbesPerAttempt;
+  static constexpr int kProbeReplyWaitMs = SearchMachine::kProbeReplyWaitMs;
+  static constexpr int kRetransmissions = RequestQueue::kRetransmissions;
   static constexpr int kSilentTicksAllowed = 30;
-  static constexpr int kDefaultBaudIndex = 2;
+  static constexpr int kDefaultBaudIndex = ConnectionDisplay::kDefaultBaudIndex;
   // Requests that may wait behind the one in flight.
-  static constexpr std::size_t kQueueCapacity = 32;
+  static constexpr std::size_t kQueueCapacity = RequestQueue::kCapacity;
   // An incomplete frame is given up after this long without further bytes.
   static constexpr std::int64_t kGapUs = 20'000;
-  static const std::vector<int>& BaudRates();  // 9600 .. 115200
+  static const std::vector<int>& BaudRates() { return ConnectionDisplay::BaudRates(); }  // 9600 .. 115200
   static const std::vector<std::string>& AcceptedProductNames();
 
   ConnectionManager(SerialPort& serial, HidBackend& hid, TimerFactory& timers, Clock& clock);
@@ -155,13 +132,15 @@ class ConnectionManager : public LinkSender {
   // One status poll step, run on every poll tick before the silence count.
   void SetPollStep(std::function<void()> step) { pollStep_ = std::move(step); }
   // Texts for the main window's status line.
-  void SetStatusText(std::function<void(const std::string&)> show) { statusText_ = std::move(show); }
+  void SetStatusText(std::function<void(const std::string&)> show) { requests_.SetStatusText(std::move(show)); }
   // The connected controller's versions for the window's version labels.
-  void SetVersionSource(std::function<DeviceVersions()> source) { versions_ = std::move(source); }
+  void SetVersionSource(std::function<DeviceVersions()> source) { display_.SetVersionSource(std::move(source)); }
   // The main window's connection caption: connected or not.
-  void SetConnectionCaption(std::function<void(bool connected)> show) { caption_ = std::move(show); }
+  void SetConnectionCaption(std::function<void(bool connected)> show) {
+    display_.SetConnectionCaption(std::move(show));
+  }
   // Called after every change of View().
-  void AddViewListener(std::function<void()> listener);
+  void AddViewListener(std::function<void()> listener) { display_.AddViewListener(std::move(listener)); }
   // Called when LinkUp() turns true (requests may go out) or false, and with
   // false then true when a controller that fell silent answers again.
   void AddLinkListener(std::function<void(bool up)> listener);
@@ -174,16 +153,16 @@ class ConnectionManager : public LinkSender {
 
   // --- the connection window's operations ---
   void SetSerialSelected(bool serial);  // radio click, then ChangeComType
-  void RefreshPorts();                  // port list drop-down
-  void SelectPort(int index);
+  void RefreshPorts() { display_.RefreshPorts(); }  // port list drop-down
+  void SelectPort(int index) { display_.SelectPort(index); }
   // Selects a port by name; a name the system does not list (a typed device
   // path) is added to the list and kept across refreshes.
-  void SelectPortName(const std::string& name);
+  void SelectPortName(const std::string& name) { display_.SelectPortName(name); }
   // Replaces the system's port list (e.g. ports named on a command line); an
   // empty list goes back to the system's list.
-  void SetPortListOverride(std::vector<std::string> ports);
-  void SelectBaudIndex(int index);
-  bool SelectBaud(int baud);  // false when the rate is not in the list
+  void SetPortListOverride(std::vector<std::string> ports) { display_.SetPortListOverride(std::move(ports)); }
+  void SelectBaudIndex(int index) { display_.SelectBaudIndex(index); }
+  bool SelectBaud(int baud) { return display_.SelectBaud(baud); }  // false when the rate is not in the list
   void Connect();
   void Disconnect();
   void Search();
@@ -191,16 +170,16 @@ class ConnectionManager : public LinkSender {
   // The main window's Cb_HidDevNum: reconnects with the new number.
   void SetHidDeviceNumber(int number);
 
-  const ConnectionView& View() const { return view_; }
-  std::string SelectedPortName() const;
-  int SelectedBaud() const;
+  const ConnectionView& View() const { return display_.View(); }
+  std::string SelectedPortName() const { return display_.SelectedPortName(); }
+  int SelectedBaud() const { return display_.SelectedBaud(); }
 
   // --- link health ---
   LinkHealth Health() const { return health_.Snapshot(); }
   void ResetHealth() { health_.Reset(); }
   // How long a request waits for its reply before it goes out again: the
   // reply time measured on the serial line (see ReplyClock).
-  int ReplyWaitMs() const;
+  int ReplyWaitMs() const override;
 
   // --- received messages (accepted frames and HID reports) ---
   void FrameReceived(const std::uint8_t* message, std::size_t length);
@@ -208,62 +187,42 @@ class ConnectionManager : public LinkSender {
   // --- LinkSender ---
   SendStatus Submit(const std::uint8_t* bytes, std::size_t n, RequestKind kind, RequestDone done) override;
   bool MessageAnswersRequest() const override { return answering_; }
-  bool Busy() const override { return inFlight_.has_value() || !queue_.empty(); }
-  void SendPoll(const std::uint8_t* bytes, std::size_t n) override;
-  void SendRequest(const std::uint8_t* bytes, std::size_t n) override;
-  void SendCode(std::uint8_t code) override;
-  void SendCodeUnconfirmed(std::uint8_t code) override;
-  void SendCodeByte(std::uint8_t code, std::uint8_t value) override;
-  void SendCodeInt32(std::uint8_t code, std::int32_t value) override;
-  // Replies are matched to their requests here; the dispatcher's
-  // acknowledgement ends nothing.
-  void ReplyAcknowledged() override {}
-  bool PollTimerActive() const override;
-  void StartPollTimer() override;
-  void StopPollTimer() override;
-  LinkState State() const override { return linkState_; }
   bool LinkUp() const override { return linkUp_; }
-  Transport CurrentTransport() const override { return transport_; }
+
+  LinkState State() const { return linkState_; }
+  Transport CurrentTransport() const { return transport_; }
+  // A request is in flight or waiting.
+  bool Busy() const { return requests_.Busy(); }
+  // The status poll timer (TimerReadData) runs while the link is up; tests
+  // and benchmarks stop it to have the line to themselves.
+  bool PollTimerActive() const;
+  void StopPollTimer();
   // Read size of the serial port (the program transfer lowers it to the
   // length of its short replies); back to 67 at every open.
   void SetReadSize(int size);
 
   // --- inspection ---
-  SearchState GetSearchState() const { return searchState_; }
-  SearchPhase GetSearchPhase() const { return searchPhase_; }
-  ReplyWait GetReplyWait() const { return replyWait_; }
+  SearchState GetSearchState() const { return search_.State(); }
+  SearchPhase GetSearchPhase() const { return search_.Phase(); }
+  ReplyWait GetReplyWait() const { return requests_.Wait(); }
   int SilenceCount() const { return silenceCount_; }
-  std::size_t QueuedRequests() const { return queue_.size(); }
+  std::size_t QueuedRequests() const { return requests_.Queued(); }
   // Code of the request in flight, if any.
-  std::optional<std::uint8_t> InFlightCode() const;
+  std::optional<std::uint8_t> InFlightCode() const { return requests_.InFlightCode(); }
   // The longest message one frame (serial) or report (HID) carries.
   std::size_t MaxMessageLength() const;
   const CComHID& Hid() const { return *hid_; }
 
  private:
-  struct Pending {
-    std::vector<std::uint8_t> message;
-    RequestKind kind = RequestKind::Confirmed;
-    RequestDone done;
-    int ticksLeft = 0;  // timeout ticks before it counts as unanswered
-    // Bytes received before its first transmission went out: a frame that
-    // starts earlier in the stream cannot be its reply. Empty while nothing
-    // has gone out (the port dropped the send).
-    std::optional<std::uint64_t> wireMark;
-  };
-
-  // connection_manager.cpp
   void OnChunk(const std::uint8_t* data, std::size_t length);
   void OnFrame(const std::uint8_t* frame, std::size_t length);
   // A message; `position` is where its first byte stands in the received
   // stream (serial), none for a message that arrived whole just now (HID).
   void Receive(const std::uint8_t* message, std::size_t length, std::optional<std::uint64_t> position);
-  SendStatus Refuse(SendStatus status, RequestKind kind);
-  void StartRequest(Pending p);
-  void PumpQueue();
-  // Ends the request in flight and every queued one (the link went down).
-  void CancelAll();
   void SetLinkUp(bool up);
+  void StartPollTimer();
+  // Asks the controller who it is (a USB controller that just appeared).
+  void SendIdentify();
   void ResetReceiver();
   void CloseSerialForUsb();
   // Sends a frame; returns the bytes received before it went out, nothing
@@ -272,60 +231,44 @@ class ConnectionManager : public LinkSender {
   void ChangeComType();
   void CheckConnection();
   void PollTick();
-  void RetransmitTick();
   void OnHidDevicesChanged();
-  // search_machine.cpp
-  void SearchTick();
-  void SearchNextPort();
-  void SearchProbe();
-  void SearchNextBaud();
-  bool ReopenSerial(const std::string& port, int baud);
-  // connection_display.cpp
-  void ShowState(LinkState state);
-  void ShowControls(bool enabled);
-  void SetStatus(const std::string& text, Rgb colour);
-  void FillPortList();
-  void NotifyView();
+  void ShowState(LinkState state) { display_.ShowState(state, transport_); }
+
+  // RequestLine
+  std::optional<std::uint64_t> Put(const std::vector<std::uint8_t>& message, RequestKind kind, bool first) override;
+  bool Resends() const override { return transport_ == Transport::Serial; }
+  // SearchHost
+  void SearchStarted() override { replyClock_.Reset(); }
+  bool Reopen(const std::string& port, int baud) override;
+  bool LineOpen() const override { return serial_.isOpen(); }
+  std::optional<std::uint64_t> SendProbe(bool first) override;
+  void NotFound() override;
 
   SerialPort& serial_;
   HidBackend& hidBackend_;
   Clock& clock_;
   std::unique_ptr<CComHID> hid_;
-  std::unique_ptr<Timer> timerCom_;
+  ConnectionDisplay display_;
+  LinkHealthMeter health_;
+  // The timers are made in this order: TimerCom (the search's), TimerCheck,
+  // TimerReadData, TimerTimeout (the request queue's).
+  SearchMachine search_;
   std::unique_ptr<Timer> timerCheck_;
   std::unique_ptr<Timer> timerReadData_;
-  std::unique_ptr<Timer> timerTimeout_;
+  RequestQueue requests_;
 
   MessageSink* sink_ = nullptr;
   std::function<void()> pollStep_;
-  std::function<void(const std::string&)> statusText_;
-  std::function<DeviceVersions()> versions_;
-  std::function<void(bool)> caption_;
-  std::vector<std::function<void()>> viewListeners_;
   std::vector<std::function<void(bool)>> linkListeners_;
 
   Transport transport_ = Transport::Hid;
   LinkState linkState_ = LinkState::PortClosed;
   LinkState lastShown_ = LinkState::PortClosed;
   bool linkUp_ = false;
-  SearchState searchState_ = SearchState::Idle;
-  SearchPhase searchPhase_ = SearchPhase::PortScan;
-  int probesLeft_ = 0;
-  int listenTicksLeft_ = 0;
-  // Bytes received before the current attempt's first probe went out.
-  std::optional<std::uint64_t> probeMark_;
-  // The attempt's probes went out and no identification has answered them:
-  // the first one that comes is their answer, later copies are not.
-  bool awaitingIdentity_ = false;
-  int portCounter_ = 0;
-  int baudCounter_ = 0;
-  int portCount_ = 0;
   bool lastTransportFlag_ = false;
   int silenceCount_ = 0;
+  // The frame of the request in flight, sent again as it was.
   std::vector<std::uint8_t> transmitStore_;
-  ReplyWait replyWait_ = ReplyWait::None;
-  std::optional<Pending> inFlight_;
-  std::deque<Pending> queue_;
   bool answering_ = false;
   FrameFinder finder_;
   std::int64_t lastChunkUs_ = 0;
@@ -333,11 +276,6 @@ class ConnectionManager : public LinkSender {
   // them itself.
   std::uint64_t received_ = 0;
   ReplyClock replyClock_;
-
-  std::vector<std::string> typedPorts_;
-  std::vector<std::string> portOverride_;
-  ConnectionView view_;
-  LinkHealthMeter health_;
 };
 
 }  // namespace ktr

@@ -1,6 +1,6 @@
 #pragma once
-// What the rest of the workbench uses of the link: the send operations, the
-// reply bookkeeping the dispatcher needs, and the receiving end of messages.
+// What the rest of the workbench uses of the link: the send port, the reply
+// bookkeeping the dispatcher needs, and the receiving end of messages.
 
 #include <cstddef>
 #include <cstdint>
@@ -62,52 +62,22 @@ inline bool ReplyAnswers(const std::uint8_t* request, std::size_t requestLength,
   return requestLength > 0 && replyLength > 0 && request[0] == reply[0];
 }
 
-// The send operations. One request is in flight at a time; others wait in
-// order behind it (see ConnectionManager).
+// The port every other part of the workbench sends through. One request is
+// in flight at a time; others wait in order behind it (see ConnectionManager).
+// Polling, the search and the transport choice are the manager's own business.
 class LinkSender {
  public:
   virtual ~LinkSender() = default;
 
   // Hands a request to the link. `done` runs once, when the request was
   // answered, went unanswered or was cut off by a lost link, and only if the
-  // result is Sent or Queued; a refusal is only returned. The default serves
-  // stand-ins that merely record: it passes the bytes to the operations below
-  // and never calls `done`.
-  virtual SendStatus Submit(const std::uint8_t* bytes, std::size_t n, RequestKind kind, RequestDone done) {
-    (void)done;
-    if (kind == RequestKind::Poll) {
-      SendPoll(bytes, n);
-    } else if (kind == RequestKind::Unconfirmed && n == 1) {
-      SendCodeUnconfirmed(bytes[0]);
-    } else {
-      SendRequest(bytes, n);
-    }
-    return SendStatus::Sent;
-  }
+  // result is Sent or Queued; a refusal is only returned.
+  virtual SendStatus Submit(const std::uint8_t* bytes, std::size_t n, RequestKind kind, RequestDone done) = 0;
   // True while the message being dispatched answers the request that was in
   // flight; a late duplicate or an unasked message gives false.
-  virtual bool MessageAnswersRequest() const { return true; }
-  // A request is in flight or waiting.
-  virtual bool Busy() const { return false; }
-
-  virtual void SendPoll(const std::uint8_t* bytes, std::size_t n) = 0;
-  virtual void SendRequest(const std::uint8_t* bytes, std::size_t n) = 0;
-  virtual void SendCode(std::uint8_t code) = 0;
-  virtual void SendCodeUnconfirmed(std::uint8_t code) = 0;
-  virtual void SendCodeByte(std::uint8_t code, std::uint8_t value) = 0;
-  virtual void SendCodeInt32(std::uint8_t code, std::int32_t value) = 0;
-
-  // Called by the dispatcher when a reply of acknowledgement type arrived:
-  // ends the reply wait and its retransmission.
-  virtual void ReplyAcknowledged() = 0;
-  // The status poll timer (TimerReadData).
-  virtual bool PollTimerActive() const = 0;
-  virtual void StartPollTimer() = 0;
-  virtual void StopPollTimer() = 0;
-
-  virtual LinkState State() const = 0;
+  virtual bool MessageAnswersRequest() const = 0;
+  // Requests may go out: the controller answered and the link is connected.
   virtual bool LinkUp() const = 0;
-  virtual Transport CurrentTransport() const = 0;
 };
 
 }  // namespace ktr

@@ -1,108 +1,116 @@
-// The port search and connect check, stepped by TimerCom.
+#include "link/search_machine.h"
 
-#include "link/connection_manager.h"
 #include "link/link_frame.h"
 
 namespace ktr {
 
-void ConnectionManager::SearchTick() {
-  switch (searchState_) {
+SearchMachine::SearchMachine(SearchHost& host, ConnectionDisplay& display, TimerFactory& timers)
+    : host_(host), display_(display), timer_(timers.createTimer()) {
+  timer_->setInterval(kProbeIntervalMs);
+  timer_->setCallback([this] { Tick(); });
+}
+
+void SearchMachine::Run() {
+  timer_->setInterval(kStepMs);
+  timer_->start();
+}
+
+bool SearchMachine::TakeProbeAnswer(const std::uint8_t* message, std::size_t length) {
+  const bool answer = awaitingIdentity_ && length > 0 && message[0] == ProbeFrame()[2];
+  if (answer) awaitingIdentity_ = false;
+  return answer;
+}
+
+void SearchMachine::ForgetProbes() {
+  probeMark_.reset();
+  awaitingIdentity_ = false;
+}
+
+void SearchMachine::Tick() {
+  switch (state_) {
     case SearchState::Idle:
     case SearchState::AwaitingReply:
       break;
     case SearchState::Start: {
-      SetStatus(Tr(kSearchingText), LookOf(LinkState::PortOpen).colour);
-      ShowControls(false);
-      view_.progress = 0;
+      // A search runs on the serial line: the serial controls are the ones locked.
+      display_.SetStatus(Tr(kSearchingText), LookOf(LinkState::PortOpen).colour);
+      display_.ShowControls(false, Transport::Serial);
+      ConnectionView& view = display_.Edit();
+      view.progress = 0;
       // Another line may be found: what was learnt of the last one is forgotten.
-      replyClock_.Reset();
-      FillPortList();
-      portCount_ = int(view_.ports.size());
-      view_.portIndex = portCount_ > 0 ? 0 : -1;
-      view_.progressMax = portCount_ + 1;
-      timerCom_->setInterval(kSearchStepMs);
+      host_.SearchStarted();
+      display_.FillPortList();
+      portCount_ = int(view.ports.size());
+      view.portIndex = portCount_ > 0 ? 0 : -1;
+      view.progressMax = portCount_ + 1;
+      timer_->setInterval(kStepMs);
       portCounter_ = 0;
-      view_.baudIndex = 0;
+      view.baudIndex = 0;
       baudCounter_ = 0;
-      searchState_ = SearchState::NextPort;
-      NotifyView();
+      state_ = SearchState::NextPort;
+      display_.Notify();
       break;
     }
     case SearchState::NextPort:
-      SearchNextPort();
+      NextPort();
       break;
     case SearchState::Probe:
-      SearchProbe();
+      Probe();
       break;
     case SearchState::ConnectCheck:
       probesLeft_ = kProbesPerAttempt;
       listenTicksLeft_ = kProbeListenTicks;
-      timerCom_->setInterval(kProbeIntervalMs);
-      searchPhase_ = SearchPhase::ConnectCheck;
-      searchState_ = SearchState::Probe;
+      timer_->setInterval(kProbeIntervalMs);
+      phase_ = SearchPhase::ConnectCheck;
+      state_ = SearchState::Probe;
       break;
     case SearchState::ReplySeen:
-      if (view_.progress != 0) {
-        view_.progress = 0;
-        NotifyView();
+      if (display_.View().progress != 0) {
+        display_.Edit().progress = 0;
+        display_.Notify();
       }
       break;
     case SearchState::NotFound:
-      linkState_ = lastShown_ = LinkState::DeviceNotFound;
-      ShowState(LinkState::DeviceNotFound);
-      if (serial_.isOpen()) serial_.close();
-      // This close is the search's own and has just been reported; the
-      // connection check must not turn it into "Rozłączony".
-      lastTransportFlag_ = transport_ == Transport::Hid ? hid_->Found() : false;
-      searchState_ = SearchState::Idle;
+      host_.NotFound();
+      state_ = SearchState::Idle;
       break;
     case SearchState::NextBaud:
-      SearchNextBaud();
+      NextBaud();
       break;
   }
 }
 
-bool ConnectionManager::ReopenSerial(const std::string& port, int baud) {
-  if (serial_.isOpen()) serial_.close();
-  ResetReceiver();
-  return serial_.open(port, baud);
-}
-
-void ConnectionManager::SearchNextPort() {
-  searchPhase_ = SearchPhase::PortScan;
+void SearchMachine::NextPort() {
+  phase_ = SearchPhase::PortScan;
   baudCounter_ = 0;
-  if (portCounter_ >= portCount_ || portCounter_ >= int(view_.ports.size())) {
-    searchState_ = SearchState::NotFound;
+  ConnectionView& view = display_.Edit();
+  if (portCounter_ >= portCount_ || portCounter_ >= int(view.ports.size())) {
+    state_ = SearchState::NotFound;
     return;
   }
-  view_.portIndex = portCounter_;
+  view.portIndex = portCounter_;
   ++portCounter_;
   probesLeft_ = kProbesPerAttempt;
   listenTicksLeft_ = kProbeListenTicks;
-  view_.progress = portCounter_;
+  view.progress = portCounter_;
   // The list shows the rate actually tried, so a controller found at the
   // first rate of a later port is not shown with the previous port's last.
-  view_.baudIndex = 0;
-  if (ReopenSerial(SelectedPortName(), BaudRates().front())) {
-    timerCom_->setInterval(kProbeIntervalMs);
-    searchState_ = SearchState::Probe;
+  view.baudIndex = 0;
+  if (host_.Reopen(display_.SelectedPortName(), ConnectionDisplay::BaudRates().front())) {
+    timer_->setInterval(kProbeIntervalMs);
+    state_ = SearchState::Probe;
   }
-  NotifyView();
+  display_.Notify();
 }
 
-void ConnectionManager::SearchProbe() {
+void SearchMachine::Probe() {
   if (probesLeft_ > 0) {
     const bool first = probesLeft_ == kProbesPerAttempt;
     --probesLeft_;
-    if (serial_.isOpen()) {
-      const std::int64_t now = clock_.nowUs();
-      health_.ProbeSent(now);
-      const std::optional<std::uint64_t> mark = Transmit(ProbeFrame());
+    if (host_.LineOpen()) {
+      const std::optional<std::uint64_t> mark = host_.SendProbe(first);
       if (!probeMark_) probeMark_ = mark;
       if (first) awaitingIdentity_ = true;
-      // The probes of one attempt are one exchange: the first reply is timed
-      // from the first probe.
-      first ? replyClock_.Started(0, now, true) : replyClock_.Repeated(now);
     }
     return;
   }
@@ -111,30 +119,30 @@ void ConnectionManager::SearchProbe() {
     --listenTicksLeft_;
     return;
   }
-  if (searchPhase_ == SearchPhase::ConnectCheck) {
-    searchState_ = SearchState::NotFound;
+  if (phase_ == SearchPhase::ConnectCheck) {
+    state_ = SearchState::NotFound;
   } else {
-    timerCom_->setInterval(kSearchStepMs);
-    searchState_ = SearchState::NextBaud;
+    timer_->setInterval(kStepMs);
+    state_ = SearchState::NextBaud;
   }
 }
 
-void ConnectionManager::SearchNextBaud() {
-  searchPhase_ = SearchPhase::BaudScan;
-  const int baudCount = int(BaudRates().size());
-  if (baudCounter_ >= baudCount - 1) {
-    searchState_ = SearchState::NextPort;
+void SearchMachine::NextBaud() {
+  phase_ = SearchPhase::BaudScan;
+  const auto& rates = ConnectionDisplay::BaudRates();
+  if (baudCounter_ >= int(rates.size()) - 1) {
+    state_ = SearchState::NextPort;
     return;
   }
   ++baudCounter_;
-  view_.baudIndex = baudCounter_;
+  display_.Edit().baudIndex = baudCounter_;
   probesLeft_ = kProbesPerAttempt;
   listenTicksLeft_ = kProbeListenTicks;
-  if (ReopenSerial(SelectedPortName(), BaudRates()[std::size_t(baudCounter_)])) {
-    timerCom_->setInterval(kProbeIntervalMs);
-    searchState_ = SearchState::Probe;
+  if (host_.Reopen(display_.SelectedPortName(), rates[std::size_t(baudCounter_)])) {
+    timer_->setInterval(kProbeIntervalMs);
+    state_ = SearchState::Probe;
   }
-  NotifyView();
+  display_.Notify();
 }
 
 }  // namespace ktr

@@ -50,17 +50,10 @@ void Dispatcher::DispatchReply(const std::uint8_t* m, std::size_t length) {
 
   // A late duplicate or a reply to another request only updates what is
   // displayed live; it never reports a result.
-  const bool answers = link_.MessageAnswersRequest();
-  const bool acts = answers || ActsUnasked(m[0]);
-  bool ack = IsAckReply(m[0]) && answers;
-  if (acts && !Act(m, length)) ack = false;
+  const bool acts = link_.MessageAnswersRequest() || ActsUnasked(m[0]);
+  if (acts) Act(m, length);
 
   hooks_->TransferReply(m, length);
-
-  if (ack && link_.LinkUp() && !link_.PollTimerActive()) {
-    link_.ReplyAcknowledged();
-    link_.StartPollTimer();
-  }
 
   if (acts) ShowBox(m, length);
 }
@@ -79,7 +72,7 @@ void Dispatcher::ShowSpeedLimitReply(std::uint8_t code, std::uint8_t mask) {
   hooks_->SetSpeedDisplayBackground((mask & 0x01) ? colors::kLightRed : colors::kWindow);
 }
 
-bool Dispatcher::Act(const std::uint8_t* m, std::size_t length) {
+void Dispatcher::Act(const std::uint8_t* m, std::size_t length) {
   switch (static_cast<MessageCode>(m[0])) {
     case MessageCode::Identify: {
       state_.identity = *ReadIdentityReply(m, length);
@@ -90,40 +83,40 @@ bool Dispatcher::Act(const std::uint8_t* m, std::size_t length) {
       // The link starts a read when it comes up; an identification asked
       // for on an up link reads again.
       if (link_.MessageAnswersRequest() && link_.LinkUp()) chains_->Read();
-      return true;
+      return;
     }
     case MessageCode::StatusPoll:
       state_.status = *ReadStatusReply(m, length);
-      return false;
+      return;
     case MessageCode::UserRegRead:
       hooks_->ShowUserRegisters(*ReadUserRegReply(m, length));
-      return true;
+      return;
     case MessageCode::WatchRead:
       state_.watchValues = *ReadWatchReply(m, length);
-      return true;
+      return;
     case MessageCode::EncoderTestResult:
       statusLine_.Show(texts::kEncoderTestFinished);
       hooks_->EvaluateEncoderTest(*ReadEncoderTestReply(m, length));
-      return true;
+      return;
     case MessageCode::ReadAxisParams:
     case MessageCode::ReadInputParams:
     case MessageCode::ReadAnalogParams:
     case MessageCode::ReadRs485Params:
     case MessageCode::ReadStartMode:
       // ConfigChains takes these through the requests' completions.
-      return IsAckReply(m[0]);
+      return;
     case MessageCode::InputSimulation:
       statusLine_.Show(Tr(texts::kInputSimulation));
-      return true;
+      return;
     case MessageCode::OutputSimulation:
       statusLine_.Show(Tr(texts::kOutputSimulation));
-      return true;
+      return;
     case MessageCode::UserRegWrite:
       statusLine_.Show(Tr(texts::kUserRegisterSet));
-      return true;
+      return;
     case MessageCode::EncoderTestStart:
       statusLine_.Show(texts::kEncoderTestStarted);
-      return true;
+      return;
     case MessageCode::RetentiveRegs:
       switch (*ReadRetentiveReply(m, length)) {
         case -1: statusLine_.Show(texts::kRetentiveRead); break;
@@ -134,19 +127,19 @@ bool Dispatcher::Act(const std::uint8_t* m, std::size_t length) {
         case 2: statusLine_.Show(texts::kRetentiveIdentical); break;
         default: break;
       }
-      return true;
+      return;
     case MessageCode::EnableOn:
       statusLine_.Show(Tr(texts::kEnableOn));
-      return true;
+      return;
     case MessageCode::EnableOff:
       statusLine_.Show(Tr(texts::kEnableOff));
-      return true;
+      return;
     case MessageCode::StopMotion:
       statusLine_.Show(Tr(texts::kDriverStop));
-      return true;
+      return;
     case MessageCode::PositionReset:
       statusLine_.Show(Tr(texts::kPositionReset));
-      return true;
+      return;
     case MessageCode::MotionParams: {
       std::uint8_t mask = *ReadLimitedAxesReply(m, length);
       if (mask != 0) {
@@ -155,34 +148,34 @@ bool Dispatcher::Act(const std::uint8_t* m, std::size_t length) {
       } else {
         statusLine_.Show(Tr(texts::kMotionParamsSet));
       }
-      return true;
+      return;
     }
     case MessageCode::RelativePosition:
       statusLine_.Show(Tr(texts::kRelativePositionSet));
-      return true;
+      return;
     case MessageCode::AbsolutePosition:
       statusLine_.Show(Tr(texts::kAbsolutePositionSet));
-      return true;
+      return;
     case MessageCode::AbsoluteVelocity:
     case MessageCode::RelativeVelocity:
     case MessageCode::Homing:
       ShowSpeedLimitReply(m[0], *ReadLimitedAxesReply(m, length));
-      return true;
+      return;
     case MessageCode::WriteAxisParams:
     case MessageCode::WriteInputParams:
     case MessageCode::WriteAnalogParams:
     case MessageCode::WriteRs485Params:
     case MessageCode::WriteStartMode:
       // Texts and boxes come from ConfigChains when its chain has ended.
-      return IsAckReply(m[0]);
+      return;
     case MessageCode::ProgramRun:
       state_.controllerProgramChecksum = *ReadProgramRunReply(m, length);
       currentProgramChecksum_ = hooks_->RecompileProgram();
-      return true;
+      return;
     case MessageCode::FactoryRestore:
-      return false;
+      return;
     default:
-      return true;
+      return;
   }
 }
 

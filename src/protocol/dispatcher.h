@@ -2,18 +2,18 @@
 // The reply dispatcher: every message from the controller enters here once
 // (through MessageSink::onMessage). It keeps DeviceState, shows a result
 // text in the status line, drives the configuration read and write chains,
-// hands each message to the program transfer, ends the link's reply wait and
-// restarts polling, and asks for the message boxes some replies bring.
+// hands each message to the program transfer and asks for the message boxes
+// some replies bring. Which request a reply answers is the link's business
+// (LinkSender::MessageAnswersRequest); polling is the connection manager's.
 //
 // DispatchReply(m):
-//   1. arm the status-line clear timer; ack = true
+//   1. arm the status-line clear timer
 //   2. act on m[0] (store, text, hooks): live values (status, registers,
 //      watch values, encoder test result, identification) always; result
 //      texts only when m answers the request in flight. The configuration
 //      chains' replies act through ConfigChains, on their own requests only.
 //   3. pass m to the transfer handler
-//   4. ack, link up and poll timer off -> ReplyAcknowledged(), StartPollTimer()
-//   5. the message box of m[0], if step 2 acted
+//   4. the message box of m[0], if step 2 acted
 // A message shorter than the layout of its code runs step 1 only.
 
 #include <cstddef>
@@ -85,8 +85,8 @@ class Dispatcher : public MessageSink {
   const DeviceState& state() const { return state_; }
 
  private:
-  // Step 2; returns false when the code's effects do not acknowledge.
-  bool Act(const std::uint8_t* m, std::size_t length);
+  // Step 2.
+  void Act(const std::uint8_t* m, std::size_t length);
   void ShowBox(const std::uint8_t* m, std::size_t length);
   void ShowSpeedLimitReply(std::uint8_t code, std::uint8_t mask);
 

@@ -53,24 +53,11 @@ enum class MessageCode : std::uint8_t {
 
 constexpr std::uint8_t Code(MessageCode c) { return static_cast<std::uint8_t>(c); }
 
-// Length of the poll requests and of every request sent with SendRequest
-// except the program transfer ones.
+// Length of the poll requests and of every long request except the program
+// transfer ones.
 inline constexpr std::size_t kLongRequestLength = 63;
 
 // Bits 0..3 select axes 1..4; the workbench drives one axis.
 inline constexpr std::uint8_t kAxisMaskFirst = 1;
-
-// Every reply ends the sender's reply wait and restarts polling, except the
-// status reply, the steps of the configuration chains that send their next
-// request themselves, and the factory-restore reply that starts a read.
-// Unknown codes count as acknowledgements.
-constexpr bool IsAckReply(std::uint8_t code) {
-  switch (code) {
-    case 10: case 50: case 51: case 52: case 53: case 179: case 180: case 228:
-      return false;
-    default:
-      return true;
-  }
-}
 
 }  // namespace ktr

@@ -1,5 +1,5 @@
 #pragma once
-// The status poll: one request per TimerReadData tick, all with SendPoll.
+// The status poll: one request per TimerReadData tick, each a RequestKind::Poll.
 //
 //   step 0 StatusPoll (jog speed) --> 1 if the user-register page is current
 //                                 \-> 2 else if the program window is visible

@@ -1,7 +1,8 @@
 #include "protocol/request.h"
 
+#include <algorithm>
+
 #include "protocol/requests_poll.h"
-#include "util/le_bytes.h"
 
 namespace ktr {
 
@@ -16,44 +17,16 @@ bool MayRepeat(MessageCode code) {
   }
 }
 
-void Send(LinkSender& link, const Request& r) {
-  if (!r.repeatable && KindOf(r.op) == RequestKind::Confirmed) {
-    Send(link, r, RequestDone{});
-    return;
-  }
-  switch (r.op) {
-    case SendOp::Poll:
-      link.SendPoll(r.bytes.data(), r.length);
-      break;
-    case SendOp::Request:
-      link.SendRequest(r.bytes.data(), r.length);
-      break;
-    case SendOp::Code:
-      link.SendCode(r.bytes[0]);
-      break;
-    case SendOp::CodeUnconfirmed:
-      link.SendCodeUnconfirmed(r.bytes[0]);
-      break;
-    case SendOp::CodeByte:
-      link.SendCodeByte(r.bytes[0], r.bytes[1]);
-      break;
-    case SendOp::CodeInt32:
-      link.SendCodeInt32(r.bytes[0], ReadI32(&r.bytes[1]));
-      break;
-  }
-}
-
-RequestKind KindOf(SendOp op) {
-  switch (op) {
-    case SendOp::Poll: return RequestKind::Poll;
-    case SendOp::CodeUnconfirmed: return RequestKind::Unconfirmed;
-    default: return RequestKind::Confirmed;
-  }
+Request RequestOf(std::span<const std::uint8_t> message, RequestKind kind) {
+  Request r;
+  r.kind = kind;
+  r.length = std::min(message.size(), Request::kCapacity);
+  std::copy_n(message.begin(), r.length, r.bytes.begin());
+  return r;
 }
 
 RequestKind KindOf(const Request& r) {
-  const RequestKind kind = KindOf(r.op);
-  return kind == RequestKind::Confirmed && !r.repeatable ? RequestKind::Once : kind;
+  return r.kind == RequestKind::Confirmed && !r.repeatable ? RequestKind::Once : r.kind;
 }
 
 SendStatus Send(LinkSender& link, const Request& r, RequestDone done) {

@@ -2,21 +2,16 @@
 
 #include <algorithm>
 
+#include "link/short_message.h"
+
 namespace ktr {
 
 namespace {
-Request CodeOnly(MessageCode c) {
-  Request r;
-  r.op = SendOp::Code;
-  r.length = 1;
-  r.bytes[0] = Code(c);
-  return r;
-}
+Request CodeOnly(MessageCode c) { return RequestOf(CodeMessage(Code(c))); }
 
 template <std::size_t N>
 Request BlockWrite(MessageCode c, const std::array<std::uint8_t, N>& block, std::size_t at) {
   Request r;
-  r.op = SendOp::Request;
   r.length = kLongRequestLength;
   r.bytes[0] = Code(c);
   std::copy(block.begin(), block.end(), r.bytes.begin() + at);
@@ -27,12 +22,7 @@ Request BlockWrite(MessageCode c, const std::array<std::uint8_t, N>& block, std:
 Request BuildIdentify() { return CodeOnly(MessageCode::Identify); }
 
 Request BuildReadAxisParams(std::uint8_t axis) {
-  Request r;
-  r.op = SendOp::CodeByte;
-  r.length = 2;
-  r.bytes[0] = Code(MessageCode::ReadAxisParams);
-  r.bytes[1] = axis;
-  return r;
+  return RequestOf(CodeByteMessage(Code(MessageCode::ReadAxisParams), axis));
 }
 
 Request BuildReadAxisParamsShort() { return CodeOnly(MessageCode::ReadAxisParams); }

@@ -1,22 +1,15 @@
 #include "protocol/requests_motion.h"
 
+#include "link/short_message.h"
 #include "util/le_bytes.h"
 
 namespace ktr {
 
 namespace {
-Request CodeByte(MessageCode c, std::uint8_t value) {
-  Request r;
-  r.op = SendOp::CodeByte;
-  r.length = 2;
-  r.bytes[0] = Code(c);
-  r.bytes[1] = value;
-  return r;
-}
+Request CodeByte(MessageCode c, std::uint8_t value) { return RequestOf(CodeByteMessage(Code(c), value)); }
 
 Request Motion(MessageCode c, std::uint8_t axisMask) {
   Request r;
-  r.op = SendOp::Request;
   r.length = kLongRequestLength;
   r.bytes[0] = Code(c);
   r.bytes[1] = axisMask;
@@ -25,12 +18,7 @@ Request Motion(MessageCode c, std::uint8_t axisMask) {
 }
 
 Request CodeInt32(MessageCode c, std::uint32_t value) {
-  Request r;
-  r.op = SendOp::CodeInt32;
-  r.length = 5;
-  r.bytes[0] = Code(c);
-  WriteU32(&r.bytes[1], value);
-  return r;
+  return RequestOf(CodeInt32Message(Code(c), std::int32_t(value)));
 }
 }  // namespace
 

@@ -7,7 +7,7 @@ namespace ktr {
 namespace {
 Request PollRequest(MessageCode c) {
   Request r;
-  r.op = SendOp::Poll;
+  r.kind = RequestKind::Poll;
   r.length = kLongRequestLength;
   r.bytes[0] = Code(c);
   return r;

@@ -1,6 +1,6 @@
 #pragma once
-// The three requests of the status poll cycle, all 63 bytes, sent with
-// SendPoll (they never pause polling).
+// The three requests of the status poll cycle, all 63 bytes, sent as
+// RequestKind::Poll (skipped while the link is busy, never queued).
 
 #include <array>
 #include <cstdint>

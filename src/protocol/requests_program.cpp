@@ -7,9 +7,9 @@
 namespace ktr {
 
 namespace {
-Request Make(MessageCode c, SendOp op, std::size_t length) {
+Request Make(MessageCode c, RequestKind kind, std::size_t length) {
   Request r;
-  r.op = op;
+  r.kind = kind;
   r.length = length;
   r.bytes[0] = Code(c);
   r.repeatable = MayRepeat(c);
@@ -17,7 +17,7 @@ Request Make(MessageCode c, SendOp op, std::size_t length) {
 }
 
 Request TransferHeader(MessageCode c, std::uint16_t count, std::uint16_t checksum) {
-  Request r = Make(c, SendOp::Request, 7);
+  Request r = Make(c, RequestKind::Confirmed, 7);
   r.bytes[1] = 0;
   WriteU16(&r.bytes[2], count);
   WriteU16(&r.bytes[4], checksum);
@@ -27,7 +27,7 @@ Request TransferHeader(MessageCode c, std::uint16_t count, std::uint16_t checksu
 
 template <std::size_t N>
 Request TransferData(MessageCode c, std::uint16_t index, const std::array<std::uint8_t, N>& record) {
-  Request r = Make(c, SendOp::Request, 4 + N);
+  Request r = Make(c, RequestKind::Confirmed, 4 + N);
   r.bytes[1] = 1;
   WriteU16(&r.bytes[2], index);
   std::copy(record.begin(), record.end(), r.bytes.begin() + 4);
@@ -37,7 +37,7 @@ Request TransferData(MessageCode c, std::uint16_t index, const std::array<std::u
 
 Request BuildUserRegWrite(UserRegType type, std::uint16_t address, std::int32_t value) {
   if (type == UserRegType::Real) return BuildUserRegWriteReal(address, static_cast<float>(value));
-  Request r = Make(MessageCode::UserRegWrite, SendOp::Request, kLongRequestLength);
+  Request r = Make(MessageCode::UserRegWrite, RequestKind::Confirmed, kLongRequestLength);
   r.bytes[1] = static_cast<std::uint8_t>(type);
   WriteU16(&r.bytes[2], address);
   if (type == UserRegType::Dint)
@@ -48,7 +48,7 @@ Request BuildUserRegWrite(UserRegType type, std::uint16_t address, std::int32_t 
 }
 
 Request BuildUserRegWriteReal(std::uint16_t address, float value) {
-  Request r = Make(MessageCode::UserRegWrite, SendOp::Request, kLongRequestLength);
+  Request r = Make(MessageCode::UserRegWrite, RequestKind::Confirmed, kLongRequestLength);
   r.bytes[1] = static_cast<std::uint8_t>(UserRegType::Real);
   WriteU16(&r.bytes[2], address);
   WriteF32(&r.bytes[4], value);
@@ -56,7 +56,7 @@ Request BuildUserRegWriteReal(std::uint16_t address, float value) {
 }
 
 Request BuildRetentiveRegs(RetentiveAction action, const RetentiveCodes& codes) {
-  Request r = Make(MessageCode::RetentiveRegs, SendOp::Request, kLongRequestLength);
+  Request r = Make(MessageCode::RetentiveRegs, RequestKind::Confirmed, kLongRequestLength);
   WriteU16(&r.bytes[1], codes.CodeOf(action));
   // The controller refuses a second save within a second, so a save sent
   // again because its reply was late would be reported as refused.
@@ -64,17 +64,17 @@ Request BuildRetentiveRegs(RetentiveAction action, const RetentiveCodes& codes) 
   return r;
 }
 
-Request BuildProgramRun() { return Make(MessageCode::ProgramRun, SendOp::CodeInt32, 5); }
-Request BuildProgramStop() { return Make(MessageCode::ProgramStop, SendOp::Code, 1); }
+Request BuildProgramRun() { return Make(MessageCode::ProgramRun, RequestKind::Confirmed, 5); }
+Request BuildProgramStop() { return Make(MessageCode::ProgramStop, RequestKind::Confirmed, 1); }
 Request BuildProgramPause(bool stopTimers) {
-  Request r = Make(MessageCode::ProgramPause, SendOp::CodeByte, 2);
+  Request r = Make(MessageCode::ProgramPause, RequestKind::Confirmed, 2);
   r.bytes[1] = stopTimers ? 1 : 0;
   return r;
 }
-Request BuildProgramStepForward() { return Make(MessageCode::ProgramStepForward, SendOp::CodeUnconfirmed, 1); }
-Request BuildProgramStepBack() { return Make(MessageCode::ProgramStepBack, SendOp::CodeUnconfirmed, 1); }
+Request BuildProgramStepForward() { return Make(MessageCode::ProgramStepForward, RequestKind::Unconfirmed, 1); }
+Request BuildProgramStepBack() { return Make(MessageCode::ProgramStepBack, RequestKind::Unconfirmed, 1); }
 Request BuildBreakpoint(std::uint32_t instructionIndex) {
-  Request r = Make(MessageCode::Breakpoint, SendOp::CodeInt32, 5);
+  Request r = Make(MessageCode::Breakpoint, RequestKind::Confirmed, 5);
   WriteU32(&r.bytes[1], instructionIndex);
   return r;
 }
@@ -92,12 +92,12 @@ Request BuildPositionUploadData(std::uint16_t index, const PositionRecordBytes& 
   return TransferData(MessageCode::PositionUpload, index, record);
 }
 Request BuildProgramDownloadStart() {
-  Request r = Make(MessageCode::ProgramDownload, SendOp::Request, 2);
+  Request r = Make(MessageCode::ProgramDownload, RequestKind::Confirmed, 2);
   r.bytes[1] = 0;
   return r;
 }
 Request BuildProgramDownloadData(std::uint16_t index) {
-  Request r = Make(MessageCode::ProgramDownload, SendOp::Request, 4);
+  Request r = Make(MessageCode::ProgramDownload, RequestKind::Confirmed, 4);
   r.bytes[1] = 1;
   WriteU16(&r.bytes[2], index);
   return r;

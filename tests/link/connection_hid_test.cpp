@@ -140,7 +140,7 @@ TEST_F(HidLinkTest, RequestsGoOutWithoutRetransmission) {
   answering = false;
   clock.advance(120);  // the poll in flight gives up
   const std::size_t polls = WritesTo("a", 10);
-  link.SendCodeByte(50, 0);
+  Submit(link, CodeByteMessage(50, 0), RequestKind::Confirmed);
   clock.advance(499);
   EXPECT_EQ(link.GetReplyWait(), ReplyWait::Waiting);
   EXPECT_EQ(WritesTo("a", 10), polls);  // polls wait behind the request

@@ -230,9 +230,9 @@ TEST_F(SerialConnectTest, RequestsAreNotSentWhileTheLinkIsDown) {
   link.SelectPort(1);
   link.Connect();  // port open, nobody answers
   const auto sent = serial.sent.size();
-  link.SendCode(50);
-  link.SendCodeByte(50, 0);
-  link.SendCodeInt32(151, -2);
+  Submit(link, CodeMessage(50), RequestKind::Confirmed);
+  Submit(link, CodeByteMessage(50, 0), RequestKind::Confirmed);
+  Submit(link, CodeInt32Message(151, -2), RequestKind::Confirmed);
   EXPECT_EQ(serial.sent.size(), sent);
   EXPECT_EQ(link.GetReplyWait(), ReplyWait::None);
 }
@@ -241,11 +241,11 @@ TEST_F(SerialConnectTest, SendOperationsFrameTheirMessagesOneAtATime) {
   ConnectSerial();
   clock.advance(20);  // let the poll in flight be answered
   serial.sent.clear();
-  link.SendCodeInt32(153, -2);
-  link.SendCodeByte(50, 7);
-  link.SendCodeUnconfirmed(200);
+  Submit(link, CodeInt32Message(153, -2), RequestKind::Confirmed);
+  Submit(link, CodeByteMessage(50, 7), RequestKind::Confirmed);
+  Submit(link, CodeMessage(200), RequestKind::Unconfirmed);
   const Bytes request{60, 1, 2, 3};
-  link.SendRequest(request.data(), request.size());
+  Submit(link, request, RequestKind::Confirmed);
   // Only the first goes out; the others wait for its reply, in order.
   ASSERT_EQ(serial.sent.size(), 1u);
   EXPECT_EQ(link.QueuedRequests(), 3u);
@@ -265,7 +265,7 @@ TEST_F(SerialConnectTest, UnconfirmedCodeIsNotRetransmittedAndPollingGoesOn) {
   controller.answersRequests = false;
   clock.advance(20);
   serial.sent.clear();
-  link.SendCodeUnconfirmed(200);
+  Submit(link, CodeMessage(200), RequestKind::Unconfirmed);
   clock.advance(1000);
   EXPECT_EQ(SentWithCode(200).size(), 1u);
   EXPECT_GT(SentWithCode(10).size(), 10u);
@@ -282,7 +282,7 @@ TEST_F(RetransmissionTest, UnansweredRequestIsSentFiveTimesThenTimesOutAndPollin
   link.ResetHealth();
   const std::int64_t t0 = clock.nowMs();
   const std::size_t pollsBefore = SentWithCode(10).size();
-  link.SendCode(50);
+  Submit(link, CodeMessage(50), RequestKind::Confirmed);
 
   clock.advance(499);
   // The poll ticks meanwhile are skipped, not queued.
@@ -316,7 +316,7 @@ TEST_F(RetransmissionTest, ReplyBetweenSecondAndThirdRetransmissionStopsItAtOnce
   ConnectSerial();
   controller.answersRequests = false;
   const std::int64_t t0 = clock.nowMs();
-  link.SendCode(50);
+  Submit(link, CodeMessage(50), RequestKind::Confirmed);
   clock.post([this] { serial.deliver(BuildFrame(Bytes{50, 0})); }, 250'000);
   clock.advance(1000);
   const auto sends = SentWithCode(50);
@@ -332,9 +332,9 @@ TEST_F(RetransmissionTest, NewRequestWaitsUntilTheOneInFlightHasEnded) {
   controller.answersRequests = false;
   clock.advance(20);
   const std::int64_t t0 = clock.nowMs();
-  link.SendCode(50);
+  Submit(link, CodeMessage(50), RequestKind::Confirmed);
   clock.advance(150);
-  link.SendCode(51);
+  Submit(link, CodeMessage(51), RequestKind::Confirmed);
   clock.advance(1000);
   EXPECT_EQ(SentWithCode(50).size(), 5u);
   const auto sends = SentWithCode(51);
@@ -346,7 +346,7 @@ TEST_F(RetransmissionTest, NewRequestWaitsUntilTheOneInFlightHasEnded) {
 TEST_F(RetransmissionTest, DisconnectCancelsTheWait) {
   ConnectSerial();
   controller.answersRequests = false;
-  link.SendCode(50);
+  Submit(link, CodeMessage(50), RequestKind::Confirmed);
   link.Disconnect();
   clock.advance(1000);
   EXPECT_EQ(link.GetReplyWait(), ReplyWait::None);
@@ -380,6 +380,54 @@ TEST_F(SilenceTest, ThirtySilentTicksKeepTheLinkTheThirtyFirstEndsItUntilTheCont
   EXPECT_EQ(link.State(), LinkState::Connected);
   EXPECT_EQ(Status(), "Połączony");
   EXPECT_TRUE(captions.back());
+}
+
+// Nobody outside the manager starts or stops the status poll: it runs exactly
+// while the link is up, through unanswered requests, a silent controller, a
+// pulled cable, Disconnect and a new Connect.
+TEST_F(SilenceTest, ThePollRunsExactlyWhileTheLinkIsUp) {
+  StartSerial();
+  controller.listensOn.insert({kPorts[1], 38400});
+  link.SelectPort(1);
+  ASSERT_TRUE(link.SelectBaud(38400));
+  std::vector<std::string> mismatches;
+  const auto run = [&](const char* phase, int ms) {
+    for (int t = 0; t < ms; t += 5) {
+      clock.advance(5);
+      if (link.LinkUp() != link.PollTimerActive()) mismatches.push_back(phase);
+    }
+  };
+  run("idle", 300);
+  EXPECT_FALSE(link.PollTimerActive());
+  link.Connect();
+  run("connect", 500);
+  ASSERT_TRUE(link.LinkUp());
+
+  controller.answersRequests = false;
+  Submit(link, CodeMessage(50), RequestKind::Confirmed);
+  Submit(link, CodeMessage(193), RequestKind::Unconfirmed);
+  run("unanswered requests", 1500);
+  EXPECT_EQ(link.GetReplyWait(), ReplyWait::TimedOut);
+  EXPECT_TRUE(link.PollTimerActive());
+
+  controller.answersPolls = false;
+  run("silence", 2000);
+  EXPECT_EQ(link.State(), LinkState::Disconnected);
+  controller.answersPolls = true;
+  run("answers again", 500);
+  EXPECT_EQ(link.State(), LinkState::Connected);
+
+  serial.yank();
+  run("cable pulled", 500);
+  EXPECT_FALSE(link.LinkUp());
+
+  link.Connect();
+  run("reconnect", 500);
+  ASSERT_TRUE(link.LinkUp());
+  link.Disconnect();
+  run("disconnect", 500);
+  EXPECT_FALSE(link.PollTimerActive());
+  EXPECT_TRUE(mismatches.empty()) << mismatches.front();
 }
 
 using PortListTest = LinkFixture;

@@ -9,26 +9,21 @@
 
 #include "link/connection_manager.h"
 #include "link/link_fakes.h"
+#include "link/short_message.h"
 
 namespace ktr::test {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Acknowledges replies the way the dispatcher does: every code but the
-// status reply ends the reply wait and restarts the poll when it is off.
+// Stands in for the reply dispatcher: records every message and when it came.
 class DispatcherStandIn : public MessageSink {
  public:
-  ConnectionManager* link = nullptr;
   std::vector<Bytes> messages;
   std::vector<std::int64_t> atMs;
   const FakeClock* clock = nullptr;
   void onMessage(const std::uint8_t* m, std::size_t n) override {
     messages.emplace_back(m, m + n);
     atMs.push_back(clock ? clock->nowMs() : 0);
-    if (n > 0 && m[0] != 10 && !link->PollTimerActive()) {
-      link->ReplyAcknowledged();
-      link->StartPollTimer();
-    }
   }
 };
 
@@ -37,14 +32,13 @@ class LinkFixture : public ::testing::Test {
   static inline const std::vector<std::string> kPorts{"/dev/ttyS0", "/dev/ttyUSB0", "/dev/ttyUSB1"};
 
   LinkFixture() {
-    dispatcher.link = &link;
     dispatcher.clock = &clock;
     link.SetMessageSink(&dispatcher);
     link.SetPollStep([this] {
       ++polls;
       Bytes poll(63, 0);
       poll[0] = 10;
-      link.SendPoll(poll.data(), poll.size());
+      Submit(link, poll, RequestKind::Poll);
     });
     link.SetStatusText([this](const std::string& text) { statusTexts.push_back(text); });
     link.SetConnectionCaption([this](bool connected) { captions.push_back(connected); });
@@ -67,6 +61,9 @@ class LinkFixture : public ::testing::Test {
     clock.advance(500);
     ASSERT_TRUE(link.LinkUp());
     ASSERT_EQ(link.State(), LinkState::Connected);
+    // The poll that went out as the link came up is answered: the line is quiet.
+    clock.advance(20);
+    ASSERT_FALSE(link.Busy());
   }
 
   // Frames sent whose message starts with code.

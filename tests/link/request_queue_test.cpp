@@ -183,7 +183,7 @@ TEST_F(RequestQueueTest, QueueOverflowIsRefusedWithAText) {
 TEST_F(RequestQueueTest, SendingWhileDownIsRefusedWithAText) {
   link.Disconnect();
   EXPECT_EQ(Ask({178, 0}), SendStatus::LinkDown);
-  link.SendCode(51);  // the old operations are refused the same way
+  Submit(link, CodeMessage(51), RequestKind::Confirmed);  // one without a completion is refused the same way
   EXPECT_TRUE(serial.sent.empty());
   ASSERT_EQ(statusTexts.size(), 2u);
   EXPECT_EQ(statusTexts[0], "Brak połączenia ze sterownikiem - polecenie nie zostało wysłane");
@@ -248,6 +248,93 @@ TEST_F(RequestQueueTest, PieceThatWaitedLongerThanTheGapIsNotJoined) {
   EXPECT_GE(link.Health().framesRejected, 1u);
   Reply({145, 1});  // the answer to the retransmission is kept
   ASSERT_EQ(outcomes.size(), 1u);
+}
+
+// The queue on its own, over a line that plays back what each send did.
+class ScriptedLine : public RequestLine {
+ public:
+  struct Sent {
+    Bytes message;
+    bool first;
+  };
+  std::optional<std::uint64_t> Put(const Bytes& message, RequestKind, bool first) override {
+    puts.push_back({message, first});
+    if (marks.empty()) return 100;
+    const std::optional<std::uint64_t> mark = marks.front();
+    marks.erase(marks.begin());
+    return mark;
+  }
+  bool Resends() const override { return resends; }
+  int ReplyWaitMs() const override { return 100; }
+
+  std::vector<Sent> puts;
+  // What the sends return in turn (the bytes received before each went
+  // out; nothing for a send the port dropped); 100 once they run out.
+  std::vector<std::optional<std::uint64_t>> marks;
+  bool resends = true;
+};
+
+class QueueAloneTest : public ::testing::Test {
+ protected:
+  QueueAloneTest() {
+    queue.SetStatusText([this](const std::string& text) { texts.push_back(text); });
+  }
+  SendStatus Ask(const Bytes& message, RequestKind kind) {
+    return queue.Submit(message.data(), message.size(), kind,
+                        [this](const RequestOutcome& o) { results.push_back(o.result); });
+  }
+
+  FakeClock clock;
+  LinkHealthMeter health;
+  ScriptedLine line;
+  RequestQueue queue{line, clock, clock, health};
+  std::vector<std::string> texts;
+  std::vector<RequestOutcome::Result> results;
+};
+
+TEST_F(QueueAloneTest, ARequestSentOnceGoesOutAgainOnlyWhileItHasNotLeft) {
+  line.marks = {std::nullopt, 40};  // the port drops the first send
+  ASSERT_EQ(Ask({153, 1}, RequestKind::Once), SendStatus::Sent);
+  clock.advance(499);
+  ASSERT_EQ(line.puts.size(), 2u);
+  EXPECT_TRUE(line.puts[0].first);
+  EXPECT_FALSE(line.puts[1].first);
+  EXPECT_TRUE(results.empty());
+  clock.advance(1);
+  EXPECT_EQ(results, (std::vector<RequestOutcome::Result>{RequestOutcome::Result::Unconfirmed}));
+  EXPECT_EQ(queue.Wait(), ReplyWait::TimedOut);
+  EXPECT_EQ(texts, (std::vector<std::string>{"brak potwierdzenia — sprawdź pozycję"}));
+  EXPECT_EQ(health.Snapshot().requestsTimedOut, 1u);
+}
+
+TEST_F(QueueAloneTest, OnlyAFrameThatBeganAfterTheRequestLeftAnswersIt) {
+  line.marks = {40};
+  ASSERT_EQ(Ask({50, 0}, RequestKind::Confirmed), SendStatus::Sent);
+  EXPECT_EQ(Ask({51}, RequestKind::Confirmed), SendStatus::Queued);
+  const Bytes reply{50, 7}, other{51};
+  EXPECT_FALSE(queue.TakeAnswered(reply.data(), reply.size(), 39));  // already on its way
+  EXPECT_FALSE(queue.TakeAnswered(other.data(), other.size(), 45));  // another request's code
+  std::optional<RequestQueue::Request> answered = queue.TakeAnswered(reply.data(), reply.size(), 40);
+  ASSERT_TRUE(answered);
+  EXPECT_EQ(queue.Wait(), ReplyWait::None);
+  queue.Finish(std::move(*answered), reply);
+  EXPECT_EQ(results, (std::vector<RequestOutcome::Result>{RequestOutcome::Result::Answered}));
+  // The queued request went out when the first one ended.
+  ASSERT_EQ(line.puts.size(), 2u);
+  EXPECT_EQ(line.puts[1].message, other);
+  EXPECT_EQ(queue.InFlightCode(), std::optional<std::uint8_t>(51));
+}
+
+TEST_F(QueueAloneTest, ALineThatDoesNotResendWaitsAsLongAndSendsOnce) {
+  line.resends = false;
+  Ask({178, 0}, RequestKind::Confirmed);
+  clock.advance(499);
+  EXPECT_EQ(line.puts.size(), 1u);
+  EXPECT_EQ(queue.Wait(), ReplyWait::Waiting);
+  clock.advance(1);
+  EXPECT_EQ(results, (std::vector<RequestOutcome::Result>{RequestOutcome::Result::NoReply}));
+  // The caller has its own completion and reports the failure itself.
+  EXPECT_TRUE(texts.empty());
 }
 
 }  // namespace

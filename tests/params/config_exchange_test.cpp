@@ -7,6 +7,7 @@
 
 #include "protocol/config_chain.h"
 #include "protocol/dispatcher.h"
+#include "support/recording_link.h"
 #include "util/fake_clock.h"
 #include "util/le_bytes.h"
 
@@ -16,47 +17,28 @@ namespace {
 // A controller behind the link: it keeps every block it is sent and answers
 // each request the way the firmware does. Replies queue up and are delivered
 // by Pump(), so the dispatcher never runs inside a send.
-class ScriptedController : public LinkSender {
+class ScriptedController : public test::RecordingLink {
  public:
-  SendStatus Submit(const std::uint8_t* b, std::size_t n, RequestKind, RequestDone done) override {
-    dones.push_back(std::move(done));
-    Receive(std::vector<std::uint8_t>(b, b + n));
-    // A request the controller ignores never completes here; the link's
-    // time-out is played by Timeout().
-    if (replies.size() < dones.size()) unanswered.push_back(std::move(dones.back())), dones.pop_back();
-    return SendStatus::Sent;
+  ScriptedController() {
+    onSubmit = [this](const Sent& request) {
+      const std::size_t before = replies.size();
+      Receive(request.bytes);
+      // A request the controller ignores never completes here; the link's
+      // time-out is played by Timeout().
+      if (replies.size() == before) {
+        unanswered.push_back(std::move(waiting.back()));
+        waiting.pop_back();
+      }
+    };
   }
-  void SendPoll(const std::uint8_t* b, std::size_t n) override { Receive(std::vector<std::uint8_t>(b, b + n)); }
-  void SendRequest(const std::uint8_t* b, std::size_t n) override { Receive(std::vector<std::uint8_t>(b, b + n)); }
-  void SendCode(std::uint8_t c) override { Receive({c}); }
-  void SendCodeUnconfirmed(std::uint8_t c) override { Receive({c}); }
-  void SendCodeByte(std::uint8_t c, std::uint8_t v) override { Receive({c, v}); }
-  void SendCodeInt32(std::uint8_t c, std::int32_t v) override {
-    std::vector<std::uint8_t> b(5);
-    b[0] = c;
-    WriteI32(&b[1], v);
-    Receive(b);
-  }
-  void ReplyAcknowledged() override {}
-  bool PollTimerActive() const override { return true; }
-  void StartPollTimer() override {}
-  void StopPollTimer() override {}
-  LinkState State() const override { return LinkState::Connected; }
-  bool LinkUp() const override { return true; }
-  Transport CurrentTransport() const override { return Transport::Serial; }
 
   // Delivers the replies in order, each as the answer to its request.
   void Pump(Dispatcher& d) {
     while (!replies.empty()) {
       std::vector<std::uint8_t> m = replies.front();
       replies.pop_front();
-      RequestDone done = dones.empty() ? RequestDone{} : std::move(dones.front());
-      if (!dones.empty()) dones.pop_front();
       d.DispatchReply(m.data(), m.size());
-      RequestOutcome o;
-      o.result = RequestOutcome::Result::Answered;
-      o.reply = m;
-      if (done) done(o);
+      Answer(m);
     }
   }
   // The requests nobody answered time out.
@@ -70,7 +52,6 @@ class ScriptedController : public LinkSender {
 
   std::vector<std::vector<std::uint8_t>> requests;
   std::deque<std::vector<std::uint8_t>> replies;
-  std::deque<RequestDone> dones;
   std::deque<RequestDone> unanswered;
   ControllerConfig stored = SettingsFileDefaults();
   bool answer = true;

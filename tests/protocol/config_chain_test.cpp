@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "link/connection_view.h"
-#include "recording_sender.h"
+#include "support/recording_link.h"
 #include "util/fake_clock.h"
 #include "util/language.h"
 #include "param_names.h"
@@ -58,7 +58,7 @@ class ConfigChainTest : public ::testing::Test {
   }
 
   FakeClock clock;
-  test::RecordingSender link;
+  test::RecordingLink link;
   StatusLine statusLine{clock};
   DeviceState state;
   Hooks hooks;

@@ -5,7 +5,7 @@
 
 #include "protocol/dispatcher.h"
 #include "protocol/status_line.h"
-#include "recording_sender.h"
+#include "support/recording_link.h"
 #include "util/fake_clock.h"
 #include "util/language.h"
 #include "util/le_bytes.h"
@@ -23,7 +23,6 @@ struct Box {
 
 class RecordingHooks : public DispatchHooks {
  public:
-  explicit RecordingHooks(const test::RecordingSender& link) : link_(link) {}
   MainPage CurrentPage() const override { return page; }
   void ShowMessageBox(const std::string& text, const std::string& caption, MessageIcon icon) override {
     boxes.push_back({text, caption, icon});
@@ -38,10 +37,7 @@ class RecordingHooks : public DispatchHooks {
     ++compiles;
     return programChecksum;
   }
-  void TransferReply(const std::uint8_t* m, std::size_t n) override {
-    transfer.emplace_back(m, m + n);
-    acksAtTransfer.push_back(link_.acks);
-  }
+  void TransferReply(const std::uint8_t* m, std::size_t n) override { transfer.emplace_back(m, m + n); }
   void MarkVelocityFieldExceeded() override { ++velocityMarks; }
   void SetSpeedDisplayBackground(Rgb c) override { speedColour = c; }
 
@@ -53,11 +49,7 @@ class RecordingHooks : public DispatchHooks {
   std::optional<std::int16_t> encoderResult;
   std::optional<std::uint16_t> programChecksum;
   std::vector<Bytes> transfer;
-  std::vector<int> acksAtTransfer;
   std::optional<Rgb> speedColour;
-
- private:
-  const test::RecordingSender& link_;
 };
 
 class DispatcherTest : public ::testing::Test {
@@ -81,10 +73,10 @@ class DispatcherTest : public ::testing::Test {
   }
 
   FakeClock clock;
-  test::RecordingSender link;
+  test::RecordingLink link;
   StatusLine statusLine{clock};
   DeviceState state;
-  RecordingHooks hooks{link};
+  RecordingHooks hooks;
   Dispatcher dispatcher{link, statusLine, state, hooks};
 };
 
@@ -202,7 +194,7 @@ TEST_F(DispatcherTest, MessageThatAnswersNoRequestUpdatesLiveValuesOnly) {
   EXPECT_TRUE(hooks.regs.has_value());
   Dispatch({16, 5, 0});
   EXPECT_EQ(hooks.encoderResult, 5);
-  // Results of commands are not shown again, and nothing is acknowledged.
+  // Results of commands are not shown again.
   Dispatch({145, 0xFE});
   Dispatch({142});
   Dispatch({152, 1});
@@ -211,7 +203,6 @@ TEST_F(DispatcherTest, MessageThatAnswersNoRequestUpdatesLiveValuesOnly) {
   Dispatch({228});
   Dispatch({178});
   EXPECT_TRUE(hooks.boxes.empty());
-  EXPECT_EQ(link.acks, 0);
   EXPECT_TRUE(link.sent.empty());
 }
 
@@ -267,40 +258,15 @@ TEST_F(DispatcherTest, StoresStatusWatchValuesAndPassesRegistersAndEncoderResult
   EXPECT_EQ(hooks.encoderResult, -1);
 }
 
-// Which replies end the reply wait and restart polling.
-TEST_F(DispatcherTest, AcknowledgementRestartsPollingOnlyWhenItIsOff) {
-  struct Case {
-    Bytes message;
-    bool acks;
-  } cases[] = {{{10}, false},        {{193}, true},       {{194}, true},  {{148}, true}, {{99}, true},
-               {{179}, false},       {{180}, false},      {{228}, false}, {{15}, false} /* short */,
-               {{188, 1, 0}, true},  {{200, 0xFF, 0xFF, 1, 0, 2, 0}, true}};
-  for (auto& c : cases) {
-    if (c.message[0] == 10) c.message = Msg(10, 40);
-    link.acks = 0;
-    link.pollTimer = false;
-    Dispatch(c.message);
-    EXPECT_EQ(link.acks, c.acks ? 1 : 0) << int(c.message[0]);
-    EXPECT_EQ(link.pollTimer, c.acks) << int(c.message[0]);
-  }
-  // A running poll is left alone.
-  link.acks = 0;
-  link.pollTimer = true;
-  int starts = link.pollStarts;
-  Dispatch({193});
-  EXPECT_EQ(link.acks, 0);
-  EXPECT_EQ(link.pollStarts, starts);
-}
-
-TEST_F(DispatcherTest, TransferHandlerSeesEveryCompleteMessageBeforeTheAcknowledgement) {
+TEST_F(DispatcherTest, TransferHandlerSeesEveryCompleteMessage) {
   Dispatch({188, 5, 0});
   Dispatch({77});
   Dispatch(Msg(10, 40));
-  ASSERT_EQ(hooks.transfer.size(), 3u);
+  link.answering = false;
+  Dispatch({188, 6, 0});
+  ASSERT_EQ(hooks.transfer.size(), 4u);
   EXPECT_EQ(hooks.transfer[0], (Bytes{188, 5, 0}));
-  EXPECT_EQ(hooks.acksAtTransfer[0], 0);
-  // The first reply restarted polling, so the second has nothing to end.
-  EXPECT_EQ(link.acks, 1);
+  EXPECT_EQ(hooks.transfer[3], (Bytes{188, 6, 0}));
 }
 
 TEST_F(DispatcherTest, ShortRepliesOnlyArmTheStatusTimer) {
@@ -311,8 +277,6 @@ TEST_F(DispatcherTest, ShortRepliesOnlyArmTheStatusTimer) {
   for (const auto& m : shorts) Dispatch(m);
   Dispatch({});
   EXPECT_TRUE(link.sent.empty());
-  EXPECT_EQ(link.acks, 0);
-  EXPECT_FALSE(link.pollTimer);
   EXPECT_TRUE(hooks.transfer.empty());
   EXPECT_TRUE(hooks.boxes.empty());
   EXPECT_EQ(hooks.startMode, -1);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "protocol/manual_control.h"
-#include "recording_sender.h"
+#include "support/recording_link.h"
 #include "util/le_bytes.h"
 
 namespace ktr {
@@ -10,7 +10,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 TEST(ManualControlTest, CommandButtonsSendTheirCodeWithAxisOne) {
-  test::RecordingSender link;
+  test::RecordingLink link;
   ManualControl manual(link);
   for (const char* name : {"Btn_MSTOP", "Btn_EnableON", "Btn_EnableOFF", "Btn_PosReset", "Btn_EncReset"})
     EXPECT_TRUE(manual.CommandButton(name));
@@ -18,20 +18,20 @@ TEST(ManualControlTest, CommandButtonsSendTheirCodeWithAxisOne) {
   ASSERT_EQ(link.sent.size(), 5u);
   const std::uint8_t codes[] = {150, 148, 149, 151, 158};
   for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(link.sent[i].op, "CodeByte");
+    EXPECT_EQ(link.sent[i].kind, RequestKind::Confirmed);
     EXPECT_EQ(link.sent[i].bytes, (Bytes{codes[i], 1}));
   }
 }
 
 TEST(ManualControlTest, SetValueClampsToTheBoundAndMarksTheFieldOrange) {
-  test::RecordingSender link;
+  test::RecordingLink link;
   ManualControl manual(link);
   auto r = manual.SetValue(0, "150000");
   EXPECT_TRUE(r.sent);
   EXPECT_EQ(r.field.text, "99999.000");
   EXPECT_EQ(r.field.background, (Rgb{255, 165, 0}));
   ASSERT_EQ(link.sent.size(), 1u);
-  EXPECT_EQ(link.sent[0].op, "Request");
+  EXPECT_EQ(link.sent[0].kind, RequestKind::Confirmed);
   EXPECT_EQ(link.sent[0].bytes[0], 155);
   EXPECT_EQ(link.sent[0].bytes[1], 1);
   EXPECT_EQ(ReadF32(&link.sent[0].bytes[2]), 99999.0f);
@@ -42,7 +42,7 @@ TEST(ManualControlTest, SetValueClampsToTheBoundAndMarksTheFieldOrange) {
 }
 
 TEST(ManualControlTest, SetValueAcceptsCommaOrPointAndPicksTheRequestByEntry) {
-  test::RecordingSender link;
+  test::RecordingLink link;
   ManualControl manual(link);
   const std::uint8_t codes[] = {155, 156, 154, 153, 157};
   for (int entry = 0; entry < 5; ++entry) {
@@ -58,7 +58,7 @@ TEST(ManualControlTest, SetValueAcceptsCommaOrPointAndPicksTheRequestByEntry) {
 }
 
 TEST(ManualControlTest, ValueThatIsNoNumberSendsNothing) {
-  test::RecordingSender link;
+  test::RecordingLink link;
   ManualControl manual(link);
   for (const char* text : {"abc", "", "1.2.3", "1e", "nan", "inf", "--1", "1 5"}) {
     auto r = manual.SetValue(0, text);
@@ -72,7 +72,7 @@ TEST(ManualControlTest, ValueThatIsNoNumberSendsNothing) {
 }
 
 TEST(ManualControlTest, MotionParamsStopAtTheFirstBadFieldAndSendOnlyWhenAllAreNumbers) {
-  test::RecordingSender link;
+  test::RecordingLink link;
   ManualControl manual(link);
   auto bad = manual.SetMotionParams("2", "x", "5");
   EXPECT_FALSE(bad.sent);
@@ -97,7 +97,7 @@ TEST(ManualControlTest, MotionParamsStopAtTheFirstBadFieldAndSendOnlyWhenAllAreN
 }
 
 TEST(ManualControlTest, SimulationButtonsToggleTheirBitAndSendTheWholeMask) {
-  test::RecordingSender link;
+  test::RecordingLink link;
   ManualControl manual(link);
   EXPECT_TRUE(manual.SimulationButton("Btn_IN3", true));
   EXPECT_TRUE(manual.SimulationButton("Btn_IN5", true));
@@ -110,7 +110,7 @@ TEST(ManualControlTest, SimulationButtonsToggleTheirBitAndSendTheWholeMask) {
   const std::uint32_t masks[] = {0x8, 0x28, 0x20, 0x2};
   const std::uint8_t codes[] = {140, 140, 140, 141};
   for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(link.sent[i].op, "CodeInt32");
+    EXPECT_EQ(link.sent[i].kind, RequestKind::Confirmed);
     EXPECT_EQ(link.sent[i].bytes[0], codes[i]);
     EXPECT_EQ(ReadU32(&link.sent[i].bytes[1]), masks[i]);
   }

@@ -5,7 +5,7 @@
 
 #include "protocol/manual_control.h"
 #include "protocol/poller.h"
-#include "recording_sender.h"
+#include "support/recording_link.h"
 #include "util/le_bytes.h"
 #include "param_names.h"
 
@@ -42,7 +42,7 @@ void PrintTo(const RotationCase& c, std::ostream* os) {
 class PollRotation : public ::testing::TestWithParam<RotationCase> {};
 
 TEST_P(PollRotation, RequestCodesOverSixTicks) {
-  test::RecordingSender link;
+  test::RecordingLink link;
   FakeSource source;
   source.page = GetParam().page;
   source.programVisible = GetParam().programVisible;
@@ -51,7 +51,7 @@ TEST_P(PollRotation, RequestCodesOverSixTicks) {
   for (int i = 0; i < 6; ++i) poller.Step();
   EXPECT_EQ(link.codes(), GetParam().codes);
   for (const auto& s : link.sent) {
-    EXPECT_EQ(s.op, "Poll");
+    EXPECT_EQ(s.kind, RequestKind::Poll);
     EXPECT_EQ(s.bytes.size(), 63u);
   }
 }
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::ktr::test::PrintedName());
 
 TEST(PollerTest, LeavingTheRegisterPageEndsTheRegisterReads) {
-  test::RecordingSender link;
+  test::RecordingLink link;
   FakeSource source;
   source.page = MainPage::UserRegs;
   Poller poller(link, source);
@@ -79,7 +79,7 @@ TEST(PollerTest, LeavingTheRegisterPageEndsTheRegisterReads) {
 }
 
 TEST(PollerTest, AddressFieldsThatAreNoNumberTurnRedAndReadSlotZero) {
-  test::RecordingSender link;
+  test::RecordingLink link;
   FakeSource source;
   source.page = MainPage::UserRegs;
   source.addresses = {"1", "abc", " 500 ", "", "65535", "65536", "-1", "12x", "+7", "3", "4", "5", "6", "499"};
@@ -94,7 +94,7 @@ TEST(PollerTest, AddressFieldsThatAreNoNumberTurnRedAndReadSlotZero) {
 }
 
 TEST(PollerTest, WatchRequestCarriesTheProgramWindowsTable) {
-  test::RecordingSender link;
+  test::RecordingLink link;
   FakeSource source;
   source.programVisible = true;
   source.watch[0] = {2, 0x0102};
@@ -110,7 +110,7 @@ TEST(PollerTest, WatchRequestCarriesTheProgramWindowsTable) {
 }
 
 TEST(PollerTest, StatusPollsCarryTheJogSpeedWhileAButtonIsHeld) {
-  test::RecordingSender link;
+  test::RecordingLink link;
   ManualControl manual(link);
   FakeSource source;
   source.manual = &manual;

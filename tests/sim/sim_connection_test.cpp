@@ -29,7 +29,7 @@ class SimConnectionTest : public ::testing::Test {
     // The workbench's poll cycle at its simplest: status only.
     link->SetPollStep([this] {
       const Request r = BuildStatusPoll(0);
-      link->SendPoll(r.bytes.data(), r.length);
+      Send(*link, r);
     });
     LinkSettings s;
     s.serialEnable = true;

@@ -2,14 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "recording_link.h"
+#include "link/short_message.h"
+#include "support/recording_link.h"
 #include "param_names.h"
 
 namespace ktr {
 namespace {
 
-using testing::RecordingLink;
-using testing::SentMessage;
+using test::RecordingLink;
+using Sent = test::RecordingLink::Sent;
 using Kind = EncoderVerdict::Kind;
 
 struct VerdictCase {
@@ -104,7 +105,7 @@ TEST(EncoderTestWindow, ShowStartAndFinishReplaceTheMemo) {
   test.Finished(405, 1600);  // an orange verdict from an earlier run
   test.Start(link);
   ASSERT_EQ(link.sent.size(), 1u);
-  EXPECT_EQ(link.sent[0], (SentMessage{SentMessage::Op::CodeByte, 144, 0}));
+  EXPECT_EQ(link.sent[0], (Sent{RequestKind::Confirmed, CodeByteMessage(144, 0)}));
   EXPECT_EQ(test.View().lines, std::vector<std::string>{"Test rozpoczęty"});
   EXPECT_FALSE(test.View().background.has_value());
   EXPECT_FALSE(test.View().markResolutionField);

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "recording_link.h"
+#include "link/short_message.h"
+#include "support/recording_link.h"
 #include "util/fake_clock.h"
 #include "util/le_bytes.h"
 #include "param_names.h"
@@ -10,8 +11,8 @@
 namespace ktr {
 namespace {
 
-using testing::RecordingLink;
-using testing::SentMessage;
+using test::RecordingLink;
+using Sent = test::RecordingLink::Sent;
 
 constexpr Rgb kLampOn{0xA5, 0xFF, 0x00};
 constexpr Rgb kRed{0xFF, 0x00, 0x00};
@@ -178,11 +179,11 @@ TEST(PreviewSimulation, ButtonsSetBitsOfTheirOwnMask) {
   EXPECT_TRUE(sim.ToggleByName("Btn_IN3", false, link));
   EXPECT_TRUE(sim.ToggleByName("Btn_OUT7", true, link));
   EXPECT_TRUE(sim.ToggleByName("Btn_IN19", true, link));
-  EXPECT_EQ(link.sent, (std::vector<SentMessage>{{SentMessage::Op::CodeInt32, 140, 8},
-                                                 {SentMessage::Op::CodeInt32, 140, 9},
-                                                 {SentMessage::Op::CodeInt32, 140, 1},
-                                                 {SentMessage::Op::CodeInt32, 141, 0x80},
-                                                 {SentMessage::Op::CodeInt32, 140, 0x80001}}));
+  EXPECT_EQ(link.sent, (std::vector<Sent>{{RequestKind::Confirmed, CodeInt32Message(140, 8)},
+                                          {RequestKind::Confirmed, CodeInt32Message(140, 9)},
+                                          {RequestKind::Confirmed, CodeInt32Message(140, 1)},
+                                          {RequestKind::Confirmed, CodeInt32Message(141, 0x80)},
+                                          {RequestKind::Confirmed, CodeInt32Message(140, 0x80001)}}));
   EXPECT_EQ(sim.InputMask(), 0x80001u);
   EXPECT_EQ(sim.OutputMask(), 0x80u);
 }
@@ -197,16 +198,11 @@ TEST(PreviewSimulation, NamesWithoutABitSendNothing) {
   EXPECT_EQ(sim.InputMask(), 0u);
 }
 
-class OfflineLink : public RecordingLink {
- public:
-  bool up = false;
-  bool LinkUp() const override { return up; }
-};
-
 TEST(PreviewPanelTimer, RefreshesEveryFiftyMillisecondsFromCreation) {
   FakeClock clock;
   DeviceState state;
-  OfflineLink link;
+  RecordingLink link;
+  link.up = false;
   int decimals = 2;
   PreviewPanel panel(clock, state, link, [&] { return PreviewPanel::Settings{decimals, '.'}; });
   int refreshes = 0;
@@ -238,11 +234,12 @@ TEST(PreviewPanelTimer, RefreshesEveryFiftyMillisecondsFromCreation) {
 TEST(PreviewPanelTimer, TogglesGoOutEvenWithoutAConnection) {
   FakeClock clock;
   DeviceState state;
-  OfflineLink link;
+  RecordingLink link;
+  link.up = false;
   PreviewPanel panel(clock, state, link, nullptr);
   EXPECT_TRUE(panel.ToggleButton("Btn_OUT1", true));
   EXPECT_EQ(panel.Simulation().OutputMask(), 2u);
-  EXPECT_EQ(link.sent, (std::vector<SentMessage>{{SentMessage::Op::CodeInt32, 141, 2}}));
+  EXPECT_EQ(link.sent, (std::vector<Sent>{{RequestKind::Confirmed, CodeInt32Message(141, 2)}}));
 }
 
 }  // namespace

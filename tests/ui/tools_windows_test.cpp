@@ -25,7 +25,8 @@
 #include "params/blocks.h"
 #include "protocol/device_state.h"
 #include "protocol/ui/lamp.h"
-#include "tools/recording_link.h"
+#include "link/short_message.h"
+#include "support/recording_link.h"
 #include "tools/ui/connector_window.h"
 #include "tools/drive_tab_target.h"
 #include "tools/ui/tf_axis_config.h"
@@ -48,8 +49,8 @@
 namespace ktr {
 namespace {
 
-using testing::RecordingLink;
-using testing::SentMessage;
+using test::RecordingLink;
+using Sent = test::RecordingLink::Sent;
 
 QColor Q(Rgb c) { return QColor(c.r, c.g, c.b); }
 
@@ -139,9 +140,9 @@ TEST_F(PreviewWindowTest, SimulationButtonsSendTheWholeMaskOfTheirKind) {
   QTest::mouseClick(button("Btn_IN3"), Qt::LeftButton);
   QTest::mouseClick(button("Btn_OUT7"), Qt::LeftButton);
   QTest::mouseClick(button("Btn_IN19"), Qt::LeftButton);
-  const auto in = [](std::int64_t mask) { return SentMessage{SentMessage::Op::CodeInt32, 140, mask}; };
-  const std::vector<SentMessage> expected = {
-      in(8), in(9), in(1), {SentMessage::Op::CodeInt32, 141, 128}, in(1 | (1 << 19))};
+  const auto in = [](std::int32_t mask) { return Sent{RequestKind::Confirmed, CodeInt32Message(140, mask)}; };
+  const std::vector<Sent> expected = {
+      in(8), in(9), in(1), {RequestKind::Confirmed, CodeInt32Message(141, 128)}, in(1 | (1 << 19))};
   EXPECT_EQ(link.sent, expected);
   EXPECT_TRUE(button("Btn_IN0")->isChecked());
   EXPECT_FALSE(button("Btn_IN3")->isChecked());
@@ -184,7 +185,7 @@ TEST_F(EncTestWindowTest, OpeningShowsTheInstructionsAndStartSendsTheTest) {
             "Po wcisnieciu przycisku START napęd powinien wykonać pełny obrót");
   const QColor normal = memoColour();
   QTest::mouseClick(window.ui().Btn_TestStart, Qt::LeftButton);
-  EXPECT_EQ(link.sent, (std::vector<SentMessage>{{SentMessage::Op::CodeByte, 144, 0}}));
+  EXPECT_EQ(link.sent, (std::vector<Sent>{{RequestKind::Confirmed, CodeByteMessage(144, 0)}}));
   EXPECT_EQ(memo(), "Test rozpoczęty");
   EXPECT_EQ(memoColour(), normal);
   QTest::mouseClick(window.ui().BitBtn1, Qt::LeftButton);

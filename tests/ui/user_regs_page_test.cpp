@@ -22,7 +22,7 @@
 #include "link/ui/tform_com.h"
 #include "param_names.h"
 #include "protocol/poller.h"
-#include "protocol/recording_sender.h"
+#include "support/recording_link.h"
 #include "protocol/requests_poll.h"
 #include "sim/sim_serial_port.h"
 #include "sim/virtual_controller.h"
@@ -116,7 +116,7 @@ class UserRegsPageAlone : public ::testing::Test {
 
   FakeClock clock_;
   VirtualController sim_;
-  ktr::test::RecordingSender link_;
+  ktr::test::RecordingLink link_;
   int decimals_ = 2;
   std::vector<std::string> boxes_;
   std::vector<std::string> status_;

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "compiler/compile_run.h"
-#include "protocol/recording_sender.h"
+#include "support/recording_link.h"
 #include "util/le_bytes.h"
 
 namespace ktr {
@@ -60,7 +60,7 @@ class RunControlTest : public ::testing::Test {
     map.lineToRecord.assign(60, -1);
     for (int r = 0; r < 30; ++r) map.lineToRecord[std::size_t(2 * r + 1)] = r;
   }
-  test::RecordingSender link;
+  test::RecordingLink link;
   RunControl rc{link};
   FakeRunView view;
   RecordLineMap map;
@@ -184,7 +184,7 @@ TEST_F(RunControlTest, StartSendsRunUnlessStartedByInput) {
     ASSERT_EQ(link.sent.size(), 1u);
     EXPECT_EQ(link.sent[0].bytes, (std::vector<std::uint8_t>{190, 0, 0, 0, 0}));
     // A start that would run a finished program again goes out once.
-    EXPECT_EQ(link.sent[0].op, "Once");
+    EXPECT_EQ(link.sent[0].kind, RequestKind::Once);
   }
 }
 
@@ -198,9 +198,9 @@ TEST_F(RunControlTest, CommandsGoOutWithTheirModes) {
   EXPECT_EQ(link.sent[0].bytes, (std::vector<std::uint8_t>{192, 1}));
   EXPECT_EQ(link.sent[1].bytes, (std::vector<std::uint8_t>{192, 0}));
   EXPECT_EQ(link.sent[2].bytes, (std::vector<std::uint8_t>{191}));
-  EXPECT_EQ(link.sent[2].op, "Code");
+  EXPECT_EQ(link.sent[2].kind, RequestKind::Confirmed);
   EXPECT_EQ(link.sent[3].bytes, (std::vector<std::uint8_t>{193}));
-  EXPECT_EQ(link.sent[3].op, "CodeUnconfirmed");
+  EXPECT_EQ(link.sent[3].kind, RequestKind::Unconfirmed);
   EXPECT_EQ(link.sent[4].bytes, (std::vector<std::uint8_t>{194}));
 }
 
