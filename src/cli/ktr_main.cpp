@@ -55,7 +55,7 @@ constexpr const char* kUsage =
     "Exit codes: 0 done, 1 no answer / missing reply / refused, 2 bad arguments or file.\n";
 
 bool ParseNumber(const std::string& text, int lo, int hi, int* out) {
-  const std::optional<int> v = ParseInteger<int>(text, {}, lo, hi);
+  const std::optional<int> v = ktr::ParseInteger<int>(text, {}, lo, hi);
   if (v) *out = *v;
   return v.has_value();
 }

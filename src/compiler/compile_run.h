@@ -104,12 +104,6 @@ class NullCompileSink : public CompileSink {
 
 using PositionBlockBytes = std::array<std::uint8_t, kPositionBlockBytes>;
 
-// Takes the compiled file's bytes after a successful run and stores them;
-// returns nullopt when they were stored, else the error text (naming the
-// file) that closes the run in place of the success line. The compiler itself
-// never writes a file: the program that runs it decides where the bytes go.
-using CompiledFileWriter = std::function<std::optional<std::string>(std::span<const std::uint8_t> bytes)>;
-
 struct CompileOptions {
   bool verbose = true;  // the summary and closing lines
   CompileLimits limits;

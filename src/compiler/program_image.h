@@ -6,6 +6,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -50,5 +52,11 @@ struct ProgramImage {
 // "voz" ("PROG1.prg" -> "PROG1.voz"). A file name of three characters or
 // fewer gets ".voz" appended instead, so the result stays beside the source.
 std::string CompiledFileName(const std::string& sourcePath);
+
+// Takes the compiled file's bytes after a successful run and stores them;
+// returns nullopt when they were stored, else the error text (naming the
+// file) that closes the run in place of the success line. The compiler itself
+// never writes a file: the program that runs it decides where the bytes go.
+using CompiledFileWriter = std::function<std::optional<std::string>(std::span<const std::uint8_t> bytes)>;
 
 }  // namespace ktr

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -96,7 +97,7 @@ std::optional<std::string> Replace(const std::string& path, std::string_view byt
   if (!exists && errno != ENOENT) return SystemReason(errno);
   if (exists && S_ISDIR(old.st_mode)) return SystemReason(EISDIR);
   if (exists && !S_ISREG(old.st_mode)) return WriteInPlace(target, bytes);
-  if (exists && ::access(target.c_str(), W_OK) != 0) return SystemReason(errno);
+  if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return SystemReason(errno);
 
   const std::string folder = Folder(target);
   // A short name of its own, so a long target name cannot make it too long;

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "compiler/compile_run.h"
+#include "compiler/program_image.h"
 
 namespace ktr {
 

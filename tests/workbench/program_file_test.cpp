@@ -11,6 +11,7 @@
 #include <iterator>
 #include <memory>
 
+#include "compiler/compile_run.h"
 #include "compiler/source_limits.h"
 #include "unprivileged.h"
 

@@ -1,6 +1,8 @@
 // Every file the program writes behaves one way: through a link into its
 // target, keeping the mode, failing without harm and with the path named in
 // the current language, and never tripping over names other programs left.
+// Every whole-file reader tells a missing file, a folder and an empty file
+// apart the same way.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@
 #include "compiler/compile_run.h"
 #include "params/settings_file.h"
 #include "transfer/block_file.h"
+#include "transfer/program_source.h"
 #include "unprivileged.h"
 #include "util/language.h"
 #include "workbench/position_table.h"
@@ -157,6 +160,74 @@ TEST_P(FileWriters, NamesOtherProgramsLeftBesideTheFileAreNoObstacle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, FileWriters, ::testing::ValuesIn(kWriters),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What a reader made of a path: "absent" (it says there is no file), "refused"
+// (it exists and is not read; the text shown names the path where the reader
+// gives one) or "read".
+struct Reader {
+  const char* name;
+  std::function<std::string(const std::string& path)> read;
+  const char* missing;
+  const char* folder;
+  const char* empty;
+};
+
+std::string Refused(const std::optional<std::string>& error, const std::string& path) {
+  if (!error) return "read";
+  return error->find(path) != std::string::npos ? "refused" : "refused without the path: " + *error;
+}
+
+const Reader kReaders[] = {
+    {"ProgramFile",
+     [](const std::string& path) {
+       const ProgramFileRead r = ReadProgramFile(path);
+       return r.exists ? Refused(r.error, path) : "absent";
+     },
+     "absent", "refused", "read"},
+    {"SettingsFile",
+     [](const std::string& path) {
+       ConfigPage page;
+       ControllerConfig config;
+       return Refused(LoadSettingsToPage(path, page, config, PageDevice{"KTR320", 30}, '.'), path);
+     },
+     // A missing settings file shows the defaults.
+     "read", "refused", "read"},
+    {"PositionFile",
+     [](const std::string& path) -> std::string {
+       PositionTable table;
+       return LoadPositionFile(table, path) == PositionFileResult::CannotOpen ? "refused" : "read";
+     },
+     "refused", "refused", "read"},
+    {"ProgramBlockFile",
+     [](const std::string& path) -> std::string { return ReadProgramBlockFile(path) ? "read" : "refused"; }, "refused",
+     "refused", "read"},
+    {"CompiledFileForUpload",
+     [](const std::string& path) -> std::string { return ReadCompiledFile(path) ? "read" : "refused"; }, "refused",
+     "refused", "read"},
+    {"ConfigIni",
+     [](const std::string& path) -> std::string {
+       // A folder is no INI file to add keys to.
+       IniFile ini(path);
+       return ini.writeString("S", "K", "1") ? "read" : Refused(ini.lastError(), path);
+     },
+     "read", "refused", "read"},
+};
+
+class FileReaders : public ::testing::TestWithParam<Reader> {};
+
+TEST_P(FileReaders, TellMissingFolderAndEmptyApart) {
+  const fs::path dir = fs::temp_directory_path() / (std::string("ktr_readers_") + GetParam().name);
+  fs::remove_all(dir);
+  fs::create_directories(dir / "folder.x");
+  Spit((dir / "empty.x").string(), "");
+  EXPECT_EQ(GetParam().read((dir / "missing.x").string()), GetParam().missing);
+  EXPECT_EQ(GetParam().read((dir / "folder.x").string()), GetParam().folder);
+  EXPECT_EQ(GetParam().read((dir / "empty.x").string()), GetParam().empty);
+  fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, FileReaders, ::testing::ValuesIn(kReaders),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
