@@ -1,37 +1,21 @@
 #include "app/ini_file.h"
 
-// Narrow strings only: the file is UTF-8 and needs no wide conversion.
-#define SI_NO_CONVERSION
-#define SI_IMPLEMENTATION
-#include <SimpleIni.h>
-
-#include <cerrno>
-#include <climits>
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
+
+#include "util/file_io.h"
+#include "util/ini_text.h"
+#include "util/text_parse.h"
 
 namespace ktr {
 
 namespace {
 
-// Section and key names are matched without regard to case, as the Windows
-// profile functions do.
-using Ini = CSimpleIniA;
-
-void configure(Ini& ini) {
-  ini.SetUnicode(true);
-  ini.SetMultiKey(false);
-  ini.SetMultiLine(false);
-  ini.SetSpaces(false);  // "key=value", as Windows writes it
-}
-
-// Loads path into ini; a missing file is an empty file.
-bool load(Ini& ini, const std::string& path) {
-  configure(ini);
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return true;
-  return ini.LoadFile(path.c_str()) >= 0;
+// The file's text; a missing file is an empty one, an unreadable one nothing.
+std::optional<IniText> Load(const std::string& path) {
+  const FileRead file = ReadWholeFile(path);
+  if (file.exists() && !file.ok()) return std::nullopt;
+  return IniText(file.bytes);
 }
 
 }  // namespace
@@ -43,41 +27,18 @@ bool IniFile::exists() const {
   return std::filesystem::is_regular_file(path_, ec);
 }
 
-bool ParseIniInt(const std::string& text, int& out) {
-  std::size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-    negative = text[i] == '-';
-    ++i;
-  }
-  if (i >= text.size() || text[i] < '0' || text[i] > '9') return false;
-  long long value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    value = value * 10 + (text[i] - '0');
-    if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
-  }
-  if (negative) value = -value;
-  if (value > INT_MAX) value = INT_MAX;
-  if (value < INT_MIN) value = INT_MIN;
-  out = static_cast<int>(value);
-  return true;
-}
-
 std::string IniFile::readString(const std::string& section, const std::string& key, const std::string& def) const {
-  Ini ini;
-  if (!load(ini, path_)) return def;
-  const char* v = ini.GetValue(section.c_str(), key.c_str(), nullptr);
-  return v ? std::string(v) : def;
+  const std::optional<IniText> ini = Load(path_);
+  if (!ini) return def;
+  return ini->Get(section, key).value_or(def);
 }
 
 int IniFile::readInt(const std::string& section, const std::string& key, int def) const {
-  Ini ini;
-  if (!load(ini, path_)) return def;
-  const char* v = ini.GetValue(section.c_str(), key.c_str(), nullptr);
-  int out = def;
-  if (v && ParseIniInt(v, out)) return out;
-  return def;
+  const std::optional<IniText> ini = Load(path_);
+  if (!ini) return def;
+  const std::optional<std::string> text = ini->Get(section, key);
+  if (!text) return def;
+  return ParseInteger<int>(*text, kProfileIntSyntax).value_or(def);
 }
 
 bool IniFile::readBool(const std::string& section, const std::string& key, bool def) const {
@@ -85,35 +46,26 @@ bool IniFile::readBool(const std::string& section, const std::string& key, bool 
 }
 
 bool IniFile::hasKey(const std::string& section, const std::string& key) const {
-  Ini ini;
-  if (!load(ini, path_)) return false;
-  return ini.GetValue(section.c_str(), key.c_str(), nullptr) != nullptr;
+  const std::optional<IniText> ini = Load(path_);
+  return ini && ini->Get(section, key).has_value();
 }
 
 bool IniFile::writeString(const std::string& section, const std::string& key, const std::string& value) {
-  Ini ini;
+  std::optional<IniText> ini = Load(path_);
   // An unreadable file is not replaced: its other keys would be lost.
-  if (!load(ini, path_)) return false;
-  if (ini.SetValue(section.c_str(), key.c_str(), value.c_str()) < 0) return false;
-
+  if (!ini) {
+    lastError_ = ReadWholeFile(path_).error;
+    return false;
+  }
+  ini->Set(section, key, value);
   std::error_code ec;
   const std::filesystem::path target(path_);
   if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-  const std::string temp = path_ + ".tmp";
-  std::FILE* fp = std::fopen(temp.c_str(), "wb");
-  if (!fp) return false;
-  const bool saved = ini.SaveFile(fp, false) >= 0;
-  const bool flushed = std::fflush(fp) == 0;
-  const bool closed = std::fclose(fp) == 0;
-  if (!saved || !flushed || !closed) {
-    std::filesystem::remove(temp, ec);
+  if (auto error = WriteFileAtomically(path_, ini->Text())) {
+    lastError_ = std::move(*error);
     return false;
   }
-  std::filesystem::rename(temp, target, ec);
-  if (ec) {
-    std::filesystem::remove(temp, ec);
-    return false;
-  }
+  lastError_.clear();
   return true;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // A Windows-style INI file read and written key by key. Every call opens the
 // file by its path, so there is no cached copy to flush and two windows that
-// share a file always see each other's writes. A write keeps comments, the
-// order of keys and every line it does not change, and replaces the file
-// atomically (a temporary file renamed over it), so a failed write never
-// leaves a half-written file behind.
+// share a file always see each other's writes. A write keeps every line it
+// does not change byte for byte (IniText) and replaces the file atomically
+// (WriteFileAtomically), so a failed write never leaves a half-written file
+// behind.
 
 #include <string>
 
@@ -18,8 +18,9 @@ class IniFile {
   bool exists() const;
 
   // A missing file, section or key gives the default. Integers follow the
-  // platform's rule: optional blanks and sign, then decimal digits; text
-  // without leading digits gives the default.
+  // platform's rule (kProfileIntSyntax): optional sign, then decimal digits,
+  // anything after them ignored; text without leading digits gives the
+  // default. Strings lose one pair of enclosing quotes.
   std::string readString(const std::string& section, const std::string& key, const std::string& def) const;
   int readInt(const std::string& section, const std::string& key, int def) const;
   // Any non-zero integer is true.
@@ -27,16 +28,16 @@ class IniFile {
   bool hasKey(const std::string& section, const std::string& key) const;
 
   // Each returns false when the file could not be written; the old file is
-  // then left as it was.
+  // then left as it was and lastError() says why.
   bool writeString(const std::string& section, const std::string& key, const std::string& value);
   bool writeInt(const std::string& section, const std::string& key, int value);
   bool writeBool(const std::string& section, const std::string& key, bool value);
+  // The error text of the last failed write, naming the path.
+  const std::string& lastError() const { return lastError_; }
 
  private:
   std::string path_;
+  std::string lastError_;
 };
-
-// The leading integer of text as described for readInt, or nothing.
-bool ParseIniInt(const std::string& text, int& out);
 
 }  // namespace ktr

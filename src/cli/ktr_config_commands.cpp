@@ -16,6 +16,7 @@
 #include "params/user_registers.h"
 #include "protocol/protocol_texts.h"
 #include "protocol/replies.h"
+#include "util/file_io.h"
 
 namespace ktr::cli {
 namespace {
@@ -49,9 +50,9 @@ int ConfigRead(const Args& args, const std::string& port, const std::string& pat
 // was confirmed, and reads the configuration back to check that the
 // controller holds what was written.
 int ConfigWrite(const Args& args, const std::string& port, const std::string& path) {
-  const FileBytes file = ReadWholeFile(path);
-  if (!file.exists || file.error) {
-    std::fprintf(stderr, "ktr: %s: %s\n", path.c_str(), file.error ? file.error->c_str() : "no such file");
+  const FileRead file = ReadWholeFile(path);
+  if (!file.ok()) {
+    std::fprintf(stderr, "ktr: %s\n", file.error.c_str());
     return kExitUsage;
   }
   Session s;

@@ -11,6 +11,7 @@
 #include "protocol/replies.h"
 #include "protocol/requests_config.h"
 #include "protocol/status_display.h"
+#include "util/text_parse.h"
 
 namespace ktr::cli {
 namespace {
@@ -25,12 +26,6 @@ std::string Fixed(double v, int decimals) {
 std::string Bits(unsigned value, int count) {
   std::string s;
   for (int k = 0; k < count; ++k) s += (value >> k) & 1u ? '1' : '0';
-  return s;
-}
-
-std::string Trimmed(std::string s) {
-  while (!s.empty() && s.front() == ' ') s.erase(s.begin());
-  while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
 }
 
@@ -118,7 +113,8 @@ int RunMonitor(const Args& args) {
     const auto st = ReadStatusReply(m, length);
     if (!st) return;
     const auto look = DriveStateText(st->driveState());
-    const std::string state = look ? Trimmed(look->text) : "? (" + std::to_string(st->driveState()) + ")";
+    const std::string state =
+        look ? std::string(TrimBlanks(look->text)) : "? (" + std::to_string(st->driveState()) + ")";
     const std::string velocity = VelocityText(st->velocity(), decimals).value_or("?");
     const std::string position = PositionText(st->position(), decimals).value_or("?");
     const std::string encoderPos = PositionText(st->encoderPosition(), decimals).value_or("?");

@@ -16,12 +16,12 @@
 //   ktr watch NAME... [--program PROGRAM.prg] [--count N] --port PATH
 
 #include <QCoreApplication>
-#include <charconv>
 #include <cstdio>
 #include <string>
 
 #include "cli/ktr_commands.h"
 #include "cli/ktr_session.h"
+#include "util/text_parse.h"
 
 namespace {
 
@@ -55,9 +55,9 @@ constexpr const char* kUsage =
     "Exit codes: 0 done, 1 no answer / missing reply / refused, 2 bad arguments or file.\n";
 
 bool ParseNumber(const std::string& text, int lo, int hi, int* out) {
-  const char* end = text.data() + text.size();
-  auto [p, ec] = std::from_chars(text.data(), end, *out);
-  return !text.empty() && ec == std::errc() && p == end && *out >= lo && *out <= hi;
+  const std::optional<int> v = ktr::ParseInteger<int>(text, {}, lo, hi);
+  if (v) *out = *v;
+  return v.has_value();
 }
 
 // Options may stand anywhere after the command; "--" ends them, so a

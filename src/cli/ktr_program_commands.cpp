@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -19,6 +18,7 @@
 #include "transfer/link_transfer_port.h"
 #include "transfer/program_source.h"
 #include "transfer/program_transfer.h"
+#include "util/text_parse.h"
 #include "workbench/run_control.h"
 #include "workbench/watch_list.h"
 
@@ -101,8 +101,9 @@ std::string StateLine(const StatusRecord& status, const CompiledProgram* program
 }
 
 bool ParseLine(const std::string& text, int* line) {
-  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), *line);
-  return !text.empty() && ec == std::errc() && p == text.data() + text.size() && *line >= 1;
+  const std::optional<int> v = ParseInteger<int>(text, {}, 1);
+  if (v) *line = *v;
+  return v.has_value();
 }
 
 }  // namespace
@@ -202,9 +203,7 @@ int RunDownload(const Args& args) {
     PrintLog(transfer, stdout);
     if (!transfer.downloadResult()) return s.Fail("ktr: " + transfer.errorText());
     std::printf("%s\n", ProgramReadFromDeviceText(transfer.downloadCount(), transfer.downloadChecksum()).c_str());
-    if (!WriteProgramBlockFile(path, transfer.block())) {
-      return s.Fail("ktr: " + std::string(Tr(program_file_texts::kCannotWrite)) + path, kExitUsage);
-    }
+    if (const auto error = WriteProgramBlockFile(path, transfer.block())) return s.Fail("ktr: " + *error, kExitUsage);
     s.Finish(kExitOk);
   };
   s.ConnectThen(*port, args.baud, [&] {

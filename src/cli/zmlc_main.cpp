@@ -9,11 +9,8 @@
 // standard error): a source that cannot be read or is larger than any program,
 // or a compiled file that cannot be written.
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -25,8 +22,11 @@
 #include "compiler/compile_run.h"
 #include "compiler/source_limits.h"
 #include "util/cp1250.h"
+#include "util/file_io.h"
 #include "util/text_lines.h"
+#include "util/text_parse.h"
 #include "workbench/position_table.h"
+#include "workbench/program_file.h"
 
 namespace {
 
@@ -49,15 +49,7 @@ struct Arguments {
   std::string program;
 };
 
-std::optional<int> ParseCount(std::string_view text) {
-  if (text.empty() || text.size() > 9) return std::nullopt;
-  int v = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    v = v * 10 + (c - '0');
-  }
-  return v;
-}
+std::optional<int> ParseCount(std::string_view text) { return ParseInteger<int>(text, kDigitsOnly, 0); }
 
 // Returns an error text, or empty on success.
 std::string ParseArguments(int argc, char** argv, Arguments& args, bool& help) {
@@ -117,33 +109,14 @@ struct SourceRead {
 // have: a larger file (or a device that never ends) is refused, not slurped.
 SourceRead ReadSource(const std::string& path) {
   SourceRead out;
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    out.error = "cannot read " + path + ": " + std::strerror(EISDIR);
-    return out;
-  }
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
-    out.error = "cannot read " + path + ": " + std::strerror(errno);
-    return out;
-  }
-  std::string text;
-  char buffer[65536];
-  for (;;) {
-    const std::size_t n = std::fread(buffer, 1, sizeof buffer, f);
-    text.append(buffer, n);
-    if (n < sizeof buffer || text.size() > kMaxSourceBytes) break;
-  }
-  const bool failed = std::ferror(f) != 0;
-  const int error = errno;
-  std::fclose(f);
-  if (failed) {
-    out.error = "cannot read " + path + ": " + std::strerror(error);
-  } else if (!SourceWithinLimits(text)) {
+  FileRead file = ReadWholeFile(path, kMaxSourceBytes + 1);
+  if (!file.ok()) {
+    out.error = std::move(file.error);
+  } else if (!SourceWithinLimits(file.bytes)) {
     out.error = path + " is too large for a program (more than " + std::to_string(kMaxSourceBytes) + " bytes or " +
                 std::to_string(kMaxSourceLines) + " lines); not compiled";
   } else {
-    out.text = std::move(text);
+    out.text = std::move(file.bytes);
   }
   return out;
 }
@@ -218,7 +191,7 @@ int main(int argc, char** argv) {
   options.retentive = LoadRetentiveCodes();
   options.language = Language::Polish;
   UsePositionTable(options, positions);
-  options.sourcePath = args.program;
+  options.writeCompiledFile = CompiledFileBeside(args.program);
   options.breakpointLine = -1;
 
   auto state = std::make_unique<CompilerState>();

@@ -98,9 +98,8 @@ std::string CompileSuccessLine(Language lang) {
   return lang == Language::English ? "Compilation completed SUCCESSFULLY" : "Kompilacja zakończona SUKCESEM";
 }
 
-std::string CompiledFileNotWrittenLine(Language lang, std::string_view path, std::string_view reason) {
-  return (lang == Language::English ? "ERROR: Cannot write the file " : "BŁĄD: Nie można zapisać pliku ") +
-         std::string(path) + ": " + std::string(reason);
+std::string CompiledFileNotWrittenLine(Language lang, std::string_view error) {
+  return (lang == Language::English ? "ERROR: " : "BŁĄD: ") + std::string(error);
 }
 
 }  // namespace ktr

@@ -32,8 +32,8 @@ std::string CompileFailureLine();
 std::string CompileSummaryLine(Language lang, int instructions, int instructionLimit, int variables,
                                int variableLimit, int labels);
 std::string CompileSuccessLine(Language lang);
-// The compiled file could not be written: "BŁĄD: Nie można zapisać pliku
-// /p/robot.voz: Permission denied", the reason as the system gives it.
-std::string CompiledFileNotWrittenLine(Language lang, std::string_view path, std::string_view reason);
+// The compiled file could not be written: "BŁĄD: " before the writer's error
+// ("BŁĄD: Nie można zapisać pliku /p/robot.voz: Permission denied").
+std::string CompiledFileNotWrittenLine(Language lang, std::string_view error);
 
 }  // namespace ktr

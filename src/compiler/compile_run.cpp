@@ -1,6 +1,5 @@
 #include "compiler/compile_run.h"
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -101,12 +100,6 @@ std::optional<IoBeyond> InputOutputBeyond(const InstructionRecord& record, const
       break;
   }
   return found;
-}
-
-bool SourceExists(const std::string& path) {
-  if (path.empty()) return false;
-  std::error_code ec;
-  return std::filesystem::is_regular_file(path, ec);
 }
 
 }  // namespace
@@ -307,15 +300,9 @@ CompileOutcome CompileProgram(CompilerState& state, const std::vector<std::strin
   const std::uint16_t breakpoint = std::uint16_t(options.breakpointLine);
   if (breakpoint >= 1 && breakpoint <= 65534) sink.MarkBreakpointLine(breakpoint);
 
-  std::string fileTarget;
-  if (SourceExists(options.sourcePath)) {
-    fileTarget = CompiledFileName(options.sourcePath);
-    // Never replace the program text itself with its compiled form.
-    if (fileTarget == options.sourcePath) {
-      outcome.fileError = options.language == Language::English ? "it is the program source" : "to jest plik programu";
-    } else if (auto error = ReplaceFileAtomically(fileTarget, image.CompiledFileBytes())) {
-      outcome.fileError = std::move(*error);
-    }
+  if (options.writeCompiledFile) {
+    const std::vector<std::uint8_t> bytes = image.CompiledFileBytes();
+    if (auto error = options.writeCompiledFile(bytes)) outcome.fileError = std::move(*error);
     outcome.fileWritten = outcome.fileError.empty();
   }
 
@@ -333,7 +320,7 @@ CompileOutcome CompileProgram(CompilerState& state, const std::vector<std::strin
   // A compiled file that could not be written is never reported as a success:
   // the file on disk still holds whatever it held before.
   if (!outcome.fileError.empty()) {
-    sink.CompiledFileError(CompiledFileNotWrittenLine(options.language, fileTarget, outcome.fileError));
+    sink.CompiledFileError(CompiledFileNotWrittenLine(options.language, outcome.fileError));
   } else if (options.verbose) {
     sink.ConsoleLine(CompileSuccessLine(options.language), ConsoleStyle::Success);
   }

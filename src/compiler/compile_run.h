@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -111,8 +113,8 @@ struct CompileOptions {
   // of the run; records beyond the table's count keep what they held.
   std::function<void(PositionBlockBytes&)> refreshPositionBlock;
   PositionNameQuery isPositionName;
-  // The program's file; the compiled file is written beside it when it exists.
-  std::string sourcePath;
+  // Called with the compiled file after a successful run; none: no file is due.
+  CompiledFileWriter writeCompiledFile;
   // 0-based editor line of the breakpoint; marked after a successful run when
   // it is between 1 and 65534 (taken as an unsigned 16-bit number).
   int breakpointLine = -1;
@@ -138,9 +140,9 @@ struct CompileOutcome {
   bool ok = false;
   std::uint16_t checksum = 0;  // 0 after a failed run
   bool fileWritten = false;
-  // Why the compiled file beside the source was not written; empty when it
-  // was, or when none was due (no source file, a failed run). The image in
-  // memory is complete all the same.
+  // Why the compiled file was not written; empty when it was, or when none
+  // was due (no writer, a failed run). The image in memory is complete all
+  // the same.
   std::string fileError;
 };
 

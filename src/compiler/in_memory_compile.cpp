@@ -75,7 +75,7 @@ const InMemoryCompileResult& InMemoryCompiler::Run(const std::vector<std::string
   result_.warningCount = 0;
   CompileOptions options = options_;
   options.verbose = false;
-  options.sourcePath.clear();
+  options.writeCompiledFile = nullptr;
   options.breakpointLine = -1;
   ProblemSink sink(result_, options.language);
   const CompileOutcome outcome = CompileProgram(*state_, linesCp1250, options, sink);

@@ -66,7 +66,7 @@ class InMemoryCompiler {
   InMemoryCompiler& operator=(const InMemoryCompiler&) = delete;
 
   // Limits, retentive codes, position-name query and position block refresh
-  // are used as given. verbose, sourcePath and breakpointLine are ignored:
+  // are used as given. verbose, writeCompiledFile and breakpointLine are ignored:
   // this compile never prints, writes or marks.
   CompileOptions& options() { return options_; }
 

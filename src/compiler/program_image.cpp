@@ -1,13 +1,6 @@
 #include "compiler/program_image.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "util/le_bytes.h"
 #include "util/link_checksum.h"
@@ -57,70 +50,6 @@ std::string CompiledFileName(const std::string& sourcePath) {
   const std::size_t nameLength = slash == std::string::npos ? sourcePath.size() : sourcePath.size() - slash - 1;
   if (nameLength <= 3) return sourcePath + ".voz";
   return sourcePath.substr(0, sourcePath.size() - 3) + "voz";
-}
-
-namespace {
-
-std::string SystemReason(int error) { return std::strerror(error); }
-
-// Writes into the file as it stands: for a device or a pipe, which a rename
-// cannot replace.
-std::optional<std::string> WriteInPlace(const std::string& path, std::span<const std::uint8_t> bytes) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return SystemReason(errno);
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0;
-  const int error = errno;
-  const bool closed = std::fclose(f) == 0;
-  if (!written) return SystemReason(error);
-  if (!closed) return SystemReason(errno);
-  return std::nullopt;
-}
-
-}  // namespace
-
-std::optional<std::string> ReplaceFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  std::string target = path;
-  // Writing through a symbolic link replaces the file it names, not the link.
-  if (fs::is_symlink(target, ec)) {
-    const fs::path resolved = fs::weakly_canonical(target, ec);
-    if (!ec) target = resolved.string();
-  }
-  const fs::file_status status = fs::status(target, ec);
-  if (fs::is_directory(status)) return SystemReason(EISDIR);
-  if (fs::exists(status) && !fs::is_regular_file(status)) return WriteInPlace(target, bytes);
-  if (fs::exists(status)) {
-    // A write-protected file stays as it is, as a direct write would leave it.
-    std::FILE* probe = std::fopen(target.c_str(), "r+b");
-    if (!probe) return SystemReason(errno);
-    std::fclose(probe);
-  }
-  const std::string temp = target + ".part";
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return SystemReason(errno);
-  const bool written =
-      std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
-  const int writeError = errno;
-  const bool closed = std::fclose(f) == 0;
-  const int closeError = errno;
-  if (!written || !closed) {
-    fs::remove(temp, ec);
-    return SystemReason(!written ? writeError : closeError);
-  }
-  // The new file keeps the mode the old one had.
-  if (fs::exists(status)) fs::permissions(temp, status.permissions(), ec);
-  fs::rename(temp, target, ec);
-  if (ec) {
-    const std::string reason = ec.message();
-    fs::remove(temp, ec);
-    return reason;
-  }
-  return std::nullopt;
-}
-
-bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
-  return !ReplaceFileAtomically(path, bytes);
 }
 
 }  // namespace ktr

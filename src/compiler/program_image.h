@@ -1,11 +1,12 @@
 #pragma once
 // The result of compiling: the instruction records with count and checksum,
-// the compiled flag, summary figures and the position block, and the
-// compiled file (*.voz) that holds the records and the position block.
+// the compiled flag, summary figures and the position block, and the bytes
+// of the compiled file (*.voz) that holds the records and the position block.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -52,12 +53,10 @@ struct ProgramImage {
 // fewer gets ".voz" appended instead, so the result stays beside the source.
 std::string CompiledFileName(const std::string& sourcePath);
 
-// Writes bytes to path through a temporary file renamed over it, so a failed
-// write leaves the old file as it was. A symbolic link is followed and stays;
-// a target that is not a regular file (a device) is written in place. Returns
-// the system's reason when the file was not written, nullopt when it was.
-std::optional<std::string> ReplaceFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
-// The same, without the reason.
-bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
+// Takes the compiled file's bytes after a successful run and stores them;
+// returns nullopt when they were stored, else the error text (naming the
+// file) that closes the run in place of the success line. The compiler itself
+// never writes a file: the program that runs it decides where the bytes go.
+using CompiledFileWriter = std::function<std::optional<std::string>(std::span<const std::uint8_t> bytes)>;
 
 }  // namespace ktr

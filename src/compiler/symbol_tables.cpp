@@ -115,11 +115,4 @@ std::vector<std::string> LabelTable::NamesUtf8() const {
   return names;
 }
 
-std::string_view TrimBlanks(std::string_view text) {
-  std::size_t b = 0, e = text.size();
-  while (b < e && static_cast<unsigned char>(text[b]) <= 32) ++b;
-  while (e > b && static_cast<unsigned char>(text[e - 1]) <= 32) --e;
-  return text.substr(b, e - b);
-}
-
 }  // namespace ktr

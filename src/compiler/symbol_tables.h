@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "compiler/vocabulary.h"
+#include "util/text_parse.h"
 
 namespace ktr {
 
@@ -139,8 +140,5 @@ class LabelTable {
   NameIndex index_;
   int count_ = 0;
 };
-
-// Leading and trailing characters with codes up to 32 removed.
-std::string_view TrimBlanks(std::string_view text);
 
 }  // namespace ktr

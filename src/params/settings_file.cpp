@@ -2,20 +2,15 @@
 
 #include <charconv>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <limits>
-#include <random>
-#include <sstream>
-#include <system_error>
 
-#include "params/ini_text.h"
+#include "util/file_io.h"
+#include "util/ini_text.h"
+#include "util/text_parse.h"
 
 namespace ktr {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr float kGearDefault = 1000;
 
@@ -127,41 +122,12 @@ std::string ValueText(const KeySpec& k, ControllerConfig& c) {
   return {};
 }
 
-// An integer as the platform's integer reader takes it: decimal with an
-// optional sign, or hexadecimal after "0x" or "$".
-std::optional<std::int32_t> ParseIniInteger(std::string_view s) {
-  bool negative = false;
-  if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
-    negative = s.front() == '-';
-    s.remove_prefix(1);
-  }
-  int base = 10;
-  if (s.starts_with("0x") || s.starts_with("0X")) {
-    base = 16;
-    s.remove_prefix(2);
-  } else if (s.starts_with("$")) {
-    base = 16;
-    s.remove_prefix(1);
-  }
-  if (s.empty()) return std::nullopt;
-  std::uint64_t v = 0;
-  auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v, base);
-  if (ec != std::errc() || ptr != s.data() + s.size()) return std::nullopt;
-  if (base == 16) {
-    // Hexadecimal covers the 32 bits, so 0xFFFFFFFF reads as -1.
-    if (v > 0xFFFFFFFFull) return std::nullopt;
-    std::int64_t signedValue = static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
-    return static_cast<std::int32_t>(negative ? -signedValue : signedValue);
-  }
-  std::int64_t sv = negative ? -static_cast<std::int64_t>(v) : static_cast<std::int64_t>(v);
-  if (v > 0x80000000ull || sv > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
-  return static_cast<std::int32_t>(sv);
-}
-
 int ReadInt(const IniText& ini, std::string_view section, std::string_view key, int def) {
   std::optional<std::string> text = ini.Get(section, key);
   if (!text) return def;
-  return ParseIniInteger(*text).value_or(def);
+  // As the platform's integer reader takes it: decimal with an optional
+  // sign, or hexadecimal after "0x" or "$".
+  return ParseInteger<std::int32_t>(*text, kSettingsIntSyntax).value_or(def);
 }
 
 float ReadGear(const IniText& ini) {
@@ -197,13 +163,6 @@ void StoreValue(const KeySpec& k, ControllerConfig& c, const IniText& ini) {
   }
 }
 
-std::string UniqueSuffix() {
-  static std::mt19937_64 rng{std::random_device{}()};
-  std::ostringstream s;
-  s << std::hex << rng();
-  return s.str();
-}
-
 }  // namespace
 
 std::string GearText(float gear) {
@@ -232,70 +191,15 @@ int LoadSettingsText(std::string_view text, ControllerConfig& config) {
   return activate;
 }
 
-FileBytes ReadWholeFile(const std::string& path) {
-  FileBytes out;
-  std::error_code ec;
-  if (!fs::exists(path, ec)) return out;
-  out.exists = true;
-  std::ifstream in(path, std::ios::binary);
-  if (!in || !fs::is_regular_file(path, ec)) {
-    out.error = "Nie można odczytać pliku " + path;
-    return out;
-  }
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) {
-    out.error = "Nie można odczytać pliku " + path;
-    return out;
-  }
-  out.bytes = s.str();
-  return out;
-}
-
-std::optional<std::string> WriteFileAtomically(const std::string& path, std::string_view bytes) {
-  std::error_code ec;
-  fs::path target(path);
-  // Writing through a link replaces the file it points to, not the link.
-  if (fs::is_symlink(target, ec)) {
-    fs::path resolved = fs::read_symlink(target, ec);
-    if (!ec) target = resolved.is_absolute() ? resolved : target.parent_path() / resolved;
-  }
-  fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-  // A short name of its own, so a long target name cannot make it too long.
-  fs::path temp = dir / (".ktr-save-" + UniqueSuffix() + ".tmp");
-
-  auto fail = [&](const std::string& why) -> std::optional<std::string> {
-    std::error_code ignored;
-    fs::remove(temp, ignored);
-    return "Nie można zapisać pliku " + path + ": " + why;
-  };
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return fail("nie można utworzyć pliku tymczasowego");
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) return fail("błąd zapisu");
-    out.close();
-    if (out.fail()) return fail("błąd zapisu");
-  }
-  fs::file_status old = fs::status(target, ec);
-  if (!ec && fs::exists(old)) fs::permissions(temp, old.permissions(), ec);
-  ec.clear();
-  fs::rename(temp, target, ec);
-  if (ec) return fail(ec.message());
-  return std::nullopt;
-}
-
 std::optional<std::string> SaveSettingsFile(const std::string& path, const ControllerConfig& config, int activate) {
-  FileBytes existing = ReadWholeFile(path);
+  const FileRead existing = ReadWholeFile(path);
   // Without the old contents their foreign lines would be lost.
-  if (existing.error) return existing.error;
+  if (existing.exists() && !existing.ok()) return existing.error;
   return WriteFileAtomically(path, SaveSettingsText(existing.bytes, config, activate));
 }
 
 int LoadSettingsFile(const std::string& path, ControllerConfig& config) {
-  FileBytes file = ReadWholeFile(path);
-  return LoadSettingsText(file.bytes, config);
+  return LoadSettingsText(ReadWholeFile(path).bytes, config);
 }
 
 SettingsSaveOutcome SaveSettingsFromPage(const std::string& path, ConfigPage& page, ControllerConfig& config,
@@ -320,8 +224,8 @@ SettingsSaveOutcome SaveSettingsFromPage(const std::string& path, ConfigPage& pa
 
 std::optional<std::string> LoadSettingsToPage(const std::string& path, ConfigPage& page, ControllerConfig& config,
                                               const PageDevice& device, char systemSeparator) {
-  FileBytes file = ReadWholeFile(path);
-  if (file.error) return file.error;
+  const FileRead file = ReadWholeFile(path);
+  if (file.exists() && !file.ok()) return file.error;
   int activate = LoadSettingsText(file.bytes, config);
   page.Rb_RunProgramMode = activate >= 0 && activate < 3 ? activate : -1;
   bool ackDelay = page.CB_ModbusAckDelay;

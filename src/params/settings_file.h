@@ -40,20 +40,6 @@ std::string SaveSettingsText(std::string_view existing, const ControllerConfig& 
 // written (the start-mode group's item index).
 int LoadSettingsText(std::string_view text, ControllerConfig& config);
 
-// Reads the whole file; nullopt when it does not exist. A file that exists
-// but cannot be read gives an error text.
-struct FileBytes {
-  bool exists = false;
-  std::string bytes;
-  std::optional<std::string> error;
-};
-FileBytes ReadWholeFile(const std::string& path);
-
-// Replaces the file at `path` by `bytes` through a temporary file in the same
-// folder renamed over it. A symbolic link is followed, so the link stays. On
-// failure the old file is untouched and the error text is returned.
-std::optional<std::string> WriteFileAtomically(const std::string& path, std::string_view bytes);
-
 // Saves the blocks to the file at `path`; nullopt on success, else the error
 // text. An existing file that cannot be read is not overwritten.
 std::optional<std::string> SaveSettingsFile(const std::string& path, const ControllerConfig& config, int activate);

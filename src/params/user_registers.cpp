@@ -7,6 +7,7 @@
 #include "protocol/requests_poll.h"
 #include "util/language.h"
 #include "util/le_bytes.h"
+#include "util/text_parse.h"
 
 namespace ktr {
 
@@ -48,11 +49,9 @@ int DefaultUserRegAddress(int row) { return 2 * (row - 1); }
 std::optional<int> UserRegRowOfButton(std::string_view name) {
   constexpr std::string_view kPrefix = "Btn_SetValUserReg";
   if (!name.starts_with(kPrefix) || name.size() != kPrefix.size() + 2) return std::nullopt;
-  char a = name[name.size() - 2];
-  char b = name[name.size() - 1];
-  if (a < '0' || a > '9' || b < '0' || b > '9') return std::nullopt;
-  int row = (a - '0') * 10 + (b - '0');
-  if (!ValidRow(row)) return std::nullopt;
+  // Always two digits: "Btn_SetValUserReg01".
+  const std::optional<int> row = ParseInteger<int>(name.substr(kPrefix.size()), kDigitsOnly);
+  if (!row || !ValidRow(*row)) return std::nullopt;
   return row;
 }
 

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "protocol/number_format.h"
+#include "util/text_parse.h"
 
 namespace ktr {
 
@@ -25,37 +26,8 @@ Rgb ToRgb(FieldColour c) {
   return colors::kWindow;
 }
 
-namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-}  // namespace
-
 std::optional<std::int32_t> ParseInt32Text(std::string_view text) {
-  std::string_view s = Trim(text);
-  if (s.empty()) return std::nullopt;
-  bool negative = false;
-  if (s.front() == '+' || s.front() == '-') {
-    negative = s.front() == '-';
-    s.remove_prefix(1);
-  }
-  if (s.empty()) return std::nullopt;
-  std::int64_t v = 0;
-  for (char c : s) {
-    if (!IsDigit(c)) return std::nullopt;
-    v = v * 10 + (c - '0');
-    if (v > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1) return std::nullopt;
-  }
-  if (negative) v = -v;
-  if (v > std::numeric_limits<std::int32_t>::max() || v < std::numeric_limits<std::int32_t>::min()) return std::nullopt;
-  return static_cast<std::int32_t>(v);
+  return ParseInteger<std::int32_t>(text, IntSyntax{.blanks = true});
 }
 
 std::string NormaliseDecimalSeparator(std::string_view text, char systemSeparator) {

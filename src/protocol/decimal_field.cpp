@@ -6,24 +6,18 @@
 #include <string>
 
 #include "protocol/number_format.h"
+#include "util/text_parse.h"
 
 namespace ktr {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
 
 }  // namespace
 
 std::optional<double> ParseDecimalText(std::string_view text) {
-  std::string_view s = Trim(text);
+  std::string_view s = TrimBlanks(text);
   std::string clean;
   clean.reserve(s.size());
   std::size_t i = 0;

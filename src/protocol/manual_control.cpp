@@ -1,9 +1,8 @@
 #include "protocol/manual_control.h"
 
-#include <charconv>
-
 #include "protocol/request.h"
 #include "protocol/requests_motion.h"
+#include "util/text_parse.h"
 
 namespace ktr {
 
@@ -81,9 +80,9 @@ bool ManualControl::SimulationButton(std::string_view name, bool down) {
   bool output = name.starts_with("Btn_OUT");
   if (!input && !output) return false;
   std::string_view number = name.substr(input ? 6 : 7);
-  int k = -1;
-  auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), k);
-  if (ec != std::errc() || end != number.data() + number.size() || k < 0 || k > 31) return false;
+  const std::optional<int> bit = ParseInteger<int>(number, kDigitsOnly, 0, 31);
+  if (!bit) return false;
+  const int k = *bit;
   std::uint32_t& mask = input ? inputSimMask_ : outputSimMask_;
   if (down)
     mask |= (1u << k);

@@ -1,24 +1,15 @@
 #include "protocol/poller.h"
 
-#include <charconv>
-
 #include "protocol/request.h"
 #include "protocol/requests_poll.h"
+#include "util/text_parse.h"
 
 namespace ktr {
 
 std::optional<std::uint16_t> ParseUserRegAddress(std::string_view text) {
-  auto blank = [](char c) { return c == ' ' || c == '\t'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  long value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
   // An address outside the register space would silently read a different
-  // register once cut to 16 bits.
-  if (value < 0 || value > 0xFFFF) return std::nullopt;
-  return static_cast<std::uint16_t>(value);
+  // register once cut to 16 bits, so it is no address.
+  return ParseInteger<std::uint16_t>(text, IntSyntax{.blanks = true});
 }
 
 void Poller::Step() {

@@ -1,14 +1,10 @@
 #include "protocol/status_history.h"
 
+#include "util/text_parse.h"
 
 namespace ktr {
 
 namespace {
-
-std::string_view Trimmed(std::string_view t) {
-  while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
-  return t;
-}
 
 bool StartsWithAny(std::string_view t, std::initializer_list<std::string_view> prefixes) {
   for (std::string_view p : prefixes)
@@ -25,7 +21,7 @@ bool ContainsAny(std::string_view t, std::initializer_list<std::string_view> par
 }  // namespace
 
 StatusTone ToneOfStatusText(std::string_view text) {
-  const std::string_view t = Trimmed(text);
+  const std::string_view t = TrimLeftBlanks(text);
   if (StartsWithAny(t, {"Błąd", "Error", "Brak", "No reply", "No connection", "Nie ", "Not ", "Failed"}) ||
       ContainsAny(t, {"nie jest", "is not", "poza zakresem", "outside", "przyjmuje wartości", "takes values",
                       "nie wybrano", "not chosen", "no register type", "odmowa", "refused"}))

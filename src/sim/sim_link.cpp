@@ -1,24 +1,24 @@
 #include "sim/sim_link.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 
 #include "link/link_frame.h"
+#include "util/text_parse.h"
 
 namespace ktr {
 
 namespace {
 bool ParseInt(const std::string& text, int* out) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, *out);
-  return ec == std::errc() && ptr == end;
+  const std::optional<int> v = ParseInteger<int>(text);
+  if (v) *out = *v;
+  return v.has_value();
 }
 
 bool ParseU64(const std::string& text, std::uint64_t* out) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, *out);
-  return ec == std::errc() && ptr == end && !text.empty();
+  const std::optional<std::uint64_t> v = ParseInteger<std::uint64_t>(text, kDigitsOnly);
+  if (v) *out = *v;
+  return v.has_value();
 }
 
 // A probability: a plain decimal 0..1 ("0.25", "1", ".5").

@@ -1,13 +1,13 @@
 #include "tools/preview_panel.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "link/link_api.h"
 #include "protocol/number_format.h"
 #include "protocol/request.h"
 #include "protocol/requests_motion.h"
 #include "protocol/status_display.h"
+#include "util/text_parse.h"
 
 namespace ktr {
 
@@ -61,12 +61,7 @@ void AddStatusLamps(std::vector<PreviewLamp>& lamps, const StatusRecord& s, bool
 std::optional<int> BitOfName(std::string_view name, std::string_view prefix) {
   if (name.substr(0, prefix.size()) != prefix) return std::nullopt;
   const std::string_view digits = name.substr(prefix.size());
-  int k = -1;
-  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), k);
-  if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() || k < 0 || k > 31) {
-    return std::nullopt;
-  }
-  return k;
+  return ParseInteger<int>(digits, kDigitsOnly, 0, 31);
 }
 
 void SetBit(std::uint32_t& mask, int k, bool on) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <span>
 
+#include "util/file_io.h"
 #include "util/le_bytes.h"
 #include "util/link_checksum.h"
 
@@ -25,11 +26,11 @@ std::string SizeText(const char* start, std::uint16_t count, std::uint16_t check
 }  // namespace
 
 std::optional<ProgramBlockFile> ReadProgramBlockFile(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return std::nullopt;
+  const FileRead file = ReadWholeFile(path, kProgramBlockSize);
+  if (!file.ok()) return std::nullopt;
   ProgramBlockFile out;
-  out.bytesRead = std::fread(out.block.data(), 1, out.block.size(), f);
-  std::fclose(f);
+  out.bytesRead = file.bytes.size();
+  std::memcpy(out.block.data(), file.bytes.data(), file.bytes.size());
   out.count = ReadU16(&out.block[kCountAt]);
   out.checksum = ReadU16(&out.block[kCountAt + 2]);
   out.usable = out.bytesRead == kProgramBlockSize && out.count >= 1 && out.count <= kMaxRecords;
@@ -44,7 +45,7 @@ std::string ProgramReadFromDeviceText(std::uint16_t count, std::uint16_t checksu
   return SizeText("Program odczytany ze sterownika", count, checksum);
 }
 
-bool WriteProgramBlockFile(const std::string& path, const ProgramBlockBytes& block) {
+std::optional<std::string> WriteProgramBlockFile(const std::string& path, const ProgramBlockBytes& block) {
   return WriteFileAtomically(path, std::span<const std::uint8_t>(block.data(), block.size()));
 }
 

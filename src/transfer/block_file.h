@@ -15,7 +15,6 @@ namespace program_file_texts {
 inline constexpr const char* kCaption = "Plik programu";
 inline constexpr const char* kCannotOpen = "Nie mozna otworzyc pliku";
 inline constexpr const char* kUnusable = "Brak linii programu lub program przekracza maksymalny rozmiar.";
-inline constexpr BiText kCannotWrite{"Nie można zapisać pliku ", "Cannot write the file "};
 }  // namespace program_file_texts
 
 struct ProgramBlockFile {
@@ -36,9 +35,9 @@ std::string ProgramReadFromFileText(std::uint16_t count, std::uint16_t checksum)
 // "Program odczytany ze sterownika (rozmiar: ...)".
 std::string ProgramReadFromDeviceText(std::uint16_t count, std::uint16_t checksum);
 
-// Creates or replaces path with the block; false when it cannot be written
-// (the old file, if any, stays as it was).
-bool WriteProgramBlockFile(const std::string& path, const ProgramBlockBytes& block);
+// Creates or replaces path with the block; nullopt when written, else the
+// error text naming the path (the old file, if any, stays as it was).
+std::optional<std::string> WriteProgramBlockFile(const std::string& path, const ProgramBlockBytes& block);
 
 // What an upload of a block sends: its records, count and checksum.
 UploadSource UploadSourceFromBlock(const ProgramBlockBytes& block);

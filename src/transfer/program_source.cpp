@@ -1,11 +1,10 @@
 #include "transfer/program_source.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "compiler/compile_run.h"
 #include "transfer/block_file.h"
+#include "util/file_io.h"
 #include "util/le_bytes.h"
 #include "util/text_lines.h"
 #include "workbench/position_table.h"
@@ -23,11 +22,9 @@ class CollectingSink : public NullCompileSink {
 };
 
 std::optional<std::string> ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return text;
+  FileRead file = ReadWholeFile(path);
+  if (!file.ok()) return std::nullopt;
+  return std::move(file.bytes);
 }
 }  // namespace
 

@@ -40,5 +40,7 @@ inline constexpr BiText kNotProgramText{
 inline constexpr BiText kSourceTooLarge{"jest za duży na program (ponad 4 MB lub 65535 linii) i nie został otwarty.",
                                         "is too large for a program (over 4 MB or 65535 lines) and was not opened."};
 inline constexpr BiText kFile{"Plik ", "The file "};
+// Why the compiled file of a program named "*.voz" is not written over it.
+inline constexpr BiText kIsProgramSource{"to jest plik programu", "it is the program source"};
 
 }  // namespace ktr::editor_texts

@@ -1,16 +1,12 @@
 #include "workbench/position_table.h"
 
 #include <charconv>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <random>
-#include <system_error>
 
 #include "compiler/compile_run.h"
 #include "compiler/operands.h"
 #include "compiler/vocabulary.h"
 #include "util/cp1250.h"
+#include "util/file_io.h"
 #include "util/le_bytes.h"
 #include "util/link_checksum.h"
 
@@ -175,7 +171,7 @@ std::string FormatPositionFile(const PositionTable& table) {
   return Utf8ToCp1250(text);
 }
 
-PositionFileResult SavePositionFile(const PositionTable& table, const std::string& path) {
+PositionFileResult SavePositionFile(const PositionTable& table, const std::string& path, std::string* error) {
   for (const auto& row : table.rows()) {
     if (!CellFitsFile(row.name)) return PositionFileResult::BadCell;
     for (const auto& c : row.coords)
@@ -183,30 +179,10 @@ PositionFileResult SavePositionFile(const PositionTable& table, const std::strin
   }
   const std::string bytes = FormatPositionFile(table);
 
-  namespace fs = std::filesystem;
-  std::random_device rd;
-  const fs::path target(path);
-  fs::path temp = target;
-  temp += ".tmp" + std::to_string(rd() % 1000000u);
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return PositionFileResult::CannotWrite;
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::error_code ec;
-      fs::remove(temp, ec);
-      return PositionFileResult::CannotWrite;
-    }
-  }
-  std::error_code ec;
-  fs::rename(temp, target, ec);
-  if (ec) {
-    fs::remove(temp, ec);
-    return PositionFileResult::CannotWrite;
-  }
-  return PositionFileResult::Ok;
+  std::optional<std::string> failure = WriteFileAtomically(path, bytes);
+  if (!failure) return PositionFileResult::Ok;
+  if (error) *error = std::move(*failure);
+  return PositionFileResult::CannotWrite;
 }
 
 PositionFileResult ParsePositionFile(PositionTable& table, std::string_view bytes) {
@@ -263,17 +239,9 @@ PositionFileResult ParsePositionFile(PositionTable& table, std::string_view byte
 }
 
 PositionFileResult LoadPositionFile(PositionTable& table, const std::string& path) {
-  // C streams report a directory or a read error as a status, not an exception.
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return PositionFileResult::CannotOpen;
-  std::string bytes;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) return PositionFileResult::CannotOpen;
-  return ParsePositionFile(table, bytes);
+  const FileRead file = ReadWholeFile(path);
+  if (!file.ok()) return PositionFileResult::CannotOpen;
+  return ParsePositionFile(table, file.bytes);
 }
 
 }  // namespace ktr

@@ -128,8 +128,9 @@ enum class PositionFileResult {
 };
 
 // One line per position: name and the four coordinate texts joined by ";",
-// CR LF line ends, Windows-1250 text. Written to a temporary file and renamed.
-PositionFileResult SavePositionFile(const PositionTable& table, const std::string& path);
+// CR LF line ends, Windows-1250 text. Written by WriteFileAtomically; on
+// CannotWrite, error (when given) receives the error text naming the path.
+PositionFileResult SavePositionFile(const PositionTable& table, const std::string& path, std::string* error = nullptr);
 std::string FormatPositionFile(const PositionTable& table);
 
 // Reads a position file. On Incomplete the table holds the lines read before

@@ -1,16 +1,11 @@
 #include "workbench/program_file.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <system_error>
 
 #include "compiler/source_limits.h"
 #include "util/cp1250.h"
+#include "util/file_io.h"
 #include "util/language.h"
 #include "util/text_lines.h"
 #include "workbench/editor_texts.h"
@@ -69,21 +64,15 @@ bool IsExistingFile(const std::string& path) {
 
 ProgramFileRead ReadProgramFile(const std::string& path) {
   ProgramFileRead result;
-  if (!IsExistingFile(path)) return result;
-  result.exists = true;
-  std::ifstream in(std::filesystem::path(path), std::ios::binary);
-  if (!in) {
-    result.error = std::string("Nie można otworzyć pliku ") + path + ": " + std::strerror(errno);
-    return result;
-  }
   // One byte more than a program may hold tells a larger file without reading it all.
-  std::string bytes(kMaxSourceBytes + 1, '\0');
-  in.read(bytes.data(), std::streamsize(bytes.size()));
-  bytes.resize(std::size_t(in.gcount()));
-  if (in.bad()) {
-    result.error = std::string("Błąd odczytu pliku ") + path;
+  FileRead file = ReadWholeFile(path, kMaxSourceBytes + 1);
+  if (!file.exists()) return result;
+  result.exists = true;
+  if (!file.ok()) {
+    result.error = std::move(file.error);
     return result;
   }
+  const std::string& bytes = file.bytes;
   const auto refuse = [&](const BiText& why) { result.error = Tr(editor_texts::kFile) + path + " " + Tr(why); };
   if (!SourceWithinLimits(bytes)) {
     refuse(editor_texts::kSourceTooLarge);
@@ -104,40 +93,17 @@ bool IsSingleByteText(std::string_view bytes) {
   return !utf16Mark;
 }
 
-std::optional<std::string> WriteFileReplacing(const std::string& path, std::string_view bytes) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::path target = fs::path(path);
-  // Writing through a symbolic link replaces the file it names, not the link.
-  if (fs::is_symlink(target, ec)) {
-    const fs::path resolved = fs::canonical(target, ec);
-    if (!ec) target = resolved;
-  }
-  if (fs::is_directory(target, ec)) return "Nie można zapisać pliku " + path + ": to jest folder";
-  std::random_device rd;
-  const fs::path temp = target.parent_path() / (target.filename().string() + ".tmp" + std::to_string(rd() % 1000000));
-  {
-    std::FILE* f = std::fopen(temp.string().c_str(), "wb");
-    if (!f) return "Nie można zapisać pliku " + path + ": " + std::strerror(errno);
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    const int savedErrno = errno;
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed) {
-      fs::remove(temp, ec);
-      return "Nie można zapisać pliku " + path + ": " + std::strerror(written ? errno : savedErrno);
-    }
-  }
-  fs::rename(temp, target, ec);
-  if (ec) {
-    std::error_code ignored;
-    fs::remove(temp, ignored);
-    return "Nie można zapisać pliku " + path + ": " + ec.message();
-  }
-  return std::nullopt;
+std::optional<std::string> WriteProgramFile(const std::string& path, const std::vector<std::string>& utf8Lines) {
+  return WriteFileAtomically(path, EncodeProgramText(utf8Lines));
 }
 
-std::optional<std::string> WriteProgramFile(const std::string& path, const std::vector<std::string>& utf8Lines) {
-  return WriteFileReplacing(path, EncodeProgramText(utf8Lines));
+CompiledFileWriter CompiledFileBeside(const std::string& programPath) {
+  if (!IsExistingFile(programPath)) return {};
+  return [target = CompiledFileName(programPath), programPath](std::span<const std::uint8_t> bytes) {
+    if (target == programPath)
+      return std::optional<std::string>(CannotWriteFileText(target, Tr(editor_texts::kIsProgramSource)));
+    return WriteFileAtomically(target, bytes);
+  };
 }
 
 }  // namespace ktr

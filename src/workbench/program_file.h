@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "compiler/program_image.h"
+
 namespace ktr {
 
 // The program path with its last three characters removed ("C:\x\robot.prg"
@@ -41,12 +43,16 @@ struct ProgramFileRead {
 };
 ProgramFileRead ReadProgramFile(const std::string& path);
 
-// Writes bytes through a temporary file in the same folder renamed over the
-// target, so a failed write leaves the old file whole. nullopt on success,
-// else the system's error text.
-std::optional<std::string> WriteFileReplacing(const std::string& path, std::string_view bytes);
+// Writes the lines as a program source (WriteFileAtomically); nullopt on
+// success, else the error text.
 std::optional<std::string> WriteProgramFile(const std::string& path, const std::vector<std::string>& utf8Lines);
 
 bool IsExistingFile(const std::string& path);
+
+// Where a compile of the program at programPath puts its compiled file:
+// CompiledFileName beside the program when the program is a file on disk,
+// none otherwise. A program whose name already ends in "voz" is never
+// replaced by its compiled form.
+CompiledFileWriter CompiledFileBeside(const std::string& programPath);
 
 }  // namespace ktr

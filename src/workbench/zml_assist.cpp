@@ -7,6 +7,7 @@
 #include "compiler/symbol_tables.h"
 #include "compiler/vocabulary.h"
 #include "util/cp1250.h"
+#include "util/text_parse.h"
 
 namespace ktr {
 
@@ -48,16 +49,11 @@ DiagnosticsResult DiagnosticsRunner::Collect(const InMemoryCompileResult& r) con
 std::optional<int> ConsoleErrorLineIndex(std::string_view line) {
   constexpr std::string_view kPrefix = "Linia ";
   if (line.substr(0, kPrefix.size()) != kPrefix) return std::nullopt;
-  std::size_t i = kPrefix.size();
-  int n = 0;
-  bool any = false;
-  while (i < line.size() && line[i] >= '0' && line[i] <= '9' && n < 1000000) {
-    n = n * 10 + (line[i] - '0');
-    ++i;
-    any = true;
-  }
-  if (!any || n < 1) return std::nullopt;
-  return n - 1;
+  // The line number is the digits after the prefix; a huge one stays huge.
+  const std::optional<int> n =
+      ParseInteger<int>(line.substr(kPrefix.size()), IntSyntax{.sign = false, .leading = true, .saturate = true});
+  if (!n || *n < 1) return std::nullopt;
+  return *n - 1;
 }
 
 std::vector<std::string> CompletionWords(std::string_view prefix, const std::vector<std::string>& variables,

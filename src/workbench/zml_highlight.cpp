@@ -5,6 +5,7 @@
 #include <cctype>
 #include <string>
 
+#include "util/text_parse.h"
 
 namespace ktr {
 
@@ -76,11 +77,6 @@ std::size_t NumberLength(std::string_view s) {
   return i;
 }
 
-std::string_view TrimRight(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-  return s;
-}
-
 }  // namespace
 
 ZmlStyle ClassifyZmlWord(std::string_view w) {
@@ -107,7 +103,7 @@ std::vector<StyleRun> HighlightZmlLine(std::string_view line, bool& inBlockComme
       add(0, n, ZmlStyle::Definition);
       return runs;
     }
-    const std::string_view trimmed = TrimRight(line);
+    const std::string_view trimmed = TrimRightBlanks(line);
     if (!trimmed.empty() && trimmed.back() == ':' && trimmed.find("//") == std::string_view::npos &&
         trimmed.find("/*") == std::string_view::npos) {
       add(0, n, ZmlStyle::Label);

@@ -106,6 +106,25 @@ TEST_F(ConfigFileTest, WriteKeepsCommentsOrderAndForeignLines) {
   EXPECT_FALSE(std::filesystem::exists(path_ + ".tmp"));
 }
 
+// config.ini is read and written by the same engine as the settings files:
+// every line a write does not own stays byte for byte, values lose one pair
+// of quotes as the platform's profile functions take them.
+TEST_F(ConfigFileTest, WriteChangesOnlyItsOwnLineByteForByte) {
+  const std::string before =
+      "; kept comment\r\n[Settings]\r\nDecimalPoint = 1 \r\nOdd line\r\n\r\n"
+      "[UserRegister]\r\nEdit1_name=\"Oś X\"\r\n[Settings]\r\nDecimalPoint=4\r\n";
+  writeFile(before);
+  AppConfig config(path_);
+  EXPECT_EQ(config.UserRegName(1), "Oś X");
+  EXPECT_EQ(config.DecimalPoint(), 1);  // the first section of a name wins
+  ASSERT_TRUE(config.SetDecimalPoint(3));
+  ASSERT_TRUE(config.ini().writeString("Communication", "SerialComPath", "/dev/ttyUSB0"));
+  EXPECT_EQ(readFile(),
+            "; kept comment\r\n[Settings]\r\nDecimalPoint=3\r\nOdd line\r\n\r\n"
+            "[UserRegister]\r\nEdit1_name=\"Oś X\"\r\n[Settings]\r\nDecimalPoint=4\r\n"
+            "[Communication]\r\nSerialComPath=/dev/ttyUSB0\r\n");
+}
+
 TEST_F(ConfigFileTest, EveryAccessSeesTheFileAsItIsNow) {
   AppConfig a(path_);
   AppConfig b(path_);
@@ -123,12 +142,19 @@ TEST_F(ConfigFileTest, FirstWriteCreatesTheFileAndItsFolder) {
 }
 
 TEST_F(ConfigFileTest, UnwritableLocationFailsWithoutTouchingTheOldFile) {
-  // A directory standing where the temporary file must go makes the write fail.
+  // A folder standing where the file should be cannot be replaced.
+  const std::string folder = (dir_ / "folder.ini").string();
+  std::filesystem::create_directories(folder);
+  AppConfig config(folder);
+  EXPECT_FALSE(config.SetDecimalPoint(1));
+  EXPECT_EQ(config.ini().lastError(), "Nie można odczytać pliku " + folder + ": Is a directory");
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+  // A name another program left beside the file is no obstacle.
   writeFile("[Settings]\nDecimalPoint=3\n");
   std::filesystem::create_directories(path_ + ".tmp");
-  AppConfig config(path_);
-  EXPECT_FALSE(config.SetDecimalPoint(1));
-  EXPECT_EQ(config.DecimalPoint(), 3);
+  AppConfig beside(path_);
+  EXPECT_TRUE(beside.SetDecimalPoint(1));
+  EXPECT_EQ(beside.DecimalPoint(), 1);
 }
 
 TEST_F(ConfigFileTest, CloseDownWritesRowsCommunicationAndUsbButNotDecimals) {
@@ -166,23 +192,6 @@ TEST_F(ConfigFileTest, CloseDownWritesRowsCommunicationAndUsbButNotDecimals) {
   EXPECT_LT(text.find("Edit1_type"), text.find("Edit2_name"));
   EXPECT_LT(text.find("[UserRegister]"), text.find("[Communication]"));
   EXPECT_LT(text.find("[Communication]"), text.find("[Settings]"));
-}
-
-TEST(IniInt, LeadingIntegerRule) {
-  struct Case {
-    const char* text;
-    bool ok;
-    int value;
-  } cases[] = {{"12", true, 12},  {" -4", true, -4}, {"+7x", true, 7},  {"x7", false, 0},
-               {"", false, 0},    {"-", false, 0},   {"99999999999", true, 2147483647},
-               {"-99999999999", true, -2147483647 - 1}};
-  for (const auto& c : cases) {
-    int out = 0;
-    EXPECT_EQ(ParseIniInt(c.text, out), c.ok) << c.text;
-    if (c.ok) {
-      EXPECT_EQ(out, c.value) << c.text;
-    }
-  }
 }
 
 TEST(AboutText, FiveLinesTitleFirstInBothLanguages) {

@@ -1,23 +1,16 @@
 #include "compiler/compile_run.h"
 
-#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
+#include <optional>
+#include <span>
 
 #include "compiler/compile_codes.h"
 #include "compiler_test_support.h"
-#include "util/link_checksum.h"
 #include "param_names.h"
+#include "util/link_checksum.h"
 
 namespace ktr {
 namespace {
@@ -392,32 +385,26 @@ TEST(CompileRun, PositionBlockRefreshedEvenWhenCompileFails) {
   EXPECT_EQ(c.state->image.PositionCount(), 1);
 }
 
-// The compiled file beside a source on disk.
-class CompiledFileTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("zmlc_file_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    source = (dir / "PROG1.prg").string();
-    target = (dir / "PROG1.voz").string();
+// The compiled file is handed to whoever runs the compiler; the run never
+// writes a file itself.
+struct HandedOver {
+  int calls = 0;
+  std::vector<std::uint8_t> bytes;
+  std::optional<std::string> answer;  // what the writer reports
+  CompileOptions& Into(CompileOptions& options) {
+    options.writeCompiledFile = [this](std::span<const std::uint8_t> b) {
+      ++calls;
+      bytes.assign(b.begin(), b.end());
+      return answer;
+    };
+    return options;
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-  void WriteSource() { std::ofstream(source) << "x"; }
-  std::vector<std::uint8_t> ReadTarget() {
-    std::ifstream in(target, std::ios::binary);
-    return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
-  std::filesystem::path dir;
-  std::string source, target;
 };
 
-TEST_F(CompiledFileTest, WrittenBesideExistingSource) {
-  WriteSource();
+TEST(CompiledFile, HandedOverWholeAfterASuccessfulRun) {
   Compiler c;
-  c.options.sourcePath = source;
+  HandedOver file;
+  file.Into(c.options);
   c.options.refreshPositionBlock = [](PositionBlockBytes& block) {
     block[1] = 0x0F;
     block[kPositionCountAt] = 1;
@@ -425,7 +412,8 @@ TEST_F(CompiledFileTest, WrittenBesideExistingSource) {
   };
   c.Run("SET OUT1 = 1\nDELAY 0.5\nEND");
   ASSERT_TRUE(c.outcome.fileWritten);
-  const auto bytes = ReadTarget();
+  ASSERT_EQ(file.calls, 1);
+  const auto& bytes = file.bytes;
   ASSERT_EQ(bytes.size(), 36094u);
   EXPECT_EQ(bytes[0], 0x01);
   EXPECT_EQ(bytes[32], 0x0C);
@@ -436,152 +424,45 @@ TEST_F(CompiledFileTest, WrittenBesideExistingSource) {
   EXPECT_EQ(bytes[32005], 0x0F);
   EXPECT_EQ(bytes[36090], 1);
   EXPECT_EQ(bytes[36093], 0x5A);
-  EXPECT_FALSE(std::filesystem::exists(target + ".part"));
+  EXPECT_EQ(c.sink.console.back(), kOk);
 }
 
-TEST_F(CompiledFileTest, NotWrittenWithoutSourceOrAfterFailure) {
+TEST(CompiledFile, NotHandedOverAfterAFailedRunNorDueWithoutAWriter) {
   Compiler c;
-  c.options.sourcePath = source;
   c.Run("END");
   EXPECT_TRUE(c.outcome.ok);
-  EXPECT_FALSE(std::filesystem::exists(target));
+  EXPECT_FALSE(c.outcome.fileWritten);
+  EXPECT_EQ(c.outcome.fileError, "");
 
-  WriteSource();
-  std::ofstream(target) << "old";
+  HandedOver file;
+  file.Into(c.options);
   c.Run("NIC");
-  EXPECT_EQ(ReadTarget().size(), 3u);
-}
-
-// Sets or clears the file system's immutable flag; false when it cannot.
-bool SetImmutable(const std::filesystem::path& path, bool on) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW);
-  if (fd < 0) return false;
-  int flags = 0;
-  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  if (done) {
-    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-    done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  }
-  ::close(fd);
-  return done;
-}
-
-// Takes write access away from path, also from the superuser (who passes
-// over the mode bits) by the immutable flag; false when that cannot be done.
-bool MakeUnwritable(const std::filesystem::path& path) {
-  std::filesystem::permissions(
-      path,
-      std::filesystem::perms::owner_write | std::filesystem::perms::group_write | std::filesystem::perms::others_write,
-      std::filesystem::perm_options::remove);
-  if (::geteuid() != 0) return true;
-  return SetImmutable(path, true);
-}
-
-// Every way the compiled file can fail to be written: the run is no success,
-// the reason is on the closing line, and an old file keeps its bytes.
-struct Unwritable {
-  const char* name;
-  // Prepares the folder; false when the case cannot be made here.
-  std::function<bool(const std::filesystem::path& dir, const std::string& target)> prepare;
-  const char* reason;  // empty: refused access
-};
-
-class UnwritableTarget : public CompiledFileTest, public ::testing::WithParamInterface<Unwritable> {
- protected:
-  void TearDown() override {
-    // Give the folder back, so it can be removed.
-    for (const auto& p : {dir, std::filesystem::path(target)}) {
-      std::error_code ec;
-      if (std::filesystem::is_symlink(p, ec) || !std::filesystem::exists(p, ec)) continue;
-      if (::geteuid() == 0) SetImmutable(p, false);
-      std::filesystem::permissions(p, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
-    }
-    CompiledFileTest::TearDown();
-  }
-};
-
-TEST_P(UnwritableTarget, IsAnErrorWithItsReasonAndNoSuccessLine) {
-  const Unwritable& u = GetParam();
-  WriteSource();
-  if (!u.prepare(dir, target)) GTEST_SKIP() << "cannot make " << u.name << " here";
-  // Mode bits refuse an ordinary user; the immutable flag refuses the superuser.
-  const std::string reason = *u.reason ? u.reason : std::strerror(::geteuid() == 0 ? EPERM : EACCES);
-  const bool oldFile = std::filesystem::is_regular_file(target);
-  const std::vector<std::uint8_t> before = oldFile ? ReadTarget() : std::vector<std::uint8_t>{};
-  Compiler c;
-  c.options.sourcePath = source;
-  c.Run("SET OUT1 = 1\nEND");
-  EXPECT_TRUE(c.outcome.ok);
+  EXPECT_FALSE(c.outcome.ok);
+  EXPECT_EQ(file.calls, 0);
   EXPECT_FALSE(c.outcome.fileWritten);
-  EXPECT_EQ(c.outcome.fileError, reason);
-  const std::string line = "BŁĄD: Nie można zapisać pliku " + target + ": " + reason;
-  EXPECT_THAT(c.sink.console, ElementsAre(Summary(2, 0, 0), line));
-  EXPECT_EQ(c.sink.styles.back(), ConsoleStyle::Failure);
-  if (oldFile) {
-    EXPECT_EQ(ReadTarget(), before);
+}
+
+// A compiled file the writer could not store is no success: its error closes
+// the run in place of the success line, in verbose and quiet runs alike.
+TEST(CompiledFile, WriterErrorClosesTheRunWithoutTheSuccessLine) {
+  for (const auto& [lang, prefix] : {std::pair{Language::Polish, "BŁĄD: "}, std::pair{Language::English, "ERROR: "}}) {
+    Compiler c;
+    HandedOver file;
+    file.answer = "Nie można zapisać pliku /p/PROG1.voz: Permission denied";
+    file.Into(c.options).language = lang;
+    c.Run("SET OUT1 = 1\nEND");
+    EXPECT_TRUE(c.outcome.ok);
+    EXPECT_FALSE(c.outcome.fileWritten);
+    EXPECT_EQ(c.outcome.fileError, *file.answer);
+    const std::string line = prefix + *file.answer;
+    EXPECT_EQ(c.sink.console.size(), 2u);
+    EXPECT_EQ(c.sink.console.back(), line);
+    EXPECT_EQ(c.sink.styles.back(), ConsoleStyle::Failure);
+
+    c.options.verbose = false;
+    c.Run("END");
+    EXPECT_THAT(c.sink.console, ElementsAre(line));
   }
-  EXPECT_FALSE(std::filesystem::exists(target + ".part"));
-
-  // A quiet run says it too.
-  c.options.verbose = false;
-  c.Run("END");
-  EXPECT_THAT(c.sink.console, ElementsAre(line));
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, UnwritableTarget,
-                         ::testing::Values(Unwritable{"FolderInTheWay",
-                                                      [](const std::filesystem::path&, const std::string& target) {
-                                                        return std::filesystem::create_directory(target);
-                                                      },
-                                                      "Is a directory"},
-                                           Unwritable{"ReadOnlyOldFile",
-                                                      [](const std::filesystem::path&, const std::string& target) {
-                                                        std::ofstream(target) << "old";
-                                                        return MakeUnwritable(target);
-                                                      },
-                                                      ""},
-                                           Unwritable{"ReadOnlyFolder",
-                                                      [](const std::filesystem::path& dir, const std::string&) {
-                                                        return MakeUnwritable(dir);
-                                                      },
-                                                      ""},
-                                           Unwritable{"FullDisk",
-                                                      [](const std::filesystem::path&, const std::string& target) {
-                                                        std::filesystem::create_symlink("/dev/full", target);
-                                                        return true;
-                                                      },
-                                                      "No space left on device"}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(CompiledFileTest, ASourceNamedLikeItsCompiledFileIsNotOverwritten) {
-  source = (dir / "PROG1.voz").string();
-  WriteSource();
-  Compiler c;
-  c.options.sourcePath = source;
-  c.Run("END");
-  EXPECT_FALSE(c.outcome.fileWritten);
-  EXPECT_THAT(c.sink.console,
-              ElementsAre(Summary(1, 0, 0), "BŁĄD: Nie można zapisać pliku " + source + ": to jest plik programu"));
-  std::ifstream in(source);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "x");
-}
-
-TEST_F(CompiledFileTest, WrittenThroughALinkIntoItsTargetWithTheOldMode) {
-  WriteSource();
-  const std::string real = (dir / "real.voz").string();
-  std::ofstream(real) << "old";
-  std::filesystem::permissions(real, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
-                                         std::filesystem::perms::group_read);
-  std::filesystem::create_symlink(real, target);
-  Compiler c;
-  c.options.sourcePath = source;
-  c.Run("END");
-  ASSERT_TRUE(c.outcome.fileWritten) << c.outcome.fileError;
-  EXPECT_TRUE(std::filesystem::is_symlink(target));
-  EXPECT_EQ(std::filesystem::file_size(real), 36094u);
-  EXPECT_EQ(
-      std::filesystem::status(real).permissions() & std::filesystem::perms::all,
-      std::filesystem::perms::owner_read | std::filesystem::perms::owner_write | std::filesystem::perms::group_read);
 }
 
 TEST(CompiledFileName, ReplacesLastThreeCharacters) {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include <optional>
+#include <span>
 
 #include "compiler_test_support.h"
 
@@ -102,14 +102,12 @@ TEST(SplitUtf8Lines, ConvertsToWindows1250) {
 }
 
 TEST(InMemoryCompile, WritesNoFileAndPrintsNothingEvenWhenAskedTo) {
-  const auto dir = std::filesystem::temp_directory_path() / "ktr_in_memory_compile_test";
-  std::filesystem::create_directories(dir);
-  const auto source = dir / "PROG.prg";
-  const auto compiled = dir / "PROG.voz";
-  std::filesystem::remove(compiled);
-  { std::ofstream(source) << "SET OUT1 = 1\r\n"; }
   InMemoryCompiler check;
-  check.options().sourcePath = source.string();
+  int handedOver = 0;
+  check.options().writeCompiledFile = [&](std::span<const std::uint8_t>) {
+    ++handedOver;
+    return std::optional<std::string>();
+  };
   check.options().verbose = true;
   check.options().breakpointLine = 1;
   const auto& r = check.CompileUtf8("SET OUT1 = 1\nEND");
@@ -117,8 +115,7 @@ TEST(InMemoryCompile, WritesNoFileAndPrintsNothingEvenWhenAskedTo) {
   EXPECT_TRUE(r.diagnostics.empty());
   EXPECT_EQ(check.image().instructionCount, 2);
   EXPECT_EQ(check.image().compiled, 1);
-  EXPECT_FALSE(std::filesystem::exists(compiled));
-  std::filesystem::remove_all(dir);
+  EXPECT_EQ(handedOver, 0);
 }
 
 TEST(InMemoryCompile, ReusedInstanceForgetsThePreviousCheck) {

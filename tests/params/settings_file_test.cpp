@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "params/ini_text.h"
+#include "util/ini_text.h"
 
 namespace ktr {
 namespace {

@@ -205,7 +205,7 @@ TEST_F(ProgramFileTest, SavedBlockIs32004BytesAndOpensAgain) {
   block[5] = 9;
   WriteU16(&block[32000], 3);
   const auto path = (dir / "saved.voz").string();
-  ASSERT_TRUE(WriteProgramBlockFile(path, block));
+  ASSERT_FALSE(WriteProgramBlockFile(path, block));
   EXPECT_EQ(std::filesystem::file_size(path), 32004u);
   const auto f = ReadProgramBlockFile(path);
   EXPECT_TRUE(f->usable);
@@ -215,7 +215,8 @@ TEST_F(ProgramFileTest, SavedBlockIs32004BytesAndOpensAgain) {
 
 TEST_F(ProgramFileTest, FileThatCannotBeCreatedIsReported) {
   ProgramBlockBytes block{};
-  EXPECT_FALSE(WriteProgramBlockFile((dir / "no" / "such" / "dir.voz").string(), block));
+  const std::string path = (dir / "no" / "such" / "dir.voz").string();
+  EXPECT_EQ(WriteProgramBlockFile(path, block), "Nie można zapisać pliku " + path + ": No such file or directory");
 }
 
 }  // namespace

@@ -7,9 +7,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 
+#include "compiler/compile_run.h"
 #include "compiler/source_limits.h"
+#include "unprivileged.h"
 
 namespace ktr {
 namespace {
@@ -157,6 +161,100 @@ TEST(ProgramFile, WriteThroughASymlinkReplacesTheTarget) {
   EXPECT_TRUE(fs::is_symlink(dir.file("link.prg")));
   EXPECT_EQ(ReadBytes(target), "B");
 }
+
+}  // namespace
+}  // namespace ktr
+
+namespace ktr {
+namespace {
+
+// The compile run of the editor and of zmlc, writing beside the program.
+struct BesideRun {
+  std::unique_ptr<CompilerState> state = std::make_unique<CompilerState>();
+  struct Sink : NullCompileSink {
+    std::vector<std::string> console;
+    void ConsoleLine(std::string_view utf8, ConsoleStyle) override { console.emplace_back(utf8); }
+  } sink;
+  CompileOutcome Run(const std::string& program) {
+    CompileOptions options;
+    options.writeCompiledFile = CompiledFileBeside(program);
+    return CompileProgram(*state, std::vector<std::string>{"END"}, options, sink);
+  }
+};
+
+TEST(CompiledFileBeside, WrittenOnlyBesideAProgramOnDisk) {
+  TempDir dir;
+  const std::string program = dir.file("PROG1.prg");
+  EXPECT_FALSE(CompiledFileBeside(program));
+  EXPECT_FALSE(CompiledFileBeside(""));
+  { std::ofstream(program) << "END"; }
+  BesideRun run;
+  ASSERT_TRUE(run.Run(program).fileWritten);
+  EXPECT_EQ(fs::file_size(dir.file("PROG1.voz")), 36094u);
+  EXPECT_EQ(run.sink.console.back(), "Kompilacja zakończona SUKCESEM");
+}
+
+TEST(CompiledFileBeside, AProgramNamedLikeItsCompiledFileIsNotOverwritten) {
+  TempDir dir;
+  const std::string program = dir.file("PROG1.voz");
+  { std::ofstream(program) << "x"; }
+  BesideRun run;
+  EXPECT_FALSE(run.Run(program).fileWritten);
+  EXPECT_EQ(run.sink.console.back(), "BŁĄD: Nie można zapisać pliku " + program + ": to jest plik programu");
+  EXPECT_EQ(ReadBytes(program), "x");
+}
+
+// Every way the compiled file can fail to be written: the run is no success,
+// the reason is on the closing line, and an old file keeps its bytes.
+struct Unwritable {
+  const char* name;
+  std::function<void(const fs::path& dir, const std::string& target)> prepare;
+  const char* reason;
+};
+
+class UnwritableCompiledFile : public ::testing::TestWithParam<Unwritable> {};
+
+TEST_P(UnwritableCompiledFile, IsAnErrorWithItsReasonAndNoSuccessLine) {
+  TempDir dir;
+  fs::permissions(dir.path(), fs::perms::all);
+  const std::string program = dir.file("PROG1.prg");
+  const std::string target = dir.file("PROG1.voz");
+  { std::ofstream(program) << "END"; }
+  GetParam().prepare(dir.path(), target);
+  const bool oldFile = fs::is_regular_file(target);
+  const std::string before = oldFile ? ReadBytes(target) : "";
+  const std::string line = "BŁĄD: Nie można zapisać pliku " + target + ": " + GetParam().reason;
+  EXPECT_TRUE(testing::AsOrdinaryUser([&] {
+    BesideRun run;
+    const CompileOutcome outcome = run.Run(program);
+    return outcome.ok && !outcome.fileWritten && run.sink.console.back() == line;
+  })) << line;
+  fs::permissions(dir.path(), fs::perms::all);
+  if (oldFile) {
+    EXPECT_EQ(ReadBytes(target), before);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnwritableCompiledFile,
+    ::testing::Values(
+        Unwritable{"FolderInTheWay", [](const fs::path&, const std::string& t) { fs::create_directory(t); },
+                   "Is a directory"},
+        Unwritable{"ReadOnlyOldFile",
+                   [](const fs::path&, const std::string& t) {
+                     std::ofstream(t) << "old";
+                     fs::permissions(t, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+                   },
+                   "Permission denied"},
+        Unwritable{"ReadOnlyFolder",
+                   [](const fs::path& d, const std::string&) {
+                     fs::permissions(d, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                                     fs::perm_options::remove);
+                   },
+                   "Permission denied"},
+        Unwritable{"FullDisk", [](const fs::path&, const std::string& t) { fs::create_symlink("/dev/full", t); },
+                   "No space left on device"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ktr

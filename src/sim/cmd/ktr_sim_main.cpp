@@ -14,7 +14,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <chrono>
 #include <fstream>
 #include <climits>
@@ -28,6 +27,8 @@
 #include "sim/sim_event_loop.h"
 #include "sim/sim_link.h"
 #include "sim/virtual_controller.h"
+#include "util/file_io.h"
+#include "util/text_parse.h"
 
 namespace {
 
@@ -74,9 +75,9 @@ void Usage(FILE* out) {
 }
 
 bool ParseInt(const std::string& s, long lo, long hi, long* out) {
-  const char* end = s.data() + s.size();
-  auto [p, ec] = std::from_chars(s.data(), end, *out);
-  return ec == std::errc() && p == end && *out >= lo && *out <= hi;
+  const std::optional<long> v = ktr::ParseInteger<long>(s, {}, lo, hi);
+  if (v) *out = *v;
+  return v.has_value();
 }
 
 bool ParseCodes(const std::string& s, ktr::RetentiveCodes* codes) {
@@ -97,12 +98,9 @@ bool ParseCodes(const std::string& s, ktr::RetentiveCodes* codes) {
 }
 
 bool ReadFile(const std::string& path, std::vector<std::uint8_t>* out) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return false;
-  std::uint8_t buf[4096];
-  std::size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out->insert(out->end(), buf, buf + n);
-  std::fclose(f);
+  const ktr::FileRead file = ktr::ReadWholeFile(path);
+  if (!file.ok()) return false;
+  out->assign(file.bytes.begin(), file.bytes.end());
   return true;
 }
 

@@ -100,7 +100,7 @@ void ProgramBlockGroup::AfterDownload() {
   }
   if (!path) return;
   // A file that cannot be written is said, not passed over in silence.
-  if (!WriteProgramBlockFile(*path, t.block())) Box(std::string(Tr(program_file_texts::kCannotWrite)) + *path, true);
+  if (const auto error = WriteProgramBlockFile(*path, t.block())) Box(*error, true);
 }
 
 }  // namespace ktr

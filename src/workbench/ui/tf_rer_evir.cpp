@@ -633,7 +633,7 @@ EditorCompileResult TFRerEvir::RunCompile(bool verbose) {
   options.language = CurrentLanguage();
   options.refreshPositionBlock = refreshPositions_;
   options.isPositionName = isPositionName_;
-  options.sourcePath = session_->path();
+  options.writeCompiledFile = CompiledFileBeside(session_->path());
   options.breakpointLine = breakpointLine_;
   const CompileOutcome outcome = CompileProgram(*compiler_, lines, options, *sink_);
   compiledOk_ = outcome.ok;
