@@ -3,7 +3,7 @@
 
 #include "help/zml_help.h"
 
-#include "compiler/symbol_tables.h"
+#include "util/text_parse.h"
 
 namespace ktr {
 
