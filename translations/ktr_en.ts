@@ -38,164 +38,6 @@
             <translation>Info</translation>
         </message>
         <message>
-            <location filename="../src/app/ui/tf_main.ui" line="132" />
-            <source>Sterowanie manualne</source>
-            <translation>Manual control</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="155" />
-            <source>Stan napędu</source>
-            <translation>Drive state</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="164" />
-            <source>Stan napędu:</source>
-            <translation>Drive state:</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="184" />
-            <location filename="../src/app/ui/tf_main.ui" line="1087" />
-            <location filename="../src/app/ui/tf_main.ui" line="1153" />
-            <source>Prędkość [j/s]</source>
-            <translation>Velocity [u/s]</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="207" />
-            <source>Pozycja [j]</source>
-            <translation>Position [u]</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="230" />
-            <source>Enkoder [j]</source>
-            <translation>Encoder [u]</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="253" />
-            <source>Impulsy:</source>
-            <translation>Counts:</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="289" />
-            <source>AIN1 [V]:</source>
-            <translation>AIN1 [V]:</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="303" />
-            <source>RS485:</source>
-            <translation>RS485:</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="347" />
-            <source>Sterowanie</source>
-            <translation>Control</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="359" />
-            <source>Włączenie napędu (sygnał EN aktywny)</source>
-            <translation>Drive on (EN signal active)</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="372" />
-            <source>Wyłączenie napędu (sygnał EN nieaktywny)</source>
-            <translation>Drive off (EN signal inactive)</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="392" />
-            <source>Reset pozycji</source>
-            <translation>Position reset</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="399" />
-            <source>Reset enkoder</source>
-            <translation>Encoder reset</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="424" />
-            <source>Wejścia i wyjścia</source>
-            <translation>Inputs and outputs</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="440" />
-            <source>Sym.</source>
-            <translation>Sim.</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="910" />
-            <source>Parametry ruchu</source>
-            <translation>Motion parameters</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="919" />
-            <source>Prędkość docelowa [j/s]</source>
-            <translation>Target velocity [u/s]</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="939" />
-            <source>Rozpędzanie [j/s^2]</source>
-            <translation>Acceleration [u/s^2]</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="959" />
-            <source>Hamowanie [j/s^2]</source>
-            <translation>Deceleration [u/s^2]</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="979" />
-            <source>Ustaw</source>
-            <translation>Set</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="1016" />
-            <source>Prędkość: 50 [%]</source>
-            <translation>Speed: 50 [%]</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="1026" />
-            <source>Zadawanie prędkości / pozycji</source>
-            <translation>Velocity / position command</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="1046" />
-            <location filename="../src/app/ui/tf_main.ui" line="1112" />
-            <source>Prędkość absolutna</source>
-            <translation>Absolute velocity</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="1051" />
-            <location filename="../src/app/ui/tf_main.ui" line="1117" />
-            <source>Prędkość relatywna</source>
-            <translation>Relative velocity</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="1056" />
-            <location filename="../src/app/ui/tf_main.ui" line="1122" />
-            <source>Pozycja absolutna</source>
-            <translation>Absolute position</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="1061" />
-            <location filename="../src/app/ui/tf_main.ui" line="1127" />
-            <source>Pozycja relatywna</source>
-            <translation>Relative position</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="1066" />
-            <location filename="../src/app/ui/tf_main.ui" line="1132" />
-            <source>Bazowanie</source>
-            <translation>Homing</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="1094" />
-            <location filename="../src/app/ui/tf_main.ui" line="1160" />
-            <source>Zadaj</source>
-            <translation>Set</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="1170" />
-            <source>Sterowanie manualne zablokowane: program ruchu jest uruchomiony</source>
-            <translation>Manual control blocked: the motion program is running</translation>
-        </message>
-        <message>
             <location filename="../src/app/ui/tf_main.ui" line="1197" />
             <location filename="../src/app/ui/tf_main.ui" line="2815" />
             <source>Konfiguracja</source>
@@ -395,6 +237,129 @@
             <location filename="../src/app/ui/tf_main.ui" line="2979" />
             <source>O programie</source>
             <translation>About program</translation>
+        </message>
+    </context>
+    <context>
+        <name>ManualPage</name>
+        <message>
+            <source>Sterowanie manualne</source>
+            <translation>Manual control</translation>
+        </message>
+        <message>
+            <source>Stan napędu</source>
+            <translation>Drive state</translation>
+        </message>
+        <message>
+            <source>Stan napędu:</source>
+            <translation>Drive state:</translation>
+        </message>
+        <message>
+            <source>Prędkość [j/s]</source>
+            <translation>Velocity [u/s]</translation>
+        </message>
+        <message>
+            <source>Pozycja [j]</source>
+            <translation>Position [u]</translation>
+        </message>
+        <message>
+            <source>Enkoder [j]</source>
+            <translation>Encoder [u]</translation>
+        </message>
+        <message>
+            <source>Impulsy:</source>
+            <translation>Counts:</translation>
+        </message>
+        <message>
+            <source>AIN1 [V]:</source>
+            <translation>AIN1 [V]:</translation>
+        </message>
+        <message>
+            <source>RS485:</source>
+            <translation>RS485:</translation>
+        </message>
+        <message>
+            <source>Sterowanie</source>
+            <translation>Control</translation>
+        </message>
+        <message>
+            <source>Włączenie napędu (sygnał EN aktywny)</source>
+            <translation>Drive on (EN signal active)</translation>
+        </message>
+        <message>
+            <source>Wyłączenie napędu (sygnał EN nieaktywny)</source>
+            <translation>Drive off (EN signal inactive)</translation>
+        </message>
+        <message>
+            <source>Reset pozycji</source>
+            <translation>Position reset</translation>
+        </message>
+        <message>
+            <source>Reset enkoder</source>
+            <translation>Encoder reset</translation>
+        </message>
+        <message>
+            <source>Wejścia i wyjścia</source>
+            <translation>Inputs and outputs</translation>
+        </message>
+        <message>
+            <source>Sym.</source>
+            <translation>Sim.</translation>
+        </message>
+        <message>
+            <source>Parametry ruchu</source>
+            <translation>Motion parameters</translation>
+        </message>
+        <message>
+            <source>Prędkość docelowa [j/s]</source>
+            <translation>Target velocity [u/s]</translation>
+        </message>
+        <message>
+            <source>Rozpędzanie [j/s^2]</source>
+            <translation>Acceleration [u/s^2]</translation>
+        </message>
+        <message>
+            <source>Hamowanie [j/s^2]</source>
+            <translation>Deceleration [u/s^2]</translation>
+        </message>
+        <message>
+            <source>Ustaw</source>
+            <translation>Set</translation>
+        </message>
+        <message>
+            <source>Prędkość: 50 [%]</source>
+            <translation>Speed: 50 [%]</translation>
+        </message>
+        <message>
+            <source>Zadawanie prędkości / pozycji</source>
+            <translation>Velocity / position command</translation>
+        </message>
+        <message>
+            <source>Prędkość absolutna</source>
+            <translation>Absolute velocity</translation>
+        </message>
+        <message>
+            <source>Prędkość relatywna</source>
+            <translation>Relative velocity</translation>
+        </message>
+        <message>
+            <source>Pozycja absolutna</source>
+            <translation>Absolute position</translation>
+        </message>
+        <message>
+            <source>Pozycja relatywna</source>
+            <translation>Relative position</translation>
+        </message>
+        <message>
+            <source>Bazowanie</source>
+            <translation>Homing</translation>
+        </message>
+        <message>
+            <source>Zadaj</source>
+            <translation>Set</translation>
+        </message>
+        <message>
+            <source>Sterowanie manualne zablokowane: program ruchu jest uruchomiony</source>
+            <translation>Manual control blocked: the motion program is running</translation>
         </message>
     </context>
     <context>

@@ -32,6 +32,8 @@
 #include "tools/ui/tf_enc_test.h"
 #include "tools/ui/tools_windows.h"
 #include "ui_config_page_widget.h"
+#include "protocol/ui/manual_page.h"
+#include "ui_manual_page.h"
 #include "ui_tf_main.h"
 #include "ui_user_regs_page.h"
 #include "workbench_fixture.h"
@@ -72,6 +74,7 @@ class ConfigPageTest : public WorkbenchTest {
   }
   Ui::ConfigPageWidget& tabs() { return workbench_->configPages().widget().ui(); }
   Ui::TFMain& main() { return workbench_->main().ui(); }
+  Ui::ManualPage& manual() { return workbench_->manualPage().ui(); }
   const ControllerConfig& simBlocks() { return workbench_->link().Simulator().controller().blocks(); }
   char sep() { return workbench_->configPages().widget().decimalSeparator(); }
   // What the page shows for these blocks on a KTR320 (3.2 A).
@@ -94,7 +97,7 @@ TEST_F(ConfigPageTest, ReadingShowsTheFactoryConfigurationOnThePage) {
   EXPECT_EQ(tabs().ComboBox_MotorResol->currentIndex(), 2);
   EXPECT_EQ(tabs().Text_Current->text().toStdString(), std::string("1") + sep() + "6");  // 50 % of 3.2 A
   EXPECT_EQ(tabs().Label_ConfigSpeedMax->text(), "Prędkosc maks. [imp/s]");
-  EXPECT_EQ(main().Label_M1_JednostkiPredkosc->text(), "Prędkość [imp/s]");
+  EXPECT_EQ(manual().Label_M1_JednostkiPredkosc->text(), "Prędkość [imp/s]");
   EXPECT_TRUE(main().Rb_RunProgramMode0->isChecked());
   // Read while another page is current: no box.
   EXPECT_TRUE(boxes_.empty());
@@ -347,7 +350,7 @@ TEST_F(ConfigPageTest, CurrentsShowAmperesAndTheManualPageUsesThem) {
 
   tabs().ScrollBar_Current->setValue(25);
   advance(100);
-  EXPECT_EQ(main().Disp_PowerRedStatus->text().toStdString(), std::string("Prąd: 0") + sep() + "8 [A]");
+  EXPECT_EQ(manual().Disp_PowerRedStatus->text().toStdString(), std::string("Prąd: 0") + sep() + "8 [A]");
 }
 
 TEST_F(ConfigPageTest, DriveTabOpensTheToolsAndTakesTheCalculatorsResult) {
@@ -385,7 +388,7 @@ TEST_F(ConfigPageTest, DriveTabOpensTheToolsAndTakesTheCalculatorsResult) {
   EXPECT_EQ(tabs().Cb_HomeMode->currentIndex(), 1);
   EXPECT_EQ(tabs().Edit_EncoderResolution->text(), "999");  // encoder fields only when fully filled
   EXPECT_EQ(tabs().Edit_CotrolPosMode->currentIndex(), 0);
-  EXPECT_EQ(main().Label_SetVel->text(), "Prędkosc maks. [mm/s]");
+  EXPECT_EQ(manual().Label_SetVel->text(), "Prędkosc maks. [mm/s]");
 
   r.status = AxisCalculatorResult::Status::Filled;
   drive.ApplyAxisCalculator(r);
@@ -420,7 +423,7 @@ TEST_F(ConfigPageTest, SettingsFileRoundTripKeepsForeignLines) {
   main().ReadSettingsFromFile->trigger();
   EXPECT_EQ(tabs().Edit_Acc->text().toStdString(), std::string("2") + sep() + "000");
   EXPECT_EQ(tabs().Cb_Units->currentText(), "mm");
-  EXPECT_EQ(main().Label_M1_JednostkiPozycja->text(), "Pozycja [mm]");
+  EXPECT_EQ(manual().Label_M1_JednostkiPozycja->text(), "Pozycja [mm]");
 }
 
 TEST_F(ConfigPageTest, FailedSaveShowsTheErrorAndKeepsTheOldFile) {
@@ -544,7 +547,7 @@ TEST_F(ConfigPageTest, HoverHelpFollowsThePointer) {
   move(QPoint(group->width() - 2, group->height() - 2));
   EXPECT_TRUE(memo->toPlainText().startsWith("Domyślne parametry napędu okreslają parametry"));
 
-  QCoreApplication::sendEvent(main().Btn_MSTOP, &enter);
+  QCoreApplication::sendEvent(manual().Btn_MSTOP, &enter);
   EXPECT_EQ(memo->toPlainText(), "Zatrzymanie napędu");
   QCoreApplication::sendEvent(main().GroupBox7, &enter);
   EXPECT_EQ(memo->toPlainText(), "Pozwala określić sposób uruchamiania programu z pamięci sterownika.");
@@ -562,9 +565,9 @@ TEST_F(ConfigPageTest, TooltipsAndUnitLabelsBeforeTheFirstRefresh) {
   EXPECT_TRUE(tabs().CB_ModbusAckDelay->toolTip().contains("\nZaznaczyć w przypadku problemów"));
   // The manual tab becoming current refreshes the unit labels everywhere.
   main().PageControl1->setCurrentWidget(main().Page_Config);
-  main().PageControl1->setCurrentWidget(main().Page_Control);
+  main().PageControl1->setCurrentWidget(&workbench_->manualPage());
   EXPECT_EQ(tabs().Label_ConfigAcc->text(), "Rozpedzanie [imp/s2]");
-  EXPECT_EQ(main().Label_SetDec->text(), "Hamowanie [imp/s2]");
+  EXPECT_EQ(manual().Label_SetDec->text(), "Hamowanie [imp/s2]");
 }
 
 TEST_F(ConfigPageTest, EnglishTabsKeepTheUnitLabels) {
@@ -574,7 +577,7 @@ TEST_F(ConfigPageTest, EnglishTabsKeepTheUnitLabels) {
   QCoreApplication::processEvents();
   EXPECT_EQ(tabs().PageControl_Config->tabText(0), "Drive");
   EXPECT_EQ(tabs().Label_ConfigSpeedMax->text(), "Max. speed [mm/s]");
-  EXPECT_EQ(main().Label_M1_JednostkiPredkosc->text(), "Velocity [mm/s]");
+  EXPECT_EQ(manual().Label_M1_JednostkiPredkosc->text(), "Velocity [mm/s]");
   EXPECT_EQ(tabs().Label_GetUnit->text(), "[mm]");
   workbench_->SelectLanguage(0);
   QCoreApplication::processEvents();

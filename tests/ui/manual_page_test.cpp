@@ -33,6 +33,7 @@
 #include "protocol/ui/motion_chart.h"
 #include "protocol/ui/motion_pictures.h"
 #include "sim/sim_serial_port.h"
+#include "ui_manual_page.h"
 #include "ui_tf_main.h"
 #include "util/link_checksum.h"
 #include "workbench_fixture.h"
@@ -56,11 +57,12 @@ class ManualPageTest : public WorkbenchTest {
     w.Show();
     w.main().ui().CommConnect->trigger();
     advance(600);
-    EXPECT_TRUE(ui().ConnectionStatus->text().startsWith("Połączono z KTR320"));
+    EXPECT_TRUE(form().ConnectionStatus->text().startsWith("Połączono z KTR320"));
     SetRamps("1000", "5000", "5000");
     return w;
   }
-  Ui::TFMain& ui() { return workbench_->main().ui(); }
+  Ui::TFMain& form() { return workbench_->main().ui(); }
+  Ui::ManualPage& ui() { return workbench_->manualPage().ui(); }
   const SimAxis& axis() { return sim().axis(); }
   VirtualController& sim() { return workbench_->link().Simulator().controller(); }
   void Click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
@@ -82,10 +84,10 @@ class ManualPageTest : public WorkbenchTest {
   // itself on a 3 s beat, so a text is caught as it comes.
   bool SawStatus(const QString& text, int ms = 400) {
     for (int t = 0; t < ms; t += 10) {
-      if (ui().Label_Status->text() == text) return true;
+      if (form().Label_Status->text() == text) return true;
       advance(10);
     }
-    return ui().Label_Status->text() == text;
+    return form().Label_Status->text() == text;
   }
   double Shown(QLineEdit* e) { return e->text().toDouble(); }
 };
@@ -111,7 +113,7 @@ TEST_P(ManualCommands, MoveTheSimulatedAxis) {
   const CommandCase& c = GetParam();
   Connected();
   c.act(*this);
-  EXPECT_TRUE(SawStatus(QString::fromUtf8(c.status))) << c.name << ": " << ui().Label_Status->text().toStdString();
+  EXPECT_TRUE(SawStatus(QString::fromUtf8(c.status))) << c.name << ": " << form().Label_Status->text().toStdString();
   advance(c.settleMs);
   EXPECT_NEAR(axis().velocityUnits(), c.velocity, 0.01) << c.name;
   if (!std::isnan(c.position)) {
@@ -312,7 +314,7 @@ TEST_F(ManualPageTest, LeavingThePageEndsAJog) {
   QTest::mousePress(ui().Btn_JOG_Plus, Qt::LeftButton);
   advance(300);
   EXPECT_NE(workbench_->JogSpeed(), 0);
-  ui().PageControl1->setCurrentWidget(&workbench_->userRegsPage());
+  form().PageControl1->setCurrentWidget(&workbench_->userRegsPage());
   EXPECT_EQ(workbench_->JogSpeed(), 0);
   advance(1000);
   EXPECT_EQ(axis().velocityUnits(), 0.0);
@@ -460,7 +462,7 @@ TEST_F(ManualPageTest, WithoutConnectionValuesAreStaleAndCommandsSayWhyTheyAreOf
   ASSERT_TRUE(ui().Btn_MSTOP->isEnabled());
   ASSERT_FALSE(workbench_->manualPage().chart().stale());
 
-  ui().CommDisconnect->trigger();
+  form().CommDisconnect->trigger();
   advance(300);
   for (QLineEdit* e : {ui().Disp_M1status, ui().Disp_M1speed, ui().Disp_M1pos, ui().Disp_Xenc1, ui().Disp_Enc1Val})
     EXPECT_EQ(e->text(), "—") << e->objectName().toStdString();
@@ -477,7 +479,7 @@ TEST_F(ManualPageTest, WithoutConnectionValuesAreStaleAndCommandsSayWhyTheyAreOf
   Click(ui().Btn_MSTOP);
   EXPECT_EQ(workbench_->link().Manager().Health().framesSent, sent);
 
-  ui().CommConnect->trigger();
+  form().CommConnect->trigger();
   advance(600);
   EXPECT_TRUE(ui().Btn_MSTOP->isEnabled());
   EXPECT_EQ(ui().Btn_EnableON->toolTip(), ownTip);

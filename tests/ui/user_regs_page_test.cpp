@@ -6,6 +6,7 @@
 // on the non-volatile copy with the codes config.ini holds.
 
 #include "params/ui/user_regs_page.h"
+#include "protocol/ui/manual_page.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -243,7 +244,7 @@ TEST_F(UserRegsPageTest, ValuesFollowTheRowsTypeAndFreezeOffThePage) {
   advance(200);
   EXPECT_EQ(page().actualValueField(1)->text(), "-1");
 
-  ui().PageControl1->setCurrentWidget(ui().Page_Control);
+  ui().PageControl1->setCurrentWidget(&workbench_->manualPage());
   advance(100);
   Write(1, "0", 1, "7");
   advance(300);

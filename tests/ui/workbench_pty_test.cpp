@@ -25,6 +25,8 @@
 #include "link/ui/link_stack.h"
 #include "link/ui/tform_com.h"
 #include "box_holder.h"
+#include "protocol/ui/manual_page.h"
+#include "ui_manual_page.h"
 #include "ui_tf_main.h"
 #include "ui_tform_com.h"
 #include "util/language.h"
@@ -91,17 +93,18 @@ TEST(WorkbenchE2E, ConnectsOverAPseudoTerminalAndShowsLiveValues) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return com.Edit_ConnectStatus->text() == QStringLiteral("Połączony"); }, 5000))
         << com.Edit_ConnectStatus->text().toStdString();
     Ui::TFMain& ui = w.main().ui();
+    Ui::ManualPage& manual = w.manualPage().ui();
     EXPECT_TRUE(QTest::qWaitFor([&] { return ui.ConnectionStatus->text().startsWith("Połączono z KTR320"); }, 3000))
         << ui.ConnectionStatus->text().toStdString();
 
     // The buttons open at the display tick after the link came up; requests
     // then queue behind the configuration read the connection started.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ui.Btn_SetValue2->isEnabled(); }, 2000));
-    ui.Cb_SetCmdType2->setCurrentIndex(0);
-    ui.Edit_SetValue2->setText(QStringLiteral("5"));
-    QTest::mouseClick(ui.Btn_SetValue2, Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ui.Disp_M1pos->text().toDouble() > 0.5; }, 5000))
-        << ui.Disp_M1pos->text().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manual.Btn_SetValue2->isEnabled(); }, 2000));
+    manual.Cb_SetCmdType2->setCurrentIndex(0);
+    manual.Edit_SetValue2->setText(QStringLiteral("5"));
+    QTest::mouseClick(manual.Btn_SetValue2, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return manual.Disp_M1pos->text().toDouble() > 0.5; }, 5000))
+        << manual.Disp_M1pos->text().toStdString();
     EXPECT_TRUE(boxes.empty());
 
     QTest::mouseClick(com.Btn_Disconnect, Qt::LeftButton);

@@ -145,12 +145,12 @@ void Workbench::CreateMain() {
   displayDecimals_ = config_.DecimalPoint();
   SelectIndex(ui.Cb_HidDevNum, config_.HidDevNum());
 
-  manualPage_ = new ManualPage(
-      ui, link_->Sender(),
-      [this](const std::string& text, const std::string& caption) {
-        ShowMessageBox(text, caption, MessageIcon::Warning);
-      },
-      main_.get());
+  manualPage_ = new ManualPage(link_->Sender(), [this](const std::string& text, const std::string& caption) {
+    ShowMessageBox(text, caption, MessageIcon::Warning);
+  });
+  // The first tab; its title is the page's own and follows its language.
+  AddPage(manualPage_, 0);
+  ui.PageControl1->setCurrentWidget(manualPage_);
   traceTap_ = std::make_unique<MotionTraceTap>(*dispatcher_, manualPage_->trace(), *clock_);
   link_->SetMessageSink(traceTap_.get());
   // The same range-checked codes the compile paths use.
@@ -167,17 +167,21 @@ void Workbench::CreateMain() {
     userRegsPage_->addressField(n)->setText(QString::fromStdString(config_.UserRegAddr(n)));
     SelectIndex(userRegsPage_->typeList(n), config_.UserRegType(n));
   }
-  // The last tab; its title is the page's own and follows its language.
-  ui.PageControl1->addTab(userRegsPage_, userRegsPage_->windowTitle());
-  connect(
-      userRegsPage_, &QWidget::windowTitleChanged, ui.PageControl1,
-      [tabs = ui.PageControl1, this](const QString& title) { tabs->setTabText(tabs->indexOf(userRegsPage_), title); });
+  // The last tab.
+  AddPage(userRegsPage_, ui.PageControl1->count());
   configPages_ = new ConfigPages(
       ui, link_->Sender(), state_, dispatcher_->chains(),
       [this](const std::string& text, const std::string& caption, MessageIcon icon) {
         ShowMessageBox(text, caption, icon);
       },
       main_.get());
+  // The manual page speaks the configured unit and shows the model's inputs.
+  manualPage_->SetUnitSource([this] { return configPages_->widget().unit(); });
+  connect(configPages_, &ConfigPages::unitsShown, manualPage_, &ManualPage::ShowUnitLabels);
+  connect(configPages_, &ConfigPages::modelShown, manualPage_, &ManualPage::ShowInputsOf);
+  connect(ui.PageControl1, &QTabWidget::currentChanged, configPages_, [this] {
+    if (main_->ui().PageControl1->currentWidget() == manualPage_) configPages_->RefreshUnits();
+  });
   configPages_->SetEncoderTestOpener([this] { tools().ShowEncoderTest(); });
   configPages_->SetAxisCalculatorOpener([this] { tools().ShowAxisCalculator(); });
   tools().SetDriveTab(configPages_);
@@ -202,6 +206,13 @@ void Workbench::CreateMain() {
   displayTimer_->setInterval(kDisplayTickMs);
   displayTimer_->setCallback([this] { DisplayTick(); });
   displayTimer_->start();
+}
+
+void Workbench::AddPage(QWidget* page, int index) {
+  QTabWidget* tabs = main_->ui().PageControl1;
+  tabs->insertTab(index, page, page->windowTitle());
+  connect(page, &QWidget::windowTitleChanged, tabs,
+          [tabs, page](const QString& title) { tabs->setTabText(tabs->indexOf(page), title); });
 }
 
 void Workbench::CreateInfo() { info_ = new TFInfo(main_.get()); }
@@ -481,6 +492,11 @@ void Workbench::DisplayTick() {
   in.reducedCurrentText = configPages_->ReducedCurrentText();
   display_.Tick(state_, in);
   manualPage_->Render(display_.view());
+  // The program page's state field.
+  QLineEdit* programStatus = main_->ui().Disp_ProgramStatus;
+  const QString programText = QString::fromStdString(display_.view().programStatusText);
+  if (programStatus->text() != programText) programStatus->setText(programText);
+  SetBackground(programStatus, display_.view().programStatusColour);
   userRegsPage_->SetLinkReachable(!display_.view().stale);
 }
 
@@ -488,7 +504,7 @@ MainPage Workbench::CurrentPage() const {
   if (!main_) return MainPage::Other;
   const Ui::TFMain& ui = main_->ui();
   const QWidget* page = ui.PageControl1->currentWidget();
-  if (page == ui.Page_Control) return MainPage::Control;
+  if (page == manualPage_) return MainPage::Control;
   if (page == ui.Page_Config) return MainPage::Config;
   if (page == ui.Page_Program) return MainPage::Program;
   if (page == userRegsPage_) return MainPage::UserRegs;

@@ -163,6 +163,8 @@ class Workbench : public QObject, public DispatchHooks, public PollSource {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // A page of the main window's tabs, titled with its own title.
+  void AddPage(QWidget* page, int index);
   void ShowCaption(bool connected);
   void RefreshLanguageTexts();
 

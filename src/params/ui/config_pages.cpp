@@ -50,29 +50,6 @@ QString Translated(std::string_view polish) {
   return QCoreApplication::translate(kContext, std::string(polish).c_str());
 }
 
-constexpr BiText kVelocityLabel{"Prędkość [", "Velocity ["};
-constexpr BiText kPositionLabel{"Pozycja [", "Position ["};
-constexpr BiText kEncoderLabel{"Enkoder [", "Encoder ["};
-
-// The manual page's input row a model shows: labels of IN1..IN9 and how many
-// of them the model has.
-struct ModelInputs {
-  std::string_view model;
-  std::array<std::string_view, 9> labels;
-  int count;
-};
-constexpr std::array<ModelInputs, 3> kModelInputs = {{
-    {"KTR320", {"1", "2", "3", "4", "5", "6", "7(A)", "8(B)", "9(C)"}, 9},
-    {"PRX-KTR", {"1", "2", "3", "4(R)", "5(K1)", "6(K2)", "7", "8", "9"}, 6},
-    {"KTR310", {"1", "2", "3", "4", "5(A)", "6(B)", "7(C)", "8", "9"}, 7},
-}};
-
-const ModelInputs* InputsOf(std::string_view model) {
-  for (const ModelInputs& m : kModelInputs)
-    if (m.model == model) return &m;
-  return nullptr;
-}
-
 // "DOZ440 config|*.cfg" in the form Qt's file dialogs take.
 QString DialogFilter() {
   const std::string_view f = kSettingsFilter;
@@ -204,10 +181,6 @@ void ConfigPages::Wire() {
   connect(ui_.RestoreDefaultSettings, &QAction::triggered, this, [this] { RestoreFactoryNow(); });
   connect(ui_.ReadSettingsFromFile, &QAction::triggered, this, [this] { ReadSettingsFromFile(); });
   connect(ui_.SaveSettingsToFile, &QAction::triggered, this, [this] { SaveSettingsToFile(); });
-
-  connect(ui_.PageControl1, &QTabWidget::currentChanged, this, [this] {
-    if (ui_.PageControl1->currentWidget() == ui_.Page_Control) RefreshUnits();
-  });
 }
 
 void ConfigPages::InstallHoverHelp() {
@@ -234,23 +207,7 @@ void ConfigPages::SetUpForModel(const std::string& modelName) {
   widget_->setMaxCurrent(PageDeviceOf(state_).maxCurrentDeciAmps);
   if (!widget_->AdaptToModel(modelName)) return;
   model_ = modelName;
-  AdaptManualPage();
-}
-
-void ConfigPages::AdaptManualPage() {
-  const ModelInputs* m = InputsOf(model_);
-  if (!m) return;
-  QWidget* root = ui_.centralwidget;
-  for (int n = 1; n <= 9; ++n) {
-    const bool shown = n <= m->count;
-    if (auto* label = root->findChild<QLabel*>(QStringLiteral("Label_IN%1").arg(n))) {
-      const std::string_view text = m->labels[static_cast<std::size_t>(n - 1)];
-      label->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-      label->setVisible(shown);
-    }
-    if (auto* lamp = root->findChild<QWidget*>(QStringLiteral("IN%1").arg(n))) lamp->setVisible(shown);
-    if (auto* sim = root->findChild<QWidget*>(QStringLiteral("Btn_IN%1").arg(n - 1))) sim->setVisible(shown);
-  }
+  Q_EMIT modelShown(modelName);
 }
 
 void ConfigPages::SetStartModeIndex(int index) {
@@ -294,15 +251,7 @@ void ConfigPages::ShowPage(const ConfigPage& page) {
 void ConfigPages::RefreshUnits() {
   unitsRefreshed_ = true;
   widget_->RefreshUnitLabels();
-  const QString u = QString::fromStdString(widget_->unit());
-  const QString perS = u + QStringLiteral("/s");
-  const QString perS2 = u + QStringLiteral("/s2");
-  ui_.Label_M1_JednostkiPredkosc->setText(QString::fromUtf8(Tr(kVelocityLabel)) + perS + QStringLiteral("]"));
-  ui_.Label_M1_JednostkiPozycja->setText(QString::fromUtf8(Tr(kPositionLabel)) + u + QStringLiteral("]"));
-  ui_.Label_Xenc1->setText(QString::fromUtf8(Tr(kEncoderLabel)) + u + QStringLiteral("]"));
-  ui_.Label_SetVel->setText(QCoreApplication::translate("ConfigPageWidget", "Prędkosc maks. [%1]").arg(perS));
-  ui_.Label_SetAcc->setText(QCoreApplication::translate("ConfigPageWidget", "Rozpedzanie [%1]").arg(perS2));
-  ui_.Label_SetDec->setText(QCoreApplication::translate("ConfigPageWidget", "Hamowanie [%1]").arg(perS2));
+  Q_EMIT unitsShown(widget_->unit());
 }
 
 std::string ConfigPages::CurrentText() const { return widget_->ui().Text_Current->text().toStdString(); }

@@ -76,7 +76,8 @@ class ConfigPages : public QObject, public DriveTabTarget {
   // written, no field is checked and false comes back.
   bool SaveKnownSettingsTo(const QString& path);
 
-  // The unit labels of the configuration and manual-control pages.
+  // The unit labels of the configuration page; unitsShown tells the other
+  // pages.
   void RefreshUnits();
   // The start-mode group's item index, -1 when none is chosen.
   int StartModeIndex() const;
@@ -92,6 +93,12 @@ class ConfigPages : public QObject, public DriveTabTarget {
   std::uint16_t DriveBlockEncoderResolution() const override;
   void MarkEncoderResolution(Rgb colour) override;
 
+ Q_SIGNALS:
+  // The unit the pages show, empty before one is chosen.
+  void unitsShown(const std::string& unit);
+  // The pages were set up for a model they know.
+  void modelShown(const std::string& model);
+
  private:
   void Wire();
   void InstallHoverHelp();
@@ -102,7 +109,6 @@ class ConfigPages : public QObject, public DriveTabTarget {
   // Shows a fill's warning or error; false when nothing may be sent.
   bool WarnBeforeSending(const ConfigPage& page, bool drive);
   void ShowBox(std::string_view text, std::string_view caption, MessageIcon icon);
-  void AdaptManualPage();
   char Separator() const;
 
   Ui::TFMain& ui_;
