@@ -44,34 +44,9 @@
             <translation>Configuration</translation>
         </message>
         <message>
-            <location filename="../src/app/ui/tf_main.ui" line="1219" />
-            <source>Napęd</source>
-            <translation>Drive</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="1225" />
-            <source>Parametry napędu</source>
-            <translation>Drive parameters</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="1231" />
-            <source>Prąd silnika [A]</source>
-            <translation>Motor current [A]</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="1257" />
-            <source>Auto redukcja prądu [A]</source>
-            <translation>Auto current reduction [A]</translation>
-        </message>
-        <message>
             <location filename="../src/app/ui/tf_main.ui" line="1286" />
             <source>Pozostałe parametry napędu pojawią się tutaj w kolejnej wersji programu.</source>
             <translation>The other drive parameters will appear here in a later version of the program.</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="1313" />
-            <source>Wejścia/komunikacja</source>
-            <translation>Inputs/communication</translation>
         </message>
         <message>
             <location filename="../src/app/ui/tf_main.ui" line="1319" />
@@ -167,31 +142,6 @@
             <location filename="../src/app/ui/tf_main.ui" line="2873" />
             <source>Ustawienia</source>
             <translation>Settings</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="2878" />
-            <source>Wyślij do urządzenia</source>
-            <translation>Send to device</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="2886" />
-            <source>Odczytaj z urządzenia</source>
-            <translation>Read from device</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="2894" />
-            <source>Przywróć ustawienia domyślne</source>
-            <translation>Restore default settings</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="2902" />
-            <source>Odczytaj konfigurację z pliku</source>
-            <translation>Read configuration from file</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="2910" />
-            <source>Zapisz konfiguracje do pliku</source>
-            <translation>Save configuration to file</translation>
         </message>
         <message>
             <location filename="../src/app/ui/tf_main.ui" line="2918" />
@@ -796,6 +746,26 @@ Tick it when slower devices have trouble communicating with it.</translation>
         <message>
             <source>Hamowanie [%1]</source>
             <translation>Deceleration [%1]</translation>
+        </message>
+        <message>
+            <source>Konfiguracja</source>
+            <translation>Configuration</translation>
+        </message>
+        <message>
+            <source>Wyślij do urządzenia</source>
+            <translation>Send to device</translation>
+        </message>
+        <message>
+            <source>Przywróć ustawienia domyślne</source>
+            <translation>Restore default settings</translation>
+        </message>
+        <message>
+            <source>Odczytaj konfigurację z pliku</source>
+            <translation>Read configuration from file</translation>
+        </message>
+        <message>
+            <source>Zapisz konfiguracje do pliku</source>
+            <translation>Save configuration to file</translation>
         </message>
     </context>
     <context>

@@ -225,14 +225,14 @@ TEST_F(ConfigPageTest, StartModeIsWrittenFromTheProgramPageAndReadBack) {
   EXPECT_TRUE(HasBox("Zapis ustawień: Zapisano ustawienia uruchamiania programu."));
 
   main().Rb_RunProgramMode0->setChecked(true);
-  main().LoadSettings->trigger();
+  tabs().LoadSettings->trigger();
   advance(300);
   EXPECT_TRUE(main().Rb_RunProgramMode2->isChecked());
 }
 
 TEST_F(ConfigPageTest, FactoryRestoreAsksFirstAndCancelSendsNothing) {
   Connected();
-  main().PageControl1->setCurrentWidget(main().Page_Config);
+  main().PageControl1->setCurrentWidget(&workbench_->configPages().widget());
   tabs().Edit_Vmax->setText("50");
   Click(tabs().Btn_SaveAxisParamToDev);
   advance(300);
@@ -266,12 +266,12 @@ TEST_F(ConfigPageTest, MenuRestoresAtOnceAndSendsWhatTheDriveTabShows) {
   bool asked = false;
   workbench_->configPages().SetQuestion([&](const QString&, const QString&) { return asked = true; });
   tabs().Edit_Vmax->setText("77");
-  main().SaveSettings->trigger();  // the edited field, validated as "Zapisz" does
+  tabs().SaveSettings->trigger();  // the edited field, validated as "Zapisz" does
   advance(300);
   EXPECT_EQ(simBlocks().axis.Vel, 77.0f);
   EXPECT_TRUE(HasBox("Zapis ustawień: Ustawienia zapisane w sterowniku."));
 
-  main().RestoreDefaultSettings->trigger();
+  tabs().RestoreDefaultSettings->trigger();
   advance(400);
   EXPECT_FALSE(asked);
   EXPECT_EQ(simBlocks().axis.Vel, 10.0f);
@@ -287,8 +287,8 @@ TEST_F(ConfigPageTest, WriteButtonsWaitUntilTheConfigurationHasBeenRead) {
   EXPECT_FALSE(tabs().Btn_SaveIOParam->isEnabled());
   EXPECT_FALSE(tabs().Btn_RestoreFactory->isEnabled());
   EXPECT_FALSE(main().Btn_SaveProgSettings->isEnabled());
-  EXPECT_FALSE(main().SaveSettings->isEnabled());
-  EXPECT_FALSE(main().RestoreDefaultSettings->isEnabled());
+  EXPECT_FALSE(tabs().SaveSettings->isEnabled());
+  EXPECT_FALSE(tabs().RestoreDefaultSettings->isEnabled());
   // The menu item cannot be clicked, but its action is refused as well.
   tabs().Edit_Vmax->setText("55");
   w.configPages().SendDriveBlock();
@@ -300,7 +300,7 @@ TEST_F(ConfigPageTest, WriteButtonsWaitUntilTheConfigurationHasBeenRead) {
   advance(800);
   EXPECT_TRUE(save->isEnabled());
   EXPECT_TRUE(save->toolTip().isEmpty());
-  EXPECT_TRUE(main().SaveSettings->isEnabled());
+  EXPECT_TRUE(tabs().SaveSettings->isEnabled());
   EXPECT_EQ(tabs().Edit_Vmax->text().toStdString(), std::string("10") + sep() + "000");
 
   main().CommDisconnect->trigger();
@@ -403,7 +403,7 @@ TEST_F(ConfigPageTest, SettingsFileRoundTripKeepsForeignLines) {
             "; written by another tool\r\n[Other]\r\nKey=Value\r\n\r\n[Axis0]\r\nVel=25\r\nNote=keep me\r\n"
             "[VOZ_PROGRAM]\r\nActivate=1\r\n");
   workbench_->configPages().SetFileChooser([&](bool) { return path; });
-  main().ReadSettingsFromFile->trigger();
+  tabs().ReadSettingsFromFile->trigger();
   EXPECT_EQ(tabs().Edit_Vmax->text().toStdString(), std::string("25") + sep() + "000");
   EXPECT_EQ(tabs().Edit_EncoderResolution->text(), "1600");  // missing key: its default
   EXPECT_TRUE(main().Rb_RunProgramMode1->isChecked());
@@ -411,7 +411,7 @@ TEST_F(ConfigPageTest, SettingsFileRoundTripKeepsForeignLines) {
 
   tabs().Edit_Acc->setText("2,75");
   tabs().Cb_Units->setCurrentIndex(3);
-  main().SaveSettingsToFile->trigger();
+  tabs().SaveSettingsToFile->trigger();
   const QString saved = ReadFile(path);
   for (const char* line : {"; written by another tool\r\n", "[Other]\r\nKey=Value\r\n", "Note=keep me\r\n",
                            "Vel=25\r\n", "Acc=2\r\n", "Unit=3\r\n", "Activate=1\r\n", "[IN8]\r\n", "[AIN0]\r\n"})
@@ -420,7 +420,7 @@ TEST_F(ConfigPageTest, SettingsFileRoundTripKeepsForeignLines) {
 
   tabs().Edit_Acc->setText("9");
   tabs().Cb_Units->setCurrentIndex(0);
-  main().ReadSettingsFromFile->trigger();
+  tabs().ReadSettingsFromFile->trigger();
   EXPECT_EQ(tabs().Edit_Acc->text().toStdString(), std::string("2") + sep() + "000");
   EXPECT_EQ(tabs().Cb_Units->currentText(), "mm");
   EXPECT_EQ(manual().Label_M1_JednostkiPozycja->text(), "Pozycja [mm]");
@@ -439,8 +439,8 @@ TEST_F(ConfigPageTest, FailedSaveShowsTheErrorAndKeepsTheOldFile) {
   // Cancelling the dialog does nothing at all.
   boxes_.clear();
   workbench_->configPages().SetFileChooser([](bool) { return QString(); });
-  main().SaveSettingsToFile->trigger();
-  main().ReadSettingsFromFile->trigger();
+  tabs().SaveSettingsToFile->trigger();
+  tabs().ReadSettingsFromFile->trigger();
   EXPECT_TRUE(boxes_.empty());
 }
 
@@ -520,7 +520,7 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelAdaptation,
 TEST_F(ConfigPageTest, HoverHelpFollowsThePointer) {
   start();
   workbench_->Show();
-  main().PageControl1->setCurrentWidget(main().Page_Config);
+  main().PageControl1->setCurrentWidget(&workbench_->configPages().widget());
   QCoreApplication::processEvents();
   QTextEdit* memo = main().MemoHelp;
 
@@ -564,7 +564,7 @@ TEST_F(ConfigPageTest, TooltipsAndUnitLabelsBeforeTheFirstRefresh) {
             "UWAGA: Należy uwzględnić kwadraturę enkodera (rozdzielczość enkodera x 4)");
   EXPECT_TRUE(tabs().CB_ModbusAckDelay->toolTip().contains("\nZaznaczyć w przypadku problemów"));
   // The manual tab becoming current refreshes the unit labels everywhere.
-  main().PageControl1->setCurrentWidget(main().Page_Config);
+  main().PageControl1->setCurrentWidget(&workbench_->configPages().widget());
   main().PageControl1->setCurrentWidget(&workbench_->manualPage());
   EXPECT_EQ(tabs().Label_ConfigAcc->text(), "Rozpedzanie [imp/s2]");
   EXPECT_EQ(manual().Label_SetDec->text(), "Hamowanie [imp/s2]");

@@ -11,38 +11,39 @@
 #include <QTime>
 #include <QToolButton>
 
-#include "link/connection_manager.h"
-#include "link/null_ports.h"
+#include "app/ui/status_history_window.h"
 #include "app/ui/tf_info.h"
 #include "app/ui/tf_main.h"
-#include "app/ui/status_history_window.h"
 #include "app/ui/tf_settings.h"
 #include "app/ui/window_order.h"
+#include "link/connection_manager.h"
+#include "link/null_ports.h"
 #include "link/ui/link_stack.h"
 #include "link/ui/tform_com.h"
-#include "protocol/config_chain.h"
 #include "params/ui/config_page_widget.h"
 #include "params/ui/config_pages.h"
+#include "params/ui/hover_help.h"
 #include "params/ui/user_regs_page.h"
+#include "protocol/config_chain.h"
 #include "protocol/connection_caption.h"
 #include "protocol/motion_trace.h"
 #include "protocol/ui/manual_page.h"
 #include "tools/ui/tools_windows.h"
 #include "transfer/ui/program_block_group.h"
 #include "transfer/ui/tf_form_upload.h"
-#include "workbench/ui/help_dialogs.h"
-#include "workbench/ui/program_test_panel.h"
 #include "ui_tf_main.h"
+#include "util/cp1250.h"
 #include "util/language.h"
 #include "util/qt/qt_timer.h"
 #include "util/ui/qt_dialogs.h"
 #include "workbench/position_table.h"
+#include "workbench/ui/help_dialogs.h"
 #include "workbench/ui/insert_help.h"
+#include "workbench/ui/program_test_panel.h"
 #include "workbench/ui/program_windows.h"
 #include "workbench/ui/tf_pos_panel.h"
 #include "workbench/ui/tf_rer_evir.h"
 #include "workbench/ui/tf_voz_help.h"
-#include "util/cp1250.h"
 #include "workbench/workbench_config.h"
 
 namespace ktr {
@@ -170,11 +171,18 @@ void Workbench::CreateMain() {
   // The last tab.
   AddPage(userRegsPage_, ui.PageControl1->count());
   configPages_ = new ConfigPages(
-      ui, link_->Sender(), state_, dispatcher_->chains(),
+      link_->Sender(), state_, dispatcher_->chains(),
       [this](const std::string& text, const std::string& caption, MessageIcon icon) {
         ShowMessageBox(text, caption, icon);
       },
       main_.get());
+  // The second tab; the menu takes the page's entries, the program page lends
+  // it the start-mode group.
+  AddPage(&configPages_->widget(), 1);
+  ui.MenuConfig->addActions(configPages_->menuActions());
+  configPages_->SetStartModeGroup(
+      {{ui.Rb_RunProgramMode0, ui.Rb_RunProgramMode1, ui.Rb_RunProgramMode2}, ui.Btn_SaveProgSettings});
+  InstallHoverHelp(ui.MemoHelp, ui.centralwidget);
   // The manual page speaks the configured unit and shows the model's inputs.
   manualPage_->SetUnitSource([this] { return configPages_->widget().unit(); });
   connect(configPages_, &ConfigPages::unitsShown, manualPage_, &ManualPage::ShowUnitLabels);
@@ -505,7 +513,7 @@ MainPage Workbench::CurrentPage() const {
   const Ui::TFMain& ui = main_->ui();
   const QWidget* page = ui.PageControl1->currentWidget();
   if (page == manualPage_) return MainPage::Control;
-  if (page == ui.Page_Config) return MainPage::Config;
+  if (configPages_ && page == &configPages_->widget()) return MainPage::Config;
   if (page == ui.Page_Program) return MainPage::Program;
   if (page == userRegsPage_) return MainPage::UserRegs;
   return MainPage::Other;

@@ -24,7 +24,6 @@
 #include "protocol/request.h"
 #include "protocol/requests_config.h"
 #include "ui_config_page_widget.h"
-#include "ui_tf_main.h"
 #include "util/language.h"
 
 namespace ktr {
@@ -60,78 +59,20 @@ QString DialogFilter() {
       QString::fromUtf8(f.data() + bar + 1, static_cast<qsizetype>(f.size() - bar - 1)));
 }
 
-QRadioButton* StartModeButton(Ui::TFMain& ui, int index) {
-  switch (index) {
-    case 0:
-      return ui.Rb_RunProgramMode0;
-    case 1:
-      return ui.Rb_RunProgramMode1;
-    case 2:
-      return ui.Rb_RunProgramMode2;
-    default:
-      return nullptr;
-  }
-}
-
-// Shows a control's help in MemoHelp when the pointer enters it, and for
-// groups also while it moves over their free area (not over a child that
-// has help of its own).
-class HoverHelpFilter : public QObject {
- public:
-  HoverHelpFilter(QTextEdit* pane, QObject* parent) : QObject(parent), pane_(pane) {}
-
-  void Watch(QWidget* w) {
-    w->setProperty("ktrHoverHelp", true);
-    w->installEventFilter(this);
-    if (HoverHelpOnMove(w->objectName().toStdString())) w->setMouseTracking(true);
-  }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    auto* w = qobject_cast<QWidget*>(watched);
-    if (!w) return false;
-    if (event->type() == QEvent::Enter) {
-      Show(w);
-    } else if (event->type() == QEvent::MouseMove && HoverHelpOnMove(w->objectName().toStdString())) {
-      const auto* me = static_cast<QMouseEvent*>(event);
-      if (!OverChildWithHelp(w, me->position().toPoint())) Show(w);
-    }
-    return false;
-  }
-
- private:
-  static bool OverChildWithHelp(QWidget* w, QPoint pos) {
-    for (QWidget* c = w->childAt(pos); c && c != w; c = c->parentWidget())
-      if (c->property("ktrHoverHelp").toBool()) return true;
-    return false;
-  }
-
-  void Show(QWidget* w) {
-    if (!pane_) return;
-    const std::optional<std::string> text = HoverHelpText(w->objectName().toStdString());
-    if (!text) return;
-    const QString t = QString::fromStdString(*text);
-    if (pane_->toPlainText() != t) pane_->setPlainText(t);
-  }
-
-  QPointer<QTextEdit> pane_;
-};
-
 }  // namespace
 
-ConfigPages::ConfigPages(Ui::TFMain& ui, LinkSender& link, DeviceState& state, ConfigChains& chains,
-                         MessageBoxFn messageBox, QObject* parent)
-    : QObject(parent), ui_(ui), link_(link), state_(state), exchange_(state, chains), messageBox_(std::move(messageBox)) {
-  widget_ = new ConfigPageWidget(ui_.Page_Config);
+ConfigPages::ConfigPages(LinkSender& link, DeviceState& state, ConfigChains& chains, MessageBoxFn messageBox,
+                         QObject* parent)
+    : QObject(parent), link_(link), state_(state), exchange_(state, chains), messageBox_(std::move(messageBox)) {
+  widget_ = new ConfigPageWidget();
   widget_->setDecimalSeparator(Separator());
-  ui_.Page_Config->layout()->addWidget(widget_);
 
   ask_ = [this](const QString& text, const QString& caption) {
-    return QMessageBox::warning(ui_.Page_Config->window(), caption, text, QMessageBox::Ok | QMessageBox::Cancel,
+    return QMessageBox::warning(widget_->window(), caption, text, QMessageBox::Ok | QMessageBox::Cancel,
                                 QMessageBox::Cancel) == QMessageBox::Ok;
   };
   chooseFile_ = [this](bool save) {
-    QWidget* parent = ui_.Page_Config->window();
+    QWidget* parent = widget_->window();
     if (!save) return QFileDialog::getOpenFileName(parent, Translated(kSettingsOpenTitle), lastFolder_, DialogFilter());
     QFileDialog dialog(parent, Translated(kSettingsSaveTitle), lastFolder_, DialogFilter());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -140,12 +81,32 @@ ConfigPages::ConfigPages(Ui::TFMain& ui, LinkSender& link, DeviceState& state, C
                                                                                    : QString();
   };
   Wire();
-  InstallHoverHelp();
   chains.setOnStateChanged([this] { UpdateWriteButtons(); });
   UpdateWriteButtons();
 }
 
-ConfigPages::~ConfigPages() = default;
+ConfigPages::~ConfigPages() {
+  // A page never placed in a window is this object's own.
+  if (widget_ && !widget_->parent()) delete widget_.data();
+}
+
+QList<QAction*> ConfigPages::menuActions() const {
+  Ui::ConfigPageWidget& w = widget_->ui();
+  return {w.SaveSettings, w.LoadSettings,         w.RestoreDefaultSettings,
+          separator_,     w.ReadSettingsFromFile, w.SaveSettingsToFile};
+}
+
+void ConfigPages::SetStartModeGroup(StartModeGroup group) {
+  startMode_ = group;
+  if (startMode_.save) {
+    connect(startMode_.save, &QPushButton::clicked, this, [this] { SaveStartModeToDevice(); });
+    UpdateWriteButtons();
+  }
+}
+
+QRadioButton* ConfigPages::StartModeButton(int index) const {
+  return index >= 0 && index < 3 ? startMode_.modes[static_cast<std::size_t>(index)] : nullptr;
+}
 
 char ConfigPages::Separator() const {
   const QString point = QLocale::system().decimalPoint();
@@ -170,35 +131,18 @@ void ConfigPages::Wire() {
     if (unitsRefreshed_) RefreshUnits();
   });
 
-  ui_.Btn_SaveProgSettings->setEnabled(true);
-  connect(ui_.Btn_SaveProgSettings, &QPushButton::clicked, this, [this] { SaveStartModeToDevice(); });
-
-  for (QAction* a : {ui_.SaveSettings, ui_.LoadSettings, ui_.RestoreDefaultSettings, ui_.ReadSettingsFromFile,
-                     ui_.SaveSettingsToFile})
+  // The "Konfiguracja" menu's entries.
+  Ui::ConfigPageWidget& u = w->ui();
+  for (QAction* a :
+       {u.SaveSettings, u.LoadSettings, u.RestoreDefaultSettings, u.ReadSettingsFromFile, u.SaveSettingsToFile})
     a->setEnabled(true);
-  connect(ui_.SaveSettings, &QAction::triggered, this, [this] { SendDriveBlock(); });
-  connect(ui_.LoadSettings, &QAction::triggered, this, [this] { ReadFromDevice(); });
-  connect(ui_.RestoreDefaultSettings, &QAction::triggered, this, [this] { RestoreFactoryNow(); });
-  connect(ui_.ReadSettingsFromFile, &QAction::triggered, this, [this] { ReadSettingsFromFile(); });
-  connect(ui_.SaveSettingsToFile, &QAction::triggered, this, [this] { SaveSettingsToFile(); });
-}
-
-void ConfigPages::InstallHoverHelp() {
-  auto* filter = new HoverHelpFilter(ui_.MemoHelp, this);
-  QWidget* root = ui_.centralwidget;
-  auto watch = [&](const QString& name) {
-    for (QWidget* w : root->findChildren<QWidget*>(name)) filter->Watch(w);
-  };
-  for (const ParamDescriptor& d : ParamDescriptors()) {
-    if (d.title.empty()) continue;
-    const QString control = QString::fromUtf8(d.control.data(), static_cast<qsizetype>(d.control.size()));
-    if (control == QStringLiteral("Cb_Filter_IN") || control == QStringLiteral("Cb_Neg_IN")) {
-      for (int k = 1; k <= ConfigPage::kInputs; ++k) watch(control + QString::number(k));
-    } else {
-      watch(control);
-    }
-  }
-  for (std::string_view c : HoverHelpControls()) watch(QString::fromUtf8(c.data(), static_cast<qsizetype>(c.size())));
+  separator_ = new QAction(w);
+  separator_->setSeparator(true);
+  connect(u.SaveSettings, &QAction::triggered, this, [this] { SendDriveBlock(); });
+  connect(u.LoadSettings, &QAction::triggered, this, [this] { ReadFromDevice(); });
+  connect(u.RestoreDefaultSettings, &QAction::triggered, this, [this] { RestoreFactoryNow(); });
+  connect(u.ReadSettingsFromFile, &QAction::triggered, this, [this] { ReadSettingsFromFile(); });
+  connect(u.SaveSettingsToFile, &QAction::triggered, this, [this] { SaveSettingsToFile(); });
 }
 
 // ---- dispatcher hooks ----------------------------------------------------
@@ -214,7 +158,8 @@ void ConfigPages::SetStartModeIndex(int index) {
   ConfigPage page;
   ConfigExchange::SetStartMode(page, index);
   for (int i = 0; i < 3; ++i) {
-    QRadioButton* b = StartModeButton(ui_, i);
+    QRadioButton* b = StartModeButton(i);
+    if (!b) continue;
     // Auto-exclusive buttons cannot all be unticked otherwise.
     b->setAutoExclusive(false);
     b->setChecked(i == page.Rb_RunProgramMode);
@@ -224,7 +169,7 @@ void ConfigPages::SetStartModeIndex(int index) {
 
 int ConfigPages::StartModeIndex() const {
   for (int i = 0; i < 3; ++i)
-    if (StartModeButton(ui_, i)->isChecked()) return i;
+    if (QRadioButton* b = StartModeButton(i); b && b->isChecked()) return i;
   return -1;
 }
 
@@ -276,11 +221,12 @@ void ConfigPages::UpdateWriteButtons() {
   const std::optional<std::string> why = exchange_.WriteRefusal();
   const QString tip = why ? QString::fromStdString(*why) : QString();
   Ui::ConfigPageWidget& w = widget_->ui();
-  for (QPushButton* b : {w.Btn_SaveAxisParamToDev, w.Btn_SaveIOParam, w.Btn_RestoreFactory, ui_.Btn_SaveProgSettings}) {
+  for (QPushButton* b : {w.Btn_SaveAxisParamToDev, w.Btn_SaveIOParam, w.Btn_RestoreFactory, startMode_.save}) {
+    if (!b) continue;
     b->setEnabled(!why);
     b->setToolTip(tip);
   }
-  for (QAction* a : {ui_.SaveSettings, ui_.RestoreDefaultSettings}) {
+  for (QAction* a : {w.SaveSettings, w.RestoreDefaultSettings}) {
     a->setEnabled(!why);
     a->setToolTip(tip);
     for (QObject* o : a->associatedObjects()) {

@@ -1,14 +1,15 @@
 #pragma once
-// The configuration of the main window: the two configuration tabs on
-// "Konfiguracja", the start-mode group on "Program ruchu", the
-// "Konfiguracja" menu and the hover help in MemoHelp. It turns the user's
-// actions into the exchanges of ConfigExchange, shows what the dispatcher
-// reports back (model, start mode, blocks), keeps the unit labels of every
-// page in step with the chosen unit and adapts the pages to the model.
+// The configuration page of the main window (the two configuration tabs),
+// the "Konfiguracja" menu's entries and the start-mode group the program
+// page lends it. It turns the user's actions into the exchanges of
+// ConfigExchange, shows what the dispatcher reports back (model, start mode,
+// blocks) and tells the other pages the chosen unit and the model.
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <array>
 #include <functional>
 #include <string>
 
@@ -18,13 +19,19 @@
 #include "protocol/dispatcher.h"
 #include "tools/drive_tab_target.h"
 
-namespace Ui {
-class TFMain;
-}
+class QAction;
+class QPushButton;
+class QRadioButton;
 
 namespace ktr {
 
 class ConfigPageWidget;
+
+// The program page's start-mode choice and its "Zapisz" button.
+struct StartModeGroup {
+  std::array<QRadioButton*, 3> modes{};
+  QPushButton* save = nullptr;
+};
 
 class ConfigPages : public QObject, public DriveTabTarget {
   Q_OBJECT
@@ -35,11 +42,15 @@ class ConfigPages : public QObject, public DriveTabTarget {
   // A settings file to open (save = false) or to save to; empty when cancelled.
   using FileChooserFn = std::function<QString(bool save)>;
 
-  ConfigPages(Ui::TFMain& ui, LinkSender& link, DeviceState& state, ConfigChains& chains, MessageBoxFn messageBox,
+  ConfigPages(LinkSender& link, DeviceState& state, ConfigChains& chains, MessageBoxFn messageBox,
               QObject* parent = nullptr);
   ~ConfigPages() override;
 
+  // The page, for the main window's tabs.
   ConfigPageWidget& widget() { return *widget_; }
+  // The "Konfiguracja" menu's entries in their order, a separator among them.
+  QList<QAction*> menuActions() const;
+  void SetStartModeGroup(StartModeGroup group);
   void SetQuestion(QuestionFn ask) { ask_ = std::move(ask); }
   void SetFileChooser(FileChooserFn choose) { chooseFile_ = std::move(choose); }
   // The drive tab's "Test" and "Konfigurator" buttons open these windows.
@@ -101,7 +112,7 @@ class ConfigPages : public QObject, public DriveTabTarget {
 
  private:
   void Wire();
-  void InstallHoverHelp();
+  QRadioButton* StartModeButton(int index) const;
   void ShowPage(const ConfigPage& page);
   void ReportFill(const FillResult& result);
   // True (with the reason in the status line) while writing is refused.
@@ -111,7 +122,6 @@ class ConfigPages : public QObject, public DriveTabTarget {
   void ShowBox(std::string_view text, std::string_view caption, MessageIcon icon);
   char Separator() const;
 
-  Ui::TFMain& ui_;
   LinkSender& link_;
   DeviceState& state_;
   ConfigExchange exchange_;
@@ -120,7 +130,9 @@ class ConfigPages : public QObject, public DriveTabTarget {
   FileChooserFn chooseFile_;
   std::function<void()> openEncoderTest_;
   std::function<void()> openAxisCalculator_;
-  ConfigPageWidget* widget_ = nullptr;  // a child of Page_Config
+  QPointer<ConfigPageWidget> widget_;  // a tab of the main window once placed there
+  QAction* separator_ = nullptr;
+  StartModeGroup startMode_;
   std::string model_;
   QString lastFolder_;
   bool unitsRefreshed_ = false;
