@@ -84,7 +84,10 @@ class ConfigPageTest : public WorkbenchTest {
     return page;
   }
   void Click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
-  bool HasBox(const std::string& text) { return std::find(boxes_.begin(), boxes_.end(), text) != boxes_.end(); }
+  bool HasBox(const std::string& text) {
+    const std::vector<std::string> shown = boxes();
+    return std::find(shown.begin(), shown.end(), text) != shown.end();
+  }
 };
 
 TEST_F(ConfigPageTest, ReadingShowsTheFactoryConfigurationOnThePage) {
@@ -100,7 +103,7 @@ TEST_F(ConfigPageTest, ReadingShowsTheFactoryConfigurationOnThePage) {
   EXPECT_EQ(manual().Label_M1_JednostkiPredkosc->text(), "Prędkość [imp/s]");
   EXPECT_TRUE(main().Rb_RunProgramMode0->isChecked());
   // Read while another page is current: no box.
-  EXPECT_TRUE(boxes_.empty());
+  EXPECT_TRUE(boxes().empty());
 }
 
 // One edit of a field, written with its tab's button and read back.
@@ -238,20 +241,17 @@ TEST_F(ConfigPageTest, FactoryRestoreAsksFirstAndCancelSendsNothing) {
   advance(300);
   ASSERT_EQ(simBlocks().axis.Vel, 50.0f);
 
-  std::vector<QString> questions;
-  bool answer = false;
-  workbench_->configPages().SetQuestion([&](const QString& text, const QString& caption) {
-    questions.push_back(caption + ": " + text);
-    return answer;
-  });
+  clearBoxes();
+  dialogs_.strict = true;
+  dialogs_.answers.push_back(DialogAnswer::Cancel);
   Click(tabs().Btn_RestoreFactory);
   advance(300);
-  ASSERT_EQ(questions.size(), 1u);
-  EXPECT_EQ(questions[0], "Ustawienia fabryczne: Przywrócić do ustawień fabrycznych?");
+  ASSERT_EQ(dialogs_.boxes, std::vector<std::string>{"okcancel:Przywrócić do ustawień fabrycznych?"});
+  EXPECT_EQ(dialogs_.captions, std::vector<std::string>{"Ustawienia fabryczne"});
   EXPECT_EQ(simBlocks().axis.Vel, 50.0f);
 
-  boxes_.clear();
-  answer = true;
+  clearBoxes();
+  dialogs_.answers.push_back(DialogAnswer::Yes);
   Click(tabs().Btn_RestoreFactory);
   advance(400);
   EXPECT_EQ(simBlocks(), SettingsFileDefaults());
@@ -263,8 +263,7 @@ TEST_F(ConfigPageTest, FactoryRestoreAsksFirstAndCancelSendsNothing) {
 
 TEST_F(ConfigPageTest, MenuRestoresAtOnceAndSendsWhatTheDriveTabShows) {
   Connected();
-  bool asked = false;
-  workbench_->configPages().SetQuestion([&](const QString&, const QString&) { return asked = true; });
+  dialogs_.strict = true;  // the menu's restore asks nothing
   tabs().Edit_Vmax->setText("77");
   tabs().SaveSettings->trigger();  // the edited field, validated as "Zapisz" does
   advance(300);
@@ -273,7 +272,6 @@ TEST_F(ConfigPageTest, MenuRestoresAtOnceAndSendsWhatTheDriveTabShows) {
 
   tabs().RestoreDefaultSettings->trigger();
   advance(400);
-  EXPECT_FALSE(asked);
   EXPECT_EQ(simBlocks().axis.Vel, 10.0f);
   EXPECT_EQ(tabs().Edit_Vmax->text().toStdString(), std::string("10") + sep() + "000");
 }
@@ -402,7 +400,8 @@ TEST_F(ConfigPageTest, SettingsFileRoundTripKeepsForeignLines) {
   WriteFile(path,
             "; written by another tool\r\n[Other]\r\nKey=Value\r\n\r\n[Axis0]\r\nVel=25\r\nNote=keep me\r\n"
             "[VOZ_PROGRAM]\r\nActivate=1\r\n");
-  workbench_->configPages().SetFileChooser([&](bool) { return path; });
+  dialogs_.openPaths = {path.toStdString(), path.toStdString()};
+  dialogs_.savePaths = {path.toStdString()};
   tabs().ReadSettingsFromFile->trigger();
   EXPECT_EQ(tabs().Edit_Vmax->text().toStdString(), std::string("25") + sep() + "000");
   EXPECT_EQ(tabs().Edit_EncoderResolution->text(), "1600");  // missing key: its default
@@ -416,7 +415,7 @@ TEST_F(ConfigPageTest, SettingsFileRoundTripKeepsForeignLines) {
   for (const char* line : {"; written by another tool\r\n", "[Other]\r\nKey=Value\r\n", "Note=keep me\r\n",
                            "Vel=25\r\n", "Acc=2\r\n", "Unit=3\r\n", "Activate=1\r\n", "[IN8]\r\n", "[AIN0]\r\n"})
     EXPECT_TRUE(saved.contains(line)) << line << "\n" << saved.toStdString();
-  EXPECT_TRUE(boxes_.empty());
+  EXPECT_TRUE(boxes().empty());
 
   tabs().Edit_Acc->setText("9");
   tabs().Cb_Units->setCurrentIndex(0);
@@ -432,16 +431,15 @@ TEST_F(ConfigPageTest, FailedSaveShowsTheErrorAndKeepsTheOldFile) {
   workbench_->configPages().widget().ShowPage(Expected(SettingsFileDefaults()));
   EXPECT_FALSE(workbench_->configPages().SaveSettingsTo(path));
   settle();
-  ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_TRUE(boxes_[0].starts_with("Zapis ustawień: ")) << boxes_[0];
+  ASSERT_EQ(boxes().size(), 1u);
+  EXPECT_TRUE(boxes()[0].starts_with("Zapis ustawień: ")) << boxes()[0];
   EXPECT_FALSE(QFile::exists(path));
 
   // Cancelling the dialog does nothing at all.
-  boxes_.clear();
-  workbench_->configPages().SetFileChooser([](bool) { return QString(); });
+  clearBoxes();
   tabs().SaveSettingsToFile->trigger();
   tabs().ReadSettingsFromFile->trigger();
-  EXPECT_TRUE(boxes_.empty());
+  EXPECT_EQ(dialogs_.boxes, (std::vector<std::string>{"savedialog", "opendialog"}));
 }
 
 struct ModelCase {

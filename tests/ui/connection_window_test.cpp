@@ -114,7 +114,7 @@ TEST_F(WorkbenchTest, FirstStartConnectsToTheSimulatorAndShowsLiveValues) {
   EXPECT_EQ(com.Edit_ConnectStatus->text(), "Rozłączony");
   EXPECT_EQ(ui.ConnectionStatus->text(), "Brak połączenia");
   EXPECT_EQ(ui.Disp_ProgramStatus->text(), "----");
-  EXPECT_TRUE(boxes_.empty());
+  EXPECT_TRUE(boxes().empty());
 
   w.main().close();
   AppConfig config(configPath());

@@ -124,7 +124,7 @@ TEST_P(ManualCommands, MoveTheSimulatedAxis) {
   EXPECT_NEAR(Shown(ui().Disp_M1speed), c.velocity, 0.01) << c.name;
   // The display is one poll behind a moving axis.
   EXPECT_NEAR(Shown(ui().Disp_M1pos), axis().position(), std::abs(c.velocity) * 0.2 + 0.5) << c.name;
-  EXPECT_TRUE(boxes_.empty()) << c.name;
+  EXPECT_TRUE(boxes().empty()) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -224,7 +224,7 @@ TEST_F(ManualPageTest, ValueThatIsNoNumberWarnsAndSendsNothing) {
   Connected();
   Command(2, 0, "12a");
   settle();
-  EXPECT_EQ(boxes_, (std::vector<std::string>{
+  EXPECT_EQ(boxes(), (std::vector<std::string>{
                         "Błąd parametru: Zbyt duża/mała wartosc parametru lub użyto niewłasciwego znaku przecinka"}));
   EXPECT_TRUE(HasBackground(ui().Edit_SetValue2, 253, 124, 102));
   EXPECT_EQ(ui().Edit_SetValue2->text(), "12a");
@@ -246,7 +246,7 @@ TEST_F(ManualPageTest, MotionParametersThatAreNoNumberSendNothing) {
   ui().Edit_currVdest->setText("50");
   Click(ui().Btn_SetRampParam);
   settle();
-  EXPECT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes().size(), 1u);
   EXPECT_TRUE(HasBackground(ui().Edit_currAcc, 253, 124, 102));
   advance(200);
   EXPECT_DOUBLE_EQ(axis().motionVelocity(), 1000.0);  // the earlier ramps stand
@@ -417,7 +417,7 @@ TEST_F(ManualPageTest, ChartRecordsTheMotionPausesAndExportsIt) {
   ASSERT_EQ(lines.size(), qsizetype(frozen.size()) + 1);
   EXPECT_EQ(lines[0], "time [s],velocity [imp/s],position [imp],encoder position [imp]");
   EXPECT_TRUE(lines.last().contains(",200,")) << lines.last().toStdString();
-  EXPECT_TRUE(boxes_.empty());
+  EXPECT_TRUE(boxes().empty());
 
   Click(pause);
   EXPECT_FALSE(trace.paused());
@@ -440,8 +440,8 @@ TEST_F(ManualPageTest, ChartExportThatCannotBeWrittenIsReported) {
   const QString path = QDir(dir_.path()).filePath("missing/ruch.csv");
   EXPECT_FALSE(chart.ExportCsv(path));
   settle();
-  ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_EQ(boxes_[0].rfind("Eksport wykresu: Nie udało się zapisać pliku", 0), 0u) << boxes_[0];
+  ASSERT_EQ(boxes().size(), 1u);
+  EXPECT_EQ(boxes()[0].rfind("Eksport wykresu: Nie udało się zapisać pliku", 0), 0u) << boxes()[0];
   EXPECT_FALSE(QFile::exists(path));
 }
 

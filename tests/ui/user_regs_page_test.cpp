@@ -209,7 +209,7 @@ TEST_F(UserRegsPageTest, WriteIsConfirmedOnTheStatusLineAndReadBackByThePoll) {
   advance(200);
   EXPECT_EQ(page().actualValueField(5)->text(), "1.50");
   EXPECT_TRUE(LightGreen(page().actualValueField(5)));
-  EXPECT_TRUE(boxes_.empty());
+  EXPECT_TRUE(boxes().empty());
 }
 
 TEST_F(UserRegsPageTest, RefusedValueSaysWhyOnTheStatusLine) {
@@ -226,7 +226,7 @@ TEST_F(UserRegsPageTest, AddressThatIsNoNumberShowsAnErrorAndIsMarkedInThePoll) 
   Connected();
   Write(7, "abc", 0, "5");
   settle();
-  EXPECT_EQ(boxes_, (std::vector<std::string>{"KTR-KONFIGURATOR: 'abc': adres rejestru nie jest liczbą całkowitą"}));
+  EXPECT_EQ(boxes(), (std::vector<std::string>{"KTR-KONFIGURATOR: 'abc': adres rejestru nie jest liczbą całkowitą"}));
   advance(200);
   EXPECT_TRUE(LightRed(page().addressField(7)));
   EXPECT_TRUE(ButtonFace(page().addressField(6)));

@@ -25,6 +25,7 @@
 #include "link/ui/link_stack.h"
 #include "link/ui/tform_com.h"
 #include "box_holder.h"
+#include "support/scripted_dialogs.h"
 #include "protocol/ui/manual_page.h"
 #include "ui_manual_page.h"
 #include "ui_tf_main.h"
@@ -82,8 +83,8 @@ TEST(WorkbenchE2E, ConnectsOverAPseudoTerminalAndShowsLiveValues) {
     QtSerialPort serial;
     WorkbenchPlatform platform;
     platform.serial = &serial;
-    std::vector<std::string> boxes;
-    platform.messageBox = [&](const std::string& text, const std::string&, MessageIcon) { boxes.push_back(text); };
+    ScriptedDialogs dialogs;
+    platform.dialogs = &dialogs;
     Workbench w(sim.configPath().toStdString(), platform);
     w.CreateWindows();
     w.Show();
@@ -105,7 +106,7 @@ TEST(WorkbenchE2E, ConnectsOverAPseudoTerminalAndShowsLiveValues) {
     QTest::mouseClick(manual.Btn_SetValue2, Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return manual.Disp_M1pos->text().toDouble() > 0.5; }, 5000))
         << manual.Disp_M1pos->text().toStdString();
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(dialogs.boxes.empty());
 
     QTest::mouseClick(com.Btn_Disconnect, Qt::LeftButton);
     w.main().close();
@@ -123,8 +124,8 @@ TEST(WorkbenchE2E, PulledCableIsSeenAtOnceAndAReplugConnectsAgain) {
     QtSerialPort serial;
     WorkbenchPlatform platform;
     platform.serial = &serial;
-    std::vector<std::string> boxes;
-    platform.messageBox = [&](const std::string& text, const std::string&, MessageIcon) { boxes.push_back(text); };
+    ScriptedDialogs dialogs;
+    platform.dialogs = &dialogs;
     Workbench w(sim.configPath().toStdString(), platform);
     w.CreateWindows();
     w.Show();
@@ -148,7 +149,7 @@ TEST(WorkbenchE2E, PulledCableIsSeenAtOnceAndAReplugConnectsAgain) {
     QTest::mouseClick(com.Btn_ComConnect, Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return com.Edit_ConnectStatus->text() == QStringLiteral("Połączony"); }, 5000))
         << com.Edit_ConnectStatus->text().toStdString();
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(dialogs.boxes.empty());
     QTest::mouseClick(com.Btn_Disconnect, Qt::LeftButton);
     w.main().close();
   }

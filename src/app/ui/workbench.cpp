@@ -82,6 +82,11 @@ Workbench::Workbench(std::string configPath, WorkbenchPlatform platform)
     ownHid_ = std::make_unique<NullHidBackend>();
     platform_.hid = ownHid_.get();
   }
+  if (!platform_.dialogs) {
+    ownDialogs_ = std::make_unique<QtDialogs>(nullptr);
+    platform_.dialogs = ownDialogs_.get();
+  }
+  posted_ = std::make_unique<PostedDialogs>(*platform_.dialogs, this);
   timers_ = platform_.timers;
   clock_ = platform_.clock;
 
@@ -121,6 +126,7 @@ void Workbench::CreateWindows() {
 
 void Workbench::CreateMain() {
   main_ = std::make_unique<TFMain>();
+  if (ownDialogs_) ownDialogs_->SetOwner(main_.get());
   Ui::TFMain& ui = main_->ui();
   statusLine_->setOnChanged([this, label = QPointer<QLabel>(ui.Label_Status)](const std::string& text) {
     // Every result also goes to the history the status line opens, with the
@@ -170,12 +176,7 @@ void Workbench::CreateMain() {
   }
   // The last tab.
   AddPage(userRegsPage_, ui.PageControl1->count());
-  configPages_ = new ConfigPages(
-      link_->Sender(), state_, dispatcher_->chains(),
-      [this](const std::string& text, const std::string& caption, MessageIcon icon) {
-        ShowMessageBox(text, caption, icon);
-      },
-      main_.get());
+  configPages_ = new ConfigPages(link_->Sender(), state_, dispatcher_->chains(), dialogs(), main_.get());
   // The second tab; the menu takes the page's entries, the program page lends
   // it the start-mode group.
   AddPage(&configPages_->widget(), 1);
@@ -272,13 +273,9 @@ void Workbench::CreateRerEvir() {
 }
 
 void Workbench::CreateProgramTransfer() {
-  auto box = [this](const std::string& text, const std::string& caption, bool warning) {
-    ShowMessageBox(text, caption, warning ? MessageIcon::Warning : MessageIcon::Information);
-  };
-  upload_ = new TFormUpload(link_->Manager(), state_, *timers_, WorkbenchConfigPath(config_.path()), main_.get());
-  upload_->SetMessageBox(box);
-  programBlock_ = new ProgramBlockGroup(*upload_);
-  programBlock_->SetMessageBox(box);
+  upload_ =
+      new TFormUpload(link_->Manager(), state_, *timers_, dialogs(), WorkbenchConfigPath(config_.path()), main_.get());
+  programBlock_ = new ProgramBlockGroup(*upload_, dialogs());
   // The program page's file group takes the group in place of its placeholder.
   if (auto* group = main_->findChild<QGroupBox*>(QStringLiteral("GroupBox19")); group && group->layout()) {
     if (auto* pending = group->findChild<QWidget*>(QStringLiteral("Label_ProgramFilePending"))) pending->hide();
@@ -293,9 +290,7 @@ void Workbench::CreateProgramTransfer() {
   c.status = [this] { return state_.status; };
   c.watchValues = [this] { return state_.watchValues; };
   c.startModeIndex = [this] { return configPages_ ? configPages_->StartModeIndex() : 0; };
-  c.inform = [this](const std::string& text, const std::string& caption) {
-    ShowMessageBox(text, caption, MessageIcon::Information);
-  };
+  c.dialogs = &dialogs();
   c.askIndex = [this](const QPoint& at) {
     if (TFGetVal* shared = programWindows().getVal()) return shared->AskIndex(at);
     TFGetVal dialog(rerEvir_);
@@ -524,13 +519,7 @@ void Workbench::ShowMessageBox(const std::string& text, const std::string& capti
   // there would hold back every reply behind the one being handled and let
   // the link fall silent, so the box opens once the handler has returned, and
   // it does not block: replies, polls and the link state go on while it is up.
-  if (!platform_.messageBox) {
-    QtDialogs(main_.get())
-        .Show(icon == MessageIcon::Warning ? DialogIcon::Warning : DialogIcon::Information, text, caption);
-    return;
-  }
-  QMetaObject::invokeMethod(
-      this, [this, text, caption, icon] { platform_.messageBox(text, caption, icon); }, Qt::QueuedConnection);
+  posted_->Show(icon == MessageIcon::Warning ? DialogIcon::Warning : DialogIcon::Information, text, caption);
 }
 
 void Workbench::SetSpeedDisplayBackground(Rgb colour) {

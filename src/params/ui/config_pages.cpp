@@ -3,13 +3,11 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -61,25 +59,10 @@ QString DialogFilter() {
 
 }  // namespace
 
-ConfigPages::ConfigPages(LinkSender& link, DeviceState& state, ConfigChains& chains, MessageBoxFn messageBox,
-                         QObject* parent)
-    : QObject(parent), link_(link), state_(state), exchange_(state, chains), messageBox_(std::move(messageBox)) {
+ConfigPages::ConfigPages(LinkSender& link, DeviceState& state, ConfigChains& chains, Dialogs& dialogs, QObject* parent)
+    : QObject(parent), link_(link), state_(state), exchange_(state, chains), dialogs_(dialogs) {
   widget_ = new ConfigPageWidget();
   widget_->setDecimalSeparator(Separator());
-
-  ask_ = [this](const QString& text, const QString& caption) {
-    return QMessageBox::warning(widget_->window(), caption, text, QMessageBox::Ok | QMessageBox::Cancel,
-                                QMessageBox::Cancel) == QMessageBox::Ok;
-  };
-  chooseFile_ = [this](bool save) {
-    QWidget* parent = widget_->window();
-    if (!save) return QFileDialog::getOpenFileName(parent, Translated(kSettingsOpenTitle), lastFolder_, DialogFilter());
-    QFileDialog dialog(parent, Translated(kSettingsSaveTitle), lastFolder_, DialogFilter());
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("cfg"));
-    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
-                                                                                   : QString();
-  };
   Wire();
   chains.setOnStateChanged([this] { UpdateWriteButtons(); });
   UpdateWriteButtons();
@@ -203,14 +186,24 @@ std::string ConfigPages::CurrentText() const { return widget_->ui().Text_Current
 
 std::string ConfigPages::ReducedCurrentText() const { return widget_->ui().Text_RedCurrent->text().toStdString(); }
 
-void ConfigPages::ShowBox(std::string_view text, std::string_view caption, MessageIcon icon) {
-  if (messageBox_) messageBox_(Translated(text).toStdString(), Translated(caption).toStdString(), icon);
+void ConfigPages::Warn(std::string_view text, std::string_view caption) {
+  dialogs_.Warn(Translated(text).toStdString(), Translated(caption).toStdString());
+}
+
+QString ConfigPages::ChooseFile(bool save) {
+  PathRequest request;
+  request.mode = save ? PathRequest::Mode::Save : PathRequest::Mode::Open;
+  request.title = Translated(save ? kSettingsSaveTitle : kSettingsOpenTitle).toStdString();
+  request.start = lastFolder_.toStdString();
+  request.filter = DialogFilter().toStdString();
+  if (save) request.suffix = "cfg";
+  const std::optional<std::string> path = dialogs_.ChoosePath(request);
+  return path ? QString::fromStdString(*path) : QString();
 }
 
 void ConfigPages::ReportFill(const FillResult& result) {
-  if (result.warning) ShowBox(result.warning->text, result.warning->caption, MessageIcon::Warning);
-  if (result.status == FillStatus::NoSelection)
-    ShowBox(NoSelectionErrorText(result.control), "KTR-KONFIGURATOR", MessageIcon::Warning);
+  if (result.warning) Warn(result.warning->text, result.warning->caption);
+  if (result.status == FillStatus::NoSelection) Warn(NoSelectionErrorText(result.control), "KTR-KONFIGURATOR");
 }
 
 // ---- buttons ----------------------------------------------------------------
@@ -276,7 +269,8 @@ void ConfigPages::SaveIoToDevice() {
 void ConfigPages::SaveStartModeToDevice() { exchange_.SaveStartModeToDevice(ReadPage()); }
 
 void ConfigPages::RestoreFactoryAsked() {
-  if (ask_ && ask_(Translated(kFactoryRestoreQuestion.text), Translated(kFactoryRestoreQuestion.caption)))
+  if (dialogs_.AskOkCancel(Translated(kFactoryRestoreQuestion.text).toStdString(),
+                           Translated(kFactoryRestoreQuestion.caption).toStdString(), DialogIcon::Warning))
     exchange_.RestoreFactory();
 }
 
@@ -286,12 +280,12 @@ void ConfigPages::SendDriveBlock() { SaveDriveToDevice(); }
 void ConfigPages::RestoreFactoryNow() { exchange_.RestoreFactory(); }
 
 void ConfigPages::ReadSettingsFromFile() {
-  const QString path = chooseFile_ ? chooseFile_(false) : QString();
+  const QString path = ChooseFile(false);
   if (!path.isEmpty()) LoadSettingsFrom(path);
 }
 
 void ConfigPages::SaveSettingsToFile() {
-  const QString path = chooseFile_ ? chooseFile_(true) : QString();
+  const QString path = ChooseFile(true);
   if (!path.isEmpty()) SaveSettingsTo(path);
 }
 
@@ -300,7 +294,7 @@ void ConfigPages::LoadSettingsFrom(const QString& path) {
   ConfigPage page = ReadPage();
   // A file that exists but cannot be read keeps the page as it is.
   if (std::optional<std::string> error = exchange_.LoadFromFile(path.toStdString(), page, Separator())) {
-    ShowBox(*error, kSettingsOpenTitle, MessageIcon::Warning);
+    Warn(*error, kSettingsOpenTitle);
     return;
   }
   ShowPage(page);
@@ -312,9 +306,9 @@ bool ConfigPages::SaveSettingsTo(const QString& path) {
   ConfigPage page = ReadPage();
   const SettingsSaveOutcome out = exchange_.SaveToFile(path.toStdString(), page, Separator());
   ShowPage(page);
-  for (const MessageBoxText& box : out.fieldWarnings) ShowBox(box.text, box.caption, MessageIcon::Warning);
-  if (out.pageError) ShowBox(kSettingsSaveErrorBox.text, kSettingsSaveErrorBox.caption, MessageIcon::Warning);
-  if (out.fileError) ShowBox(*out.fileError, kSettingsSaveErrorBox.caption, MessageIcon::Warning);
+  for (const MessageBoxText& box : out.fieldWarnings) Warn(box.text, box.caption);
+  if (out.pageError) Warn(kSettingsSaveErrorBox.text, kSettingsSaveErrorBox.caption);
+  if (out.fileError) Warn(*out.fileError, kSettingsSaveErrorBox.caption);
   return out.written();
 }
 

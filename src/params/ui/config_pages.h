@@ -18,6 +18,7 @@
 #include "protocol/device_state.h"
 #include "protocol/dispatcher.h"
 #include "tools/drive_tab_target.h"
+#include "util/dialogs.h"
 
 class QAction;
 class QPushButton;
@@ -36,14 +37,9 @@ struct StartModeGroup {
 class ConfigPages : public QObject, public DriveTabTarget {
   Q_OBJECT
  public:
-  using MessageBoxFn = std::function<void(const std::string& text, const std::string& caption, MessageIcon icon)>;
-  // OK/Cancel question with a warning icon; true for OK.
-  using QuestionFn = std::function<bool(const QString& text, const QString& caption)>;
-  // A settings file to open (save = false) or to save to; empty when cancelled.
-  using FileChooserFn = std::function<QString(bool save)>;
-
-  ConfigPages(LinkSender& link, DeviceState& state, ConfigChains& chains, MessageBoxFn messageBox,
-              QObject* parent = nullptr);
+  // The boxes, the factory-restore question and the settings-file dialogs
+  // go through dialogs.
+  ConfigPages(LinkSender& link, DeviceState& state, ConfigChains& chains, Dialogs& dialogs, QObject* parent = nullptr);
   ~ConfigPages() override;
 
   // The page, for the main window's tabs.
@@ -51,8 +47,6 @@ class ConfigPages : public QObject, public DriveTabTarget {
   // The "Konfiguracja" menu's entries in their order, a separator among them.
   QList<QAction*> menuActions() const;
   void SetStartModeGroup(StartModeGroup group);
-  void SetQuestion(QuestionFn ask) { ask_ = std::move(ask); }
-  void SetFileChooser(FileChooserFn choose) { chooseFile_ = std::move(choose); }
   // The drive tab's "Test" and "Konfigurator" buttons open these windows.
   void SetEncoderTestOpener(std::function<void()> open) { openEncoderTest_ = std::move(open); }
   void SetAxisCalculatorOpener(std::function<void()> open) { openAxisCalculator_ = std::move(open); }
@@ -119,15 +113,15 @@ class ConfigPages : public QObject, public DriveTabTarget {
   bool Refused();
   // Shows a fill's warning or error; false when nothing may be sent.
   bool WarnBeforeSending(const ConfigPage& page, bool drive);
-  void ShowBox(std::string_view text, std::string_view caption, MessageIcon icon);
+  void Warn(std::string_view text, std::string_view caption);
+  // A settings file to open or to save to; empty when cancelled.
+  QString ChooseFile(bool save);
   char Separator() const;
 
   LinkSender& link_;
   DeviceState& state_;
   ConfigExchange exchange_;
-  MessageBoxFn messageBox_;
-  QuestionFn ask_;
-  FileChooserFn chooseFile_;
+  Dialogs& dialogs_;
   std::function<void()> openEncoderTest_;
   std::function<void()> openAxisCalculator_;
   QPointer<ConfigPageWidget> widget_;  // a tab of the main window once placed there
