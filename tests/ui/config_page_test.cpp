@@ -17,7 +17,10 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTextEdit>
+#include <QApplication>
+#include <QMessageBox>
 #include <functional>
 
 #include "app/ui/tf_main.h"
@@ -27,6 +30,9 @@
 #include "params/ui/config_page_widget.h"
 #include "params/ui/config_pages.h"
 #include "params/ui/user_regs_page.h"
+#include "protocol/config_chain.h"
+#include "protocol/recording_sender.h"
+#include "protocol/status_line.h"
 #include "sim/sim_serial_port.h"
 #include "tools/ui/tf_axis_config.h"
 #include "tools/ui/tf_enc_test.h"
@@ -36,6 +42,9 @@
 #include "ui_manual_page.h"
 #include "ui_tf_main.h"
 #include "ui_user_regs_page.h"
+#include "support/scripted_dialogs.h"
+#include "util/fake_clock.h"
+#include "util/ui/qt_dialogs.h"
 #include "workbench_fixture.h"
 #include "param_names.h"
 
@@ -394,54 +403,6 @@ TEST_F(ConfigPageTest, DriveTabOpensTheToolsAndTakesTheCalculatorsResult) {
   EXPECT_EQ(tabs().Edit_CotrolPosMode->currentIndex(), 1);
 }
 
-TEST_F(ConfigPageTest, SettingsFileRoundTripKeepsForeignLines) {
-  Connected();
-  const QString path = QDir(dir_.path()).filePath("axis.cfg");
-  WriteFile(path,
-            "; written by another tool\r\n[Other]\r\nKey=Value\r\n\r\n[Axis0]\r\nVel=25\r\nNote=keep me\r\n"
-            "[VOZ_PROGRAM]\r\nActivate=1\r\n");
-  dialogs_.openPaths = {path.toStdString(), path.toStdString()};
-  dialogs_.savePaths = {path.toStdString()};
-  tabs().ReadSettingsFromFile->trigger();
-  EXPECT_EQ(tabs().Edit_Vmax->text().toStdString(), std::string("25") + sep() + "000");
-  EXPECT_EQ(tabs().Edit_EncoderResolution->text(), "1600");  // missing key: its default
-  EXPECT_TRUE(main().Rb_RunProgramMode1->isChecked());
-  EXPECT_EQ(simBlocks().axis.Vel, 10.0f);  // loading sends nothing
-
-  tabs().Edit_Acc->setText("2,75");
-  tabs().Cb_Units->setCurrentIndex(3);
-  tabs().SaveSettingsToFile->trigger();
-  const QString saved = ReadFile(path);
-  for (const char* line : {"; written by another tool\r\n", "[Other]\r\nKey=Value\r\n", "Note=keep me\r\n",
-                           "Vel=25\r\n", "Acc=2\r\n", "Unit=3\r\n", "Activate=1\r\n", "[IN8]\r\n", "[AIN0]\r\n"})
-    EXPECT_TRUE(saved.contains(line)) << line << "\n" << saved.toStdString();
-  EXPECT_TRUE(boxes().empty());
-
-  tabs().Edit_Acc->setText("9");
-  tabs().Cb_Units->setCurrentIndex(0);
-  tabs().ReadSettingsFromFile->trigger();
-  EXPECT_EQ(tabs().Edit_Acc->text().toStdString(), std::string("2") + sep() + "000");
-  EXPECT_EQ(tabs().Cb_Units->currentText(), "mm");
-  EXPECT_EQ(manual().Label_M1_JednostkiPozycja->text(), "Pozycja [mm]");
-}
-
-TEST_F(ConfigPageTest, FailedSaveShowsTheErrorAndKeepsTheOldFile) {
-  start();
-  const QString path = QDir(dir_.path()).filePath("missing-folder/axis.cfg");
-  workbench_->configPages().widget().ShowPage(Expected(SettingsFileDefaults()));
-  EXPECT_FALSE(workbench_->configPages().SaveSettingsTo(path));
-  settle();
-  ASSERT_EQ(boxes().size(), 1u);
-  EXPECT_TRUE(boxes()[0].starts_with("Zapis ustawień: ")) << boxes()[0];
-  EXPECT_FALSE(QFile::exists(path));
-
-  // Cancelling the dialog does nothing at all.
-  clearBoxes();
-  tabs().SaveSettingsToFile->trigger();
-  tabs().ReadSettingsFromFile->trigger();
-  EXPECT_EQ(dialogs_.boxes, (std::vector<std::string>{"savedialog", "opendialog"}));
-}
-
 struct ModelCase {
   const char* model;
   std::vector<QString> stepDiv;
@@ -580,6 +541,127 @@ TEST_F(ConfigPageTest, EnglishTabsKeepTheUnitLabels) {
   workbench_->SelectLanguage(0);
   QCoreApplication::processEvents();
   EXPECT_EQ(tabs().Label_ConfigSpeedMax->text(), "Prędkosc maks. [mm/s]");
+}
+
+// The page by itself, with a recording link, the program page's start-mode
+// group lent by the test, and the scripted dialogs.
+class ConfigPagesAlone : public ::testing::Test {
+ protected:
+  ConfigPagesAlone() : status_(clock_), chains_(link_, status_, state_, hooks_) {}
+  ConfigPages& pages(Dialogs& dialogs) {
+    pages_ = std::make_unique<ConfigPages>(link_, state_, chains_, dialogs);
+    pages_->SetStartModeGroup({{&mode0_, &mode1_, &mode2_}, &saveMode_});
+    return *pages_;
+  }
+  ConfigPages& pages() { return pages(dialogs_); }
+  Ui::ConfigPageWidget& tabs() { return pages_->widget().ui(); }
+  char sep() { return pages_->widget().decimalSeparator(); }
+  QString file(const char* name) { return QDir(dir_.path()).filePath(name); }
+
+  QTemporaryDir dir_;
+  FakeClock clock_;
+  ktr::test::RecordingSender link_;
+  StatusLine status_;
+  DeviceState state_;
+  DispatchHooks hooks_;
+  ConfigChains chains_;
+  ScriptedDialogs dialogs_;
+  QRadioButton mode0_, mode1_, mode2_;
+  QPushButton saveMode_;
+  std::unique_ptr<ConfigPages> pages_;
+};
+
+TEST_F(ConfigPagesAlone, SettingsFileRoundTripKeepsForeignLines) {
+  pages();
+  const QString path = file("axis.cfg");
+  WriteFile(path,
+            "; written by another tool\r\n[Other]\r\nKey=Value\r\n\r\n[Axis0]\r\nVel=25\r\nNote=keep me\r\n"
+            "[VOZ_PROGRAM]\r\nActivate=1\r\n");
+  dialogs_.openPaths = {path.toStdString(), path.toStdString()};
+  dialogs_.savePaths = {path.toStdString()};
+  std::string unit;
+  QObject::connect(pages_.get(), &ConfigPages::unitsShown, [&](const std::string& u) { unit = u; });
+  tabs().ReadSettingsFromFile->trigger();
+  EXPECT_EQ(tabs().Edit_Vmax->text().toStdString(), std::string("25") + sep() + "000");
+  EXPECT_EQ(tabs().Edit_EncoderResolution->text(), "1600");  // missing key: its default
+  EXPECT_TRUE(mode1_.isChecked());
+  EXPECT_TRUE(link_.sent.empty());  // loading sends nothing
+
+  tabs().Edit_Acc->setText("2,75");
+  tabs().Cb_Units->setCurrentIndex(3);
+  tabs().SaveSettingsToFile->trigger();
+  const QString saved = ReadFile(path);
+  for (const char* line : {"; written by another tool\r\n", "[Other]\r\nKey=Value\r\n", "Note=keep me\r\n",
+                           "Vel=25\r\n", "Acc=2\r\n", "Unit=3\r\n", "Activate=1\r\n", "[IN8]\r\n", "[AIN0]\r\n"})
+    EXPECT_TRUE(saved.contains(line)) << line << "\n" << saved.toStdString();
+
+  tabs().Edit_Acc->setText("9");
+  tabs().Cb_Units->setCurrentIndex(0);
+  tabs().ReadSettingsFromFile->trigger();
+  EXPECT_EQ(tabs().Edit_Acc->text().toStdString(), std::string("2") + sep() + "000");
+  EXPECT_EQ(tabs().Cb_Units->currentText(), "mm");
+  // The other pages are told the unit the file brought.
+  EXPECT_EQ(unit, "mm");
+  EXPECT_EQ(dialogs_.boxes, (std::vector<std::string>{"opendialog", "savedialog", "opendialog"}));
+  EXPECT_EQ(dialogs_.captions[0], "Otwórz plik programu");
+  EXPECT_EQ(dialogs_.starts[2], dir_.path().toStdString());
+}
+
+TEST_F(ConfigPagesAlone, FailedSaveShowsTheErrorAndKeepsTheOldFile) {
+  pages();
+  ConfigPage page = pages_->widget().Page();
+  ShowBlocksOnPage(SettingsFileDefaults(), PageDevice{"KTR320", 32}, page, sep());
+  pages_->widget().ShowPage(page);
+  const QString path = file("missing-folder/axis.cfg");
+  EXPECT_FALSE(pages_->SaveSettingsTo(path));
+  ASSERT_EQ(dialogs_.boxes.size(), 1u);
+  EXPECT_TRUE(dialogs_.boxes[0].starts_with("warn:")) << dialogs_.boxes[0];
+  EXPECT_EQ(dialogs_.captions[0], "Zapis ustawień");
+  EXPECT_FALSE(QFile::exists(path));
+
+  // Cancelling the dialog does nothing at all.
+  dialogs_.boxes.clear();
+  tabs().SaveSettingsToFile->trigger();
+  tabs().ReadSettingsFromFile->trigger();
+  EXPECT_EQ(dialogs_.boxes, (std::vector<std::string>{"savedialog", "opendialog"}));
+  EXPECT_TRUE(link_.sent.empty());
+}
+
+// The factory-restore question as the user meets it: a real box whose Enter
+// keeps the settings, and whose OK sends the restore.
+TEST_F(ConfigPagesAlone, FactoryRestoreQuestionIsARealBoxThatDefaultsToCancel) {
+  QWidget owner;
+  QtDialogs real(&owner);
+  pages(real);
+  pages_->LoadSettingsFrom(file("none.cfg"));  // a file brings a known configuration
+  pages_->SaveSettingsTo(file("known.cfg"));
+  pages_->LoadSettingsFrom(file("known.cfg"));
+  ASSERT_TRUE(tabs().Btn_RestoreFactory->isEnabled()) << tabs().Btn_RestoreFactory->toolTip().toStdString();
+  link_.sent.clear();
+
+  QString seen;
+  auto answer = [&](bool ok) {
+    QMetaObject::invokeMethod(
+        &owner,
+        [&seen, ok] {
+          auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+          ASSERT_NE(box, nullptr);
+          seen = box->windowTitle() + ": " + box->text();
+          if (ok)
+            box->button(QMessageBox::Ok)->click();
+          else
+            QTest::keyClick(box, Qt::Key_Return);
+        },
+        Qt::QueuedConnection);
+  };
+  answer(false);
+  QTest::mouseClick(tabs().Btn_RestoreFactory, Qt::LeftButton);
+  EXPECT_EQ(seen, "Ustawienia fabryczne: Przywrócić do ustawień fabrycznych?");
+  EXPECT_TRUE(link_.sent.empty());
+
+  answer(true);
+  QTest::mouseClick(tabs().Btn_RestoreFactory, Qt::LeftButton);
+  EXPECT_FALSE(link_.sent.empty());
 }
 
 }  // namespace
