@@ -28,6 +28,10 @@
 #include "protocol/connection_caption.h"
 #include "protocol/motion_trace.h"
 #include "protocol/ui/manual_page.h"
+#include "tools/ui/connector_window.h"
+#include "tools/ui/tf_dev_info.h"
+#include "tools/ui/tf_jog.h"
+#include "tools/ui/tf_preview.h"
 #include "tools/ui/tools_windows.h"
 #include "transfer/ui/program_block_group.h"
 #include "transfer/ui/tf_form_upload.h"
@@ -222,6 +226,57 @@ void Workbench::AddPage(QWidget* page, int index) {
   tabs->insertTab(index, page, page->windowTitle());
   connect(page, &QWidget::windowTitleChanged, tabs,
           [tabs, page](const QString& title) { tabs->setTabText(tabs->indexOf(page), title); });
+}
+
+void Workbench::CreatePreview() {
+  tools().CreatePreview();
+  Ui::TFMain& ui = main_->ui();
+  QObject* preview = tools().preview();
+  connect(ui.Btn_PreviewPanel, &QPushButton::clicked, preview, [this] { tools().ShowPreview(); });
+  ui.Action_PreviewIO->setEnabled(true);
+  connect(ui.Action_PreviewIO, &QAction::triggered, preview, [this] { tools().ShowPreview(); });
+  // A user diagnosing wiring finds the preview and the jog window under
+  // "Opcje", ahead of the program settings.
+  ui.MenuOptions->insertAction(ui.ApplicationSettings, tools().previewEntry());
+  ui.MenuOptions->insertSeparator(ui.ApplicationSettings);
+}
+
+void Workbench::CreateJog() {
+  tools().CreateJog();
+  Ui::TFMain& ui = main_->ui();
+  ui.Action_ManualControll->setEnabled(true);
+  connect(ui.Action_ManualControll, &QAction::triggered, tools().jog(), [this] { tools().ShowJog(); });
+  // After the preview's entry, before the separator.
+  QAction* before = ui.ApplicationSettings;
+  const QList<QAction*> entries = ui.MenuOptions->actions();
+  if (const qsizetype at = entries.indexOf(tools().previewEntry()); at >= 0 && at + 1 < entries.size())
+    before = entries[at + 1];
+  ui.MenuOptions->insertAction(before, tools().jogEntry());
+}
+
+void Workbench::CreateDevInfo() {
+  tools().CreateDevInfo();
+  connect(main_->ui().Btn_DevInfo, &QPushButton::clicked, tools().devInfo(), [this] { tools().ShowDeviceInfo(); });
+}
+
+void Workbench::CreateDevKTR320() {
+  tools().CreateDevKTR320();
+  QAction* entry = main_->ui().DevKTR320_help;
+  entry->setEnabled(true);
+  connect(entry, &QAction::triggered, tools().connectors("KTR320"), [this] { tools().ShowConnectors("KTR320"); });
+}
+
+void Workbench::CreateDevKTR310() {
+  tools().CreateDevKTR310();
+  Ui::TFMain& ui = main_->ui();
+  ui.DevKTR310_help->setEnabled(true);
+  connect(ui.DevKTR310_help, &QAction::triggered, tools().connectors("KTR310"),
+          [this] { tools().ShowConnectors("KTR310"); });
+  // The third model's connectors sit beside the other two in the "Info" menu.
+  const QList<QAction*> entries = ui.MenuInfo->actions();
+  const qsizetype after = entries.indexOf(ui.DevKTR320_help);
+  ui.MenuInfo->insertAction(after >= 0 && after + 1 < entries.size() ? entries[after + 1] : nullptr,
+                            tools().prxKtrConnectorsEntry());
 }
 
 void Workbench::CreateInfo() { info_ = new TFInfo(main_.get()); }

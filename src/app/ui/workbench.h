@@ -87,6 +87,12 @@ class Workbench : public QObject, public DispatchHooks, public PollSource {
   void CreateVozHelp();
   void CreateGetVal();
   void CreateCommandDialogs();
+  // The diagnostic windows that the main window's buttons and menus open.
+  void CreatePreview();
+  void CreateJog();
+  void CreateDevInfo();
+  void CreateDevKTR320();
+  void CreateDevKTR310();
   // Names of the windows created, in creation order.
   const std::vector<std::string>& createdWindows() const { return created_; }
 
