@@ -44,6 +44,7 @@
 #include "util/fake_clock.h"
 #include "util/language.h"
 #include "util/link_checksum.h"
+#include "support/scripted_dialogs.h"
 #include "workbench_fixture.h"
 
 namespace ktr::testing {
@@ -469,9 +470,7 @@ class ManualPageAlone : public ::testing::Test {
  protected:
   ManualPageAlone()
       : sim_(clock_, clock_),
-        page_(link_, [this](const std::string& text, const std::string& caption) {
-          boxes_.push_back(caption + ": " + text);
-        }) {
+        page_(link_, dialogs_) {
     page_.SetUnitSource([this] { return unit_; });
     page_.show();
   }
@@ -489,7 +488,7 @@ class ManualPageAlone : public ::testing::Test {
   VirtualController sim_;
   ktr::test::RecordingSender link_;
   std::string unit_;
-  std::vector<std::string> boxes_;
+  ScriptedDialogs dialogs_;
   ManualPage page_;
 };
 
@@ -497,8 +496,9 @@ TEST_F(ManualPageAlone, MotionParametersThatAreNoNumberSendNothing) {
   ui().Edit_currAcc->setText("x");
   ui().Edit_currVdest->setText("50");
   Click(ui().Btn_SetRampParam);
-  EXPECT_EQ(boxes_, (std::vector<std::string>{
-                        "Błąd parametru: Zbyt duża/mała wartosc parametru lub użyto niewłasciwego znaku przecinka"}));
+  EXPECT_EQ(dialogs_.boxes, (std::vector<std::string>{
+                                "warn:Zbyt duża/mała wartosc parametru lub użyto niewłasciwego znaku przecinka"}));
+  EXPECT_EQ(dialogs_.captions, std::vector<std::string>{"Błąd parametru"});
   EXPECT_TRUE(HasBackground(ui().Edit_currAcc, 253, 124, 102));
   EXPECT_TRUE(link_.sent.empty());
 
@@ -568,8 +568,9 @@ TEST_F(ManualPageAlone, UnitLabelsAndModelInputsOutliveALanguageSwitch) {
 TEST_F(ManualPageAlone, ChartExportThatCannotBeWrittenIsReported) {
   const QString path = QDir(dir_.path()).filePath("missing/ruch.csv");
   EXPECT_FALSE(page_.chart().ExportCsv(path));
-  ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_EQ(boxes_[0].rfind("Eksport wykresu: Nie udało się zapisać pliku", 0), 0u) << boxes_[0];
+  ASSERT_EQ(dialogs_.boxes.size(), 1u);
+  EXPECT_EQ(dialogs_.boxes[0].rfind("warn:Nie udało się zapisać pliku", 0), 0u) << dialogs_.boxes[0];
+  EXPECT_EQ(dialogs_.captions[0], "Eksport wykresu");
   EXPECT_FALSE(QFile::exists(path));
 }
 

@@ -31,6 +31,7 @@
 #include "ui_user_regs_page.h"
 #include "util/fake_clock.h"
 #include "util/language.h"
+#include "support/scripted_dialogs.h"
 #include "workbench_fixture.h"
 
 namespace ktr::testing {
@@ -84,7 +85,7 @@ class UserRegsPageAlone : public ::testing::Test {
       : sim_(clock_, clock_),
         page_(
             link_, RetentiveActionCodes{}, [this] { return decimals_; },
-            [this](const std::string& text, const std::string& caption) { boxes_.push_back(caption + ": " + text); }) {
+            dialogs_) {
     page_.SetStatusText([this](const std::string& text) { status_.push_back(text); });
     page_.show();
   }
@@ -119,7 +120,7 @@ class UserRegsPageAlone : public ::testing::Test {
   VirtualController sim_;
   ktr::test::RecordingSender link_;
   int decimals_ = 2;
-  std::vector<std::string> boxes_;
+  ScriptedDialogs dialogs_;
   std::vector<std::string> status_;
   UserRegsPage page_;
 };
@@ -148,7 +149,7 @@ TEST_P(UserRegTypedWrites, WriteAndReadBack) {
   page_.ShowValues(Poll());
   EXPECT_EQ(page_.actualValueField(5)->text().toStdString(), c.shown) << c.name;
   EXPECT_TRUE(LightGreen(page_.actualValueField(5))) << c.name;
-  EXPECT_TRUE(boxes_.empty()) << c.name;
+  EXPECT_TRUE(dialogs_.boxes.empty()) << c.name;
   EXPECT_TRUE(status_.empty()) << c.name;
 }
 
@@ -189,7 +190,7 @@ TEST_P(UserRegRefusedWrites, TurnLightRedAndSendNothing) {
   Deliver();
   EXPECT_EQ(sim_.userWord(60), 4242) << c.name;
   EXPECT_EQ(sim_.userWord(61), 0) << c.name;
-  EXPECT_TRUE(boxes_.empty()) << c.name;
+  EXPECT_TRUE(dialogs_.boxes.empty()) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(

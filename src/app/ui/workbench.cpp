@@ -156,9 +156,7 @@ void Workbench::CreateMain() {
   displayDecimals_ = config_.DecimalPoint();
   SelectIndex(ui.Cb_HidDevNum, config_.HidDevNum());
 
-  manualPage_ = new ManualPage(link_->Sender(), [this](const std::string& text, const std::string& caption) {
-    ShowMessageBox(text, caption, MessageIcon::Warning);
-  });
+  manualPage_ = new ManualPage(link_->Sender(), dialogs());
   // The first tab; its title is the page's own and follows its language.
   AddPage(manualPage_, 0);
   ui.PageControl1->setCurrentWidget(manualPage_);
@@ -168,10 +166,7 @@ void Workbench::CreateMain() {
   const RetentiveCodes retentive = config_.ValidRetentiveCodes();
   userRegsPage_ = new UserRegsPage(
       link_->Sender(), RetentiveActionCodes{retentive.read, retentive.save, retentive.reset},
-      [this] { return displayDecimals_; },
-      [this](const std::string& text, const std::string& caption) {
-        ShowMessageBox(text, caption, MessageIcon::Warning);
-      });
+      [this] { return displayDecimals_; }, dialogs());
   userRegsPage_->SetStatusText([this](const std::string& text) { statusLine_->Show(text); });
   for (int n = 1; n <= kUserRegisterRows; ++n) {
     userRegsPage_->nameField(n)->setText(QString::fromStdString(config_.UserRegName(n)));

@@ -68,9 +68,8 @@ void SetBackground(QWidget* widget, Rgb colour, Rgb text) {
                             .arg(text.r).arg(text.g).arg(text.b));
 }
 
-ManualPage::ManualPage(LinkSender& link, std::function<void(const std::string&, const std::string&)> warn,
-                       QWidget* parent)
-    : QWidget(parent), ui_(std::make_unique<Ui::ManualPage>()), control_(link), warn_(std::move(warn)) {
+ManualPage::ManualPage(LinkSender& link, Dialogs& dialogs, QWidget* parent)
+    : QWidget(parent), ui_(std::make_unique<Ui::ManualPage>()), control_(link), dialogs_(dialogs) {
   ui_->setupUi(this);
   // The page scrolls on a laptop screen.
   ScrollPage(this);
@@ -111,7 +110,7 @@ void ManualPage::AddPageExtras() {
   chart_ = new MotionChart(trace_, this);
   ui_->Layout_Control->insertWidget(ui_->Layout_Control->indexOf(ui_->Label_ManualControlBlocked) + 1, chart_, 1);
   chart_->SetErrorBox([this](const QString& text, const QString& caption) {
-    if (warn_) warn_(text.toStdString(), caption.toStdString());
+    dialogs_.Warn(text.toStdString(), caption.toStdString());
   });
   for (QLabel* image : {ui_->Image_SetValue1, ui_->Image_SetValue2}) {
     image->setFixedSize(kMotionPictureWidth, kMotionPictureHeight);
@@ -216,7 +215,7 @@ void ManualPage::MotionParamsClicked() {
     SetBackground(fields[i], f.background);
     failed = failed || !f.ok;
   }
-  if (failed && warn_) warn_(kParamErrorText, kParamErrorCaption);
+  if (failed) dialogs_.Warn(kParamErrorText, kParamErrorCaption);
 }
 
 void ManualPage::SetValueClicked(int row) {
@@ -225,7 +224,7 @@ void ManualPage::SetValueClicked(int row) {
   const auto result = control_.SetValue(list->currentIndex(), field->text().toStdString(), DecimalSeparator());
   if (result.field.ok) field->setText(QString::fromStdString(result.field.text));
   SetBackground(field, result.field.background);
-  if (!result.field.ok && warn_) warn_(kParamErrorText, kParamErrorCaption);
+  if (!result.field.ok) dialogs_.Warn(kParamErrorText, kParamErrorCaption);
 }
 
 void ManualPage::SetSpeedBackground(Rgb colour) { SetBackground(ui_->Disp_M1speed, colour); }

@@ -16,6 +16,7 @@
 #include "protocol/motion_trace.h"
 #include "protocol/rgb.h"
 #include "protocol/status_display.h"
+#include "util/dialogs.h"
 
 namespace Ui {
 class ManualPage;
@@ -28,9 +29,8 @@ class MotionChart;
 class ManualPage : public QWidget {
   Q_OBJECT
  public:
-  // warn shows the validator's warning box (text, caption).
-  ManualPage(LinkSender& link, std::function<void(const std::string&, const std::string&)> warn,
-             QWidget* parent = nullptr);
+  // The validator's warnings and the chart's export errors go to dialogs.
+  ManualPage(LinkSender& link, Dialogs& dialogs, QWidget* parent = nullptr);
   ~ManualPage() override;
 
   Ui::ManualPage& ui() { return *ui_; }
@@ -73,7 +73,7 @@ class ManualPage : public QWidget {
 
   std::unique_ptr<Ui::ManualPage> ui_;
   ManualControl control_;
-  std::function<void(const std::string&, const std::string&)> warn_;
+  Dialogs& dialogs_;
   MotionTrace trace_;
   MotionChart* chart_ = nullptr;
   QString unit_;
