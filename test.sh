@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds everything and runs every test; then builds
-# the unit tests again with AddressSanitizer and UndefinedBehaviorSanitizer and
-# runs them; then builds the fuzz targets and gives each a short run.
+# Installs what is needed, checks the C++ formatting, builds everything and
+# runs every test; then builds the unit tests again with AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs them; then builds the fuzz targets and
+# gives each a short run.
 set -euo pipefail
 cd "$(dirname "$0")"
 JOBS=$(nproc)
@@ -16,6 +17,9 @@ phase() {  # phase NAME: closes the running phase and starts the next
 
 phase "install"
 scripts/install-deps.sh
+
+phase "format check"
+scripts/check-format.sh
 
 phase "build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo

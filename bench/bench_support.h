@@ -10,16 +10,16 @@
 #include <utility>
 #include <vector>
 
-#include "util/link_checksum.h"
-#include "link/serial_port.h"
 #include "link/connection_manager.h"
 #include "link/null_ports.h"
+#include "link/serial_port.h"
 #include "protocol/device_state.h"
 #include "protocol/dispatcher.h"
 #include "protocol/poller.h"
 #include "protocol/status_line.h"
 #include "transfer/link_transfer_port.h"
 #include "transfer/program_transfer.h"
+#include "util/link_checksum.h"
 
 namespace ktr::bench {
 

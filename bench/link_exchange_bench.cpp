@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "link/connection_manager.h"
 #include "link/null_ports.h"
 #include "link/qt/qt_serial_port.h"
@@ -35,14 +36,13 @@
 #include "protocol/poller.h"
 #include "protocol/request.h"
 #include "protocol/status_line.h"
-#include "bench_support.h"
 #include "sim_process.h"
 #include "util/qt/qt_timer.h"
 
 using ktr::bench::SimProcess;
 
-using ktr::bench::Percentile;
 using ktr::bench::CountingPort;
+using ktr::bench::Percentile;
 using ktr::bench::WireMs;
 
 namespace {
@@ -54,8 +54,6 @@ QCoreApplication& App() {
   static QCoreApplication app(argc, argv);
   return app;
 }
-
-
 
 struct PageHooks : ktr::DispatchHooks {
   ktr::ConfigExchange* exchange = nullptr;

@@ -28,15 +28,15 @@
 #include <thread>
 #include <vector>
 
+#include "bench_support.h"
 #include "link/connection_manager.h"
+#include "link/null_ports.h"
 #include "link/qt/qt_serial_port.h"
 #include "protocol/device_state.h"
 #include "protocol/dispatcher.h"
 #include "protocol/message_code.h"
 #include "protocol/poller.h"
 #include "protocol/status_line.h"
-#include "link/null_ports.h"
-#include "bench_support.h"
 #include "sim_process.h"
 #include "util/link_checksum.h"
 #include "util/qt/qt_timer.h"
@@ -56,7 +56,6 @@ QCoreApplication& App() {
   static QCoreApplication app(argc, argv);
   return app;
 }
-
 
 std::vector<double> Intervals(const std::vector<std::int64_t>& timesUs) {
   std::vector<double> out;

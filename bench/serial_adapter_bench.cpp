@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "link/link_frame.h"
 #include "link/qt/qt_serial_port.h"
 #include "sim/wire_pacer.h"
-#include "bench_support.h"
 #include "sim_process.h"
 
 using ktr::bench::Percentile;
@@ -35,7 +35,6 @@ QCoreApplication& App() {
   static QCoreApplication app(argc, argv);
   return app;
 }
-
 
 void BM_QtSerialRoundTrip(benchmark::State& state) {
   App();

@@ -16,14 +16,14 @@
 #include <fstream>
 #include <string>
 
+#include "app/ui/link_stack.h"
 #include "app/ui/tf_main.h"
 #include "app/ui/workbench.h"
 #include "link/connection_manager.h"
 #include "link/hid_device.h"
 #include "link/link_api.h"
-#include "link/qt/qt_serial_port.h"
-#include "app/ui/link_stack.h"
 #include "link/null_ports.h"
+#include "link/qt/qt_serial_port.h"
 #include "link/ui/tform_com.h"
 #include "sim_process.h"
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "link/connection_manager.h"
 #include "link/null_ports.h"
 #include "link/qt/qt_serial_port.h"
@@ -23,7 +24,6 @@
 #include "protocol/dispatcher.h"
 #include "protocol/poller.h"
 #include "protocol/status_line.h"
-#include "bench_support.h"
 #include "sim_process.h"
 #include "transfer/link_transfer_port.h"
 #include "transfer/program_transfer.h"
@@ -45,7 +45,6 @@ QCoreApplication& App() {
   static QCoreApplication app(argc, argv);
   return app;
 }
-
 
 void BM_UploadOverPty(benchmark::State& state) {
   App();
@@ -93,7 +92,8 @@ void BM_UploadOverPty(benchmark::State& state) {
       t0 = std::chrono::steady_clock::now();
       ktr::UploadOptions o;
       o.verify = verify;
-      if (transfer.StartUpload(ktr::bench::SyntheticProgram(kRecords), o) != ktr::TransferOutcome::Running) QCoreApplication::quit();
+      if (transfer.StartUpload(ktr::bench::SyntheticProgram(kRecords), o) != ktr::TransferOutcome::Running)
+        QCoreApplication::quit();
     });
     transfer.onFinished = [&] {
       t1 = std::chrono::steady_clock::now();

@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "link/link_frame.h"
 #include "sim/wire_pacer.h"
-#include "bench_support.h"
 #include "sim_process.h"
 
 using ktr::bench::Percentile;
@@ -30,13 +30,16 @@ namespace {
 
 speed_t SpeedOf(int baud) {
   switch (baud) {
-    case 9600: return B9600;
-    case 38400: return B38400;
-    case 115200: return B115200;
-    default: return B38400;
+    case 9600:
+      return B9600;
+    case 38400:
+      return B38400;
+    case 115200:
+      return B115200;
+    default:
+      return B38400;
   }
 }
-
 
 void BM_WireTimeRoundTrip(benchmark::State& state) {
   const int baud = int(state.range(0));
@@ -84,8 +87,7 @@ void BM_WireTimeRoundTrip(benchmark::State& state) {
     rtts.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
   }
   ::close(fd);
-  const double wireMs =
-      double(ktr::WirePacer::ByteTimeNs(baud)) * double(request.size() + kReply) / 1e6;
+  const double wireMs = double(ktr::WirePacer::ByteTimeNs(baud)) * double(request.size() + kReply) / 1e6;
   state.counters["rtt_median_ms"] = Percentile(rtts, 50);
   state.counters["rtt_p99_ms"] = Percentile(rtts, 99);
   state.counters["wire_ms"] = wireMs;

@@ -92,8 +92,7 @@ void BM_MachineTightLoop(benchmark::State& state) {
   for (auto _ : state) machine.advance(1'000'000);  // one simulated second: 100 000 records
   if (machine.state() != ktr::ProgramState::Running) state.SkipWithError("the loop stopped");
   state.SetItemsProcessed(std::int64_t(machine.recordsExecuted()));
-  state.counters["records_per_s"] =
-      benchmark::Counter(double(machine.recordsExecuted()), benchmark::Counter::kIsRate);
+  state.counters["records_per_s"] = benchmark::Counter(double(machine.recordsExecuted()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_MachineTightLoop)->Unit(benchmark::kMillisecond);
 

@@ -31,14 +31,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t c = control[1 + tick % 7];
     std::vector<std::uint8_t> m;
     switch ((c + tick) % 11) {
-      case 0: m = {140, std::uint8_t(c * 7), std::uint8_t(c >> 3), 0, 0}; break;   // simulated inputs
-      case 1: m = {142, 0, c, 0, std::uint8_t(tick), 0}; break;                     // Modbus write
-      case 2: m = {192, std::uint8_t(c & 1)}; break;                                // pause
-      case 3: m = {193}; break;                                                      // step forward
-      case 4: m = {194}; break;                                                      // step back
-      case 5: m = {190, 0, 0, 0, 0}; break;                                          // start / resume
-      case 6: m = {198, std::uint8_t(c % 8), 0, 0, 0}; break;                        // breakpoint
-      case 7: vc.setInputLevels(std::uint32_t(c) * 0x01010101u); break;
+      case 0:
+        m = {140, std::uint8_t(c * 7), std::uint8_t(c >> 3), 0, 0};
+        break;  // simulated inputs
+      case 1:
+        m = {142, 0, c, 0, std::uint8_t(tick), 0};
+        break;  // Modbus write
+      case 2:
+        m = {192, std::uint8_t(c & 1)};
+        break;  // pause
+      case 3:
+        m = {193};
+        break;  // step forward
+      case 4:
+        m = {194};
+        break;  // step back
+      case 5:
+        m = {190, 0, 0, 0, 0};
+        break;  // start / resume
+      case 6:
+        m = {198, std::uint8_t(c % 8), 0, 0, 0};
+        break;  // breakpoint
+      case 7:
+        vc.setInputLevels(std::uint32_t(c) * 0x01010101u);
+        break;
       default: {
         // Watch entries taken from the image itself.
         m.assign(37, 0);

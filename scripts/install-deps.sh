@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the tests and the workbench need.
 set -euo pipefail
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev clang-format
   qt6-base-dev qt6-serialport-dev qt6-charts-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   qt6-translations-l10n
   libqscintilla2-qt6-dev libhidapi-dev libgl-dev

@@ -38,9 +38,7 @@ bool AppConfig::SetSerialComPath(const std::string& value) {
   return ini_.writeString(kCommunication, "SerialComPath", value);
 }
 
-std::string AppConfig::DefaultUserRegName(int n) {
-  return std::string("Rejestr ") + static_cast<char>('A' + n - 1);
-}
+std::string AppConfig::DefaultUserRegName(int n) { return std::string("Rejestr ") + static_cast<char>('A' + n - 1); }
 std::string AppConfig::DefaultUserRegAddr(int n) { return std::to_string(2 * (n - 1)); }
 
 std::string AppConfig::UserRegName(int n) const {

@@ -14,13 +14,13 @@ struct Args {
   std::vector<std::string> words;  // the command and its operands, options removed
   std::vector<std::string> ports;  // every --port, in order
   int baud = kDefaultBaud;
-  std::optional<int> count;     // --count
-  std::optional<int> decimals;  // --decimals
+  std::optional<int> count;            // --count
+  std::optional<int> decimals;         // --decimals
   std::optional<std::string> program;  // --program
-  bool positions = false;   // --positions
-  bool noVerify = false;    // --no-verify
-  bool stopTimers = false;  // --stop-timers
-  bool clear = false;       // --clear
+  bool positions = false;              // --positions
+  bool noVerify = false;               // --no-verify
+  bool stopTimers = false;             // --stop-timers
+  bool clear = false;                  // --clear
 };
 
 int RunPorts(const Args& args);

@@ -88,7 +88,8 @@ int ConfigWrite(const Args& args, const std::string& port, const std::string& pa
       if (!r.ok) return fail("bloki wejść/komunikacji")(r);
       writeStartMode();
     });
-    if (!io.ok() && !s.finished()) s.Fail("ktr: " + path + ": " + (io.refusal.empty() ? "I/O blocks not taken" : io.refusal));
+    if (!io.ok() && !s.finished())
+      s.Fail("ktr: " + path + ": " + (io.refusal.empty() ? "I/O blocks not taken" : io.refusal));
   };
 
   s.ConnectThen(port, args.baud, [&] {

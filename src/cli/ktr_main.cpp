@@ -75,9 +75,10 @@ bool ParseArgs(int argc, char** argv, Args* args) {
       continue;
     }
     if (a == "--positions" || a == "--no-verify" || a == "--stop-timers" || a == "--clear") {
-      (a == "--positions" ? args->positions : a == "--no-verify" ? args->noVerify
-                                              : a == "--stop-timers" ? args->stopTimers
-                                                                     : args->clear) = true;
+      (a == "--positions"     ? args->positions
+       : a == "--no-verify"   ? args->noVerify
+       : a == "--stop-timers" ? args->stopTimers
+                              : args->clear) = true;
       continue;
     }
     if (i + 1 >= argc) {

@@ -145,7 +145,8 @@ int RunUpload(const Args& args) {
   ProgressBar bar;
   s.onTransferReply = [&](const std::uint8_t* m, std::size_t n) { transfer.TransferReply(m, n); };
   transfer.onProgress = [&] {
-    const bool verifying = transfer.step() == TransferStep::VerifyStart || transfer.step() == TransferStep::VerifyRecord;
+    const bool verifying =
+        transfer.step() == TransferStep::VerifyStart || transfer.step() == TransferStep::VerifyRecord;
     bar.Show(verifying ? "weryfikacja" : "wysyłanie", transfer.progress());
   };
   transfer.onFinished = [&] {
@@ -225,8 +226,8 @@ int RunProgramControl(const Args& args) {
   RunControl rc(s.sender());
   std::optional<CompiledProgram> program;
   const bool confirmed = command == "run" || command == "stop" || command == "pause";
-  const std::uint8_t code = command == "run"    ? Code(MessageCode::ProgramRun)
-                            : command == "stop" ? Code(MessageCode::ProgramStop)
+  const std::uint8_t code = command == "run"     ? Code(MessageCode::ProgramRun)
+                            : command == "stop"  ? Code(MessageCode::ProgramStop)
                             : command == "pause" ? Code(MessageCode::ProgramPause)
                             : command == "step"  ? Code(MessageCode::ProgramStepForward)
                                                  : Code(MessageCode::ProgramStepBack);
@@ -243,9 +244,10 @@ int RunProgramControl(const Args& args) {
           std::snprintf(buf, sizeof buf, "checksum: 0x%04X", unsigned(*sum));
           std::printf("%s\n", buf);
           if (program && program->checksum() != *sum)
-            std::fprintf(stderr, "%s\n", Tr(BiText{"Program w pamięci sterownika różni się od aktualnego.",
-                                                    "The program in the device memory is different from the "
-                                                    "current one."}));
+            std::fprintf(stderr, "%s\n",
+                         Tr(BiText{"Program w pamięci sterownika różni się od aktualnego.",
+                                   "The program in the device memory is different from the "
+                                   "current one."}));
         }
       }
       return;

@@ -155,7 +155,9 @@ LinkResult ResolveBlocks(const std::vector<BlockRef>& refs, RecordArray& records
         elseSeen = false;
         break;
       }
-      case kOpWhile: whiles.push_back(r); break;
+      case kOpWhile:
+        whiles.push_back(r);
+        break;
       case kOpEndwhile: {
         if (whiles.empty()) return LinkResult{kErrExtraEndwhile, r};
         const int w = whiles.back();
@@ -169,7 +171,8 @@ LinkResult ResolveBlocks(const std::vector<BlockRef>& refs, RecordArray& records
         WriteLink(records, r, 12, w);
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
   if (!refs.empty()) {

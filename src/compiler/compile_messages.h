@@ -29,8 +29,8 @@ std::string CompileWarningMessage(int code, std::string_view nameCp1250, Languag
 // The closing line of a failed compile (with its trailing blanks).
 std::string CompileFailureLine();
 // "Rozmiar programu: komendy 25/2000, zmienne 3/128, etykiety 2/128".
-std::string CompileSummaryLine(Language lang, int instructions, int instructionLimit, int variables,
-                               int variableLimit, int labels);
+std::string CompileSummaryLine(Language lang, int instructions, int instructionLimit, int variables, int variableLimit,
+                               int labels);
 std::string CompileSuccessLine(Language lang);
 // The compiled file could not be written: "BŁĄD: " before the writer's error
 // ("BŁĄD: Nie można zapisać pliku /p/robot.voz: Permission denied").

@@ -275,12 +275,10 @@ CompileOutcome CompileProgram(CompilerState& state, const std::vector<std::strin
     if (link.error == 0) return;
     // A record that no line stored (a refused or unencodable block command)
     // has no line of its own; it is shown at the first line.
-    const int line = (link.record >= 0 && link.record < recordCount)
-                         ? state.lineMap.recordToLine[std::size_t(link.record)]
-                         : 0;
+    const int line =
+        (link.record >= 0 && link.record < recordCount) ? state.lineMap.recordToLine[std::size_t(link.record)] : 0;
     sink.MarkErrorLine(line);
-    Report(sink, LineProblem{line, AsLineError(link.error), DiagnosticSeverity::Error, true, {}},
-           ConsoleStyle::Normal);
+    Report(sink, LineProblem{line, AsLineError(link.error), DiagnosticSeverity::Error, true, {}}, ConsoleStyle::Normal);
     failed = true;
   };
   reportLink(ResolveBlocks(state.blockRefs, image.records));

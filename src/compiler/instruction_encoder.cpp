@@ -119,10 +119,14 @@ int EncodeCommand(CompilerContext& ctx, std::uint8_t opcode, const TokenList& t,
   InstructionRecord rec = record;
   int result = 0;
   switch (opcode) {
-    case kOpSet: result = EncodeSetOperands(ctx, t, rec); break;
+    case kOpSet:
+      result = EncodeSetOperands(ctx, t, rec);
+      break;
     case kOpIf:
     case kOpWhile:
-    case kOpWait: result = EncodeCondition(ctx, t, rec); break;
+    case kOpWait:
+      result = EncodeCondition(ctx, t, rec);
+      break;
     case kOpDelay:
       if (t.empty()) return kUnidentifiedResult;
       result = EncodeSingleOperand(ctx, t[0], rec);
@@ -139,14 +143,20 @@ int EncodeCommand(CompilerContext& ctx, std::uint8_t opcode, const TokenList& t,
       if (t.size() != 1) return AsLineError(kErrArgumentCount);
       result = EncodeSingleOperand(ctx, t[0], rec);
       break;
-    case kOpPulse: result = EncodePulse(ctx, t, rec); break;
+    case kOpPulse:
+      result = EncodePulse(ctx, t, rec);
+      break;
     case kOpMemCopy:
-    case kOpMemSet: result = EncodeMemory(ctx, t, rec); break;
+    case kOpMemSet:
+      result = EncodeMemory(ctx, t, rec);
+      break;
     case kOpHome:
     case kOpVabs:
     case kOpVrel:
     case kOpPabs:
-    case kOpPrel: result = EncodeMotion(ctx, t, rec); break;
+    case kOpPrel:
+      result = EncodeMotion(ctx, t, rec);
+      break;
     case kOpBrake:
     case kOpStop:
       rec.bytes[1] = kDriveRegister;
@@ -162,7 +172,8 @@ int EncodeCommand(CompilerContext& ctx, std::uint8_t opcode, const TokenList& t,
     case kOpWaitpos:
       if (!t.empty()) return AsLineError(kErrTrailingText);
       break;
-    default: return kUnidentifiedResult;
+    default:
+      return kUnidentifiedResult;
   }
   if (result == 0 || result == kNewVariableWarning) record = rec;
   return result;

@@ -13,10 +13,10 @@ namespace {
 // Character classes of the scanner, one table lookup per character.
 enum : std::uint8_t {
   kDigit = 1,
-  kLetter = 2,       // ASCII letters only
-  kHex = 4,          // 0-9, a-f, A-F
-  kNameStart = 8,    // a letter, "#", "$", "@" or "_"
-  kNamePart = 16,    // a letter, a digit or "_"
+  kLetter = 2,     // ASCII letters only
+  kHex = 4,        // 0-9, a-f, A-F
+  kNameStart = 8,  // a letter, "#", "$", "@" or "_"
+  kNamePart = 16,  // a letter, a digit or "_"
 };
 
 constexpr std::array<std::uint8_t, 256> MakeClasses() {

@@ -164,12 +164,23 @@ int ResolveOperand(CompilerContext& ctx, std::string_view token, bool destinatio
     if (n.kind != NumberKind::Integer) return kErrBadModbusAddress;
     std::uint8_t type = 0;
     switch (text[1]) {
-      case 'b': type = kTypeModbusBit; break;
-      case 'B': type = kTypeModbusByte; break;
-      case 'R': type = kTypeModbusReal; break;
-      case 'D': type = kTypeModbusDword; break;
-      case 'I': type = kTypeModbusInt; break;
-      default: return kErrBadModbusAddress;
+      case 'b':
+        type = kTypeModbusBit;
+        break;
+      case 'B':
+        type = kTypeModbusByte;
+        break;
+      case 'R':
+        type = kTypeModbusReal;
+        break;
+      case 'D':
+        type = kTypeModbusDword;
+        break;
+      case 'I':
+        type = kTypeModbusInt;
+        break;
+      default:
+        return kErrBadModbusAddress;
     }
     if (!n.convertible) return kUnidentifiedResult;
     const std::uint16_t index = LowIndexBits(n.value);

@@ -127,10 +127,14 @@ bool IsMotionWord(std::string_view name) {
 
 std::string NamedConstantValue(const NamedConstant& constant, const RetentiveCodes& codes) {
   switch (constant.action) {
-    case RetentiveAction::Read: return std::to_string(codes.read);
-    case RetentiveAction::Save: return std::to_string(codes.save);
-    case RetentiveAction::Reset: return std::to_string(codes.reset);
-    case RetentiveAction::None: break;
+    case RetentiveAction::Read:
+      return std::to_string(codes.read);
+    case RetentiveAction::Save:
+      return std::to_string(codes.save);
+    case RetentiveAction::Reset:
+      return std::to_string(codes.reset);
+    case RetentiveAction::None:
+      break;
   }
   return std::string(constant.value);
 }

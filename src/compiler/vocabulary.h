@@ -47,15 +47,15 @@ enum Opcode : std::uint8_t {
 
 // Operand type byte of a record. 0..130 are controller register codes.
 enum OperandType : std::uint8_t {
-  kTypeNone = 0xF0,          // no operand
-  kTypeModbusBit = 0xF8,     // "$b"
-  kTypeModbusByte = 0xF9,    // "$B"
-  kTypeModbusReal = 0xFA,    // "$R"
-  kTypeModbusDword = 0xFB,   // "$D"
-  kTypeModbusInt = 0xFC,     // "$I"
+  kTypeNone = 0xF0,         // no operand
+  kTypeModbusBit = 0xF8,    // "$b"
+  kTypeModbusByte = 0xF9,   // "$B"
+  kTypeModbusReal = 0xFA,   // "$R"
+  kTypeModbusDword = 0xFB,  // "$D"
+  kTypeModbusInt = 0xFC,    // "$I"
   kTypeVariable = 0xFD,
-  kTypeInteger = 0xFE,       // number written without a decimal point
-  kTypeFraction = 0xFF,      // number written with a decimal point
+  kTypeInteger = 0xFE,   // number written without a decimal point
+  kTypeFraction = 0xFF,  // number written with a decimal point
 };
 
 struct Keyword {
@@ -64,32 +64,19 @@ struct Keyword {
 };
 
 inline constexpr std::array<Keyword, 26> kKeywords = {{
-    {"SET", kOpSet},
-    {"IF", kOpIf},
-    {"ELSE", kOpElse},
-    {"ENDIF", kOpEndif},
-    {"WAIT", kOpWait},
-    {"WHILE", kOpWhile},
-    {"ENDWHILE", kOpEndwhile},
-    {"SWITCH", kOpSwitch},
-    {"CASE", kOpCase},
-    {"ENDSWITCH", kOpEndswitch},
-    {"DELAY", kOpDelay},
-    {"JUMP", kOpJump},
-    {"RETURN", kOpReturn},
-    {"END", kOpEnd},
-    {"PULSE", kOpPulse},
-    {"PROGRESET", kOpProgreset},
-    {"MEM_COPY", kOpMemCopy},
-    {"MEM_SET", kOpMemSet},
-    {"HOME", kOpHome},
-    {"VABS", kOpVabs},
-    {"VREL", kOpVrel},
-    {"PABS", kOpPabs},
-    {"PREL", kOpPrel},
-    {"BRAKE", kOpBrake},
-    {"STOP", kOpStop},
-    {"WAITPOS", kOpWaitpos},
+    {"SET", kOpSet},           {"IF", kOpIf},
+    {"ELSE", kOpElse},         {"ENDIF", kOpEndif},
+    {"WAIT", kOpWait},         {"WHILE", kOpWhile},
+    {"ENDWHILE", kOpEndwhile}, {"SWITCH", kOpSwitch},
+    {"CASE", kOpCase},         {"ENDSWITCH", kOpEndswitch},
+    {"DELAY", kOpDelay},       {"JUMP", kOpJump},
+    {"RETURN", kOpReturn},     {"END", kOpEnd},
+    {"PULSE", kOpPulse},       {"PROGRESET", kOpProgreset},
+    {"MEM_COPY", kOpMemCopy},  {"MEM_SET", kOpMemSet},
+    {"HOME", kOpHome},         {"VABS", kOpVabs},
+    {"VREL", kOpVrel},         {"PABS", kOpPabs},
+    {"PREL", kOpPrel},         {"BRAKE", kOpBrake},
+    {"STOP", kOpStop},         {"WAITPOS", kOpWaitpos},
 }};
 
 // A controller register. The code is the operand type byte of an operand that
@@ -142,11 +129,10 @@ inline constexpr int kMaxRegisterIndex = 248;
 // Interrupt sources; an interrupt label is "INT_" or "HARDINT_" followed by one
 // of these names, and the source's position here is stored in its record.
 inline constexpr std::array<std::string_view, 39> kInterruptSources = {{
-    "IN1",  "IN2",  "IN3",  "IN4",  "IN5",  "IN6",  "IN7",  "IN8",  "IN9",  "IN10",
-    "IN11", "IN12", "IN13", "IN14", "IN15", "IN16", "IN17", "IN18", "IN19", "IN20",
-    "IN21", "IN22", "IN23", "IN24", "IN25", "IN26", "IN27", "IN28", "IN29", "IN30",
-    "IN31", "MODBUS", "TICK", "TICK_100MS", "TICK_1000MS",
-    "USER_REG0", "USER_REG1", "USER_REG2", "USER_REG3",
+    "IN1",  "IN2",    "IN3",  "IN4",        "IN5",         "IN6",       "IN7",       "IN8",       "IN9",       "IN10",
+    "IN11", "IN12",   "IN13", "IN14",       "IN15",        "IN16",      "IN17",      "IN18",      "IN19",      "IN20",
+    "IN21", "IN22",   "IN23", "IN24",       "IN25",        "IN26",      "IN27",      "IN28",      "IN29",      "IN30",
+    "IN31", "MODBUS", "TICK", "TICK_100MS", "TICK_1000MS", "USER_REG0", "USER_REG1", "USER_REG2", "USER_REG3",
 }};
 
 inline constexpr std::string_view kSoftInterruptPrefix = "INT_";
@@ -286,13 +272,36 @@ inline constexpr std::array<NamedConstant, 22> kNamedConstants = {{
 
 // A user name (variable, definition, position) may not contain any of these.
 inline constexpr std::array<std::string_view, 18> kForbiddenNameParts = {{
-    "/", "\\", "[", "]", "(", ")", "#", "%", "^", "$", "&", "-", "+", "/;", ".", ",", " ", "\t",
+    "/",
+    "\\",
+    "[",
+    "]",
+    "(",
+    ")",
+    "#",
+    "%",
+    "^",
+    "$",
+    "&",
+    "-",
+    "+",
+    "/;",
+    ".",
+    ",",
+    " ",
+    "\t",
 }};
 
 // Words of the motion commands that refer to positions by name; a position may
 // not be named like one of them.
 inline constexpr std::array<std::string_view, 7> kMotionWords = {{
-    "MOVEPTP", "MOVETOCIRC", "MOVELIN", "MOVELIN_REL", "MOVETOWERLIN", "MOVETOWERLIN_REL", "DOCIRC",
+    "MOVEPTP",
+    "MOVETOCIRC",
+    "MOVELIN",
+    "MOVELIN_REL",
+    "MOVETOWERLIN",
+    "MOVETOWERLIN_REL",
+    "DOCIRC",
 }};
 
 // Lookups. Each gives what a walk of its table in order would give: the

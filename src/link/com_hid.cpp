@@ -31,9 +31,8 @@ bool CComHID::Search() {
   // controller again.
   std::vector<HidDeviceInfo> devices;
   for (auto& info : backend_.enumerate()) {
-    const bool seen = !info.path.empty() && std::any_of(devices.begin(), devices.end(), [&](const HidDeviceInfo& d) {
-      return d.path == info.path;
-    });
+    const bool seen = !info.path.empty() && std::any_of(devices.begin(), devices.end(),
+                                                        [&](const HidDeviceInfo& d) { return d.path == info.path; });
     if (!seen) devices.push_back(std::move(info));
   }
   displayNames_.clear();

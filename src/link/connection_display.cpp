@@ -24,18 +24,25 @@ const LinkStateLook kLooks[] = {
 
 BiText RefusalText(SendStatus status) {
   switch (status) {
-    case SendStatus::LinkDown: return kNotConnectedText;
-    case SendStatus::QueueFull: return kQueueFullText;
-    case SendStatus::TooLong: return kTooLongText;
-    default: return {"", ""};
+    case SendStatus::LinkDown:
+      return kNotConnectedText;
+    case SendStatus::QueueFull:
+      return kQueueFullText;
+    case SendStatus::TooLong:
+      return kTooLongText;
+    default:
+      return {"", ""};
   }
 }
 
 BiText OutcomeText(const RequestOutcome& outcome) {
   switch (outcome.result) {
-    case RequestOutcome::Result::LinkLost: return kLinkLostText;
-    case RequestOutcome::Result::Unconfirmed: return kUnconfirmedText;
-    default: return kNoReplyText;
+    case RequestOutcome::Result::LinkLost:
+      return kLinkLostText;
+    case RequestOutcome::Result::Unconfirmed:
+      return kUnconfirmedText;
+    default:
+      return kNoReplyText;
   }
 }
 

@@ -97,10 +97,10 @@ namespace ktr {
 
 // What the workbench stores about the link between runs.
 struct LinkSettings {
-  bool serialEnable = false;   // Communication/SerialEnable
-  int serialComIndex = 0;      // Communication/SerialComName: index into the port list
-  std::string serialComPath;   // Communication/SerialComPath: the port's name, wins when listed
-  int hidDeviceNumber = 0;     // Settings/HidDevNum
+  bool serialEnable = false;  // Communication/SerialEnable
+  int serialComIndex = 0;     // Communication/SerialComName: index into the port list
+  std::string serialComPath;  // Communication/SerialComPath: the port's name, wins when listed
+  int hidDeviceNumber = 0;    // Settings/HidDevNum
 };
 
 class ConnectionManager : public LinkSender, private RequestLine, private SearchHost {
@@ -152,7 +152,7 @@ class ConnectionManager : public LinkSender, private RequestLine, private Search
   LinkSettings CurrentSettings() const;
 
   // --- the connection window's operations ---
-  void SetSerialSelected(bool serial);  // radio click, then ChangeComType
+  void SetSerialSelected(bool serial);              // radio click, then ChangeComType
   void RefreshPorts() { display_.RefreshPorts(); }  // port list drop-down
   void SelectPort(int index) { display_.SelectPort(index); }
   // Selects a port by name; a name the system does not list (a typed device

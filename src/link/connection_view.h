@@ -14,13 +14,13 @@ namespace ktr {
 
 // Which of the window's controls accept input.
 struct ConnectionControls {
-  bool serialRadio = true;   // comSerial
-  bool usbRadio = true;      // comUSBHID
-  bool portList = true;      // ComboBox_ComName
-  bool baudList = true;      // ComboBox_Baudrate
-  bool searchButton = true;  // Btn_ComSearch
-  bool connectButton = true; // Btn_ComConnect
-  bool disconnectButton = true; // Btn_Disconnect
+  bool serialRadio = true;       // comSerial
+  bool usbRadio = true;          // comUSBHID
+  bool portList = true;          // ComboBox_ComName
+  bool baudList = true;          // ComboBox_Baudrate
+  bool searchButton = true;      // Btn_ComSearch
+  bool connectButton = true;     // Btn_ComConnect
+  bool disconnectButton = true;  // Btn_Disconnect
   friend bool operator==(const ConnectionControls&, const ConnectionControls&) = default;
 };
 
@@ -64,17 +64,17 @@ struct DeviceVersions {
 std::string FormatVersion(float v);
 
 struct ConnectionView {
-  bool serialSelected = false;        // comSerial checked, else comUSBHID
-  std::vector<std::string> ports;     // ComboBox_ComName items
-  int portIndex = -1;                 // selected item, -1 none
-  std::vector<std::string> baudRates; // ComboBox_Baudrate items
+  bool serialSelected = false;         // comSerial checked, else comUSBHID
+  std::vector<std::string> ports;      // ComboBox_ComName items
+  int portIndex = -1;                  // selected item, -1 none
+  std::vector<std::string> baudRates;  // ComboBox_Baudrate items
   int baudIndex = 2;
-  std::string statusText;             // Edit_ConnectStatus
+  std::string statusText;  // Edit_ConnectStatus
   Rgb statusColour{255, 255, 255};
   ConnectionControls controls;
   std::string firmwareLabel = kNoVersion;  // Label_FirmwareInfo
   std::string hardwareLabel = kNoVersion;  // Label_HardwareInfo
-  int progress = 0;                   // ProgressBar_ComSearch
+  int progress = 0;                        // ProgressBar_ComSearch
   int progressMax = 64;
   std::vector<std::string> hidDevices;  // display names of the last HID enumeration
 };

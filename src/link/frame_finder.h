@@ -40,8 +40,7 @@ class FrameFinder {
   using RejectHandler = std::function<void(const std::uint8_t* bytes, std::size_t length, bool badFrame)>;
 
   FrameFinder() = default;
-  FrameFinder(FrameHandler frames, RejectHandler rejects)
-      : frames_(std::move(frames)), rejects_(std::move(rejects)) {}
+  FrameFinder(FrameHandler frames, RejectHandler rejects) : frames_(std::move(frames)), rejects_(std::move(rejects)) {}
 
   void SetFrameHandler(FrameHandler h) { frames_ = std::move(h); }
   void SetRejectHandler(RejectHandler h) { rejects_ = std::move(h); }

@@ -15,7 +15,7 @@ struct HidDeviceInfo {
   std::string product;  // product string, may be empty
   std::uint16_t vendorId = 0;
   std::uint16_t productId = 0;
-  std::string path;     // platform identity of the device
+  std::string path;  // platform identity of the device
 };
 
 // One opened device. Input reports arrive on the main thread through the

@@ -43,20 +43,27 @@ HidReportLayout ParseHidReportDescriptor(const std::uint8_t* data, std::size_t l
     const int tag = prefix >> 4;
     if (type == 1) {  // global
       switch (tag) {
-        case 7: g.reportSize = value; break;
+        case 7:
+          g.reportSize = value;
+          break;
         case 8:
           g.reportId = std::uint8_t(value);
           layout.usesReportIds = true;
           break;
-        case 9: g.reportCount = value; break;
-        case 10: stack.push_back(g); break;
+        case 9:
+          g.reportCount = value;
+          break;
+        case 10:
+          stack.push_back(g);
+          break;
         case 11:
           if (!stack.empty()) {
             g = stack.back();
             stack.pop_back();
           }
           break;
-        default: break;
+        default:
+          break;
       }
     } else if (type == 0 && (tag == 8 || tag == 9)) {  // Input, Output
       auto& bits = (tag == 8 ? layout.inputBits : layout.outputBits)[g.reportId];

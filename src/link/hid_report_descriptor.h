@@ -10,7 +10,7 @@ namespace ktr {
 
 struct HidReportLayout {
   bool usesReportIds = false;
-  std::map<std::uint8_t, std::size_t> inputBits;   // by report identifier (0 without identifiers)
+  std::map<std::uint8_t, std::size_t> inputBits;  // by report identifier (0 without identifiers)
   std::map<std::uint8_t, std::size_t> outputBits;
 
   // Output report length as written: one identifier byte, then the report's

@@ -18,20 +18,20 @@ struct TimingStats {
 };
 
 struct LinkHealth {
-  std::uint64_t framesSent = 0;       // every transmission, probes and retransmissions included
-  std::uint64_t framesReceived = 0;   // accepted frames and HID reports
-  std::uint64_t chunksRejected = 0;   // pieces of the serial stream that were no frame
-  std::uint64_t bytesSkipped = 0;     // bytes in those pieces
-  std::uint64_t framesRejected = 0;   // frames that failed their check or stayed incomplete
-  std::uint64_t repliesUnmatched = 0; // messages that answered no request in flight
-  std::uint64_t pollsSkipped = 0;     // poll ticks that found the link busy
-  std::uint64_t pollsUnanswered = 0;  // polls and unconfirmed codes without a reply
-  std::uint64_t requestsRefused = 0;  // requests refused: no link, queue full, too long
-  std::uint64_t probesSent = 0;       // search and connect-check probes
-  std::uint64_t retransmissions = 0;  // repeated sends of a waiting request
-  std::uint64_t requestsTimedOut = 0; // requests that stayed unanswered
-  TimingStats pollPeriod;             // time between consecutive status polls
-  TimingStats roundTrip;              // from a transmission to the next received message
+  std::uint64_t framesSent = 0;        // every transmission, probes and retransmissions included
+  std::uint64_t framesReceived = 0;    // accepted frames and HID reports
+  std::uint64_t chunksRejected = 0;    // pieces of the serial stream that were no frame
+  std::uint64_t bytesSkipped = 0;      // bytes in those pieces
+  std::uint64_t framesRejected = 0;    // frames that failed their check or stayed incomplete
+  std::uint64_t repliesUnmatched = 0;  // messages that answered no request in flight
+  std::uint64_t pollsSkipped = 0;      // poll ticks that found the link busy
+  std::uint64_t pollsUnanswered = 0;   // polls and unconfirmed codes without a reply
+  std::uint64_t requestsRefused = 0;   // requests refused: no link, queue full, too long
+  std::uint64_t probesSent = 0;        // search and connect-check probes
+  std::uint64_t retransmissions = 0;   // repeated sends of a waiting request
+  std::uint64_t requestsTimedOut = 0;  // requests that stayed unanswered
+  TimingStats pollPeriod;              // time between consecutive status polls
+  TimingStats roundTrip;               // from a transmission to the next received message
 };
 
 // A fixed-size window of samples with their summary.

@@ -45,7 +45,9 @@ bool TakeInteger(EditField& field, const ParamDescriptor& d, T& out) {
   return true;
 }
 
-FillResult Rejected(std::string_view control) { return FillResult{FillStatus::FieldRejected, control, kParamErrorBox, {}}; }
+FillResult Rejected(std::string_view control) {
+  return FillResult{FillStatus::FieldRejected, control, kParamErrorBox, {}};
+}
 
 FillResult NoSelection(std::string_view control) { return FillResult{FillStatus::NoSelection, control, {}, {}}; }
 
@@ -149,7 +151,8 @@ bool AdaptPageToModel(ConfigPage& page, std::string_view model) {
   // the usual "32".
   std::string shown;
   const int at = page.ComboBox_StepDiv;
-  if (at >= 0 && std::size_t(at) < page.ComboBox_StepDiv_Items.size()) shown = page.ComboBox_StepDiv_Items[std::size_t(at)];
+  if (at >= 0 && std::size_t(at) < page.ComboBox_StepDiv_Items.size())
+    shown = page.ComboBox_StepDiv_Items[std::size_t(at)];
   page.ComboBox_StepDiv_Items = std::move(*items);
   page.ComboBox_StepDiv = kListSelectedAfterAdapt;
   for (std::size_t i = 0; !shown.empty() && i < page.ComboBox_StepDiv_Items.size(); ++i) {

@@ -60,12 +60,11 @@ struct UserRegWriteOutcome {
   UserRegWriteStatus status = UserRegWriteStatus::ValueInvalid;
   Request request;
   FieldColour newValueColour = FieldColour::LightRed;  // ButtonFace when sent
-  std::string errorText;  // why nothing is sent, in the active language
+  std::string errorText;                               // why nothing is sent, in the active language
 };
 // WORD takes 0..65535 and INT -32768..32767; a value outside its type is
 // refused like text that is not a number, rather than cut to 16 bits. REAL
 // takes either decimal separator.
 UserRegWriteOutcome BuildUserRegisterWrite(std::string_view addressText, int typeIndex, std::string_view valueText);
-
 
 }  // namespace ktr

@@ -21,8 +21,6 @@ CaptionView ConnectedCaption(const DeviceState& state, char sep) {
   return {ConnectedCaptionText(state, sep), colors::kCaptionConnected, colors::kWindow};
 }
 
-CaptionView NotConnectedCaption() {
-  return {Tr(texts::kNoConnection), colors::kCaptionDisconnected, colors::kWindow};
-}
+CaptionView NotConnectedCaption() { return {Tr(texts::kNoConnection), colors::kCaptionDisconnected, colors::kWindow}; }
 
 }  // namespace ktr

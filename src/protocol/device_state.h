@@ -17,12 +17,12 @@ namespace ktr {
 inline constexpr float kFirmwareMinimum = 3.27f;
 
 struct DeviceState {
-  IdentityBlock identity{};    // reply 0
-  std::string modelName;       // identity bytes 8.. up to the first zero
-  std::string versionText;     // identity bytes 24.. up to the first zero
-  StatusRecord status;         // reply 10
-  RawConfigBlocks config;      // replies 50 .. 53
-  WatchValues watchValues{};   // reply 15
+  IdentityBlock identity{};   // reply 0
+  std::string modelName;      // identity bytes 8.. up to the first zero
+  std::string versionText;    // identity bytes 24.. up to the first zero
+  StatusRecord status;        // reply 10
+  RawConfigBlocks config;     // replies 50 .. 53
+  WatchValues watchValues{};  // reply 15
   // Checksum of the program the controller holds, from reply 190.
   std::uint16_t controllerProgramChecksum = 0;
 

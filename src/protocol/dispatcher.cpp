@@ -119,13 +119,26 @@ void Dispatcher::Act(const std::uint8_t* m, std::size_t length) {
       return;
     case MessageCode::RetentiveRegs:
       switch (*ReadRetentiveReply(m, length)) {
-        case -1: statusLine_.Show(texts::kRetentiveRead); break;
-        case -2: statusLine_.Show(texts::kRetentiveRefused); break;
-        case -3: statusLine_.Show(texts::kRetentiveReset); break;
-        case 0: statusLine_.Show(texts::kRetentiveSaveFailed); break;
-        case 1: statusLine_.Show(texts::kRetentiveSaved); break;
-        case 2: statusLine_.Show(texts::kRetentiveIdentical); break;
-        default: break;
+        case -1:
+          statusLine_.Show(texts::kRetentiveRead);
+          break;
+        case -2:
+          statusLine_.Show(texts::kRetentiveRefused);
+          break;
+        case -3:
+          statusLine_.Show(texts::kRetentiveReset);
+          break;
+        case 0:
+          statusLine_.Show(texts::kRetentiveSaveFailed);
+          break;
+        case 1:
+          statusLine_.Show(texts::kRetentiveSaved);
+          break;
+        case 2:
+          statusLine_.Show(texts::kRetentiveIdentical);
+          break;
+        default:
+          break;
       }
       return;
     case MessageCode::EnableOn:

@@ -8,12 +8,18 @@ namespace ktr {
 
 std::optional<MessageCode> SetValueCode(int entry) {
   switch (entry) {
-    case 0: return MessageCode::AbsoluteVelocity;
-    case 1: return MessageCode::RelativeVelocity;
-    case 2: return MessageCode::AbsolutePosition;
-    case 3: return MessageCode::RelativePosition;
-    case 4: return MessageCode::Homing;
-    default: return std::nullopt;
+    case 0:
+      return MessageCode::AbsoluteVelocity;
+    case 1:
+      return MessageCode::RelativeVelocity;
+    case 2:
+      return MessageCode::AbsolutePosition;
+    case 3:
+      return MessageCode::RelativePosition;
+    case 4:
+      return MessageCode::Homing;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -71,9 +77,7 @@ ManualControl::SetValueResult ManualControl::SetValue(int entry, std::string_vie
   return result;
 }
 
-void ManualControl::JogPress(bool forward, int pos) {
-  jogSpeed_ = static_cast<std::int16_t>(forward ? pos : -pos);
-}
+void ManualControl::JogPress(bool forward, int pos) { jogSpeed_ = static_cast<std::int16_t>(forward ? pos : -pos); }
 
 bool ManualControl::SimulationButton(std::string_view name, bool down) {
   bool input = name.starts_with("Btn_IN");

@@ -35,23 +35,42 @@ bool Fits(const std::uint8_t* m, std::size_t length, MessageCode c) {
 std::size_t ReplyLayoutLength(const std::uint8_t* m, std::size_t length) {
   if (length == 0) return 0;
   switch (m[0]) {
-    case 0: return 1 + kIdentityBlockSize;
-    case 10: return 1 + StatusRecord::kSize;
-    case 14: return 1 + 4 * kUserRegSlots;
-    case 15: return 1 + 4 * kWatchEntries;
-    case 16: return 3;
-    case 50: return 2 + kAxisBlockSize;
-    case 51: return 1 + kInputBlockSize;
-    case 52: return 1 + kAnalogBlockSize;
-    case 53: return 1 + kRs485BlockSize;
-    case 54: return 2;
-    case 145: return 2;
-    case 152: case 155: case 156: case 157: return 2;
-    case 188: case 189: case 190: return 3;
+    case 0:
+      return 1 + kIdentityBlockSize;
+    case 10:
+      return 1 + StatusRecord::kSize;
+    case 14:
+      return 1 + 4 * kUserRegSlots;
+    case 15:
+      return 1 + 4 * kWatchEntries;
+    case 16:
+      return 3;
+    case 50:
+      return 2 + kAxisBlockSize;
+    case 51:
+      return 1 + kInputBlockSize;
+    case 52:
+      return 1 + kAnalogBlockSize;
+    case 53:
+      return 1 + kRs485BlockSize;
+    case 54:
+      return 2;
+    case 145:
+      return 2;
+    case 152:
+    case 155:
+    case 156:
+    case 157:
+      return 2;
+    case 188:
+    case 189:
+    case 190:
+      return 3;
     case 200:
       if (length < 3) return 3;
       return ReadU16(m + 1) == 0xFFFF ? 7 : 3 + kInstructionRecordSize;
-    default: return 1;
+    default:
+      return 1;
   }
 }
 
@@ -80,10 +99,14 @@ std::int32_t UserRegValues::asDint(int k) const { return ReadI32(slots[k].data()
 float UserRegValues::asReal(int k) const { return ReadF32(slots[k].data()); }
 double UserRegValues::value(int k, UserRegType type) const {
   switch (type) {
-    case UserRegType::Word: return asWord(k);
-    case UserRegType::Int: return asInt(k);
-    case UserRegType::Dint: return asDint(k);
-    case UserRegType::Real: return asReal(k);
+    case UserRegType::Word:
+      return asWord(k);
+    case UserRegType::Int:
+      return asInt(k);
+    case UserRegType::Dint:
+      return asDint(k);
+    case UserRegType::Real:
+      return asReal(k);
   }
   return 0;
 }
@@ -136,8 +159,13 @@ std::optional<std::int8_t> ReadRetentiveReply(const std::uint8_t* m, std::size_t
 std::optional<std::uint8_t> ReadLimitedAxesReply(const std::uint8_t* m, std::size_t length) {
   if (length < 2) return std::nullopt;
   switch (m[0]) {
-    case 152: case 155: case 156: case 157: return m[1];
-    default: return std::nullopt;
+    case 152:
+    case 155:
+    case 156:
+    case 157:
+      return m[1];
+    default:
+      return std::nullopt;
   }
 }
 

@@ -11,8 +11,8 @@
 
 #include "protocol/config_blocks.h"
 #include "protocol/message_code.h"
-#include "protocol/requests_program.h"
 #include "protocol/requests_poll.h"
+#include "protocol/requests_program.h"
 #include "protocol/status_record.h"
 #include "protocol/watch_table.h"
 

@@ -37,15 +37,11 @@ Request BuildWriteAxisParams(const AxisBlock& block, std::uint8_t axis) {
   return r;
 }
 
-Request BuildWriteInputParams(const InputBlock& block) {
-  return BlockWrite(MessageCode::WriteInputParams, block, 1);
-}
+Request BuildWriteInputParams(const InputBlock& block) { return BlockWrite(MessageCode::WriteInputParams, block, 1); }
 Request BuildWriteAnalogParams(const AnalogBlock& block) {
   return BlockWrite(MessageCode::WriteAnalogParams, block, 1);
 }
-Request BuildWriteRs485Params(const Rs485Block& block) {
-  return BlockWrite(MessageCode::WriteRs485Params, block, 1);
-}
+Request BuildWriteRs485Params(const Rs485Block& block) { return BlockWrite(MessageCode::WriteRs485Params, block, 1); }
 Request BuildWriteStartMode(std::uint8_t mode) {
   return BlockWrite(MessageCode::WriteStartMode, std::array<std::uint8_t, 1>{mode}, 1);
 }

@@ -11,18 +11,50 @@ std::optional<DriveStateLook> DriveStateText(std::uint8_t code) {
   const BiText* text = nullptr;
   std::optional<Rgb> colour;
   switch (code) {
-    case 0: text = &texts::kDriveOff; colour = colors::kLightGrey; break;
-    case 1: text = &texts::kDriveOn; colour = colors::kOrange; break;
-    case 2: text = &texts::kDriveVelocityMode; colour = colors::kGreenYellow; break;
-    case 3: text = &texts::kDrivePositionMode; colour = colors::kGreenYellow; break;
-    case 4: text = &texts::kDrivePositionReached; colour = colors::kLightBlue; break;
-    case 5: text = &texts::kDrivePositionError; break;
-    case 6: text = &texts::kDriveHoming; colour = colors::kGreenYellow; break;
-    case 7: text = &texts::kDriveOverload; break;
-    case 8: text = &texts::kDriveCorrection; colour = colors::kOrange; break;
-    case 9: text = &texts::kDriveLimitL; colour = colors::kOrange; break;
-    case 10: text = &texts::kDriveLimitR; colour = colors::kOrange; break;
-    default: return std::nullopt;
+    case 0:
+      text = &texts::kDriveOff;
+      colour = colors::kLightGrey;
+      break;
+    case 1:
+      text = &texts::kDriveOn;
+      colour = colors::kOrange;
+      break;
+    case 2:
+      text = &texts::kDriveVelocityMode;
+      colour = colors::kGreenYellow;
+      break;
+    case 3:
+      text = &texts::kDrivePositionMode;
+      colour = colors::kGreenYellow;
+      break;
+    case 4:
+      text = &texts::kDrivePositionReached;
+      colour = colors::kLightBlue;
+      break;
+    case 5:
+      text = &texts::kDrivePositionError;
+      break;
+    case 6:
+      text = &texts::kDriveHoming;
+      colour = colors::kGreenYellow;
+      break;
+    case 7:
+      text = &texts::kDriveOverload;
+      break;
+    case 8:
+      text = &texts::kDriveCorrection;
+      colour = colors::kOrange;
+      break;
+    case 9:
+      text = &texts::kDriveLimitL;
+      colour = colors::kOrange;
+      break;
+    case 10:
+      text = &texts::kDriveLimitR;
+      colour = colors::kOrange;
+      break;
+    default:
+      return std::nullopt;
   }
   return DriveStateLook{std::string(" ") + Tr(*text), colour};
 }
@@ -98,9 +130,18 @@ void StatusDisplay::TickManualPage(const StatusRecord& s, const DisplayInputs& i
   view_.analogText = FormatFixed(s.analogMillivolts() * 0.001, 5, 3, in.decimalSeparator).value_or("");
 
   switch (s.modbusActivity()) {
-    case 1: view_.modbusText = "WRITE"; view_.modbusColour = colors::kOrange; break;
-    case 2: view_.modbusText = "READ"; view_.modbusColour = colors::kGreenYellow; break;
-    default: view_.modbusText = "..."; view_.modbusColour = colors::kLightGrey; break;
+    case 1:
+      view_.modbusText = "WRITE";
+      view_.modbusColour = colors::kOrange;
+      break;
+    case 2:
+      view_.modbusText = "READ";
+      view_.modbusColour = colors::kGreenYellow;
+      break;
+    default:
+      view_.modbusText = "...";
+      view_.modbusColour = colors::kLightGrey;
+      break;
   }
 
   bool running = s.programState() == static_cast<std::uint8_t>(ProgramState::Running);
@@ -110,11 +151,24 @@ void StatusDisplay::TickManualPage(const StatusRecord& s, const DisplayInputs& i
 
 void StatusDisplay::TickProgramPage(const StatusRecord& s) {
   switch (s.programState()) {
-    case 0: view_.programStatusText = Tr(texts::kProgramStop); view_.programStatusColour = colors::kLightGrey; break;
-    case 1: view_.programStatusText = Tr(texts::kProgramRun); view_.programStatusColour = colors::kYellowGreen; break;
-    case 2: view_.programStatusText = Tr(texts::kProgramPause); view_.programStatusColour = colors::kOrange; break;
-    case 3: view_.programStatusText = Tr(texts::kProgramFailed); view_.programStatusColour = colors::kRed; break;
-    default: break;
+    case 0:
+      view_.programStatusText = Tr(texts::kProgramStop);
+      view_.programStatusColour = colors::kLightGrey;
+      break;
+    case 1:
+      view_.programStatusText = Tr(texts::kProgramRun);
+      view_.programStatusColour = colors::kYellowGreen;
+      break;
+    case 2:
+      view_.programStatusText = Tr(texts::kProgramPause);
+      view_.programStatusColour = colors::kOrange;
+      break;
+    case 3:
+      view_.programStatusText = Tr(texts::kProgramFailed);
+      view_.programStatusColour = colors::kRed;
+      break;
+    default:
+      break;
   }
 }
 

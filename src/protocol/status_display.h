@@ -23,7 +23,7 @@ namespace ktr {
 struct DisplayInputs {
   LinkState link = LinkState::PortClosed;
   MainPage page = MainPage::Other;
-  int displayDecimals = 3;       // DisplayDecimals of the settings
+  int displayDecimals = 3;  // DisplayDecimals of the settings
   char decimalSeparator = '.';
   std::string currentText;         // Text_Current of the configuration page
   std::string reducedCurrentText;  // Text_RedCurrent of the configuration page
@@ -33,21 +33,21 @@ struct LiveDisplayView {
   // No connection: the values below are the last ones received, no longer
   // the drive's; the window shows them as such and disables the commands.
   bool stale = true;
-  std::string driveStateText;              // Disp_M1status
+  std::string driveStateText;  // Disp_M1status
   Rgb driveStateColour = colors::kWindow;
-  std::string speedText;                   // Disp_M1speed
-  std::string positionText;                // Disp_M1pos
-  std::string encoderPositionText;         // Disp_Xenc1
-  std::string encoderCountText;            // Disp_Enc1Val
+  std::string speedText;            // Disp_M1speed
+  std::string positionText;         // Disp_M1pos
+  std::string encoderPositionText;  // Disp_Xenc1
+  std::string encoderCountText;     // Disp_Enc1Val
   // Lamps, lit or dark: IN1..IN9, OUT1, OUT2, OUT_EN, OUT_DIR, OUT_CLK.
   std::array<bool, 9> inputLamps{};
   std::array<bool, 2> outputLamps{};
   bool lampEn = false, lampDir = false, lampClk = false;
-  std::string currentText;                 // Disp_PowerRedStatus
+  std::string currentText;  // Disp_PowerRedStatus
   Rgb currentColour = colors::kWindow;
-  std::string analogText;                  // Label_AIn1
-  std::string modbusText = "...";          // Label_ModbusStatus
-  Rgb modbusColour = colors::kLightGrey;   // ComStatusBackground
+  std::string analogText;                 // Label_AIn1
+  std::string modbusText = "...";         // Label_ModbusStatus
+  Rgb modbusColour = colors::kLightGrey;  // ComStatusBackground
   // Btn_MSTOP, Btn_EnableON, Btn_EnableOFF, Btn_PosReset, Btn_SetValue1,
   // Btn_SetValue2, Btn_SetRampParam; Label_ManualControlBlocked.
   bool manualButtonsEnabled = true;

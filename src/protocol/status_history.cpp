@@ -28,9 +28,8 @@ StatusTone ToneOfStatusText(std::string_view text) {
     return StatusTone::Error;
   if (StartsWithAny(t, {"UWAGA", "Uwaga", "Warning", "Wybierz", "Choose", "Przekroczono", "Exceeded"}))
     return StatusTone::Warning;
-  if (ContainsAny(t, {"zapisan", "zadan", "odczytan", "wysłan", "zatrzyman", "zresetowan", "rozpoczęty",
-                      "zakończony", " saved", " set", " read", " sent", " stopped", " reset", "started",
-                      "finished"}))
+  if (ContainsAny(t, {"zapisan", "zadan", "odczytan", "wysłan", "zatrzyman", "zresetowan", "rozpoczęty", "zakończony",
+                      " saved", " set", " read", " sent", " stopped", " reset", "started", "finished"}))
     return StatusTone::Good;
   return StatusTone::Neutral;
 }

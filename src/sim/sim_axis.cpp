@@ -154,13 +154,18 @@ SimDriveState SimAxis::state() const {
   if (!enabled_) return SimDriveState::Off;
   if (fault_) return SimDriveState::Overload;
   switch (mode_) {
-    case Mode::Idle: return idleState_;
+    case Mode::Idle:
+      return idleState_;
     case Mode::Velocity:
     case Mode::Jog:
-    case Mode::Stopping: return SimDriveState::Velocity;
-    case Mode::Position: return SimDriveState::Position;
-    case Mode::Homing: return SimDriveState::Homing;
-    case Mode::Correction: return SimDriveState::Correction;
+    case Mode::Stopping:
+      return SimDriveState::Velocity;
+    case Mode::Position:
+      return SimDriveState::Position;
+    case Mode::Homing:
+      return SimDriveState::Homing;
+    case Mode::Correction:
+      return SimDriveState::Correction;
   }
   return idleState_;
 }
@@ -187,7 +192,8 @@ void SimAxis::step(double dt) {
   if (mode_ == Mode::Idle) return;
 
   switch (mode_) {
-    case Mode::Idle: break;
+    case Mode::Idle:
+      break;
     case Mode::Correction: {
       const double d = rev_ - shaftRev_;
       const double stepRev = correctionV_ * dt;
@@ -201,7 +207,9 @@ void SimAxis::step(double dt) {
       return;
     }
     case Mode::Velocity:
-    case Mode::Jog: approach(targetV_, dt); break;
+    case Mode::Jog:
+      approach(targetV_, dt);
+      break;
     case Mode::Stopping:
       approach(0.0, dt);
       if (v_ == 0.0) {
@@ -266,8 +274,10 @@ void SimAxis::step(double dt) {
 
   // Limit switches end every move into them except homing, which looks for them.
   if (mode_ != Mode::Homing) {
-    if ((config_.limitMode & 1) && v_ < 0.0 && leftSwitch()) finish(SimDriveState::LimitLeft);
-    else if ((config_.limitMode & 2) && v_ > 0.0 && rightSwitch()) finish(SimDriveState::LimitRight);
+    if ((config_.limitMode & 1) && v_ < 0.0 && leftSwitch())
+      finish(SimDriveState::LimitLeft);
+    else if ((config_.limitMode & 2) && v_ > 0.0 && rightSwitch())
+      finish(SimDriveState::LimitRight);
   }
 }
 

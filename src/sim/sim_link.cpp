@@ -26,8 +26,10 @@ bool ParseProbability(const std::string& text, double* out) {
   if (text.empty() || text.size() > 20) return false;
   std::size_t dots = 0;
   for (char c : text) {
-    if (c == '.') ++dots;
-    else if (c < '0' || c > '9') return false;
+    if (c == '.')
+      ++dots;
+    else if (c < '0' || c > '9')
+      return false;
   }
   if (dots > 1 || text == ".") return false;
   // Parsed by hand: strtod would follow the process locale's decimal point.
@@ -278,8 +280,7 @@ void SimLink::logEvent(const std::string& note) {
 void SimLink::writeLog(const char* dir, const std::uint8_t* bytes, std::size_t n, const std::string& note) {
   const std::int64_t us = clock_.nowUs();
   char time[40];
-  std::snprintf(time, sizeof time, "%lld.%03lld", static_cast<long long>(us / 1000),
-                static_cast<long long>(us % 1000));
+  std::snprintf(time, sizeof time, "%lld.%03lld", static_cast<long long>(us / 1000), static_cast<long long>(us % 1000));
   std::string line = "{\"t_ms\":";
   line += time;
   line += ",\"dir\":\"";

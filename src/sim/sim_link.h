@@ -26,18 +26,18 @@ namespace ktr {
 // per reply, so a run with the same seed and the same requests misbehaves the
 // same way again.
 struct LinkFaults {
-  bool noReply = false;         // requests are carried out, replies never leave
-  bool dropFirstReply = false;  // the first reply after the link is set up is lost
-  bool corruptChecksum = false; // every reply carries a wrong last check byte
-  bool splitReply = false;      // every reply goes out in two halves, kSplitPauseMs apart
-  int silentAfter = -1;         // after this many replies, no more (-1: never)
-  int onlyBaud = 0;             // requests are understood only at this baud (0: any)
+  bool noReply = false;          // requests are carried out, replies never leave
+  bool dropFirstReply = false;   // the first reply after the link is set up is lost
+  bool corruptChecksum = false;  // every reply carries a wrong last check byte
+  bool splitReply = false;       // every reply goes out in two halves, kSplitPauseMs apart
+  int silentAfter = -1;          // after this many replies, no more (-1: never)
+  int onlyBaud = 0;              // requests are understood only at this baud (0: any)
 
-  int delayMs = 0;              // every reply leaves this long after its request
-  double dropP = 0.0;           // a reply is lost
-  double corruptP = 0.0;        // one random byte of a reply is flipped
-  double splitP = 0.0;          // a reply is cut at a random offset, the parts 0..kMaxSplitPauseMs apart
-  double dupP = 0.0;            // a reply goes out twice, the copy 0..kMaxDupPauseMs later
+  int delayMs = 0;        // every reply leaves this long after its request
+  double dropP = 0.0;     // a reply is lost
+  double corruptP = 0.0;  // one random byte of a reply is flipped
+  double splitP = 0.0;    // a reply is cut at a random offset, the parts 0..kMaxSplitPauseMs apart
+  double dupP = 0.0;      // a reply goes out twice, the copy 0..kMaxDupPauseMs later
   // A reply is followed in the same burst by a frame of its code that answers
   // nothing: its fields inverted (another device on an RS485 bus, a stale copy).
   double strayP = 0.0;

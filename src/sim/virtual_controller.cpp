@@ -40,9 +40,12 @@ void Put(std::vector<std::uint8_t>& m, std::size_t offset, const std::array<std:
 
 const char* SimModelName(SimModel model) {
   switch (model) {
-    case SimModel::KTR320: return "KTR320";
-    case SimModel::KTR310: return "KTR310";
-    case SimModel::PRX_KTR: return "PRX-KTR";
+    case SimModel::KTR320:
+      return "KTR320";
+    case SimModel::KTR310:
+      return "KTR310";
+    case SimModel::PRX_KTR:
+      return "PRX-KTR";
   }
   return "KTR320";
 }
@@ -56,7 +59,8 @@ std::optional<SimModel> ParseSimModel(const std::string& name) {
 bool LoadStoredProgram(const std::vector<std::uint8_t>& compiledFile, VirtualControllerOptions& options) {
   constexpr std::size_t kCountAt = VirtualController::kMaxInstructions * VirtualController::kInstructionSize;
   if (compiledFile.size() < kCountAt + 4) return false;
-  const std::size_t count = std::min<std::size_t>(ReadU16(&compiledFile[kCountAt]), VirtualController::kMaxInstructions);
+  const std::size_t count =
+      std::min<std::size_t>(ReadU16(&compiledFile[kCountAt]), VirtualController::kMaxInstructions);
   options.storedProgram.assign(compiledFile.begin(),
                                compiledFile.begin() + std::ptrdiff_t(count * VirtualController::kInstructionSize));
   options.storedChecksum = ReadU16(&compiledFile[kCountAt + 2]);
@@ -65,9 +69,12 @@ bool LoadStoredProgram(const std::vector<std::uint8_t>& compiledFile, VirtualCon
 
 SimModelLimits LimitsOf(SimModel model) {
   switch (model) {
-    case SimModel::KTR310: return {25, 200, 9, 2, 1, 2000, 128};
-    case SimModel::PRX_KTR: return {42, 200, 9, 2, 1, 2000, 128};
-    case SimModel::KTR320: break;
+    case SimModel::KTR310:
+      return {25, 200, 9, 2, 1, 2000, 128};
+    case SimModel::PRX_KTR:
+      return {42, 200, 9, 2, 1, 2000, 128};
+    case SimModel::KTR320:
+      break;
   }
   return {32, 200, 9, 2, 1, 2000, 128};
 }
@@ -188,8 +195,7 @@ void VirtualController::inputsChanged() {
   const bool in1Rose = (in & 1u) && !(lastInputs_ & 1u);
   lastInputs_ = in;
   const auto state = machine_.state();
-  if (in1Rose && blocks_.startMode.Activate == 2 &&
-      (state == ProgramState::Stopped || state == ProgramState::Error))
+  if (in1Rose && blocks_.startMode.Activate == 2 && (state == ProgramState::Stopped || state == ProgramState::Error))
     machine_.start();
 }
 
@@ -199,8 +205,10 @@ void VirtualController::superviseDrive() {
   const AxisParams& a = blocks_.axis;
   if (softLimitLeft_ < softLimitRight_) {
     const double pos = axis_.position();
-    if (axis_.revPerS() < 0.0 && pos <= softLimitLeft_) axis_.halt(SimDriveState::LimitLeft);
-    else if (axis_.revPerS() > 0.0 && pos >= softLimitRight_) axis_.halt(SimDriveState::LimitRight);
+    if (axis_.revPerS() < 0.0 && pos <= softLimitLeft_)
+      axis_.halt(SimDriveState::LimitLeft);
+    else if (axis_.revPerS() > 0.0 && pos >= softLimitRight_)
+      axis_.halt(SimDriveState::LimitRight);
   }
   if (a.PosCtrlMode != 1) {
     stallUs_ = 0;
@@ -336,7 +344,8 @@ std::vector<VirtualController::Message> VirtualController::dispatch(const std::u
   update();
 
   switch (code) {
-    case Code(C::Identify): return {identify()};
+    case Code(C::Identify):
+      return {identify()};
     case Code(C::StatusPoll): {
       lastPollUs_ = clock_.nowUs();
       const std::int16_t jog = ReadI16(&p[2]);
@@ -346,8 +355,10 @@ std::vector<VirtualController::Message> VirtualController::dispatch(const std::u
         axis_.jog(0.0);
       return {status()};
     }
-    case Code(C::UserRegRead): return {userRegRead(p)};
-    case Code(C::WatchRead): return {watch(p)};
+    case Code(C::UserRegRead):
+      return {userRegRead(p)};
+    case Code(C::WatchRead):
+      return {watch(p)};
     case Code(C::ReadAxisParams): {
       auto m = Reply(code, 2 + AxisParams::kSize);
       m[1] = length >= 2 ? p[1] : 0;
@@ -387,8 +398,12 @@ std::vector<VirtualController::Message> VirtualController::dispatch(const std::u
     case Code(C::WriteAnalogParams):
       blocks_.analog = *AnalogInputParams::FromBytes({&p[1], AnalogInputParams::kSize});
       break;
-    case Code(C::WriteRs485Params): blocks_.rs485 = *Rs485Params::FromBytes({&p[1], Rs485Params::kSize}); break;
-    case Code(C::WriteStartMode): blocks_.startMode.Activate = p[1]; break;
+    case Code(C::WriteRs485Params):
+      blocks_.rs485 = *Rs485Params::FromBytes({&p[1], Rs485Params::kSize});
+      break;
+    case Code(C::WriteStartMode):
+      blocks_.startMode.Activate = p[1];
+      break;
     case Code(C::FactoryRestore):
       blocks_ = SettingsFileDefaults();
       applyAxisBlock(true);
@@ -399,36 +414,67 @@ std::vector<VirtualController::Message> VirtualController::dispatch(const std::u
       rewire();
       inputsChanged();
       break;
-    case Code(C::OutputSimulation): outputSimMask_ = ReadU32(&p[1]); break;
-    case Code(C::UserRegWrite): return {userRegWrite(p)};
-    case Code(C::RetentiveRegs): return {retentive(p)};
-    case Code(C::EncoderTestStart): startEncoderTest(); break;
-    case Code(C::EnableOn): axis_.enable(true); break;
-    case Code(C::EnableOff): axis_.enable(false); break;
-    case Code(C::StopMotion): axis_.stop(); break;
-    case Code(C::PositionReset): axis_.resetPosition(); break;
-    case Code(C::EncoderReset): encoderZeroRev_ = axis_.shaftRevolutions(); break;
+    case Code(C::OutputSimulation):
+      outputSimMask_ = ReadU32(&p[1]);
+      break;
+    case Code(C::UserRegWrite):
+      return {userRegWrite(p)};
+    case Code(C::RetentiveRegs):
+      return {retentive(p)};
+    case Code(C::EncoderTestStart):
+      startEncoderTest();
+      break;
+    case Code(C::EnableOn):
+      axis_.enable(true);
+      break;
+    case Code(C::EnableOff):
+      axis_.enable(false);
+      break;
+    case Code(C::StopMotion):
+      axis_.stop();
+      break;
+    case Code(C::PositionReset):
+      axis_.resetPosition();
+      break;
+    case Code(C::EncoderReset):
+      encoderZeroRev_ = axis_.shaftRevolutions();
+      break;
     case Code(C::MotionParams):
     case Code(C::RelativePosition):
     case Code(C::AbsolutePosition):
     case Code(C::AbsoluteVelocity):
     case Code(C::RelativeVelocity):
-    case Code(C::Homing): return {motion(code, p)};
-    case Code(C::ProgramUpload): return {programUpload(p)};
-    case Code(C::PositionUpload): return {positionUpload(p)};
-    case Code(C::ProgramDownload): return {programDownload(p)};
+    case Code(C::Homing):
+      return {motion(code, p)};
+    case Code(C::ProgramUpload):
+      return {programUpload(p)};
+    case Code(C::PositionUpload):
+      return {positionUpload(p)};
+    case Code(C::ProgramDownload):
+      return {programDownload(p)};
     case Code(C::ProgramRun): {
       machine_.start();
       auto m = Reply(code, 3);
       WriteU16(&m[1], programChecksum_);
       return {m};
     }
-    case Code(C::ProgramStop): machine_.stop(); break;
-    case Code(C::ProgramPause): machine_.pause(p[1] != 0); break;
-    case Code(C::ProgramStepForward): machine_.stepForward(); break;
-    case Code(C::ProgramStepBack): machine_.stepBack(); break;
-    case Code(C::Breakpoint): machine_.setBreakpoint(ReadU32(&p[1])); break;
-    default: break;
+    case Code(C::ProgramStop):
+      machine_.stop();
+      break;
+    case Code(C::ProgramPause):
+      machine_.pause(p[1] != 0);
+      break;
+    case Code(C::ProgramStepForward):
+      machine_.stepForward();
+      break;
+    case Code(C::ProgramStepBack):
+      machine_.stepBack();
+      break;
+    case Code(C::Breakpoint):
+      machine_.setBreakpoint(ReadU32(&p[1]));
+      break;
+    default:
+      break;
   }
   return {Reply(code, 1)};
 }
@@ -536,38 +582,74 @@ bool VirtualController::readRegister(std::uint8_t code, std::uint16_t i, float& 
       if (i < 1 || i > outputCount()) return false;
       v = float((outputs() >> (i - 1)) & 1u);
       return true;
-    case 1: v = float(outputs() & 0xFFFFu); return true;
+    case 1:
+      v = float(outputs() & 0xFFFFu);
+      return true;
     case 2:
       if (i < 1 || i > inputCount()) return false;
       v = float((logicalInputs() >> (i - 1)) & 1u);
       return true;
-    case 3: v = float(logicalInputs() & 0xFFFFFFu); return true;
+    case 3:
+      v = float(logicalInputs() & 0xFFFFFFu);
+      return true;
     case 4:
       if (i != 1) return false;
-      v = blocks_.analog.LoVal + float(options_.analogInputMv) / 10000.0f * (blocks_.analog.HiVal - blocks_.analog.LoVal);
+      v = blocks_.analog.LoVal +
+          float(options_.analogInputMv) / 10000.0f * (blocks_.analog.HiVal - blocks_.analog.LoVal);
       return true;
-    case 5: v = float(axis_.state()); return true;
-    case 6: v = axis_.inMotion() ? 1.0f : 0.0f; return true;
-    case 7: v = float(axis_.acceleration()); return true;
-    case 8: v = float(axis_.deceleration()); return true;
+    case 5:
+      v = float(axis_.state());
+      return true;
+    case 6:
+      v = axis_.inMotion() ? 1.0f : 0.0f;
+      return true;
+    case 7:
+      v = float(axis_.acceleration());
+      return true;
+    case 8:
+      v = float(axis_.deceleration());
+      return true;
     case 9:
-    case 19: v = float(axis_.position()); return true;
-    case 10: v = float(axis_.motionVelocity()); return true;
-    case 11: v = float(axis_.velocityUnits()); return true;
-    case 13: v = float(encoderCount()); return true;
-    case 14: v = a.EncResol ? float(double(encoderCount()) / a.EncResol) : 0.0f; return true;
-    case 15: v = softLimitLeft_; return true;
-    case 16: v = softLimitRight_; return true;
-    case 17: v = a.DriverCurrent; return true;
-    case 18: v = a.DriverCurrentRed; return true;
+    case 19:
+      v = float(axis_.position());
+      return true;
+    case 10:
+      v = float(axis_.motionVelocity());
+      return true;
+    case 11:
+      v = float(axis_.velocityUnits());
+      return true;
+    case 13:
+      v = float(encoderCount());
+      return true;
+    case 14:
+      v = a.EncResol ? float(double(encoderCount()) / a.EncResol) : 0.0f;
+      return true;
+    case 15:
+      v = softLimitLeft_;
+      return true;
+    case 16:
+      v = softLimitRight_;
+      return true;
+    case 17:
+      v = a.DriverCurrent;
+      return true;
+    case 18:
+      v = a.DriverCurrentRed;
+      return true;
     case 20: {
       const double g = a.Gear != 0.0f ? std::abs(double(a.Gear)) : 1.0;
       v = float((axis_.revolutions() - axis_.shaftRevolutions()) * g);
       return true;
     }
-    case 21: v = axis_.blocked() ? float(axis_.velocityUnits()) : 0.0f; return true;
-    case 130: v = lastRetentive_; return true;
-    default: return false;
+    case 21:
+      v = axis_.blocked() ? float(axis_.velocityUnits()) : 0.0f;
+      return true;
+    case 130:
+      v = lastRetentive_;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -586,20 +668,39 @@ bool VirtualController::writeRegister(std::uint8_t code, std::uint16_t i, float 
       // Bits of outputs the model does not have switch nothing on.
       programOutputs_ = std::uint32_t(std::clamp(whole, 0.0, 65535.0)) & ((1u << std::min(outputCount(), 16)) - 1u);
       return true;
-    case 6: axis_.enable(v != 0.0f); return true;
-    case 7: axis_.setMotionParams(axis_.motionVelocity(), v, axis_.deceleration()); return true;
-    case 8: axis_.setMotionParams(axis_.motionVelocity(), axis_.acceleration(), v); return true;
-    case 9: axis_.setPosition(v); return true;
-    case 10: axis_.setMotionParams(std::min(double(std::abs(v)), axis_.maxVelocity()), axis_.acceleration(), axis_.deceleration()); return true;
+    case 6:
+      axis_.enable(v != 0.0f);
+      return true;
+    case 7:
+      axis_.setMotionParams(axis_.motionVelocity(), v, axis_.deceleration());
+      return true;
+    case 8:
+      axis_.setMotionParams(axis_.motionVelocity(), axis_.acceleration(), v);
+      return true;
+    case 9:
+      axis_.setPosition(v);
+      return true;
+    case 10:
+      axis_.setMotionParams(std::min(double(std::abs(v)), axis_.maxVelocity()), axis_.acceleration(),
+                            axis_.deceleration());
+      return true;
     case 13: {
       const double res = blocks_.axis.EncResol ? blocks_.axis.EncResol : 1;
       encoderZeroRev_ = axis_.shaftRevolutions() - (whole - double(blocks_.axis.EncOffset)) / res;
       return true;
     }
-    case 15: softLimitLeft_ = v; return true;
-    case 16: softLimitRight_ = v; return true;
-    case 17: blocks_.axis.DriverCurrent = std::uint8_t(std::clamp(whole, 0.0, 100.0)); return true;
-    case 18: blocks_.axis.DriverCurrentRed = std::uint8_t(std::clamp(whole, 0.0, 100.0)); return true;
+    case 15:
+      softLimitLeft_ = v;
+      return true;
+    case 16:
+      softLimitRight_ = v;
+      return true;
+    case 17:
+      blocks_.axis.DriverCurrent = std::uint8_t(std::clamp(whole, 0.0, 100.0));
+      return true;
+    case 18:
+      blocks_.axis.DriverCurrentRed = std::uint8_t(std::clamp(whole, 0.0, 100.0));
+      return true;
     case 130: {
       const auto action = std::uint16_t(std::clamp(whole, 0.0, 65535.0));
       const RetentiveCodes& c = options_.retentive;
@@ -607,7 +708,8 @@ bool VirtualController::writeRegister(std::uint8_t code, std::uint16_t i, float 
       lastRetentive_ = retentiveAction(action);
       return true;
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -645,7 +747,8 @@ VirtualController::Message VirtualController::motion(std::uint8_t code, const Pa
     case Code(C::Homing):
       if (mine) limited = axis_.home(value);
       break;
-    default: break;
+    default:
+      break;
   }
   if (m.size() > 1) m[1] = (limited && mine) ? 0x01 : 0x00;
   return m;

@@ -43,22 +43,22 @@ struct VirtualControllerOptions {
   // Lines of the encoder on the motor. 0: it matches the configured resolution
   // (EncResol / 4); negative: as many lines with channels A and B swapped.
   int encoderLines = 0;
-  int encoderTestMs = 1000;       // from the test start to its result
-  double leftSensorRev = -5.0;    // sensors, in motor revolutions from power-on
+  int encoderTestMs = 1000;     // from the test start to its result
+  double leftSensorRev = -5.0;  // sensors, in motor revolutions from power-on
   double rightSensorRev = 5.0;
   std::uint16_t analogInputMv = 0;
-  bool startEnabled = true;       // output EN at power-on
-  int jogWatchdogMs = 500;        // a jog stops when polls stop for this long
-  bool nvWriteFails = false;      // retentive saves report a write failure
-  int repeatRecordIndex = -1;     // upload: ask for this record index twice
+  bool startEnabled = true;    // output EN at power-on
+  int jogWatchdogMs = 500;     // a jog stops when polls stop for this long
+  bool nvWriteFails = false;   // retentive saves report a write failure
+  int repeatRecordIndex = -1;  // upload: ask for this record index twice
   // A program held from an earlier session (records, 16 bytes each, and the
   // checksum it was stored with); started at power-on when the start mode
   // says so.
   std::vector<std::uint8_t> storedProgram;
   std::uint16_t storedChecksum = 0xFFFF;
-  int startMode = -1;             // program start mode at power-on; -1: factory value
-  bool motorBlocked = false;      // the shaft cannot turn (provokes position errors)
-  bool driveOverload = false;     // the drive is overloaded from power-on
+  int startMode = -1;          // program start mode at power-on; -1: factory value
+  bool motorBlocked = false;   // the shaft cannot turn (provokes position errors)
+  bool driveOverload = false;  // the drive is overloaded from power-on
 };
 
 // Takes the program part of a compiled file (records, then u16 count and u16

@@ -332,7 +332,8 @@ bool ZmlMachine::readMemory(std::uint8_t type, std::uint32_t address, float& out
       out = type == kTypeModbusReal ? std::bit_cast<float>(bits) : float(std::int32_t(bits));
       return true;
     }
-    default: break;
+    default:
+      break;
   }
   failAt(failOpcode_, kErrModbusRegister);
   return false;
@@ -362,12 +363,14 @@ bool ZmlMachine::writeMemory(std::uint8_t type, std::uint32_t address, float val
     case kTypeModbusDword:
     case kTypeModbusReal: {
       if (std::size_t(address) + 1 >= words) break;
-      const std::uint32_t bits = type == kTypeModbusReal ? std::bit_cast<std::uint32_t>(value) : std::uint32_t(Int32(value));
+      const std::uint32_t bits =
+          type == kTypeModbusReal ? std::bit_cast<std::uint32_t>(value) : std::uint32_t(Int32(value));
       mem[address] = std::uint16_t(bits);
       mem[address + 1] = std::uint16_t(bits >> 16);
       return true;
     }
-    default: break;
+    default:
+      break;
   }
   failAt(failOpcode_, kErrModbusRegister);
   return false;
@@ -376,8 +379,12 @@ bool ZmlMachine::writeMemory(std::uint8_t type, std::uint32_t address, float val
 bool ZmlMachine::read(std::uint8_t type, const std::uint8_t* p, float& out) {
   switch (type) {
     case kTypeInteger:
-    case kTypeFraction: out = ReadF32(p); return true;
-    case kTypeNone: out = 0.0f; return true;
+    case kTypeFraction:
+      out = ReadF32(p);
+      return true;
+    case kTypeNone:
+      out = 0.0f;
+      return true;
     case kTypeVariable: {
       const std::uint16_t i = ReadU16(p);
       if (i >= kVariables) break;
@@ -388,7 +395,8 @@ bool ZmlMachine::read(std::uint8_t type, const std::uint8_t* p, float& out) {
     case kTypeModbusByte:
     case kTypeModbusReal:
     case kTypeModbusDword:
-    case kTypeModbusInt: return readMemory(type, ReadU16(p), out);
+    case kTypeModbusInt:
+      return readMemory(type, ReadU16(p), out);
     default: {
       if (type > 130) {
         fail(kFailWrongCommand);
@@ -408,10 +416,18 @@ bool ZmlMachine::read(std::uint8_t type, const std::uint8_t* p, float& out) {
           if (i < 1 || i > std::min(31, host_.inputCount())) break;
           out = cfgIn_[i];
           return true;
-        case kRegCfgModbus: out = cfgModbus_ ? 4.0f : 0.0f; return true;
-        case kRegCfgTick: out = cfgTick_ ? 4.0f : 0.0f; return true;
-        case kRegCfgTick100: out = cfgTick100_ ? 4.0f : 0.0f; return true;
-        case kRegCfgTick1000: out = cfgTick1000_ ? 4.0f : 0.0f; return true;
+        case kRegCfgModbus:
+          out = cfgModbus_ ? 4.0f : 0.0f;
+          return true;
+        case kRegCfgTick:
+          out = cfgTick_ ? 4.0f : 0.0f;
+          return true;
+        case kRegCfgTick100:
+          out = cfgTick100_ ? 4.0f : 0.0f;
+          return true;
+        case kRegCfgTick1000:
+          out = cfgTick1000_ ? 4.0f : 0.0f;
+          return true;
         case kRegCfgUserReg:
           if (i > 3) break;
           out = float(cfgUserReg_[i]);
@@ -493,17 +509,38 @@ bool ZmlMachine::condition(const std::uint8_t* r, bool& out) {
   float a = 0, b = 0;
   if (!read(r[1], &r[2], a) || !read(r[7], &r[8], b)) return false;
   switch (r[6]) {
-    case kCmpLess: out = a < b; return true;
-    case kCmpEqual: out = a == b; return true;
-    case kCmpGreater: out = a > b; return true;
-    case kCmpGreaterOrEqual: out = a >= b; return true;
-    case kCmpLessOrEqual: out = a <= b; return true;
-    case kCmpNotEqual: out = a != b; return true;
-    case kCmpBitAnd: out = (Int32(a) & Int32(b)) != 0; return true;
-    case kCmpBitOr: out = (Int32(a) | Int32(b)) != 0; return true;
-    case kCmpAnd: out = a != 0.0f && b != 0.0f; return true;
-    case kCmpOr: out = a != 0.0f || b != 0.0f; return true;
-    default: break;
+    case kCmpLess:
+      out = a < b;
+      return true;
+    case kCmpEqual:
+      out = a == b;
+      return true;
+    case kCmpGreater:
+      out = a > b;
+      return true;
+    case kCmpGreaterOrEqual:
+      out = a >= b;
+      return true;
+    case kCmpLessOrEqual:
+      out = a <= b;
+      return true;
+    case kCmpNotEqual:
+      out = a != b;
+      return true;
+    case kCmpBitAnd:
+      out = (Int32(a) & Int32(b)) != 0;
+      return true;
+    case kCmpBitOr:
+      out = (Int32(a) | Int32(b)) != 0;
+      return true;
+    case kCmpAnd:
+      out = a != 0.0f && b != 0.0f;
+      return true;
+    case kCmpOr:
+      out = a != 0.0f || b != 0.0f;
+      return true;
+    default:
+      break;
   }
   fail(kFailWrongCommand);
   return false;
@@ -517,10 +554,18 @@ bool ZmlMachine::assign(const std::uint8_t* r) {
   const bool unary = o == kExprNot || (o >= kExprSqrt && o <= kExprAcos);
   if (o != kTypeNone && !unary && !read(r[11], &r[12], b)) return false;
   switch (o) {
-    case kTypeNone: v = a; break;
-    case kExprAdd: v = a + b; break;
-    case kExprSub: v = a - b; break;
-    case kExprMul: v = a * b; break;
+    case kTypeNone:
+      v = a;
+      break;
+    case kExprAdd:
+      v = a + b;
+      break;
+    case kExprSub:
+      v = a - b;
+      break;
+    case kExprMul:
+      v = a * b;
+      break;
     case kExprDiv:
       if (b == 0.0f) return failAt(kOpSet), false;
       v = a / b;
@@ -531,21 +576,43 @@ bool ZmlMachine::assign(const std::uint8_t* r) {
       v = d == -1 ? 0.0f : float(Whole(a) % d);
       break;
     }
-    case kExprBitAnd: v = float(Int32(a) & Int32(b)); break;
-    case kExprBitOr: v = float(Int32(a) | Int32(b)); break;
-    case kExprNot: v = a == 0.0f ? 1.0f : 0.0f; break;
-    case kExprShiftRight: v = float(Int32(a) >> std::clamp(Int32(b), 0, 31)); break;
-    case kExprShiftLeft: v = float(std::int32_t(std::uint32_t(Int32(a)) << std::clamp(Int32(b), 0, 31))); break;
-    case kExprOr: v = (a != 0.0f || b != 0.0f) ? 1.0f : 0.0f; break;
-    case kExprAnd: v = (a != 0.0f && b != 0.0f) ? 1.0f : 0.0f; break;
-    case kExprMin: v = std::min(a, b); break;
-    case kExprMax: v = std::max(a, b); break;
+    case kExprBitAnd:
+      v = float(Int32(a) & Int32(b));
+      break;
+    case kExprBitOr:
+      v = float(Int32(a) | Int32(b));
+      break;
+    case kExprNot:
+      v = a == 0.0f ? 1.0f : 0.0f;
+      break;
+    case kExprShiftRight:
+      v = float(Int32(a) >> std::clamp(Int32(b), 0, 31));
+      break;
+    case kExprShiftLeft:
+      v = float(std::int32_t(std::uint32_t(Int32(a)) << std::clamp(Int32(b), 0, 31)));
+      break;
+    case kExprOr:
+      v = (a != 0.0f || b != 0.0f) ? 1.0f : 0.0f;
+      break;
+    case kExprAnd:
+      v = (a != 0.0f && b != 0.0f) ? 1.0f : 0.0f;
+      break;
+    case kExprMin:
+      v = std::min(a, b);
+      break;
+    case kExprMax:
+      v = std::max(a, b);
+      break;
     case kExprSqrt:
       if (a < 0.0f) return failAt(kOpSet), false;
       v = std::sqrt(a);
       break;
-    case kExprSin: v = float(std::sin(double(a) * kDegToRad)); break;
-    case kExprCos: v = float(std::cos(double(a) * kDegToRad)); break;
+    case kExprSin:
+      v = float(std::sin(double(a) * kDegToRad));
+      break;
+    case kExprCos:
+      v = float(std::cos(double(a) * kDegToRad));
+      break;
     case kExprTg: {
       const double c = std::cos(double(a) * kDegToRad);
       if (std::abs(c) < 1e-12) return failAt(kOpSet), false;
@@ -588,7 +655,8 @@ bool ZmlMachine::execute() {
     return jumpTo(std::uint32_t(target) + 1);
   };
   switch (op) {
-    case kOpSet: return assign(r);
+    case kOpSet:
+      return assign(r);
     case kOpIf: {
       bool c = false;
       if (!condition(r, c)) return false;
@@ -599,10 +667,13 @@ bool ZmlMachine::execute() {
       const std::uint16_t elseAt = ReadU16(&r[14]);
       return elseAt != 0 ? linkTo(elseAt, kOpElse) : linkTo(ReadU16(&r[12]), kOpEndif);
     }
-    case kOpElse: return linkTo(ReadU16(&r[12]), kOpEndif);
+    case kOpElse:
+      return linkTo(ReadU16(&r[12]), kOpEndif);
     case kOpEndif:
     case kOpEndswitch:
-    case kOpInterruptVector: ++pc_; return true;
+    case kOpInterruptVector:
+      ++pc_;
+      return true;
     case kOpWhile: {
       bool c = false;
       if (!condition(r, c)) return false;
@@ -764,22 +835,39 @@ bool ZmlMachine::execute() {
       if (!read(r[3], &r[4], v)) return false;
       if (!std::isfinite(v)) return failAt(op), false;
       switch (op) {
-        case kOpHome: host_.home(v); break;
-        case kOpVabs: host_.velocityAbsolute(v); break;
-        case kOpVrel: host_.velocityRelative(v); break;
-        case kOpPabs: host_.positionAbsolute(v); break;
-        default: host_.positionRelative(v); break;
+        case kOpHome:
+          host_.home(v);
+          break;
+        case kOpVabs:
+          host_.velocityAbsolute(v);
+          break;
+        case kOpVrel:
+          host_.velocityRelative(v);
+          break;
+        case kOpPabs:
+          host_.positionAbsolute(v);
+          break;
+        default:
+          host_.positionRelative(v);
+          break;
       }
       ++pc_;
       return true;
     }
-    case kOpBrake: host_.brake(); ++pc_; return true;
-    case kOpStop: host_.stopNow(); ++pc_; return true;
+    case kOpBrake:
+      host_.brake();
+      ++pc_;
+      return true;
+    case kOpStop:
+      host_.stopNow();
+      ++pc_;
+      return true;
     case kOpWaitpos:
       if (host_.positioning()) return false;
       ++pc_;
       return true;
-    default: break;
+    default:
+      break;
   }
   fail(kFailWrongCommand);
   return false;

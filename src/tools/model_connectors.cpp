@@ -43,14 +43,14 @@ Connector DriveSignals() {
 }
 
 Connector Rs485() {
-  return {"",
-          "RS485 (MODBUS-RTU)",
-          "RS485 (MODBUS-RTU)",
-          {{"A (D+)", "Linia A magistrali; MODBUS-RTU slave, adres 1..32",
-            "Bus line A; MODBUS-RTU slave, address 1..32"},
-           {"B (D-)", "Linia B; 9600..921600 bit/s, 1 bit stopu, bez parzystości",
-            "Bus line B; 9600..921600 bit/s, 1 stop bit, no parity"},
-           {"GND", "Masa interfejsu RS485", "Ground of the RS485 interface"}}};
+  return {
+      "",
+      "RS485 (MODBUS-RTU)",
+      "RS485 (MODBUS-RTU)",
+      {{"A (D+)", "Linia A magistrali; MODBUS-RTU slave, adres 1..32", "Bus line A; MODBUS-RTU slave, address 1..32"},
+       {"B (D-)", "Linia B; 9600..921600 bit/s, 1 bit stopu, bez parzystości",
+        "Bus line B; 9600..921600 bit/s, 1 stop bit, no parity"},
+       {"GND", "Masa interfejsu RS485", "Ground of the RS485 interface"}}};
 }
 
 ModelConnectors Ktr320() {

@@ -5,17 +5,18 @@
 
 namespace ktr::transfer_texts {
 
-inline constexpr BiText kSendingProgram{" >> Wysyłanie programu:", " >> Sending program:"};               // IDS_9
-inline constexpr BiText kNotCompiled{"Program nieskompilowany", "Program not compiled"};                   // IDS_11
-inline constexpr BiText kSendingPositions{">> Wysyłanie pozycji:", ">> Sending positions:"};             // IDS_12
-inline constexpr BiText kNoPositions{"Brak pozycji do wysłania", "No positions to send"};                 // IDS_13
-inline constexpr BiText kSavingConfig{">> Zapisywanie konfiguracji:", ">> Saving configuration:"};        // IDS_14
-inline constexpr BiText kSavingConfigAfter{">> Zapisywanie konfiguracji", ">> Saving configuration"};     // IDS_17
+inline constexpr BiText kSendingProgram{" >> Wysyłanie programu:", " >> Sending program:"};            // IDS_9
+inline constexpr BiText kNotCompiled{"Program nieskompilowany", "Program not compiled"};               // IDS_11
+inline constexpr BiText kSendingPositions{">> Wysyłanie pozycji:", ">> Sending positions:"};           // IDS_12
+inline constexpr BiText kNoPositions{"Brak pozycji do wysłania", "No positions to send"};              // IDS_13
+inline constexpr BiText kSavingConfig{">> Zapisywanie konfiguracji:", ">> Saving configuration:"};     // IDS_14
+inline constexpr BiText kSavingConfigAfter{">> Zapisywanie konfiguracji", ">> Saving configuration"};  // IDS_17
 inline constexpr BiText kProgrammingFinished{"====== Programowanie zakonczone ======",
-                                             "====== Programming finished ======"};                        // IDS_18
-inline constexpr BiText kChecksumError{"Błąd sumy kontrolnej. Spróbuj ponownie", "Checksum error. Try again"};  // IDS_19
+                                             "====== Programming finished ======"};  // IDS_18
+inline constexpr BiText kChecksumError{"Błąd sumy kontrolnej. Spróbuj ponownie",
+                                       "Checksum error. Try again"};  // IDS_19
 inline constexpr BiText kCommunicationError{"Błąd programowania (komunikacja przerwana).",
-                                            "Programming error (communication interrupted)"};              // IDS_24
+                                            "Programming error (communication interrupted)"};  // IDS_24
 inline constexpr BiText kWindowCaption{"Programowanie sterownika", "Device programming"};
 
 // Boxes of the upload start (no translation in the window).

@@ -19,10 +19,14 @@ struct RetentiveCodes {
 
   std::uint16_t CodeOf(RetentiveAction action) const {
     switch (action) {
-      case RetentiveAction::Read: return read;
-      case RetentiveAction::Save: return save;
-      case RetentiveAction::Reset: return reset;
-      case RetentiveAction::None: break;
+      case RetentiveAction::Read:
+        return read;
+      case RetentiveAction::Save:
+        return save;
+      case RetentiveAction::Reset:
+        return reset;
+      case RetentiveAction::None:
+        break;
     }
     return 0;
   }

@@ -116,8 +116,8 @@ std::string CompileStartLine(const std::string& date, const std::string& time);
 
 // An error the as-you-type check found.
 struct Diagnostic {
-  int line = 0;          // 0-based
-  std::string message;   // the console line the full compile would print (UTF-8)
+  int line = 0;         // 0-based
+  std::string message;  // the console line the full compile would print (UTF-8)
   bool operator==(const Diagnostic&) const = default;
 };
 

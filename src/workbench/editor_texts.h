@@ -16,7 +16,8 @@ inline constexpr BiText kProgramFilter{"Program ruchu (VOZ) (*.prg)", "Motion pr
 inline constexpr BiText kDateLine{"// Data: ", "// Date:"};
 inline constexpr BiText kHintLine{"// Podpowiedź: Wciśnij prawy przycisk myszy by szybko dodać komendy.",
                                   "// Hint: Press the right mouse button to quickly add command."};
-inline constexpr BiText kLoadSettingsQuestion{"Wczytać ustawienia dla sterownika?", "Load the settings for the controller?"};
+inline constexpr BiText kLoadSettingsQuestion{"Wczytać ustawienia dla sterownika?",
+                                              "Load the settings for the controller?"};
 inline constexpr BiText kLoadSettingsCaption{"Konfiguracja", "Configuration"};
 inline constexpr BiText kNoSettingsFile{"Nie znaleziono pliku konfiguracji sterownika",
                                         "Controller configuration file not found"};

@@ -21,8 +21,8 @@ namespace ktr {
 inline constexpr int kMaxPositions = 227;
 // 227 records, then the u16 count and the u16 checksum.
 inline constexpr std::size_t kPositionBlockSize = kMaxPositions * kPositionRecordSize + 4;  // 4090
-inline constexpr std::size_t kPositionCountOffset = kMaxPositions * kPositionRecordSize;   // 4086
-inline constexpr std::size_t kPositionChecksumOffset = kPositionCountOffset + 2;           // 4088
+inline constexpr std::size_t kPositionCountOffset = kMaxPositions * kPositionRecordSize;    // 4086
+inline constexpr std::size_t kPositionChecksumOffset = kPositionCountOffset + 2;            // 4088
 
 // The byte-exact block as the program image and the compiled file hold it.
 using PositionBlock = std::array<std::uint8_t, kPositionBlockSize>;
@@ -38,9 +38,9 @@ struct PositionRow {
 // One row as checked.
 struct PositionEntry {
   std::string name;
-  int index = 0;                      // the position number the program and controller use
-  std::array<float, 4> coords{};      // 0.0 where a coordinate is not used
-  std::uint8_t used = 0;              // bit k set: coordinate k+1 is used
+  int index = 0;                  // the position number the program and controller use
+  std::array<float, 4> coords{};  // 0.0 where a coordinate is not used
+  std::uint8_t used = 0;          // bit k set: coordinate k+1 is used
 };
 
 // The 18-byte encoded form of one position.
@@ -101,8 +101,7 @@ struct PositionEncodeResult {
 // Writes every position's record into block in order. On the first refused
 // row it stops: the records already written stay and count and checksum keep
 // their old values. Records beyond the count are left as they were.
-PositionEncodeResult EncodePositionBlock(const PositionTable& table, PositionBlock& block,
-                                         char decimalSeparator = '.');
+PositionEncodeResult EncodePositionBlock(const PositionTable& table, PositionBlock& block, char decimalSeparator = '.');
 
 // The block of the default table, encoded over a zero block.
 PositionBlock MakeDefaultPositionBlock();
@@ -120,11 +119,11 @@ void UsePositionTable(CompileOptions& options, const PositionTable& table);
 
 enum class PositionFileResult {
   Ok,
-  CannotOpen,    // nothing read; the table is unchanged
-  CannotWrite,   // the old file, if any, is unchanged
-  BadCell,       // a cell holds ";" or a line break, which the file cannot hold; nothing written
-  Incomplete,    // a line lacked a field, or the file held more than kMaxPositions lines;
-                 // the positions before it were loaded
+  CannotOpen,   // nothing read; the table is unchanged
+  CannotWrite,  // the old file, if any, is unchanged
+  BadCell,      // a cell holds ";" or a line break, which the file cannot hold; nothing written
+  Incomplete,   // a line lacked a field, or the file held more than kMaxPositions lines;
+                // the positions before it were loaded
 };
 
 // One line per position: name and the four coordinate texts joined by ";",

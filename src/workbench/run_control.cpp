@@ -7,11 +7,16 @@ namespace ktr {
 
 RunControls ControlsFor(RunPanelState state) {
   switch (state) {
-    case RunPanelState::Stopped: return {true, false, false, false, false, false};
-    case RunPanelState::Running: return {false, true, true, false, true, false};
-    case RunPanelState::Paused: return {true, true, true, true, true, true};
-    case RunPanelState::Error: return {true, true, false, false, true, true};
-    case RunPanelState::Offline: return {false, false, false, false, false, false};
+    case RunPanelState::Stopped:
+      return {true, false, false, false, false, false};
+    case RunPanelState::Running:
+      return {false, true, true, false, true, false};
+    case RunPanelState::Paused:
+      return {true, true, true, true, true, true};
+    case RunPanelState::Error:
+      return {true, true, false, false, true, true};
+    case RunPanelState::Offline:
+      return {false, false, false, false, false, false};
   }
   return {};
 }
@@ -23,35 +28,51 @@ std::string ProgramErrorText(std::uint16_t errorKind, std::uint8_t failingComman
       return std::string(Tr(kCommandError)) + std::string(kKeywords[failingCommand - 1].name);
     std::string text = Tr(kProgramError);
     switch (failingCommand) {
-      case kFailNoInterruptLabel: return text + Tr(kNoInterruptLabel);
-      case kFailNoPosition: return text + Tr(kNoPosition);
-      case kFailNoProgram: return text + Tr(kNoProgram);
-      case kFailCrc: return text + "CRC";
-      case kFailWrongCommand: return text + Tr(kWrongCommand);
-      case kFailBadJump: return text + Tr(kJumpToNowhere);
-      default: return text;
+      case kFailNoInterruptLabel:
+        return text + Tr(kNoInterruptLabel);
+      case kFailNoPosition:
+        return text + Tr(kNoPosition);
+      case kFailNoProgram:
+        return text + Tr(kNoProgram);
+      case kFailCrc:
+        return text + "CRC";
+      case kFailWrongCommand:
+        return text + Tr(kWrongCommand);
+      case kFailBadJump:
+        return text + Tr(kJumpToNowhere);
+      default:
+        return text;
     }
   }
   std::string text = "Błąd MODBUS: ";
   switch (errorKind) {
-    case kErrModbusFunction: return text + "Błędna funkcja (kod 1)";
-    case kErrModbusRegister: return text + "Nieistniejący rejestr (kod 2)";
-    case kErrModbusRange: return text + "Zakres wartości (kod 3)";
-    case kErrModbusTimeout: return text + "Brak odpowiedzi (TIMEOUT)";
-    default: return text;
+    case kErrModbusFunction:
+      return text + "Błędna funkcja (kod 1)";
+    case kErrModbusRegister:
+      return text + "Nieistniejący rejestr (kod 2)";
+    case kErrModbusRange:
+      return text + "Zakres wartości (kod 3)";
+    case kErrModbusTimeout:
+      return text + "Brak odpowiedzi (TIMEOUT)";
+    default:
+      return text;
   }
 }
 
 std::optional<ProgramStateLook> LookOfProgramState(const StatusRecord& status) {
   using namespace run_texts;
   switch (status.programState()) {
-    case 0: return ProgramStateLook{Tr(kProgramStop), run_colors::kStopped, RunPanelState::Stopped};
-    case 1: return ProgramStateLook{Tr(kProgramRun), run_colors::kRunning, RunPanelState::Running};
-    case 2: return ProgramStateLook{Tr(kProgramPause), run_colors::kPaused, RunPanelState::Paused};
+    case 0:
+      return ProgramStateLook{Tr(kProgramStop), run_colors::kStopped, RunPanelState::Stopped};
+    case 1:
+      return ProgramStateLook{Tr(kProgramRun), run_colors::kRunning, RunPanelState::Running};
+    case 2:
+      return ProgramStateLook{Tr(kProgramPause), run_colors::kPaused, RunPanelState::Paused};
     case 3:
-      return ProgramStateLook{ProgramErrorText(status.programErrorKind(), status.failedInstructionCode()), run_colors::kError,
-                              RunPanelState::Error};
-    default: return std::nullopt;
+      return ProgramStateLook{ProgramErrorText(status.programErrorKind(), status.failedInstructionCode()),
+                              run_colors::kError, RunPanelState::Error};
+    default:
+      return std::nullopt;
   }
 }
 

@@ -35,7 +35,7 @@ struct RunControls {
   bool start = false;
   bool stop = false;
   bool pause = false;
-  bool steps = false;         // step back and step forward
+  bool steps = false;  // step back and step forward
   bool editorReadOnly = false;
   bool stopTimersVisible = false;  // CB_StopTimersWhilePause
   bool operator==(const RunControls&) const = default;
@@ -43,18 +43,18 @@ struct RunControls {
 RunControls ControlsFor(RunPanelState state);
 
 namespace run_texts {
-inline constexpr BiText kNoConnection{"Brak połączenia", "No connection"};          // IDS_45
+inline constexpr BiText kNoConnection{"Brak połączenia", "No connection"};  // IDS_45
 using texts::kProgramPause;
 using texts::kProgramRun;
 using texts::kProgramStop;
-inline constexpr BiText kCommandError{"Błąd programu: Komenda ", "Program error: Command"};  // IDS_37
-inline constexpr BiText kNoPosition{"brak pozycji.", "no position."};               // IDS_38
-inline constexpr BiText kNoProgram{"brak programu.", "no program."};                // IDS_39
-inline constexpr BiText kNoInterruptLabel{"brak etykiety przerwania", "no interrupt label"};  // IDS_41
-inline constexpr BiText kWrongCommand{"niepoprawna komenda.", "wrong command"};     // IDS_42
+inline constexpr BiText kCommandError{"Błąd programu: Komenda ", "Program error: Command"};         // IDS_37
+inline constexpr BiText kNoPosition{"brak pozycji.", "no position."};                               // IDS_38
+inline constexpr BiText kNoProgram{"brak programu.", "no program."};                                // IDS_39
+inline constexpr BiText kNoInterruptLabel{"brak etykiety przerwania", "no interrupt label"};        // IDS_41
+inline constexpr BiText kWrongCommand{"niepoprawna komenda.", "wrong command"};                     // IDS_42
 inline constexpr BiText kJumpToNowhere{"skok do nieistniejącej linii.", "jump to non-exist line"};  // IDS_43
-inline constexpr BiText kProgramError{"Błąd programu:  ", "Program error:"};        // IDS_44
-inline constexpr BiText kStartCaption{"Uruchomienie programu.", "Starting the program."};  // IDS_58
+inline constexpr BiText kProgramError{"Błąd programu:  ", "Program error:"};                        // IDS_44
+inline constexpr BiText kStartCaption{"Uruchomienie programu.", "Starting the program."};           // IDS_58
 inline constexpr const char* kStartByInputOnly =
     "Program uruchamiany tylko za pomocą wejścia IN1. Zmień ustawienia uruchamiania programu by aktywować go z "
     "poziomu aplikacji.\n (Zakładka \"Program ruchu\"->Aktywacja programu ruchu.).";

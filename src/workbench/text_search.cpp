@@ -18,7 +18,14 @@ char32_t FoldCase(char32_t c) {
   if (c >= U'A' && c <= U'Z') return c + 32;
   if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
   switch (c) {
-    case 0x104: case 0x106: case 0x118: case 0x15A: case 0x179: case 0x17B: case 0x141: case 0x143:
+    case 0x104:
+    case 0x106:
+    case 0x118:
+    case 0x15A:
+    case 0x179:
+    case 0x17B:
+    case 0x141:
+    case 0x143:
       return c + 1;
     default:
       return c;
@@ -57,8 +64,8 @@ bool IsWordChar(char32_t c) {
 }
 
 // The first match in one line at a byte offset >= fromByte.
-std::optional<TextMatch> FindInLine(const std::string& line, int lineIndex, const std::u32string& needle,
-                                    int fromByte, const SearchOptions& options) {
+std::optional<TextMatch> FindInLine(const std::string& line, int lineIndex, const std::u32string& needle, int fromByte,
+                                    const SearchOptions& options) {
   const Folded hay = Decode(line, !options.caseSensitive);
   const std::size_t n = needle.size();
   if (n == 0 || hay.text.size() < n) return std::nullopt;
@@ -88,8 +95,8 @@ std::optional<TextMatch> FindForward(const std::vector<std::string>& lines, cons
   return std::nullopt;
 }
 
-int ReplaceAllInRange(std::vector<std::string>& lines, const std::string& what, const std::string& with,
-                      TextPos begin, TextPos end, const SearchOptions& options) {
+int ReplaceAllInRange(std::vector<std::string>& lines, const std::string& what, const std::string& with, TextPos begin,
+                      TextPos end, const SearchOptions& options) {
   int count = 0;
   TextPos pos = begin;
   while (auto m = FindForward(lines, what, pos, options)) {

@@ -33,8 +33,8 @@ std::optional<TextMatch> FindForward(const std::vector<std::string>& lines, cons
 
 // Replaces every match that lies wholly between begin and end (end exclusive)
 // and returns how many were replaced.
-int ReplaceAllInRange(std::vector<std::string>& lines, const std::string& what, const std::string& with,
-                      TextPos begin, TextPos end, const SearchOptions& options);
+int ReplaceAllInRange(std::vector<std::string>& lines, const std::string& what, const std::string& with, TextPos begin,
+                      TextPos end, const SearchOptions& options);
 
 // The word around a byte offset of a line (letters, digits, '_'), empty when
 // the offset is not in or at the end of a word.

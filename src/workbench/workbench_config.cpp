@@ -37,7 +37,8 @@ bool WorkbenchConfig::Write(const WorkbenchOptions& o) {
   ok = ini_.writeInt(kSection, "WindowHeight", o.windowHeight) && ok;
   ok = ini_.writeInt(kSection, "WindowMaximize", static_cast<int>(o.windowState)) && ok;
   ok = ini_.writeInt(kSection, "ConsoleHeight", o.consoleHeight) && ok;
-  ok = ini_.writeString(kSection, "LastProgramPath", o.lastProgramPath.empty() ? kNoProgramPath : o.lastProgramPath) && ok;
+  ok = ini_.writeString(kSection, "LastProgramPath", o.lastProgramPath.empty() ? kNoProgramPath : o.lastProgramPath) &&
+       ok;
   for (int n = 1; n <= kMaxRecentPrograms; ++n) {
     const std::size_t i = std::size_t(n - 1);
     const std::string value = i < o.recentPrograms.size() ? o.recentPrograms[i] : std::string();

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "help/zml_help.h"
 #include "compiler/symbol_tables.h"
 #include "compiler/vocabulary.h"
+#include "help/zml_help.h"
 #include "util/cp1250.h"
 #include "util/text_parse.h"
 

@@ -12,22 +12,41 @@ namespace ktr {
 namespace {
 
 constexpr std::array<std::string_view, 18> kKeywordWords = {
-    "END", "PROGEND", "PROGRESET", "DELAY", "SET", "WAIT", "IF", "ELSE", "ENDIF",
-    "WHILE", "ENDWHILE", "RETURN", "WAITPOS", "JUMP", "SWITCH", "CASE", "ENDSWITCH", "PULSE"};
+    "END",   "PROGEND",  "PROGRESET", "DELAY",   "SET",  "WAIT",   "IF",   "ELSE",      "ENDIF",
+    "WHILE", "ENDWHILE", "RETURN",    "WAITPOS", "JUMP", "SWITCH", "CASE", "ENDSWITCH", "PULSE"};
 constexpr std::array<std::string_view, 14> kMotionWordsStyled = {
-    "MOVEPTP", "MOVETOCIRC", "MOVELIN", "MOVELIN_REL", "MOVETOWERLIN", "MOVETOWERLIN_REL", "DOCIRC",
-    "PABS", "PREL", "VABS", "VREL", "HOME", "BRAKE", "STOP"};
-constexpr std::array<std::string_view, 11> kFunctionWords = {"sin", "cos", "tg", "ctg", "asin", "acos",
+    "MOVEPTP", "MOVETOCIRC", "MOVELIN", "MOVELIN_REL", "MOVETOWERLIN", "MOVETOWERLIN_REL", "DOCIRC", "PABS", "PREL",
+    "VABS",    "VREL",       "HOME",    "BRAKE",       "STOP"};
+constexpr std::array<std::string_view, 11> kFunctionWords = {"sin",  "cos", "tg",  "ctg",      "asin",   "acos",
                                                              "sqrt", "min", "max", "MEM_COPY", "MEM_SET"};
-constexpr std::array<std::string_view, 23> kPlainRegisters = {
-    "INPUTS", "OUTPUTS", "MOT", "VACT", "VMAX", "ACC", "DEC", "POS", "LIML", "LIMR", "POWER", "POWRED",
-    "POSGEN", "XERROR", "VERROR", "STATUS", "ENC", "XENC", "CFGINT_MODBUS", "CFGINT_TICK",
-    "CFGINT_TICK_100MS", "CFGINT_TICK_1000MS", "MEM_RETENT_CTRL"};
+constexpr std::array<std::string_view, 23> kPlainRegisters = {"INPUTS",
+                                                              "OUTPUTS",
+                                                              "MOT",
+                                                              "VACT",
+                                                              "VMAX",
+                                                              "ACC",
+                                                              "DEC",
+                                                              "POS",
+                                                              "LIML",
+                                                              "LIMR",
+                                                              "POWER",
+                                                              "POWRED",
+                                                              "POSGEN",
+                                                              "XERROR",
+                                                              "VERROR",
+                                                              "STATUS",
+                                                              "ENC",
+                                                              "XENC",
+                                                              "CFGINT_MODBUS",
+                                                              "CFGINT_TICK",
+                                                              "CFGINT_TICK_100MS",
+                                                              "CFGINT_TICK_1000MS",
+                                                              "MEM_RETENT_CTRL"};
 constexpr std::array<std::string_view, 6> kIndexedRegisters = {"IN", "OUT", "TIM", "TIMA", "TIMB", "CFGINT_IN"};
 constexpr std::array<std::string_view, 21> kOnConstants = {
-    "XYO_LEFT", "XYO_RIGHT", "XYO_AUTO", "OPEN", "CLOSE", "ON", "HIGH", "M_DISABLE", "M_ENABLE", "M_SPEED",
-    "M_POS_SEARCH", "M_POS_OK", "M_POS_ERROR", "M_HOMING", "M_FAULT", "M_POS_CORRECTION", "RIS", "FALL",
-    "RIS_FALL", "MEM_READ", "MEM_SAVE"};
+    "XYO_LEFT",  "XYO_RIGHT",        "XYO_AUTO", "OPEN",         "CLOSE",    "ON",          "HIGH",
+    "M_DISABLE", "M_ENABLE",         "M_SPEED",  "M_POS_SEARCH", "M_POS_OK", "M_POS_ERROR", "M_HOMING",
+    "M_FAULT",   "M_POS_CORRECTION", "RIS",      "FALL",         "RIS_FALL", "MEM_READ",    "MEM_SAVE"};
 constexpr std::array<std::string_view, 3> kOffConstants = {"OFF", "LOW", "MEM_RESET"};
 
 template <std::size_t N>

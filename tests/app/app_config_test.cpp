@@ -1,7 +1,6 @@
 #include "app/app_config.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -91,8 +90,7 @@ TEST_F(ConfigFileTest, SectionAndKeyNamesIgnoreCase) {
 }
 
 TEST_F(ConfigFileTest, WriteKeepsCommentsOrderAndForeignLines) {
-  writeFile(
-      "; kept comment\r\n[Settings]\r\nDecimalPoint=1\r\nOther=x y z\r\n\r\n[Mine]\r\n; note\r\nA=1\r\nB=2\r\n");
+  writeFile("; kept comment\r\n[Settings]\r\nDecimalPoint=1\r\nOther=x y z\r\n\r\n[Mine]\r\n; note\r\nA=1\r\nB=2\r\n");
   AppConfig config(path_);
   ASSERT_TRUE(config.SetHidDevNum(2));
   const std::string text = readFile();
@@ -231,7 +229,10 @@ TEST(FindExistingConfigIni, FindsTheUserFileOnlyWhenItExists) {
   ASSERT_TRUE(found.has_value());
   EXPECT_EQ(fs::path(*found), dir / "ktr-konfigurator" / "config.ini");
 
-  if (old) ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1); else ::unsetenv("XDG_CONFIG_HOME");
+  if (old)
+    ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+  else
+    ::unsetenv("XDG_CONFIG_HOME");
   fs::remove_all(dir);
 }
 

@@ -105,14 +105,15 @@ INSTANTIATE_TEST_SUITE_P(
                {"Linia 1 : BŁĄD 22 Wielokrotne wystąpienie tej samej etykiety",
                 "Linia 3 : BŁĄD 22 Wielokrotne wystąpienie tej samej etykiety", kFail},
                {}},
-        Golden{"LabelErrors",
-               "END:\n12:\nLOOP: SET X = 1\n#ON 5\nDELAY 0,5\nset OUT1 = 1",
-               {"Linia 1 : BŁĄD 20 Zastrzeżona lub błędna nazwa etykiety", "Linia 2 : BŁĄD 19 Etykieta nie może być liczbą",
-                "Linia 3 : BŁĄD 12 Nierozpoznana funkcja",
-                "Linia 4 : BŁĄD 9 Błędna definicja (sprawdź czy nie zawiera nazw etykiet lub nazw i znaków zastrzeżonych)",
-                "Linia 5 : BŁĄD 50 Użyty niewłaściwy separator dziesiętny (',' zamiast '.')",
-                "Linia 6 : BŁĄD 12 Nierozpoznana funkcja", kFail},
-               {}},
+        Golden{
+            "LabelErrors",
+            "END:\n12:\nLOOP: SET X = 1\n#ON 5\nDELAY 0,5\nset OUT1 = 1",
+            {"Linia 1 : BŁĄD 20 Zastrzeżona lub błędna nazwa etykiety",
+             "Linia 2 : BŁĄD 19 Etykieta nie może być liczbą", "Linia 3 : BŁĄD 12 Nierozpoznana funkcja",
+             "Linia 4 : BŁĄD 9 Błędna definicja (sprawdź czy nie zawiera nazw etykiet lub nazw i znaków zastrzeżonych)",
+             "Linia 5 : BŁĄD 50 Użyty niewłaściwy separator dziesiętny (',' zamiast '.')",
+             "Linia 6 : BŁĄD 12 Nierozpoznana funkcja", kFail},
+            {}},
         Golden{"DefinitionSubstitutes",
                "#SPEED 200\nVABS SPEED",
                {Summary(1, 0, 0), kOk},
@@ -123,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
                {"0C 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"}},
         Golden{"MessagesWithFixedTails",
                "SET X 5\nWAIT 1 ? 2\nSET IN1 = 1\nSET X = 16777216\nSET $Q1 = 1\nSET OUT249 = 1\nSET POS0 = 1\n"
-               "SET SET = 1\nSET #A = 1\nMEM_SET(1, 0.5, 1)\nPULSE(IN1, 1)\nSET " + std::string(41, 'L') + " = 1",
+               "SET SET = 1\nSET #A = 1\nMEM_SET(1, 0.5, 1)\nPULSE(IN1, 1)\nSET " +
+                   std::string(41, 'L') + " = 1",
                {"Linia 1 : BŁĄD 28 Za mała lub za duza ilośc argumentów",
                 "Linia 2 : BŁĄD 34 Niewłaściwy operator funkcji IF - powinien  być \"=\" lub \"<\" lub \">\" ",
                 "Linia 3 : BŁĄD 44 Uzyta zmienna jest tylko do odczytu ",
@@ -212,9 +214,7 @@ struct StructureCase {
   std::vector<std::string> console;
 };
 
-void PrintTo(const StructureCase& c, std::ostream* os) {
-  *os << c.program;
-}
+void PrintTo(const StructureCase& c, std::ostream* os) { *os << c.program; }
 
 class StructureTest : public ::testing::TestWithParam<StructureCase> {};
 
@@ -240,14 +240,14 @@ INSTANTIATE_TEST_SUITE_P(
         StructureCase{"SWITCH IN1\nCASE 1\nSWITCH IN2\nENDSWITCH\nENDSWITCH",
                       {"Linia 1 : BŁĄD 52 Błąd warunku SWITCH - ENDSWITCH", kFail}},
         // The switch pass runs even after the block pass failed.
-        StructureCase{"ENDIF\nSWITCH IN1\nSWITCH IN2",
-                      {"Linia 1 : BŁĄD 48 Błąd IF - ELSE - ENDIF", "Linia 2 : BŁĄD 52 Błąd warunku SWITCH - ENDSWITCH",
-                       kFail}},
+        StructureCase{
+            "ENDIF\nSWITCH IN1\nSWITCH IN2",
+            {"Linia 1 : BŁĄD 48 Błąd IF - ELSE - ENDIF", "Linia 2 : BŁĄD 52 Błąd warunku SWITCH - ENDSWITCH", kFail}},
         // An unencodable IF stores no record; its missing ENDIF points past the
         // stored records and is shown at line 1.
-        StructureCase{"END\nIF 1.2.3 = 1",
-                      {"Linia 2 : BŁĄD: Niezidentyfikowany błąd", "Linia 1 : BŁĄD 46 Brak końca warunku IF - ENDIF",
-                       kFail}}),
+        StructureCase{
+            "END\nIF 1.2.3 = 1",
+            {"Linia 2 : BŁĄD: Niezidentyfikowany błąd", "Linia 1 : BŁĄD 46 Brak końca warunku IF - ENDIF", kFail}}),
     ::ktr::test::PrintedName());
 
 TEST(CompileRun, ErrorLinesAreMarkedButLabelAtEndIsNot) {
@@ -269,8 +269,7 @@ TEST(CompileRun, InstructionLimitStopsTheLoop) {
   for (int i = 0; i < 12; ++i) program += "SET OUT1 = 1\n";
   program += "SET OUT1 = NIC";
   c.Run(program);
-  EXPECT_THAT(c.sink.console,
-              ElementsAre("Linia 11 : BŁĄD 11 Przekroczony rozmiar programu (2000 linii)", kFail));
+  EXPECT_THAT(c.sink.console, ElementsAre("Linia 11 : BŁĄD 11 Przekroczony rozmiar programu (2000 linii)", kFail));
   EXPECT_EQ(c.state->image.instructionCount, 10);
 }
 

@@ -65,7 +65,9 @@ struct Compiler {
   RecordingSink sink;
   CompileOutcome outcome;
 
-  Compiler() { options.isPositionName = [](std::string_view n) { return n == "POS0"; }; }
+  Compiler() {
+    options.isPositionName = [](std::string_view n) { return n == "POS0"; };
+  }
 
   const CompileOutcome& Run(const std::string& program) {
     sink = RecordingSink{};

@@ -63,7 +63,8 @@ TEST_P(GoldenCorpusTest, ConsoleAndRecordsAsRecorded) {
   // The recorded output is the console, then one listing line per record.
   const std::size_t records = c.state->image.instructionCount;
   ASSERT_EQ(expected.size(), c.sink.console.size() + records);
-  for (std::size_t i = 0; i < c.sink.console.size(); ++i) EXPECT_EQ(c.sink.console[i], expected[i]) << "console line " << i;
+  for (std::size_t i = 0; i < c.sink.console.size(); ++i)
+    EXPECT_EQ(c.sink.console[i], expected[i]) << "console line " << i;
   for (std::size_t r = 0; r < records; ++r) {
     const std::string& listing = expected[c.sink.console.size() + r];
     EXPECT_NE(listing.find("  " + test::Hex(c.state->image.records[r]) + "  "), std::string::npos)

@@ -90,7 +90,9 @@ TEST(InMemoryCompile, Utf8TextAndEveryLineEnd) {
   EXPECT_EQ(r.diagnostics[0].message, "UWAGA Ustawiono zmienną : \"A\"");
   EXPECT_EQ(r.diagnostics[1].line, 3);
   Compiler full;
-  full.Run("SET A = 1\nSET OUT1 = A\nSET OUT2 = A\nSET OUT3 = \xAF" "ABA");
+  full.Run(
+      "SET A = 1\nSET OUT1 = A\nSET OUT2 = A\nSET OUT3 = \xAF"
+      "ABA");
   EXPECT_EQ(r.diagnostics[1].consoleLine, LineReports(full.sink.console).at(1));
 }
 

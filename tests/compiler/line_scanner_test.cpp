@@ -20,9 +20,7 @@ struct TokenCase {
   int error;
 };
 
-void PrintTo(const TokenCase& c, std::ostream* os) {
-  *os << c.line;
-}
+void PrintTo(const TokenCase& c, std::ostream* os) { *os << c.line; }
 
 class TokenizeTest : public ::testing::TestWithParam<TokenCase> {};
 
@@ -40,37 +38,26 @@ const std::string k40(40, 'A');
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, TokenizeTest,
-    ::testing::Values(TokenCase{"SET OUT1 = 1", "SET|OUT1|=|1", 0},
-                      TokenCase{"SET LICZNIK = NOWA * 2", "SET|LICZNIK|=|NOWA|*|2", 0},
-                      TokenCase{"IF $I20 > 500", "IF|$I20|>|500", 0},
-                      TokenCase{"PULSE(OUT2, 3)", "OUT2|3|PULSE", 0},
-                      TokenCase{"MEM_COPY(0, 500, 10)", "0|500|10|MEM_COPY", 0},
-                      TokenCase{"MAIN:", "MAIN|:", 0},
-                      TokenCase{"#PARAMETR 200", "#PARAMETR|200", 0},
-                      TokenCase{"SET X = max(A, B)", "SET|X|=|A|max|B", 0},
-                      TokenCase{"SET X = sqrt(Y)", "SET|X|=|Y|sqrt", 0},
-                      // "-" before a digit starts a number, so the operator is lost.
-                      TokenCase{"SET X = Y-5", "SET|X|=|Y|-5", 0},
-                      TokenCase{"SET X = Y - 5", "SET|X|=|Y|-|5", 0},
-                      TokenCase{"SET X = Y >> 2", "SET|X|=|Y|>>|2", 0},
-                      TokenCase{"IF X >= 0x1F", "IF|X|>=|0x1F", 0},
-                      TokenCase{"IF X != 1.25", "IF|X|!=|1.25", 0},
-                      // "&&" right after the first operand lands in the comparison slot...
-                      TokenCase{"IF X && Y", "IF|X|&&|Y", 0},
-                      // ...anywhere else it waits on the operator stack.
-                      TokenCase{"IF IN1 = 1 && IN2 = 1", "IF|IN1|=|1|=|IN2|1|&&", 0},
-                      TokenCase{"IF A & B", "IF|A|B|&", 0},
-                      TokenCase{"X = X + 1", "X|=|X|1|+", 0},
-                      TokenCase{"SET\tX", "SET|X|\t", 0},
-                      TokenCase{"0xG", "0x|G", 0},
-                      TokenCase{"PULSE(OUT1, 2", "OUT1|2|(|PULSE", 0},
-                      TokenCase{"DELAY 0,5", "", kErrDecimalSeparator},
-                      TokenCase{"PULSE(OUT1, 0,5)", "OUT1|0|5|PULSE", 0},
-                      TokenCase{"SET " + k40 + " = 1", "SET|" + k40 + "|=|1", 0},
-                      TokenCase{"SET " + k41 + " = 1", "", kErrTokenTooLong},
-                      // The length check runs last and wins over the separator error.
-                      TokenCase{k41 + " 1,5", "", kErrTokenTooLong},
-                      TokenCase{"DELAY 1,5 " + k41, "", kErrDecimalSeparator}),
+    ::testing::Values(
+        TokenCase{"SET OUT1 = 1", "SET|OUT1|=|1", 0}, TokenCase{"SET LICZNIK = NOWA * 2", "SET|LICZNIK|=|NOWA|*|2", 0},
+        TokenCase{"IF $I20 > 500", "IF|$I20|>|500", 0}, TokenCase{"PULSE(OUT2, 3)", "OUT2|3|PULSE", 0},
+        TokenCase{"MEM_COPY(0, 500, 10)", "0|500|10|MEM_COPY", 0}, TokenCase{"MAIN:", "MAIN|:", 0},
+        TokenCase{"#PARAMETR 200", "#PARAMETR|200", 0}, TokenCase{"SET X = max(A, B)", "SET|X|=|A|max|B", 0},
+        TokenCase{"SET X = sqrt(Y)", "SET|X|=|Y|sqrt", 0},
+        // "-" before a digit starts a number, so the operator is lost.
+        TokenCase{"SET X = Y-5", "SET|X|=|Y|-5", 0}, TokenCase{"SET X = Y - 5", "SET|X|=|Y|-|5", 0},
+        TokenCase{"SET X = Y >> 2", "SET|X|=|Y|>>|2", 0}, TokenCase{"IF X >= 0x1F", "IF|X|>=|0x1F", 0},
+        TokenCase{"IF X != 1.25", "IF|X|!=|1.25", 0},
+        // "&&" right after the first operand lands in the comparison slot...
+        TokenCase{"IF X && Y", "IF|X|&&|Y", 0},
+        // ...anywhere else it waits on the operator stack.
+        TokenCase{"IF IN1 = 1 && IN2 = 1", "IF|IN1|=|1|=|IN2|1|&&", 0}, TokenCase{"IF A & B", "IF|A|B|&", 0},
+        TokenCase{"X = X + 1", "X|=|X|1|+", 0}, TokenCase{"SET\tX", "SET|X|\t", 0}, TokenCase{"0xG", "0x|G", 0},
+        TokenCase{"PULSE(OUT1, 2", "OUT1|2|(|PULSE", 0}, TokenCase{"DELAY 0,5", "", kErrDecimalSeparator},
+        TokenCase{"PULSE(OUT1, 0,5)", "OUT1|0|5|PULSE", 0}, TokenCase{"SET " + k40 + " = 1", "SET|" + k40 + "|=|1", 0},
+        TokenCase{"SET " + k41 + " = 1", "", kErrTokenTooLong},
+        // The length check runs last and wins over the separator error.
+        TokenCase{k41 + " 1,5", "", kErrTokenTooLong}, TokenCase{"DELAY 1,5 " + k41, "", kErrDecimalSeparator}),
     ::ktr::test::PrintedName());
 
 struct ClassCase {
@@ -79,9 +66,7 @@ struct ClassCase {
   std::string tokens;  // for commands
 };
 
-void PrintTo(const ClassCase& c, std::ostream* os) {
-  *os << c.line;
-}
+void PrintTo(const ClassCase& c, std::ostream* os) { *os << c.line; }
 
 class ClassifyTest : public ::testing::TestWithParam<ClassCase> {};
 
@@ -98,29 +83,23 @@ TEST_P(ClassifyTest, ClassifiesFreshLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ClassifyTest,
-    ::testing::Values(ClassCase{"", kLineNothing, ""}, ClassCase{"   \t ", kLineNothing, ""},
-                      ClassCase{"  // note", kLineNothing, ""},
-                      ClassCase{"SET OUT1 = 1 // on", kLineCommand, "SET|OUT1|=|1"},
-                      ClassCase{"SET X = 1 /* note */", kLineCommand, "SET|X|=|1"},
-                      ClassCase{"PULSE(OUT2, 3)", kLineCommand, "PULSE|OUT2|3"},
-                      ClassCase{"MEM_COPY(0, 500, 10)", kLineCommand, "MEM_COPY|0|500|10"},
-                      // An assignment to a register needs no SET.
-                      ClassCase{"OUT1 = 1", kLineCommand, "SET|OUT1|=|1"},
-                      ClassCase{"set OUT1 = 1", AsLineError(kErrUnknownCommand), ""},
-                      ClassCase{"MAIN:", kLineLabel, ""}, ClassCase{"INT_IN1:", kLineInterruptLabel, ""},
-                      ClassCase{"HARDINT_NOPE:", kLineInterruptLabel, ""},
-                      ClassCase{"END:", AsLineError(kErrBadLabelName), ""},
-                      ClassCase{"12:", AsLineError(kErrNumericLabel), ""},
-                      ClassCase{"-5:", AsLineError(kErrNumericLabel), ""},
-                      ClassCase{"LOOP: SET X = 1", AsLineError(kErrUnknownCommand), ""},
-                      ClassCase{"#ON 5", AsLineError(kErrBadDefinition), ""},
-                      ClassCase{"#OUT 5", AsLineError(kErrBadDefinition), ""},
-                      ClassCase{"#WHILE 5", AsLineError(kErrBadDefinition), ""},
-                      ClassCase{"#SPEED 200", kLineNothing, ""},
-                      ClassCase{"DELAY 0,5", AsLineError(kErrDecimalSeparator), ""},
-                      ClassCase{"X END", kLineCommand, "END|X"},
-                      ClassCase{"()", AsLineError(kErrUnknownCommand), ""},
-                      ClassCase{",", AsLineError(kErrUnknownCommand), ""}),
+    ::testing::Values(
+        ClassCase{"", kLineNothing, ""}, ClassCase{"   \t ", kLineNothing, ""},
+        ClassCase{"  // note", kLineNothing, ""}, ClassCase{"SET OUT1 = 1 // on", kLineCommand, "SET|OUT1|=|1"},
+        ClassCase{"SET X = 1 /* note */", kLineCommand, "SET|X|=|1"},
+        ClassCase{"PULSE(OUT2, 3)", kLineCommand, "PULSE|OUT2|3"},
+        ClassCase{"MEM_COPY(0, 500, 10)", kLineCommand, "MEM_COPY|0|500|10"},
+        // An assignment to a register needs no SET.
+        ClassCase{"OUT1 = 1", kLineCommand, "SET|OUT1|=|1"},
+        ClassCase{"set OUT1 = 1", AsLineError(kErrUnknownCommand), ""}, ClassCase{"MAIN:", kLineLabel, ""},
+        ClassCase{"INT_IN1:", kLineInterruptLabel, ""}, ClassCase{"HARDINT_NOPE:", kLineInterruptLabel, ""},
+        ClassCase{"END:", AsLineError(kErrBadLabelName), ""}, ClassCase{"12:", AsLineError(kErrNumericLabel), ""},
+        ClassCase{"-5:", AsLineError(kErrNumericLabel), ""},
+        ClassCase{"LOOP: SET X = 1", AsLineError(kErrUnknownCommand), ""},
+        ClassCase{"#ON 5", AsLineError(kErrBadDefinition), ""}, ClassCase{"#OUT 5", AsLineError(kErrBadDefinition), ""},
+        ClassCase{"#WHILE 5", AsLineError(kErrBadDefinition), ""}, ClassCase{"#SPEED 200", kLineNothing, ""},
+        ClassCase{"DELAY 0,5", AsLineError(kErrDecimalSeparator), ""}, ClassCase{"X END", kLineCommand, "END|X"},
+        ClassCase{"()", AsLineError(kErrUnknownCommand), ""}, ClassCase{",", AsLineError(kErrUnknownCommand), ""}),
     ::ktr::test::PrintedName());
 
 TEST(ClassifyLine, FirstAssignmentToNewVariableNeedsSetButCreatesIt) {

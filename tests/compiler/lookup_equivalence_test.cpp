@@ -20,9 +20,32 @@ namespace {
 
 // Names that are not in any table but resemble those that are.
 const std::vector<std::string> kNearMisses = {
-    "", "set", "SETX", "SE", "ENDI", "ENDIFF", "OUTP", "OUTPUTS1", "TIMC", "CFGINT_TICK_10MS", "M", "==", "<>",
-    "&&&", "SQRT", "Min", "MODBUSR", "MODBUSR_INX", "VMAX ", " VMAX", "IN\x01", std::string(30, 'A'),
-    "CFGINT_TICK_1000MS_", "\xA5", "0", "1",
+    "",
+    "set",
+    "SETX",
+    "SE",
+    "ENDI",
+    "ENDIFF",
+    "OUTP",
+    "OUTPUTS1",
+    "TIMC",
+    "CFGINT_TICK_10MS",
+    "M",
+    "==",
+    "<>",
+    "&&&",
+    "SQRT",
+    "Min",
+    "MODBUSR",
+    "MODBUSR_INX",
+    "VMAX ",
+    " VMAX",
+    "IN\x01",
+    std::string(30, 'A'),
+    "CFGINT_TICK_1000MS_",
+    "\xA5",
+    "0",
+    "1",
 };
 
 TEST(VocabularyLookup, EveryNameIsFoundWhereAnOrderedWalkFindsIt) {
@@ -193,9 +216,21 @@ TEST(CommentStripping, OneScanAgreesWithTheStepByStepRule) {
 
 TEST(ParseNumber, IntegersConvertAsTheGeneralConversionDoes) {
   std::mt19937_64 rng(1);
-  std::vector<std::string> texts = {"0", "-0", "00012", "16777215", "16777216", "16777217", "16777219",
-                                    "33554435", "2147483647", "4294967295", "999999999999999999",
-                                    "123456789012345678", "9007199254740993", "-16777217", "-1"};
+  std::vector<std::string> texts = {"0",
+                                    "-0",
+                                    "00012",
+                                    "16777215",
+                                    "16777216",
+                                    "16777217",
+                                    "16777219",
+                                    "33554435",
+                                    "2147483647",
+                                    "4294967295",
+                                    "999999999999999999",
+                                    "123456789012345678",
+                                    "9007199254740993",
+                                    "-16777217",
+                                    "-1"};
   for (int n = 0; n < 20000; ++n) {
     const int digits = 1 + int(rng() % 18);
     std::string t = (rng() % 2) ? "-" : "";

@@ -14,12 +14,32 @@ namespace ktr {
 namespace {
 
 const std::vector<std::string> kLines = {
-    "#A 5", "#B VMAX", "#L1 3", "#L2 OUT1", "#C D", "SET A = 1", "SET B = 2", "A = 3", "B = A", "D = 4",
-    "SET D = B", "SET E = A + B", "E = E", "SET L1 = 1", "L1 = 2", "L1:", "L2:", "INT_IN1:", "HARDINT_TICK:",
-    "INT_IN1:", "JUMP L1", "JUMP L2", "JUMP INT_IN1", "RETURN", "END", "IF A = 1", "ELSE", "ENDIF", "WHILE B < 3",
-    "ENDWHILE", "SWITCH A", "CASE 1", "ENDSWITCH", "/* open", "close */", "SET X = 1 /* open", "// note", "",
-    "DELAY 0.5", "PULSE(OUT1, L1)", "VABS A", "SET OUT1 = C", "SET C = 1", "#D 7", "SET F = D", "X = 1",
-    "SET X = X + 1", "MEM_SET(1, A, 2)", "SET OUT0x = 1", "set A = 1", "DELAY",
+    "#A 5",          "#B VMAX",
+    "#L1 3",         "#L2 OUT1",
+    "#C D",          "SET A = 1",
+    "SET B = 2",     "A = 3",
+    "B = A",         "D = 4",
+    "SET D = B",     "SET E = A + B",
+    "E = E",         "SET L1 = 1",
+    "L1 = 2",        "L1:",
+    "L2:",           "INT_IN1:",
+    "HARDINT_TICK:", "INT_IN1:",
+    "JUMP L1",       "JUMP L2",
+    "JUMP INT_IN1",  "RETURN",
+    "END",           "IF A = 1",
+    "ELSE",          "ENDIF",
+    "WHILE B < 3",   "ENDWHILE",
+    "SWITCH A",      "CASE 1",
+    "ENDSWITCH",     "/* open",
+    "close */",      "SET X = 1 /* open",
+    "// note",       "",
+    "DELAY 0.5",     "PULSE(OUT1, L1)",
+    "VABS A",        "SET OUT1 = C",
+    "SET C = 1",     "#D 7",
+    "SET F = D",     "X = 1",
+    "SET X = X + 1", "MEM_SET(1, A, 2)",
+    "SET OUT0x = 1", "set A = 1",
+    "DELAY",
 };
 
 TEST(MainPass, QuickReadingMatchesReadingEveryLineAfresh) {

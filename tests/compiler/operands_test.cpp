@@ -15,10 +15,10 @@ TEST(IsNumericText, FollowsTheLooseShapeRule) {
     const char* text;
     bool numeric;
   } cases[] = {
-      {"", false},     {"5", true},      {"-5", true},    {"+5", true},     {"5a", true},  // second char unchecked
-      {"55a", false},  {"0x", true},     {"0xZZ", true},  {"1.5", true},    {"1,5", true},
+      {"", false},       {"5", true},  {"-5", true},   {"+5", true},  {"5a", true},  // second char unchecked
+      {"55a", false},    {"0x", true}, {"0xZZ", true}, {"1.5", true}, {"1,5", true},
       {"1.2.3", true},  // the second character is skipped, so only one point is counted
-      {"12.3.4", false}, {".", true},    {"a5", false},   {"-", true},      {"MAIN", false},
+      {"12.3.4", false}, {".", true},  {"a5", false},  {"-", true},   {"MAIN", false},
   };
   for (const Case& c : cases) EXPECT_EQ(IsNumericText(c.text), c.numeric) << c.text;
 }
@@ -137,8 +137,8 @@ TEST_F(ResolveTest, ResultCodesOfOperands) {
       {"POS0", true, kErrVariableNamedLikePosition, 0, 0},
       {"POS0", false, kErrUnknownVariable, 0, 0},
       {"NIEMA", false, kErrUnknownVariable, 0, 0},
-      {"ON", false, 0, kTypeInteger, 0x3F800000},     // named constant substituted
-      {"ON", true, kErrBadSet, 0, 0},                  // and so never a variable
+      {"ON", false, 0, kTypeInteger, 0x3F800000},        // named constant substituted
+      {"ON", true, kErrBadSet, 0, 0},                    // and so never a variable
       {"MEM_SAVE", false, 0, kTypeInteger, 0x45ABF000},  // 5502
   };
   for (const Case& c : cases) {
@@ -170,10 +170,10 @@ TEST_F(ResolveTest, HexIndexWithoutValueIsUnidentifiedNotAVariable) {
       {"IN0x", false, kUnidentifiedResult, 0, 0},
       {"TIMA0x", true, kUnidentifiedResult, 0, 0},
       {"CFGINT_IN0x", true, kUnidentifiedResult, 0, 0},
-      {"OUT0xG", true, kUnidentifiedResult, 0, 0},   // "G" is no hexadecimal digit
+      {"OUT0xG", true, kUnidentifiedResult, 0, 0},  // "G" is no hexadecimal digit
       {"OUTPUTS0x", true, kUnidentifiedResult, 0, 0},
       {"LICZNIK0x", true, kUnidentifiedResult, 0, 0},  // any prefix, not only registers
-      {"OUT0x1F", true, 0, 0, 31},                      // a hexadecimal index is an index
+      {"OUT0x1F", true, 0, 0, 31},                     // a hexadecimal index is an index
       {"AIN0x2", false, 0, 4, 2},
       {"OUT0X", true, kNewVariable, kTypeVariable, 0},  // capital X: not a number, a name
   };
@@ -216,7 +216,8 @@ TEST_F(ResolveTest, ReadOnlyFlagComesFromRegisterTable) {
 
 TEST_F(ResolveTest, VariableLimitRefusesTheNameThatWouldExceedIt) {
   ctx.variableLimit = 128;
-  for (int i = 0; i < 128; ++i) ASSERT_EQ(Resolve(("V" + std::string(1, char('A' + i % 26)) + std::to_string(i)).c_str(), true), kNewVariable);
+  for (int i = 0; i < 128; ++i)
+    ASSERT_EQ(Resolve(("V" + std::string(1, char('A' + i % 26)) + std::to_string(i)).c_str(), true), kNewVariable);
   EXPECT_EQ(Resolve("ONE_MORE", true), kErrTooManyVariables);
   EXPECT_EQ(ctx.variables.size(), 128);
   EXPECT_EQ(ctx.variables.Find("ONE_MORE"), -1);

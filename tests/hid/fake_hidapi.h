@@ -14,7 +14,7 @@ struct Device {
   std::string product;
   unsigned short vendorId = 0x1234;
   unsigned short productId = 0x5678;
-  int collections = 1;          // entries in the enumeration (hidraw: one per collection)
+  int collections = 1;  // entries in the enumeration (hidraw: one per collection)
   bool openable = true;
   // What the next reads return: a report, or an error when `error` is set.
   struct Read {
@@ -25,7 +25,7 @@ struct Device {
   int openAttempts = 0;
   int opens = 0;
   int closes = 0;
-  int readsAfterEmpty = 0;      // reads that found nothing queued
+  int readsAfterEmpty = 0;  // reads that found nothing queued
 };
 
 // Devices by path; cleared by Reset().

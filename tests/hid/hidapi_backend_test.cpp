@@ -67,7 +67,7 @@ TEST_F(HidapiBackendTest, ReadErrorOfAnUnpluggedDeviceStopsReading) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return Devices()[gone].reads.empty(); }, 2000));
   QTest::qWait(50);
   EXPECT_EQ(reports.size(), 1u);
-  EXPECT_EQ(Devices()[gone].openAttempts, 1);  // not reopened
+  EXPECT_EQ(Devices()[gone].openAttempts, 1);     // not reopened
   EXPECT_EQ(Devices()[gone].readsAfterEmpty, 0);  // and not read again
 }
 

@@ -38,9 +38,7 @@ struct MatchCase {
   const char* expectedPath;  // nullptr: none found
 };
 
-void PrintTo(const MatchCase& c, std::ostream* os) {
-  *os << c.name;
-}
+void PrintTo(const MatchCase& c, std::ostream* os) { *os << c.name; }
 
 class HidMatching : public ::testing::TestWithParam<MatchCase> {};
 
@@ -73,24 +71,23 @@ const FakeHidBackend::Device kLocked = [] {
   return d;
 }();
 
-INSTANTIATE_TEST_SUITE_P(
-    Devices, HidMatching,
-    ::testing::Values(MatchCase{"no_devices", {}, 0, nullptr},
-                      MatchCase{"single_ktr310", {kMouse, kB}, 0, "b"},
-                      MatchCase{"empty_product_never_matches", {kNameless}, 0, nullptr},
-                      MatchCase{"two_number0_first", {kA, kB}, 0, "a"},
-                      MatchCase{"two_number1_second", {kA, kB}, 1, "b"},
-                      MatchCase{"two_number2_none", {kA, kB}, 2, nullptr},
-                      MatchCase{"two_number3_none", {kA, kB}, 3, nullptr},
-                      MatchCase{"enumeration_order_wins", {kB, kMouse, kA}, 0, "b"},
-                      MatchCase{"prx_matches", {kPrx}, 0, "prx"},
-                      MatchCase{"exact_name_only", {kLowercase, kLonger}, 0, nullptr},
-                      MatchCase{"unopenable_is_not_used", {kLocked, kA}, 0, nullptr},
-                      MatchCase{"unopenable_still_counts", {kLocked, kA}, 1, "a"},
-                      // hidraw: one device listed once per top-level collection.
-                      MatchCase{"collections_counted_once", {kA, kA, kB}, 1, "b"},
-                      MatchCase{"collections_of_one_device_are_one_match", {kA, kA}, 1, nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Devices, HidMatching,
+                         ::testing::Values(MatchCase{"no_devices", {}, 0, nullptr},
+                                           MatchCase{"single_ktr310", {kMouse, kB}, 0, "b"},
+                                           MatchCase{"empty_product_never_matches", {kNameless}, 0, nullptr},
+                                           MatchCase{"two_number0_first", {kA, kB}, 0, "a"},
+                                           MatchCase{"two_number1_second", {kA, kB}, 1, "b"},
+                                           MatchCase{"two_number2_none", {kA, kB}, 2, nullptr},
+                                           MatchCase{"two_number3_none", {kA, kB}, 3, nullptr},
+                                           MatchCase{"enumeration_order_wins", {kB, kMouse, kA}, 0, "b"},
+                                           MatchCase{"prx_matches", {kPrx}, 0, "prx"},
+                                           MatchCase{"exact_name_only", {kLowercase, kLonger}, 0, nullptr},
+                                           MatchCase{"unopenable_is_not_used", {kLocked, kA}, 0, nullptr},
+                                           MatchCase{"unopenable_still_counts", {kLocked, kA}, 1, "a"},
+                                           // hidraw: one device listed once per top-level collection.
+                                           MatchCase{"collections_counted_once", {kA, kA, kB}, 1, "b"},
+                                           MatchCase{"collections_of_one_device_are_one_match", {kA, kA}, 1, nullptr}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ComHidTest, ReportIsIdentifierMessageAndZeroFill) {
   backend.devices = {HidController("KTR320", "a")};

@@ -15,9 +15,12 @@ class HidLinkTest : public LinkFixture {
     hidBackend.onWrite = [this](const FakeHidBackend::Write& w) {
       if (w.bytes.size() < 2 || !answering) return;
       Bytes reply;
-      if (w.bytes[1] == 0) reply = IdentifyReply();
-      else if (w.bytes[1] == 10) reply = Bytes(40, 0), reply[0] = 10;
-      else return;
+      if (w.bytes[1] == 0)
+        reply = IdentifyReply();
+      else if (w.bytes[1] == 10)
+        reply = Bytes(40, 0), reply[0] = 10;
+      else
+        return;
       const std::string path = w.path;
       clock.post([this, path, reply] { hidBackend.report(path, reply); }, 3'000);
     };

@@ -557,9 +557,7 @@ struct VersionCase {
 
 class FormatVersionTable : public ::testing::TestWithParam<VersionCase> {};
 
-TEST_P(FormatVersionTable, TwoDecimalsOfTheNumberSent) {
-  EXPECT_EQ(FormatVersion(GetParam().value), GetParam().text);
-}
+TEST_P(FormatVersionTable, TwoDecimalsOfTheNumberSent) { EXPECT_EQ(FormatVersion(GetParam().value), GetParam().text); }
 
 INSTANTIATE_TEST_SUITE_P(Versions, FormatVersionTable,
                          ::testing::Values(VersionCase{3.27f, "3.27"}, VersionCase{1.0f, "1.00"},
@@ -568,7 +566,11 @@ INSTANTIATE_TEST_SUITE_P(Versions, FormatVersionTable,
                                            VersionCase{-3.27f, "-3.27"}, VersionCase{0.0456f, "0.05"}),
                          [](const ::testing::TestParamInfo<VersionCase>& info) {
                            std::string name = FormatVersion(info.param.value);
-                           for (char& c : name) if (c == '.' ) c = '_'; else if (c == '-') c = 'm';
+                           for (char& c : name)
+                             if (c == '.')
+                               c = '_';
+                             else if (c == '-')
+                               c = 'm';
                            return name;
                          });
 

@@ -186,7 +186,9 @@ class FakeHidBackend : public HidBackend {
 class FakeHidDevice : public HidDevice {
  public:
   FakeHidDevice(FakeHidBackend& backend, std::string path, std::size_t reportLength)
-      : backend_(backend), path_(std::move(path)), reportLength_(reportLength),
+      : backend_(backend),
+        path_(std::move(path)),
+        reportLength_(reportLength),
         handler_(std::make_shared<ReportHandler>()) {
     backend_.handlers[path_] = handler_;
   }

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "util/link_checksum.h"
 #include "param_names.h"
+#include "util/link_checksum.h"
 
 namespace ktr {
 namespace {
@@ -52,9 +52,7 @@ struct ChunkCase {
   std::optional<Bytes> message;  // none: rejected
 };
 
-void PrintTo(const ChunkCase& c, std::ostream* os) {
-  *os << c.name;
-}
+void PrintTo(const ChunkCase& c, std::ostream* os) { *os << c.name; }
 
 class CheckChunkTable : public ::testing::TestWithParam<ChunkCase> {};
 
@@ -89,24 +87,28 @@ const Bytes kStatus = [] {
 
 INSTANTIATE_TEST_SUITE_P(
     Chunks, CheckChunkTable,
-    ::testing::Values(
-        ChunkCase{"whole", Frame(kStatus), kStatus},
-        ChunkCase{"empty_message", Frame({}), Bytes{}},
-        ChunkCase{"identify", Frame({0x0A}), Bytes{0x0A}},
-        ChunkCase{"three_bytes", Bytes{0xEA, 0x00, 0xFF}, std::nullopt},
-        ChunkCase{"nothing", Bytes{}, std::nullopt},
-        ChunkCase{"wrong_start", [] { auto f = Frame({0x0A}); f[0] = 0xEB; return f; }(), std::nullopt},
-        ChunkCase{"first_half", Head(Frame(kStatus), 20), std::nullopt},
-        ChunkCase{"second_half", Tail(Frame(kStatus), 20), std::nullopt},
-        ChunkCase{"missing_last_check_byte", Head(Frame(kStatus), kStatus.size() + 3), std::nullopt},
-        ChunkCase{"extra_bytes_ignored", Concat(Frame({0x0A}), Bytes{1, 2, 3}), Bytes{0x0A}},
-        ChunkCase{"two_frames_joined_first_wins", Concat(Frame({0x0A}), Frame({0x0B})), Bytes{0x0A}},
-        ChunkCase{"garbage_then_frame", Concat(Bytes{0x00}, Frame({0x0A})), std::nullopt},
-        ChunkCase{"check_bytes_swapped", Swapped(Frame(kStatus)), std::nullopt},
-        ChunkCase{"payload_bit_flipped", Corrupted(Frame(kStatus), 10), std::nullopt},
-        ChunkCase{"length_bit_flipped", Corrupted(Frame(kStatus), 1), std::nullopt},
-        ChunkCase{"check_byte_flipped", Corrupted(Frame({0x0A}), 4), std::nullopt},
-        ChunkCase{"length_claims_too_much", Bytes{0xEA, 0xFF, 0x00, 0x00, 0x00}, std::nullopt}),
+    ::testing::Values(ChunkCase{"whole", Frame(kStatus), kStatus}, ChunkCase{"empty_message", Frame({}), Bytes{}},
+                      ChunkCase{"identify", Frame({0x0A}), Bytes{0x0A}},
+                      ChunkCase{"three_bytes", Bytes{0xEA, 0x00, 0xFF}, std::nullopt},
+                      ChunkCase{"nothing", Bytes{}, std::nullopt},
+                      ChunkCase{"wrong_start",
+                                [] {
+                                  auto f = Frame({0x0A});
+                                  f[0] = 0xEB;
+                                  return f;
+                                }(),
+                                std::nullopt},
+                      ChunkCase{"first_half", Head(Frame(kStatus), 20), std::nullopt},
+                      ChunkCase{"second_half", Tail(Frame(kStatus), 20), std::nullopt},
+                      ChunkCase{"missing_last_check_byte", Head(Frame(kStatus), kStatus.size() + 3), std::nullopt},
+                      ChunkCase{"extra_bytes_ignored", Concat(Frame({0x0A}), Bytes{1, 2, 3}), Bytes{0x0A}},
+                      ChunkCase{"two_frames_joined_first_wins", Concat(Frame({0x0A}), Frame({0x0B})), Bytes{0x0A}},
+                      ChunkCase{"garbage_then_frame", Concat(Bytes{0x00}, Frame({0x0A})), std::nullopt},
+                      ChunkCase{"check_bytes_swapped", Swapped(Frame(kStatus)), std::nullopt},
+                      ChunkCase{"payload_bit_flipped", Corrupted(Frame(kStatus), 10), std::nullopt},
+                      ChunkCase{"length_bit_flipped", Corrupted(Frame(kStatus), 1), std::nullopt},
+                      ChunkCase{"check_byte_flipped", Corrupted(Frame({0x0A}), 4), std::nullopt},
+                      ChunkCase{"length_claims_too_much", Bytes{0xEA, 0xFF, 0x00, 0x00, 0x00}, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -13,7 +13,7 @@ class RequestQueueTest : public LinkFixture {
  protected:
   void SetUp() override {
     ConnectSerial();
-    clock.advance(20);  // the poll in flight is answered
+    clock.advance(20);                   // the poll in flight is answered
     controller.answersRequests = false;  // replies are delivered by hand
     serial.sent.clear();
     dispatcher.messages.clear();

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <vector>
+
 #include "param_names.h"
 
 namespace ktr {
@@ -18,9 +19,7 @@ struct AxisCase {
   std::vector<std::uint8_t> bytes;
 };
 
-void PrintTo(const AxisCase& c, std::ostream* os) {
-  *os << c.name;
-}
+void PrintTo(const AxisCase& c, std::ostream* os) { *os << c.name; }
 
 class AxisLayout : public ::testing::TestWithParam<AxisCase> {};
 

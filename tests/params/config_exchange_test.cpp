@@ -289,7 +289,7 @@ TEST_F(ConfigExchangeTest, ModelAdaptationKeepsTheStepDivisionThatWasRead) {
   ASSERT_EQ(page_.ComboBox_StepDiv, 1);  // "8"
   AdaptPageToModel(page_, "KTR320");     // a later identification
   EXPECT_EQ(page_.ComboBox_StepDiv, 1);
-  AdaptPageToModel(page_, "KTR310");     // "8" is offered there too
+  AdaptPageToModel(page_, "KTR310");  // "8" is offered there too
   EXPECT_EQ(page_.ComboBox_StepDiv_Items[std::size_t(page_.ComboBox_StepDiv)], "8");
 }
 

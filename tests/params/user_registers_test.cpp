@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "util/language.h"
-
 #include <vector>
 
-#include "util/le_bytes.h"
 #include "param_names.h"
+#include "util/language.h"
+#include "util/le_bytes.h"
 
 namespace ktr {
 namespace {
@@ -63,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Table, UserRegisterSlot,
                                            // No type chosen: the old text stays and turns green.
                                            SlotCase{{1, 2, 3, 4}, -1, 2, '.', {true, "", Green}},
                                            SlotCase{{1, 2, 3, 4}, 7, 2, '.', {true, "", FieldColour::LightRed}}),
-    ::ktr::test::PrintedName());
+                         ::ktr::test::PrintedName());
 
 TEST(UserRegisterReply, FourteenSlotsInRowOrderAndShortRepliesRefused) {
   std::vector<std::uint8_t> m(63, 0);
@@ -120,24 +119,29 @@ TEST_P(UserRegisterWrite, TypedRequestOrRefusal) {
 using S = UserRegWriteStatus;
 INSTANTIATE_TEST_SUITE_P(
     Table, UserRegisterWrite,
-    ::testing::Values(WriteCase{"10", 0, "65535", S::Send, {142, 0, 10, 0, 0xFF, 0xFF}},
-                      WriteCase{"600", 1, "-2", S::Send, {142, 1, 0x58, 0x02, 0xFE, 0xFF}},
-                      WriteCase{"998", 2, "-123456789", S::Send, {142, 2, 0xE6, 0x03, 0xEB, 0x32, 0xA4, 0xF8}},
-                      WriteCase{"4", 3, "1,5", S::Send, {142, 3, 4, 0, 0x00, 0x00, 0xC0, 0x3F}},
-                      WriteCase{"4", 3, "1.5", S::Send, {142, 3, 4, 0, 0x00, 0x00, 0xC0, 0x3F}},
-                      // Out of the type's range: refused, not cut, and the refusal says why.
-                      WriteCase{"10", 0, "70000", S::ValueInvalid, {}, "'70000': WORD przyjmuje wartości 0..65535"},
-                      WriteCase{"10", 0, "-1", S::ValueInvalid, {}, "'-1': WORD przyjmuje wartości 0..65535"},
-                      WriteCase{"10", 1, "40000", S::ValueInvalid, {}, "'40000': INT przyjmuje wartości -32768..32767"},
-                      WriteCase{"10", 1, "-32769", S::ValueInvalid, {}, "'-32769': INT przyjmuje wartości -32768..32767"},
-                      WriteCase{"10", 2, "2147483648", S::ValueInvalid, {},
-                                "'2147483648': DINT przyjmuje liczby całkowite -2147483648..2147483647"},
-                      WriteCase{"10", 3, "1e39", S::ValueInvalid, {}, "'1e39': wartość poza zakresem REAL"},
-                      WriteCase{"10", 3, "abc", S::ValueInvalid, {}, "'abc': to nie jest liczba"},
-                      WriteCase{"10", 2, "12a", S::ValueInvalid, {}, "'12a': to nie jest liczba całkowita"},
-                      WriteCase{"10", -1, "5", S::ValueInvalid, {}, "'5': nie wybrano typu rejestru"},
-                      WriteCase{"x", 0, "5", S::AddressInvalid, {}, "'x': adres rejestru nie jest liczbą całkowitą"},
-                      WriteCase{"65536", 0, "5", S::AddressInvalid, {}, "'65536': adres rejestru poza zakresem 0..65535"}),
+    ::testing::Values(
+        WriteCase{"10", 0, "65535", S::Send, {142, 0, 10, 0, 0xFF, 0xFF}},
+        WriteCase{"600", 1, "-2", S::Send, {142, 1, 0x58, 0x02, 0xFE, 0xFF}},
+        WriteCase{"998", 2, "-123456789", S::Send, {142, 2, 0xE6, 0x03, 0xEB, 0x32, 0xA4, 0xF8}},
+        WriteCase{"4", 3, "1,5", S::Send, {142, 3, 4, 0, 0x00, 0x00, 0xC0, 0x3F}},
+        WriteCase{"4", 3, "1.5", S::Send, {142, 3, 4, 0, 0x00, 0x00, 0xC0, 0x3F}},
+        // Out of the type's range: refused, not cut, and the refusal says why.
+        WriteCase{"10", 0, "70000", S::ValueInvalid, {}, "'70000': WORD przyjmuje wartości 0..65535"},
+        WriteCase{"10", 0, "-1", S::ValueInvalid, {}, "'-1': WORD przyjmuje wartości 0..65535"},
+        WriteCase{"10", 1, "40000", S::ValueInvalid, {}, "'40000': INT przyjmuje wartości -32768..32767"},
+        WriteCase{"10", 1, "-32769", S::ValueInvalid, {}, "'-32769': INT przyjmuje wartości -32768..32767"},
+        WriteCase{"10",
+                  2,
+                  "2147483648",
+                  S::ValueInvalid,
+                  {},
+                  "'2147483648': DINT przyjmuje liczby całkowite -2147483648..2147483647"},
+        WriteCase{"10", 3, "1e39", S::ValueInvalid, {}, "'1e39': wartość poza zakresem REAL"},
+        WriteCase{"10", 3, "abc", S::ValueInvalid, {}, "'abc': to nie jest liczba"},
+        WriteCase{"10", 2, "12a", S::ValueInvalid, {}, "'12a': to nie jest liczba całkowita"},
+        WriteCase{"10", -1, "5", S::ValueInvalid, {}, "'5': nie wybrano typu rejestru"},
+        WriteCase{"x", 0, "5", S::AddressInvalid, {}, "'x': adres rejestru nie jest liczbą całkowitą"},
+        WriteCase{"65536", 0, "5", S::AddressInvalid, {}, "'65536': adres rejestru poza zakresem 0..65535"}),
     ::ktr::test::PrintedName());
 
 TEST(UserRegisterWriteEnglish, RefusalsSayWhatIsWrongInEnglish) {

@@ -1,6 +1,7 @@
 #include "params/validators.h"
 
 #include <gtest/gtest.h>
+
 #include "param_names.h"
 
 namespace ktr {
@@ -72,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Table, DecimalValidator,
                              DecimalCase{"1e999", '.', 3, 0, 999999, false, 0, "1e999", R},
                              DecimalCase{"-", '.', 3, 0, 999999, false, 0, "-", R},
                              DecimalCase{"1e", '.', 3, 0, 999999, false, 0, "1e", R}),
-    ::ktr::test::PrintedName());
+                         ::ktr::test::PrintedName());
 
 struct IntegerCase {
   const char* text;
@@ -83,9 +84,7 @@ struct IntegerCase {
   FieldColour colour;
 };
 
-void PrintTo(const IntegerCase& c, std::ostream* os) {
-  *os << '"' << c.text << "\" in " << c.min << " to " << c.max;
-}
+void PrintTo(const IntegerCase& c, std::ostream* os) { *os << '"' << c.text << "\" in " << c.min << " to " << c.max; }
 
 class IntegerValidator : public ::testing::TestWithParam<IntegerCase> {};
 

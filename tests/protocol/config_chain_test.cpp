@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "link/connection_view.h"
+#include "param_names.h"
 #include "support/recording_link.h"
 #include "util/fake_clock.h"
 #include "util/language.h"
-#include "param_names.h"
 
 namespace ktr {
 namespace {
@@ -147,24 +147,23 @@ TEST_P(UnansweredStep, EndsTheChainWithAFailure) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Chains, UnansweredStep,
-    ::testing::Values(UnansweredCase{"read", 0, Result::NoReply, "Brak odpowiedzi sterownika"},
-                      UnansweredCase{"read", 1, Result::NoReply, "Brak odpowiedzi sterownika"},
-                      UnansweredCase{"read", 2, Result::NoReply, "Brak odpowiedzi sterownika"},
-                      UnansweredCase{"read", 3, Result::NoReply, "Brak odpowiedzi sterownika"},
-                      UnansweredCase{"read", 4, Result::LinkLost,
-                                     "Połączenie przerwane - polecenie nie zostało potwierdzone"},
-                      UnansweredCase{"drive", 0, Result::NoReply, "Brak odpowiedzi sterownika"},
-                      UnansweredCase{"io", 0, Result::NoReply, "Brak odpowiedzi sterownika"},
-                      UnansweredCase{"io", 1, Result::NoReply, "Brak odpowiedzi sterownika"},
-                      UnansweredCase{"io", 2, Result::NoReply, "Brak odpowiedzi sterownika"},
-                      UnansweredCase{"start", 0, Result::NoReply, "Brak odpowiedzi sterownika"},
-                      UnansweredCase{"factory", 0, Result::NoReply, "Brak odpowiedzi sterownika"},
-                      UnansweredCase{"factory", 1, Result::NoReply, "Brak odpowiedzi sterownika"},
-                      UnansweredCase{"factory", 5, Result::LinkLost,
-                                     "Połączenie przerwane - polecenie nie zostało potwierdzone"}),
-    ::ktr::test::PrintedName());
+INSTANTIATE_TEST_SUITE_P(Chains, UnansweredStep,
+                         ::testing::Values(UnansweredCase{"read", 0, Result::NoReply, "Brak odpowiedzi sterownika"},
+                                           UnansweredCase{"read", 1, Result::NoReply, "Brak odpowiedzi sterownika"},
+                                           UnansweredCase{"read", 2, Result::NoReply, "Brak odpowiedzi sterownika"},
+                                           UnansweredCase{"read", 3, Result::NoReply, "Brak odpowiedzi sterownika"},
+                                           UnansweredCase{"read", 4, Result::LinkLost,
+                                                          "Połączenie przerwane - polecenie nie zostało potwierdzone"},
+                                           UnansweredCase{"drive", 0, Result::NoReply, "Brak odpowiedzi sterownika"},
+                                           UnansweredCase{"io", 0, Result::NoReply, "Brak odpowiedzi sterownika"},
+                                           UnansweredCase{"io", 1, Result::NoReply, "Brak odpowiedzi sterownika"},
+                                           UnansweredCase{"io", 2, Result::NoReply, "Brak odpowiedzi sterownika"},
+                                           UnansweredCase{"start", 0, Result::NoReply, "Brak odpowiedzi sterownika"},
+                                           UnansweredCase{"factory", 0, Result::NoReply, "Brak odpowiedzi sterownika"},
+                                           UnansweredCase{"factory", 1, Result::NoReply, "Brak odpowiedzi sterownika"},
+                                           UnansweredCase{"factory", 5, Result::LinkLost,
+                                                          "Połączenie przerwane - polecenie nie zostało potwierdzone"}),
+                         ::ktr::test::PrintedName());
 
 TEST_F(ConfigChainTest, FailedReadLeavesTheCopyAndThePageAlone) {
   state.config.axis.fill(0x99);

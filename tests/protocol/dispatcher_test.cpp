@@ -1,15 +1,16 @@
+#include "protocol/dispatcher.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "protocol/dispatcher.h"
+#include "param_names.h"
 #include "protocol/status_line.h"
 #include "support/recording_link.h"
 #include "util/fake_clock.h"
 #include "util/language.h"
 #include "util/le_bytes.h"
-#include "param_names.h"
 
 namespace ktr {
 namespace {
@@ -86,9 +87,7 @@ struct TextCase {
   const char* english;
 };
 
-void PrintTo(const TextCase& c, std::ostream* os) {
-  *os << c.english;
-}
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.english; }
 
 class StatusTexts : public DispatcherTest, public ::testing::WithParamInterface<TextCase> {};
 
@@ -103,41 +102,49 @@ TEST_P(StatusTexts, BothLanguages) {
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, StatusTexts,
-    ::testing::Values(
-        TextCase{{16, 0x05, 0x00}, " Test enkodera zakończony", " Test enkodera zakończony"},
-        TextCase{{140}, "Symulacja wejscia", "Input simulation"},
-        TextCase{{141}, "Symulacja wyjścia", "Output simulation"},
-        TextCase{{142}, "Rejestr użytkownika zapisany", "User register set"},
-        TextCase{{144}, " Test enkodera rozpoczęty", " Test enkodera rozpoczęty"},
-        TextCase{{148}, "Wyjście EN aktywowane", "Output EN activated"},
-        TextCase{{149}, "Wyjście EN zdezaktywowane", "Output EN deactivated"},
-        TextCase{{150}, "Napęd zatrzymany", "Driver stop"},
-        TextCase{{151}, "Pozycja zresetowana", "Position reset"},
-        TextCase{{152, 0}, "Parametry ruchu ustawione", "Motion parameters set"},
-        TextCase{{152, 1}, "UWAGA: Przekroczona prędkość maksymalna w osiach: 1",
-                 "WARNING: Exceeded the maximum speed of the axes:1"},
-        TextCase{{153}, "Pozycja względna zadana", "Relative position set"},
-        TextCase{{154}, "Pozycja absolutna zadana", "Absolute position set"},
-        TextCase{{155, 0}, "Prędkość absolutna zadana", "Absolute velocity set"},
-        TextCase{{155, 5}, "UWAGA: Ograniczono prędkość do maksymalnej w osiach: 1 3",
-                 "WARNING: Limited to a maximum speed of the axes:1 3"},
-        TextCase{{156, 0}, "Prędkość względna zadana", "Relative velocity set"},
-        TextCase{{156, 2}, "UWAGA: Ograniczono prędkość do maksymalnej w osiach:  2",
-                 "WARNING: Limited to a maximum speed of the axes: 2"},
-        TextCase{{157, 0}, "Bazowanie zadane", "Bazowanie zadane"},
-        TextCase{{157, 6}, "UWAGA: Ograniczono prędkość do maksymalnej w osiach:  2 3",
-                 "UWAGA: Ograniczono prędkość do maksymalnej w osiach:  2 3"},
-        TextCase{{145, 0xFF}, "Rejestry użytkownika (0..500) odczytane z pamięci nieulotnej.",
-                 "Rejestry użytkownika (0..500) odczytane z pamięci nieulotnej."},
-        TextCase{{145, 0xFE}, "Błąd. Zapis nie może odbywac się częściej niż co 1 sek.",
-                 "Błąd. Zapis nie może odbywac się częściej niż co 1 sek."},
-        TextCase{{145, 0xFD}, "Rejestry użytkownika (0..500)  zresetowane do wartości 0.",
-                 "Rejestry użytkownika (0..500)  zresetowane do wartości 0."},
-        TextCase{{145, 0}, "Błąd zapisu do pamięci nieulotnej.", "Błąd zapisu do pamięci nieulotnej."},
-        TextCase{{145, 1}, "Rejestry użytkownika (0..500) zapisane do pamięci nieulotnej.",
-                 "Rejestry użytkownika (0..500) zapisane do pamięci nieulotnej."},
-        TextCase{{145, 2}, "Rejestry użytkownika (0..500) są takie same jak w pamięci nieulotnej.",
-                 "Rejestry użytkownika (0..500) są takie same jak w pamięci nieulotnej."}),
+    ::testing::Values(TextCase{{16, 0x05, 0x00}, " Test enkodera zakończony", " Test enkodera zakończony"},
+                      TextCase{{140}, "Symulacja wejscia", "Input simulation"},
+                      TextCase{{141}, "Symulacja wyjścia", "Output simulation"},
+                      TextCase{{142}, "Rejestr użytkownika zapisany", "User register set"},
+                      TextCase{{144}, " Test enkodera rozpoczęty", " Test enkodera rozpoczęty"},
+                      TextCase{{148}, "Wyjście EN aktywowane", "Output EN activated"},
+                      TextCase{{149}, "Wyjście EN zdezaktywowane", "Output EN deactivated"},
+                      TextCase{{150}, "Napęd zatrzymany", "Driver stop"},
+                      TextCase{{151}, "Pozycja zresetowana", "Position reset"},
+                      TextCase{{152, 0}, "Parametry ruchu ustawione", "Motion parameters set"},
+                      TextCase{{152, 1},
+                               "UWAGA: Przekroczona prędkość maksymalna w osiach: 1",
+                               "WARNING: Exceeded the maximum speed of the axes:1"},
+                      TextCase{{153}, "Pozycja względna zadana", "Relative position set"},
+                      TextCase{{154}, "Pozycja absolutna zadana", "Absolute position set"},
+                      TextCase{{155, 0}, "Prędkość absolutna zadana", "Absolute velocity set"},
+                      TextCase{{155, 5},
+                               "UWAGA: Ograniczono prędkość do maksymalnej w osiach: 1 3",
+                               "WARNING: Limited to a maximum speed of the axes:1 3"},
+                      TextCase{{156, 0}, "Prędkość względna zadana", "Relative velocity set"},
+                      TextCase{{156, 2},
+                               "UWAGA: Ograniczono prędkość do maksymalnej w osiach:  2",
+                               "WARNING: Limited to a maximum speed of the axes: 2"},
+                      TextCase{{157, 0}, "Bazowanie zadane", "Bazowanie zadane"},
+                      TextCase{{157, 6},
+                               "UWAGA: Ograniczono prędkość do maksymalnej w osiach:  2 3",
+                               "UWAGA: Ograniczono prędkość do maksymalnej w osiach:  2 3"},
+                      TextCase{{145, 0xFF},
+                               "Rejestry użytkownika (0..500) odczytane z pamięci nieulotnej.",
+                               "Rejestry użytkownika (0..500) odczytane z pamięci nieulotnej."},
+                      TextCase{{145, 0xFE},
+                               "Błąd. Zapis nie może odbywac się częściej niż co 1 sek.",
+                               "Błąd. Zapis nie może odbywac się częściej niż co 1 sek."},
+                      TextCase{{145, 0xFD},
+                               "Rejestry użytkownika (0..500)  zresetowane do wartości 0.",
+                               "Rejestry użytkownika (0..500)  zresetowane do wartości 0."},
+                      TextCase{{145, 0}, "Błąd zapisu do pamięci nieulotnej.", "Błąd zapisu do pamięci nieulotnej."},
+                      TextCase{{145, 1},
+                               "Rejestry użytkownika (0..500) zapisane do pamięci nieulotnej.",
+                               "Rejestry użytkownika (0..500) zapisane do pamięci nieulotnej."},
+                      TextCase{{145, 2},
+                               "Rejestry użytkownika (0..500) są takie same jak w pamięci nieulotnej.",
+                               "Rejestry użytkownika (0..500) są takie same jak w pamięci nieulotnej."}),
     ::ktr::test::PrintedName());
 
 TEST_F(DispatcherTest, RetentiveResultOutsideTheListLeavesTheText) {
@@ -270,9 +277,10 @@ TEST_F(DispatcherTest, TransferHandlerSeesEveryCompleteMessage) {
 }
 
 TEST_F(DispatcherTest, ShortRepliesOnlyArmTheStatusTimer) {
-  const Bytes shorts[] = {Msg(0, 50), Msg(10, 39), Msg(14, 56), Msg(15, 48), {16, 1}, Msg(50, 39), Msg(51, 18),
-                          Msg(52, 8), Msg(53, 6),  {54},        {145},       {152},   {155},       {157},
-                          {188, 1},   {190, 1},    {200, 0xFF, 0xFF, 1}};
+  const Bytes shorts[] = {
+      Msg(0, 50),          Msg(10, 39), Msg(14, 56), Msg(15, 48), {16, 1}, Msg(50, 39), Msg(51, 18), Msg(52, 8),
+      Msg(53, 6),          {54},        {145},       {152},       {155},   {157},       {188, 1},    {190, 1},
+      {200, 0xFF, 0xFF, 1}};
   statusLine.Show("kept");
   for (const auto& m : shorts) Dispatch(m);
   Dispatch({});

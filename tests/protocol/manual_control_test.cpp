@@ -1,6 +1,7 @@
+#include "protocol/manual_control.h"
+
 #include <gtest/gtest.h>
 
-#include "protocol/manual_control.h"
 #include "support/recording_link.h"
 #include "util/le_bytes.h"
 

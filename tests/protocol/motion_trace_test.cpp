@@ -270,10 +270,9 @@ TEST(MotionTraceTest, PausedWatchTracesStayFrozenAndTimeNeverRunsBack) {
 
 TEST(MotionTraceTest, CsvHasAColumnPerWatchTraceWithValuesOnTheLinesOfTheirTime) {
   const std::vector<MotionSample> motion = {At(10.0, 1, 2, 3), At(10.1, 4, 5, 6)};
-  const std::vector<WatchSeries> watches = {
-      {"A", {{9'950'000, 0.5f}, {10'050'000, 1.5f}, {10'100'000, 2.5f}}},
-      {"weird,\"name\"", {{10'050'000, -1}}},
-      {"EMPTY", {}}};
+  const std::vector<WatchSeries> watches = {{"A", {{9'950'000, 0.5f}, {10'050'000, 1.5f}, {10'100'000, 2.5f}}},
+                                            {"weird,\"name\"", {{10'050'000, -1}}},
+                                            {"EMPTY", {}}};
   EXPECT_EQ(MotionTraceCsv(motion, "imp", watches),
             "time [s],velocity [imp/s],position [imp],encoder position [imp],A,\"weird,\"\"name\"\"\",EMPTY\n"
             "0.000,,,,0.5,,\n"

@@ -1,11 +1,12 @@
+#include "protocol/number_format.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "protocol/number_format.h"
-#include "protocol/status_display.h"
 #include "param_names.h"
+#include "protocol/status_display.h"
 
 namespace ktr {
 namespace {
@@ -32,10 +33,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FormatFixedTable,
     ::testing::Values(FormatCase{-1500, 6, 3, "-1500.000"}, FormatCase{1500, 6, 1, "1500.0"},
                       FormatCase{12345.6f, 7, 0, "12346"}, FormatCase{-12345.6f, 7, 0, "-12346"},
-                      FormatCase{3.27f, 3, 2, "3.27"}, FormatCase{3.0, 3, 2, "3.00"},
-                      FormatCase{0.0, 6, 3, "0.000"}, FormatCase{-0.0, 6, 2, "0.00"},
-                      FormatCase{-0.0001, 6, 2, "0.00"},  // no "-0.00"
-                      FormatCase{0.125, 6, 2, "0.13"},    // halves round away from zero
+                      FormatCase{3.27f, 3, 2, "3.27"}, FormatCase{3.0, 3, 2, "3.00"}, FormatCase{0.0, 6, 3, "0.000"},
+                      FormatCase{-0.0, 6, 2, "0.00"}, FormatCase{-0.0001, 6, 2, "0.00"},  // no "-0.00"
+                      FormatCase{0.125, 6, 2, "0.13"},                                    // halves round away from zero
                       FormatCase{-0.125, 6, 2, "-0.13"}, FormatCase{0.005, 6, 2, "0.01"},
                       FormatCase{99.96, 6, 1, "100.0"}, FormatCase{9.9996, 6, 3, "10.000"},
                       FormatCase{123.456, 4, 2, "123.50"},  // significant digits win over decimals

@@ -1,13 +1,14 @@
+#include "protocol/poller.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 
+#include "param_names.h"
 #include "protocol/manual_control.h"
-#include "protocol/poller.h"
 #include "support/recording_link.h"
 #include "util/le_bytes.h"
-#include "param_names.h"
 
 namespace ktr {
 namespace {
@@ -56,13 +57,12 @@ TEST_P(PollRotation, RequestCodesOverSixTicks) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Views, PollRotation,
-    ::testing::Values(RotationCase{MainPage::Control, false, {10, 10, 10, 10, 10, 10}},
-                      RotationCase{MainPage::UserRegs, false, {10, 14, 10, 14, 10, 14}},
-                      RotationCase{MainPage::Control, true, {10, 15, 10, 15, 10, 15}},
-                      RotationCase{MainPage::UserRegs, true, {10, 14, 15, 10, 14, 15}}),
-    ::ktr::test::PrintedName());
+INSTANTIATE_TEST_SUITE_P(Views, PollRotation,
+                         ::testing::Values(RotationCase{MainPage::Control, false, {10, 10, 10, 10, 10, 10}},
+                                           RotationCase{MainPage::UserRegs, false, {10, 14, 10, 14, 10, 14}},
+                                           RotationCase{MainPage::Control, true, {10, 15, 10, 15, 10, 15}},
+                                           RotationCase{MainPage::UserRegs, true, {10, 14, 15, 10, 14, 15}}),
+                         ::ktr::test::PrintedName());
 
 TEST(PollerTest, LeavingTheRegisterPageEndsTheRegisterReads) {
   test::RecordingLink link;

@@ -1,9 +1,10 @@
+#include "protocol/replies.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "protocol/replies.h"
 #include "util/le_bytes.h"
 
 namespace ktr {
@@ -21,9 +22,9 @@ TEST(ReplyLayout, LengthsOfEveryCodeWithFields) {
   struct Case {
     std::uint8_t code;
     std::size_t need;
-  } cases[] = {{0, 51},  {10, 40}, {14, 57}, {15, 49}, {16, 3},  {50, 40},  {51, 19},  {52, 9},   {53, 7},
-               {54, 2},  {145, 2}, {152, 2}, {155, 2}, {156, 2}, {157, 2},  {188, 3},  {189, 3},  {190, 3},
-               {140, 1}, {228, 1}, {193, 1}, {77, 1}};
+  } cases[] = {{0, 51},  {10, 40}, {14, 57}, {15, 49}, {16, 3},  {50, 40}, {51, 19}, {52, 9},
+               {53, 7},  {54, 2},  {145, 2}, {152, 2}, {155, 2}, {156, 2}, {157, 2}, {188, 3},
+               {189, 3}, {190, 3}, {140, 1}, {228, 1}, {193, 1}, {77, 1}};
   for (const auto& c : cases) {
     Bytes full = Message(c.code, c.need);
     EXPECT_EQ(ReplyLayoutLength(full.data(), full.size()), c.need) << int(c.code);

@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "param_names.h"
 #include "protocol/request.h"
 #include "protocol/requests_config.h"
 #include "protocol/requests_motion.h"
 #include "protocol/requests_poll.h"
 #include "protocol/requests_program.h"
 #include "support/recording_link.h"
-#include "param_names.h"
 
 namespace ktr {
 namespace {
@@ -32,9 +32,7 @@ struct BuilderCase {
   std::string head;  // the leading bytes; every later byte must be zero
 };
 
-void PrintTo(const BuilderCase& c, std::ostream* os) {
-  *os << c.name;
-}
+void PrintTo(const BuilderCase& c, std::ostream* os) { *os << c.name; }
 
 AxisBlock CountingAxisBlock() {
   AxisBlock b{};
@@ -51,8 +49,7 @@ TEST_P(BuilderTable, BytesLengthAndOperation) {
   std::string all = Hex(c.request.message());
   EXPECT_EQ(all.substr(0, c.head.size()), c.head);
   std::size_t headBytes = (c.head.size() + 1) / 3;
-  for (std::size_t i = headBytes; i < Request::kCapacity; ++i)
-    EXPECT_EQ(c.request.bytes[i], 0) << "filler byte " << i;
+  for (std::size_t i = headBytes; i < Request::kCapacity; ++i) EXPECT_EQ(c.request.bytes[i], 0) << "filler byte " << i;
 }
 
 WatchTable SampleWatch() {
@@ -124,11 +121,14 @@ INSTANTIATE_TEST_SUITE_P(
         BuilderCase{"write_start_mode", BuildWriteStartMode(2), RequestKind::Confirmed, 63, "B6 02"},
         BuilderCase{"upload_header", BuildProgramUploadHeader(0x0102, 0xA1B2), RequestKind::Confirmed, 7,
                     "BC 00 02 01 B2 A1 00"},
-        BuilderCase{"upload_data", BuildProgramUploadData(3, InstructionBytes{9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 1, 2, 3, 4, 5, 6}),
+        BuilderCase{"upload_data",
+                    BuildProgramUploadData(3, InstructionBytes{9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 1, 2, 3, 4, 5, 6}),
                     RequestKind::Confirmed, 20, "BC 01 03 00 09 08 07 06 05 04 03 02 01 00 01 02 03 04 05 06"},
         BuilderCase{"position_header", BuildPositionUploadHeader(227, 0x1234), RequestKind::Confirmed, 7,
                     "BD 00 E3 00 34 12 00"},
-        BuilderCase{"position_data", BuildPositionUploadData(0x0100, PositionRecordBytes{0xAA, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xBB}),
+        BuilderCase{"position_data",
+                    BuildPositionUploadData(0x0100, PositionRecordBytes{0xAA, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                                        0, 0, 0xBB}),
                     RequestKind::Confirmed, 22, "BD 01 00 01 AA 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 BB"},
         BuilderCase{"program_run", BuildProgramRun(), RequestKind::Confirmed, 5, "BE 00 00 00 00"},
         BuilderCase{"program_stop", BuildProgramStop(), RequestKind::Confirmed, 1, "BF"},
@@ -146,8 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Send() must hand the link exactly the bytes the builder made, with their kind.
 TEST(SendRouting, EachOperationCarriesTheBuiltMessage) {
   test::RecordingLink link;
-  const Request requests[] = {BuildStatusPoll(-1), BuildHoming(2.0f), BuildReadStartMode(), BuildProgramStepBack(),
-                              BuildReadAxisParams(3), BuildInputSimulation(0xFFFFFFFFu)};
+  const Request requests[] = {BuildStatusPoll(-1),    BuildHoming(2.0f),      BuildReadStartMode(),
+                              BuildProgramStepBack(), BuildReadAxisParams(3), BuildInputSimulation(0xFFFFFFFFu)};
   for (const auto& r : requests) Send(link, r);
   ASSERT_EQ(link.sent.size(), 6u);
   const RequestKind kinds[] = {RequestKind::Poll,        RequestKind::Confirmed, RequestKind::Confirmed,

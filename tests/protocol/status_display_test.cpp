@@ -1,9 +1,10 @@
+#include "protocol/status_display.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "protocol/connection_caption.h"
-#include "protocol/status_display.h"
 #include "util/language.h"
 #include "util/le_bytes.h"
 

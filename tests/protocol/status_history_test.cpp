@@ -32,16 +32,14 @@ TEST_P(StatusTones, ByWhatTheTextSays) { EXPECT_EQ(ToneOfStatusText(GetParam().t
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, StatusTones,
-    ::testing::Values(ToneCase{"Brak odpowiedzi sterownika", StatusTone::Error},
-                      ToneCase{"No reply from controller", StatusTone::Error},
-                      ToneCase{"Błąd. Zapis nie może odbywac się częściej niż co 1 sek.", StatusTone::Error},
-                      ToneCase{"'70000': WORD przyjmuje wartości 0..65535", StatusTone::Error},
-                      ToneCase{"Wybierz port COM", StatusTone::Warning},
-                      ToneCase{"Rejestr użytkownika zapisany", StatusTone::Good},
-                      ToneCase{"User register set", StatusTone::Good},
-                      ToneCase{" Test enkodera rozpoczęty", StatusTone::Good},
-                      ToneCase{"Prędkość absolutna zadana", StatusTone::Good},
-                      ToneCase{"Wyszukiwanie portu", StatusTone::Neutral}),
+    ::testing::Values(
+        ToneCase{"Brak odpowiedzi sterownika", StatusTone::Error},
+        ToneCase{"No reply from controller", StatusTone::Error},
+        ToneCase{"Błąd. Zapis nie może odbywac się częściej niż co 1 sek.", StatusTone::Error},
+        ToneCase{"'70000': WORD przyjmuje wartości 0..65535", StatusTone::Error},
+        ToneCase{"Wybierz port COM", StatusTone::Warning}, ToneCase{"Rejestr użytkownika zapisany", StatusTone::Good},
+        ToneCase{"User register set", StatusTone::Good}, ToneCase{" Test enkodera rozpoczęty", StatusTone::Good},
+        ToneCase{"Prędkość absolutna zadana", StatusTone::Good}, ToneCase{"Wyszukiwanie portu", StatusTone::Neutral}),
     [](const ::testing::TestParamInfo<ToneCase>& info) { return "case" + std::to_string(info.index); });
 
 }  // namespace

@@ -10,8 +10,8 @@
 namespace ktr::test {
 namespace {
 
-constexpr std::uint8_t kOn = 1, kVelocity = 2, kPosition = 3, kReached = 4, kPositionError = 5, kHoming = 6, kOverload = 7,
-                       kCorrection = 8, kLimitL = 9, kLimitR = 10;
+constexpr std::uint8_t kOn = 1, kVelocity = 2, kPosition = 3, kReached = 4, kPositionError = 5, kHoming = 6,
+                       kOverload = 7, kCorrection = 8, kLimitL = 9, kLimitR = 10;
 
 class DriveInputsTest : public ::testing::Test, public MachineHarness {
  protected:
@@ -219,7 +219,9 @@ TEST_F(DriveInputsTest, StatesOnAndOffAreReachedThroughTheProgram) {
 
 TEST_F(DriveInputsTest, SoftwareLimitsStopTheProgramsMotionAtTheirPosition) {
   writeAxis(fast());
-  runProgram("SET LIML = -100\nSET LIMR = 200\nVABS 500\nWAIT MOT = 0\nSET S = STATUS\nVABS -500\nWAIT MOT = 0\nSET T = STATUS\nWAIT IN9 = 1\n");
+  runProgram(
+      "SET LIML = -100\nSET LIMR = 200\nVABS 500\nWAIT MOT = 0\nSET S = STATUS\nVABS -500\nWAIT MOT = 0\nSET T = "
+      "STATUS\nWAIT IN9 = 1\n");
   run(2000);
   EXPECT_EQ(var("S"), float(kLimitR));
   EXPECT_EQ(var("T"), float(kLimitL));

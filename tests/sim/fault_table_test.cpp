@@ -31,8 +31,8 @@ enum class Outcome { Success, Failure };
 
 struct RunResult {
   Outcome outcome = Outcome::Failure;
-  std::string text;   // what the user was told
-  bool dataOk = true;  // on success: the controller holds what was asked
+  std::string text;                   // what the user was told
+  bool dataOk = true;                 // on success: the controller holds what was asked
   std::vector<std::uint8_t> request;  // the request whose answer ends the operation
   std::int64_t answeredAtUs = -1;
   bool executedTwice = false;  // a motion whose effect adds up was carried out more than once
@@ -58,7 +58,8 @@ RunResult RunChain(Bench& b, const std::function<void(ChainDone)>& start, const 
 }
 
 // One request with its reply.
-RunResult RunRequest(Bench& b, const Request& request, const std::function<bool(const std::vector<std::uint8_t>&)>& holds) {
+RunResult RunRequest(Bench& b, const Request& request,
+                     const std::function<bool(const std::vector<std::uint8_t>&)>& holds) {
   RunResult r;
   r.request.assign(request.bytes.begin(), request.bytes.begin() + std::ptrdiff_t(request.length));
   bool done = false;
@@ -170,9 +171,8 @@ const std::map<std::string, Operation>& Operations() {
       {"08 register write",
        [](Bench& b) {
          const UserRegWriteOutcome w = BuildUserRegisterWrite("123", 0, "4321");
-         return RunRequest(b, w.request, [&](const std::vector<std::uint8_t>&) {
-           return b.sim.controller().userWord(123) == 4321;
-         });
+         return RunRequest(b, w.request,
+                           [&](const std::vector<std::uint8_t>&) { return b.sim.controller().userWord(123) == 4321; });
        }},
       {"09 retentive save",
        [](Bench& b) {
@@ -257,8 +257,7 @@ TEST(FaultTable, EveryRunEndsInConfirmedSuccessOrAReportedFailure) {
     for (const auto& [opName, op] : Operations()) {
       for (int seed = 1; seed <= kSeeds; ++seed) {
         SCOPED_TRACE(std::string(fault.name) + " / " + opName + " / seed " + std::to_string(seed));
-        const std::string list =
-            std::string(fault.list) + ",seed=" + std::to_string(seed);
+        const std::string list = std::string(fault.list) + ",seed=" + std::to_string(seed);
         Bench b(list);
         RunResult r;
         if (!b.Connect()) {
@@ -275,7 +274,8 @@ TEST(FaultTable, EveryRunEndsInConfirmedSuccessOrAReportedFailure) {
           EXPECT_TRUE(r.dataOk) << "success reported, but the controller holds other data";
         } else {
           ++cell.second;
-          if (std::getenv("KTR_FAULT_TRACE")) std::printf("%s / %s / %d: %s\n", fault.name, opName.c_str(), seed, r.text.c_str());
+          if (std::getenv("KTR_FAULT_TRACE"))
+            std::printf("%s / %s / %d: %s\n", fault.name, opName.c_str(), seed, r.text.c_str());
           EXPECT_FALSE(r.text.empty()) << "a failure without a reason";
         }
         EXPECT_FALSE(r.executedTwice) << "a motion whose effect adds up was carried out twice";

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "link/link_frame.h"
+#include "param_names.h"
 #include "protocol/requests_config.h"
 #include "protocol/requests_motion.h"
 #include "protocol/requests_poll.h"
@@ -19,7 +20,6 @@
 #include "sim/sim_serial_port.h"
 #include "sim/wire_pacer.h"
 #include "util/fake_clock.h"
-#include "param_names.h"
 
 namespace ktr {
 namespace {
@@ -342,7 +342,8 @@ std::map<std::string, std::string> ParseFlatJson(const std::string& line) {
 
 Bytes FromHex(const std::string& hex) {
   Bytes b;
-  for (std::size_t k = 0; k + 1 < hex.size(); k += 2) b.push_back(std::uint8_t(std::stoi(hex.substr(k, 2), nullptr, 16)));
+  for (std::size_t k = 0; k + 1 < hex.size(); k += 2)
+    b.push_back(std::uint8_t(std::stoi(hex.substr(k, 2), nullptr, 16)));
   return b;
 }
 

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "link/link_frame.h"
+#include "param_names.h"
 #include "protocol/requests_config.h"
 #include "protocol/requests_motion.h"
 #include "protocol/requests_poll.h"
 #include "sim/sim_frame.h"
 #include "sim/sim_serial_port.h"
 #include "util/fake_clock.h"
-#include "param_names.h"
 
 namespace ktr {
 namespace {
@@ -160,14 +160,12 @@ TEST_F(SimPortTest, EncoderResultComesLaterOnItsOwn) {
 struct FaultCase {
   const char* fault;
   int openBaud;
-  int chunks;         // chunks delivered
-  int goodChunks;     // of which pass the frame check
-  int handled;        // requests the controller carried out
+  int chunks;      // chunks delivered
+  int goodChunks;  // of which pass the frame check
+  int handled;     // requests the controller carried out
 };
 
-void PrintTo(const FaultCase& c, std::ostream* os) {
-  *os << c.fault << " at " << c.openBaud;
-}
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.fault << " at " << c.openBaud; }
 
 class FaultTest : public SimPortTest, public ::testing::WithParamInterface<FaultCase> {};
 
@@ -188,16 +186,13 @@ TEST_P(FaultTest, MasterSeesWhatTheFaultPromises) {
   EXPECT_EQ(int(port->link().requestsHandled()), c.handled);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, FaultTest,
-                         ::testing::Values(FaultCase{"none", 38400, 3, 3, 3},
-                                           FaultCase{"no-reply", 38400, 0, 0, 3},
-                                           FaultCase{"drop-first", 38400, 2, 2, 3},
-                                           FaultCase{"bad-checksum", 38400, 3, 0, 3},
-                                           FaultCase{"split", 38400, 6, 0, 3},
-                                           FaultCase{"silent-after=2", 38400, 2, 2, 3},
-                                           FaultCase{"silent-after=0", 38400, 0, 0, 3},
-                                           FaultCase{"baud=38400", 38400, 3, 3, 3},
-                                           FaultCase{"baud=38400", 57600, 0, 0, 0}),
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FaultTest,
+    ::testing::Values(FaultCase{"none", 38400, 3, 3, 3}, FaultCase{"no-reply", 38400, 0, 0, 3},
+                      FaultCase{"drop-first", 38400, 2, 2, 3}, FaultCase{"bad-checksum", 38400, 3, 0, 3},
+                      FaultCase{"split", 38400, 6, 0, 3}, FaultCase{"silent-after=2", 38400, 2, 2, 3},
+                      FaultCase{"silent-after=0", 38400, 0, 0, 3}, FaultCase{"baud=38400", 38400, 3, 3, 3},
+                      FaultCase{"baud=38400", 57600, 0, 0, 0}),
     ::ktr::test::PrintedName());
 
 TEST_F(SimPortTest, SplitReplyHalvesArePausedLongerThanTheChunkGap) {

@@ -55,7 +55,9 @@ const StrayCase kCases[] = {
      }},
     // ktr reg write: the command starts from the read's completion and is
     // lost on the way; a stray 142 rides behind the read's last reply.
-    {"reg_write_lost_after_the_read", 54, {142, 0},
+    {"reg_write_lost_after_the_read",
+     54,
+     {142, 0},
      [](Bench& b) {
        Verdict v;
        bool done = false;

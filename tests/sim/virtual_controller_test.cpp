@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "param_names.h"
 #include "params/blocks.h"
 #include "protocol/replies.h"
 #include "protocol/requests_config.h"
@@ -13,7 +14,6 @@
 #include "sim/sim_fixture.h"
 #include "util/le_bytes.h"
 #include "util/link_checksum.h"
-#include "param_names.h"
 
 namespace ktr {
 namespace {
@@ -25,9 +25,7 @@ struct ModelCase {
   const char* name;
 };
 
-void PrintTo(const ModelCase& c, std::ostream* os) {
-  *os << c.name;
-}
+void PrintTo(const ModelCase& c, std::ostream* os) { *os << c.name; }
 
 class IdentityTest : public ::testing::TestWithParam<ModelCase> {};
 
@@ -63,7 +61,7 @@ TEST_P(IdentityTest, ReportsModelFirmwareAndLimitsInTheFiftyByteBlock) {
 INSTANTIATE_TEST_SUITE_P(Models, IdentityTest,
                          ::testing::Values(ModelCase{SimModel::KTR320, "KTR320"}, ModelCase{SimModel::KTR310, "KTR310"},
                                            ModelCase{SimModel::PRX_KTR, "PRX-KTR"}),
-    ::ktr::test::PrintedName());
+                         ::ktr::test::PrintedName());
 
 TEST(SimModelTest, UnknownModelNameIsRefused) { EXPECT_FALSE(ParseSimModel("KTR999")); }
 
@@ -246,14 +244,14 @@ TEST_F(RetentiveTest, SaveReadAndResetAnswerAsTheFirmwareDoes) {
   ask(BuildUserRegWrite(UserRegType::Word, 500, 11));
   ask(BuildUserRegWrite(UserRegType::Word, 998, 12));
   ask(BuildUserRegWrite(UserRegType::Word, 499, 13));
-  EXPECT_EQ(action(7002), 1);       // saved
+  EXPECT_EQ(action(7002), 1);  // saved
   EXPECT_EQ(vc.retentiveWord(500), 11);
   EXPECT_EQ(vc.retentiveWord(998), 12);
-  EXPECT_EQ(action(7002), -2);      // within a second: refused
+  EXPECT_EQ(action(7002), -2);  // within a second: refused
   clock.advance(1000);
-  EXPECT_EQ(action(7002), 2);       // nothing changed
+  EXPECT_EQ(action(7002), 2);  // nothing changed
   ask(BuildUserRegWrite(UserRegType::Word, 500, 99));
-  EXPECT_EQ(action(7001), -1);      // read back
+  EXPECT_EQ(action(7001), -1);  // read back
   EXPECT_EQ(vc.userWord(500), 11);
   EXPECT_EQ(vc.userWord(499), 13);  // below the retentive area: untouched
   EXPECT_EQ(action(7003), -3);      // reset

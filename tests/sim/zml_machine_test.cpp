@@ -141,8 +141,24 @@ const std::vector<ProgramCase> kCases = {
      "SET S = ! A\n"
      "SET T = ! 0\n"
      "WAIT IN9 = 1\n",
-     {{10, kRun, {{"B", 10}, {"C", -3}, {"D", 17.5f}, {"E", 3.5f}, {"F", 3}, {"G", 6}, {"H", 15}, {"J", 3},
-                  {"K", 28}, {"L", 1}, {"N", 0}, {"P", 16}, {"Q", -2.5f}, {"R", 0}, {"S", 0}, {"T", 1}}}}},
+     {{10,
+       kRun,
+       {{"B", 10},
+        {"C", -3},
+        {"D", 17.5f},
+        {"E", 3.5f},
+        {"F", 3},
+        {"G", 6},
+        {"H", 15},
+        {"J", 3},
+        {"K", 28},
+        {"L", 1},
+        {"N", 0},
+        {"P", 16},
+        {"Q", -2.5f},
+        {"R", 0},
+        {"S", 0},
+        {"T", 1}}}}},
     {"SetFunctionsInDegrees",
      "SET A = min(4, -2)\n"
      "SET B = max(4, -2)\n"
@@ -154,7 +170,8 @@ const std::vector<ProgramCase> kCases = {
      "SET H = asin(0.5)\n"
      "SET J = acos(0)\n"
      "END\n",
-     {{10, kStopped,
+     {{10,
+       kStopped,
        {{"A", -2}, {"B", 4}, {"C", 4}, {"D", 0.5f}, {"E", 0.5f}, {"F", 1}, {"G", 1}, {"H", 30}, {"J", 90}}}}},
     {"ModbusRegistersOfEveryType",
      "SET $I10 = -5\n"
@@ -170,8 +187,22 @@ const std::vector<ProgramCase> kCases = {
      "SET Z = $b803\n"
      "SET $I11 = 40000\n"
      "END\n",
-     {{10, kStopped, {{"X", 99995}, {"Y", 3}, {"Z", 1}}, {}, {}, {}, 0, 0,
-       {{10, 0xFFFB}, {20, 34464}, {21, 1}, {30, 0x0000}, {31, 0x3FC0}, {40, 65535}, {41, 0}, {50, 0x0008},
+     {{10,
+       kStopped,
+       {{"X", 99995}, {"Y", 3}, {"Z", 1}},
+       {},
+       {},
+       {},
+       0,
+       0,
+       {{10, 0xFFFB},
+        {20, 34464},
+        {21, 1},
+        {30, 0x0000},
+        {31, 0x3FC0},
+        {40, 65535},
+        {41, 0},
+        {50, 0x0008},
         {11, 32767}}}}},
     {"ControllerRegistersWithIndexes",
      "SET OUTPUTS = 1\n"
@@ -200,10 +231,23 @@ const std::vector<ProgramCase> kCases = {
      "SET POWER = 60\n"
      "SET P = POWER\n"
      "WAIT IN9 = 1\n",
-     {{10, kRun,
-       {{"A", 1}, {"B", 1}, {"C", 1}, {"D", 4}, {"E", 0}, {"F", 1}, {"G", 0}, {"H", 425}, {"J", 12.5f},
-        {"K", 200}, {"L", 400}, {"N", 0.25f}, {"P", 60}},
-       std::uint8_t(0x02), 12.5f}},
+     {{10,
+       kRun,
+       {{"A", 1},
+        {"B", 1},
+        {"C", 1},
+        {"D", 4},
+        {"E", 0},
+        {"F", 1},
+        {"G", 0},
+        {"H", 425},
+        {"J", 12.5f},
+        {"K", 200},
+        {"L", 400},
+        {"N", 0.25f},
+        {"P", 60}},
+       std::uint8_t(0x02),
+       12.5f}},
      {ForceInputs(0, 0x04)}},
     {"NestedIfElse",
      "SET A = 5\n"
@@ -322,7 +366,8 @@ const std::vector<ProgramCase> kCases = {
      "SET OUT2 = 1\n"
      "DELAY 0.1\n"
      "END\n",
-     {{50, kRun, {}, std::uint8_t(0x03), {}, std::uint8_t(1)}, {150, kStopped, {}, std::uint8_t(0), {}, std::uint8_t(0)}}},
+     {{50, kRun, {}, std::uint8_t(0x03), {}, std::uint8_t(1)},
+      {150, kStopped, {}, std::uint8_t(0), {}, std::uint8_t(0)}}},
     {"RunningPastTheLastRecordEndsAsEnd",
      "SET OUT1 = 1\n"
      "SET X = 1\n",
@@ -339,9 +384,25 @@ const std::vector<ProgramCase> kCases = {
      "MEM_COPY(200, 100, 5)\n"
      "MEM_COPY(101, 100, 4)\n"
      "END\n",
-     {{10, kStopped, {}, {}, {}, {}, 0, 0,
-       {{99, 0}, {100, 7}, {101, 7}, {102, 7}, {103, 65535}, {104, 7}, {105, 0}, {200, 7}, {202, 65535},
-        {204, 7}, {205, 0}}}}},
+     {{10,
+       kStopped,
+       {},
+       {},
+       {},
+       {},
+       0,
+       0,
+       {{99, 0},
+        {100, 7},
+        {101, 7},
+        {102, 7},
+        {103, 65535},
+        {104, 7},
+        {105, 0},
+        {200, 7},
+        {202, 65535},
+        {204, 7},
+        {205, 0}}}}},
     {"RetentiveActionsFromTheProgram",
      "SET $I600 = 42\n"
      "SET MEM_RETENT_CTRL = MEM_SAVE\n"
@@ -491,8 +552,7 @@ const std::vector<ProgramCase> kCases = {
      "SET ORDER = ORDER + 3\n"
      "RETURN\n",
      // IN2 and IN1 rise together: IN1 first; IN3 rises during IN1's handler and waits for it.
-     {{60, kRun, {{"ORDER", 1}}, {}, {}, {}, 0, 0, {}, 11},
-      {160, kRun, {{"ORDER", 123}}, {}, {}, {}, 0, 0, {}, 3}},
+     {{60, kRun, {{"ORDER", 1}}, {}, {}, {}, 0, 0, {}, 11}, {160, kRun, {{"ORDER", 123}}, {}, {}, {}, 0, 0, {}, 3}},
      {ForceInputs(50, 0x03), ForceInputs(80, 0x07)}},
     {"InterruptHandlerLeftByJumpTakesTheNextInterrupt",
      "SET CFGINT_IN3 = RIS\n"
@@ -530,15 +590,16 @@ const std::vector<ProgramCase> kCases = {
      // workbench gives it a speed the move runs to its target.
      {{1000, kRun, {{"DONE", 0}}, {}, 0.0f, std::uint8_t(3), 0, 0, {}, 2},
       {2500, kRun, {{"DONE", 1}, {"S", 4}}, {}, 50.0f, std::uint8_t(4)}},
-     {{1100, [](MachineHarness& h) {
-        std::vector<std::uint8_t> m(14, 0);
-        m[0] = 152;  // motion parameters: velocity, acceleration, deceleration
-        m[1] = 0x01;
-        WriteF32(&m[2], 100.0f);
-        WriteF32(&m[6], 1000.0f);
-        WriteF32(&m[10], 1000.0f);
-        h.send(m);
-      }}}},
+     {{1100,
+       [](MachineHarness& h) {
+         std::vector<std::uint8_t> m(14, 0);
+         m[0] = 152;  // motion parameters: velocity, acceleration, deceleration
+         m[1] = 0x01;
+         WriteF32(&m[2], 100.0f);
+         WriteF32(&m[6], 1000.0f);
+         WriteF32(&m[10], 1000.0f);
+         h.send(m);
+       }}}},
     {"HardInterruptLeavesByItsJump",
      "SET CFGINT_IN4 = RIS\n"
      "LOOP:\n"
@@ -563,9 +624,7 @@ const std::vector<ProgramCase> kCases = {
      "SET A = 0.5\n"
      "SET B = 5 % A\n",
      {{10, kErr, {}, {}, {}, {}, 1, 0, {}, 1}}},
-    {"OutputIndexOutsideItsRange",
-     "SET OUT17 = 1\n",
-     {{10, kErr, {}, {}, {}, {}, 1, 0, {}, 0}}},
+    {"OutputIndexOutsideItsRange", "SET OUT17 = 1\n", {{10, kErr, {}, {}, {}, {}, 1, 0, {}, 0}}},
     // The KTR320 reports 2 outputs and 9 inputs: a higher number is an index
     // error of the command that names it, as OUT17 is everywhere.
     {"OutputTheModelDoesNotHave",
@@ -580,9 +639,7 @@ const std::vector<ProgramCase> kCases = {
      "SET A = IN9\n"
      "WAIT IN12 = 1\n",
      {{10, kErr, {}, {}, {}, {}, 5, 0, {}, 1}}},
-    {"PulseOnAnOutputTheModelDoesNotHave",
-     "PULSE(OUT3, 0.1)\n",
-     {{10, kErr, {}, {}, {}, {}, 15, 0, {}, 0}}},
+    {"PulseOnAnOutputTheModelDoesNotHave", "PULSE(OUT3, 0.1)\n", {{10, kErr, {}, {}, {}, {}, 15, 0, {}, 0}}},
     {"InterruptOfAnInputTheModelDoesNotHave",
      "SET CFGINT_IN10 = RIS\n"
      "END\n"
@@ -606,24 +663,12 @@ const std::vector<ProgramCase> kCases = {
      "SET $I998 = 1\n"
      "SET $I999 = 1\n",
      {{10, kErr, {}, {}, {}, {}, 1, 2, {}, 1}}},
-    {"RealRegisterRunningPastTheMemory",
-     "DELAY $R998\n",
-     {{10, kErr, {}, {}, {}, {}, 11, 2, {}, 0}}},
-    {"MemCopyOutsideTheMemory",
-     "MEM_COPY(990, 0, 10)\n",
-     {{10, kErr, {}, {}, {}, {}, 17, 2, {}, 0}}},
-    {"MemSetValueOutOfRange",
-     "MEM_SET(0, 70000, 1)\n",
-     {{10, kErr, {}, {}, {}, {}, 18, 3, {}, 0}}},
-    {"SquareRootOfANegativeNumber",
-     "SET A = sqrt(-4)\n",
-     {{10, kErr, {}, {}, {}, {}, 1, 0, {}, 0}}},
-    {"ModbusMasterReadTimesOut",
-     "SET A = MODBUSR_I(1, 10)\n",
-     {{10, kErr, {}, {}, {}, {}, 1, 16, {}, 0}}},
-    {"InterruptSwitchedOnWithoutItsLabel",
-     "SET CFGINT_IN2 = RIS\n",
-     {{10, kErr, {}, {}, {}, {}, 249, 0, {}, 0}}},
+    {"RealRegisterRunningPastTheMemory", "DELAY $R998\n", {{10, kErr, {}, {}, {}, {}, 11, 2, {}, 0}}},
+    {"MemCopyOutsideTheMemory", "MEM_COPY(990, 0, 10)\n", {{10, kErr, {}, {}, {}, {}, 17, 2, {}, 0}}},
+    {"MemSetValueOutOfRange", "MEM_SET(0, 70000, 1)\n", {{10, kErr, {}, {}, {}, {}, 18, 3, {}, 0}}},
+    {"SquareRootOfANegativeNumber", "SET A = sqrt(-4)\n", {{10, kErr, {}, {}, {}, {}, 1, 0, {}, 0}}},
+    {"ModbusMasterReadTimesOut", "SET A = MODBUSR_I(1, 10)\n", {{10, kErr, {}, {}, {}, {}, 1, 16, {}, 0}}},
+    {"InterruptSwitchedOnWithoutItsLabel", "SET CFGINT_IN2 = RIS\n", {{10, kErr, {}, {}, {}, {}, 249, 0, {}, 0}}},
     {"ReturnWithoutJump",
      "SET A = 1\n"
      "RETURN\n",
@@ -698,22 +743,20 @@ TEST_P(ComparisonTable, HoldsExactlyForItsPairs) {
   EXPECT_EQ(h.status().state, kRun);
   for (std::size_t k = 0; k < kPairs.size(); ++k) {
     const float got = h.watch({{0xFD, std::uint16_t(p.variables.at("R" + std::to_string(k)))}}).at(0);
-    EXPECT_EQ(got, c.holds[k] ? 1.0f : 0.0f)
-        << kPairs[k].first << " " << c.symbol << " " << kPairs[k].second;
+    EXPECT_EQ(got, c.holds[k] ? 1.0f : 0.0f) << kPairs[k].first << " " << c.symbol << " " << kPairs[k].second;
   }
 }
 
-const std::vector<Comparison> kComparisons = {
-    Comparison{"Less", "<", {true, false, false, false, true}},
-                      Comparison{"Equal", "=", {false, true, false, true, false}},
-                      Comparison{"Greater", ">", {false, false, true, false, false}},
-                      Comparison{"GreaterOrEqual", ">=", {false, true, true, true, false}},
-                      Comparison{"LessOrEqual", "<=", {true, true, false, true, true}},
-                      Comparison{"NotEqual", "!=", {true, false, true, false, true}},
-                      Comparison{"BitAnd", "&", {false, true, true, false, false}},
-                      Comparison{"BitOr", "|", {true, true, true, false, true}},
-                      Comparison{"And", "&&", {true, true, true, false, false}},
-                      Comparison{"Or", "||", {true, true, true, false, true}}};
+const std::vector<Comparison> kComparisons = {Comparison{"Less", "<", {true, false, false, false, true}},
+                                              Comparison{"Equal", "=", {false, true, false, true, false}},
+                                              Comparison{"Greater", ">", {false, false, true, false, false}},
+                                              Comparison{"GreaterOrEqual", ">=", {false, true, true, true, false}},
+                                              Comparison{"LessOrEqual", "<=", {true, true, false, true, true}},
+                                              Comparison{"NotEqual", "!=", {true, false, true, false, true}},
+                                              Comparison{"BitAnd", "&", {false, true, true, false, false}},
+                                              Comparison{"BitOr", "|", {true, true, true, false, true}},
+                                              Comparison{"And", "&&", {true, true, true, false, false}},
+                                              Comparison{"Or", "||", {true, true, true, false, true}}};
 
 INSTANTIATE_TEST_SUITE_P(Operators, ComparisonTable, ::testing::ValuesIn(kComparisons),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -152,9 +152,11 @@ class MachineHarness {
   };
   Status status() {
     const auto r = vc.statusRecord();
-    return {ReadU16(&r[23]), r[25], r[26], ReadU16(&r[27]), r[30],
-            std::uint32_t(r[13]) | (std::uint32_t(r[14]) << 8) | (std::uint32_t(r[15]) << 16),
-            r[17], ReadF32(&r[31]), ReadF32(&r[35])};
+    return {ReadU16(&r[23]), r[25],
+            r[26],           ReadU16(&r[27]),
+            r[30],           std::uint32_t(r[13]) | (std::uint32_t(r[14]) << 8) | (std::uint32_t(r[15]) << 16),
+            r[17],           ReadF32(&r[31]),
+            ReadF32(&r[35])};
   }
 
   // Watch values of up to twelve {kind, index} entries.

@@ -23,11 +23,11 @@ class RunControlTest : public ::testing::Test, public MachineHarness {
 };
 
 const char* kCounter =
-    "SET N = 0\n"          // 0
+    "SET N = 0\n"  // 0
     "LOOP:\n"
-    "SET N = N + 1\n"      // 1
-    "DELAY 0.1\n"          // 2
-    "JUMP LOOP\n";         // 3
+    "SET N = N + 1\n"  // 1
+    "DELAY 0.1\n"      // 2
+    "JUMP LOOP\n";     // 3
 
 TEST_F(RunControlTest, StartRepliesWithTheHeldChecksumAndRunsOnSimulatedTime) {
   Load(kCounter);
@@ -85,11 +85,11 @@ TEST_F(RunControlTest, PauseWithStoppedTimersFreezesThemAndWithoutKeepsThemCount
 
 TEST_F(RunControlTest, BreakpointPausesBeforeItsRecordAndStepsMoveOneRecord) {
   Load(
-      "SET A = 1\n"    // 0
-      "SET B = 2\n"    // 1
-      "SET C = 3\n"    // 2
-      "SET D = 4\n"    // 3
-      "END\n");        // 4
+      "SET A = 1\n"  // 0
+      "SET B = 2\n"  // 1
+      "SET C = 3\n"  // 2
+      "SET D = 4\n"  // 3
+      "END\n");      // 4
   breakpoint(2);
   start();
   run(10);
@@ -115,11 +115,11 @@ TEST_F(RunControlTest, BreakpointPausesBeforeItsRecordAndStepsMoveOneRecord) {
 
 TEST_F(RunControlTest, ResumingFromTheBreakpointRunsItsRecordAndStopsThereAgainNextRound) {
   Load(
-      "SET N = 0\n"          // 0
-      "WHILE N < 3\n"        // 1
-      "SET N = N + 1\n"      // 2
-      "ENDWHILE\n"           // 3
-      "END\n");              // 4
+      "SET N = 0\n"      // 0
+      "WHILE N < 3\n"    // 1
+      "SET N = N + 1\n"  // 2
+      "ENDWHILE\n"       // 3
+      "END\n");          // 4
   breakpoint(2);
   start();
   run(10);

@@ -4,8 +4,8 @@
 
 #include <initializer_list>
 
-#include "util/language.h"
 #include "param_names.h"
+#include "util/language.h"
 
 namespace ktr {
 namespace {
@@ -33,9 +33,7 @@ struct FormulaCase {
   int expectedUnit;
 };
 
-void PrintTo(const FormulaCase& c, std::ostream* os) {
-  *os << c.name;
-}
+void PrintTo(const FormulaCase& c, std::ostream* os) { *os << c.name; }
 
 class AxisCalculatorFormula : public ::testing::TestWithParam<FormulaCase> {};
 
@@ -131,9 +129,7 @@ struct FailureCase {
   const char* error;
 };
 
-void PrintTo(const FailureCase& c, std::ostream* os) {
-  *os << c.name;
-}
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class AxisCalculatorFailure : public ::testing::TestWithParam<FailureCase> {};
 
@@ -164,61 +160,65 @@ TEST_P(AxisCalculatorFailure, StopsWithAnErrorAndKeepsTheDialogOpen) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AxisCalculatorFailure,
-    ::testing::Values(
-        FailureCase{"RatioNotANumber",
-                    {B::GearOn, B::Rotary},
-                    "abc",
-                    "1",
-                    "5",
-                    "1",
-                    Status::NotFilled,
-                    "'abc' nie jest poprawną liczbą całkowitą"},
-        FailureCase{"RatioNotWhole",
-                    {B::GearOn, B::Rotary},
-                    "1",
-                    "1.5",
-                    "5",
-                    "1",
-                    Status::NotFilled,
-                    "'1.5' nie jest poprawną liczbą całkowitą"},
-        FailureCase{
-            "RatioDivisorZero", {B::GearOn, B::Rotary}, "1", "0", "5", "1", Status::NotFilled,
-            "Dzielenie przez zero: drugi człon przełożenia nie może wynosić 0"},
-        FailureCase{"DiameterZero",
-                    {B::GearOff, B::Linear, B::Belt},
-                    "1",
-                    "1",
-                    "0,0",
-                    "1",
-                    Status::NotFilled,
-                    "Dzielenie przez zero: średnica koła nie może wynosić 0"},
-        FailureCase{"PitchZero",
-                    {B::GearOff, B::Linear, B::Screw},
-                    "1",
-                    "1",
-                    "0",
-                    "1",
-                    Status::NotFilled,
-                    "Dzielenie przez zero: skok śruby nie może wynosić 0"},
-        FailureCase{"DiameterNotANumber",
-                    {B::GearOff, B::Linear, B::Belt},
-                    "1",
-                    "1",
-                    "5 mm",
-                    "1",
-                    Status::NotFilled,
-                    "'5 mm' nie jest poprawną liczbą"},
-        FailureCase{"EncoderResolutionNotANumber",
-                    {B::GearOff, B::Rotary, B::EncoderOn},
-                    "1",
-                    "1",
-                    "5",
-                    "",
-                    Status::PartlyFilled,
-                    "'' nie jest poprawną liczbą całkowitą"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, AxisCalculatorFailure,
+                         ::testing::Values(FailureCase{"RatioNotANumber",
+                                                       {B::GearOn, B::Rotary},
+                                                       "abc",
+                                                       "1",
+                                                       "5",
+                                                       "1",
+                                                       Status::NotFilled,
+                                                       "'abc' nie jest poprawną liczbą całkowitą"},
+                                           FailureCase{"RatioNotWhole",
+                                                       {B::GearOn, B::Rotary},
+                                                       "1",
+                                                       "1.5",
+                                                       "5",
+                                                       "1",
+                                                       Status::NotFilled,
+                                                       "'1.5' nie jest poprawną liczbą całkowitą"},
+                                           FailureCase{
+                                               "RatioDivisorZero",
+                                               {B::GearOn, B::Rotary},
+                                               "1",
+                                               "0",
+                                               "5",
+                                               "1",
+                                               Status::NotFilled,
+                                               "Dzielenie przez zero: drugi człon przełożenia nie może wynosić 0"},
+                                           FailureCase{"DiameterZero",
+                                                       {B::GearOff, B::Linear, B::Belt},
+                                                       "1",
+                                                       "1",
+                                                       "0,0",
+                                                       "1",
+                                                       Status::NotFilled,
+                                                       "Dzielenie przez zero: średnica koła nie może wynosić 0"},
+                                           FailureCase{"PitchZero",
+                                                       {B::GearOff, B::Linear, B::Screw},
+                                                       "1",
+                                                       "1",
+                                                       "0",
+                                                       "1",
+                                                       Status::NotFilled,
+                                                       "Dzielenie przez zero: skok śruby nie może wynosić 0"},
+                                           FailureCase{"DiameterNotANumber",
+                                                       {B::GearOff, B::Linear, B::Belt},
+                                                       "1",
+                                                       "1",
+                                                       "5 mm",
+                                                       "1",
+                                                       Status::NotFilled,
+                                                       "'5 mm' nie jest poprawną liczbą"},
+                                           FailureCase{"EncoderResolutionNotANumber",
+                                                       {B::GearOff, B::Rotary, B::EncoderOn},
+                                                       "1",
+                                                       "1",
+                                                       "5",
+                                                       "",
+                                                       Status::PartlyFilled,
+                                                       "'' nie jest poprawną liczbą całkowitą"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AxisCalculatorOk, ScalingUsesTheSystemSeparator) {
   auto calc = Pressed({B::GearOff, B::Linear, B::Belt});

@@ -121,9 +121,8 @@ TEST(ModelConnectors, InputsCarryEachModelsEncoderAndSpecialFunctions) {
   const auto k310 = ConnectorsOf("KTR310");
   const auto prx = ConnectorsOf("PRX-KTR");
   ASSERT_TRUE(k320 && k310 && prx);
-  EXPECT_EQ(InputLabels(*k320),
-            (std::vector<std::string>{"IN1", "IN2", "IN3", "IN4", "IN5", "IN6", "IN7 (A)", "IN8 (B)", "IN9 (C)",
-                                      "COM"}));
+  EXPECT_EQ(InputLabels(*k320), (std::vector<std::string>{"IN1", "IN2", "IN3", "IN4", "IN5", "IN6", "IN7 (A)",
+                                                          "IN8 (B)", "IN9 (C)", "COM"}));
   EXPECT_EQ(InputLabels(*k310),
             (std::vector<std::string>{"IN1", "IN2", "IN3", "IN4", "IN5 (A)", "IN6 (B)", "IN7 (C)", "COM"}));
   EXPECT_EQ(InputLabels(*prx),

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "link/short_message.h"
-#include "support/recording_link.h"
 #include "param_names.h"
+#include "support/recording_link.h"
 
 namespace ktr {
 namespace {
@@ -21,9 +21,7 @@ struct VerdictCase {
   std::int32_t quadrature;
 };
 
-void PrintTo(const VerdictCase& c, std::ostream* os) {
-  *os << "count " << c.count << " resolution " << c.resolution;
-}
+void PrintTo(const VerdictCase& c, std::ostream* os) { *os << "count " << c.count << " resolution " << c.resolution; }
 
 class EncoderVerdictTest : public ::testing::TestWithParam<VerdictCase> {};
 
@@ -56,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, EncoderVerdictTest,
                                            VerdictCase{10000, 40000, Kind::Correct, 10000, 40000},
                                            // The rounded count does not wrap past the 16-bit range.
                                            VerdictCase{32767, 65535, Kind::ResolutionMismatch, 32770, 131080}),
-    ::ktr::test::PrintedName());
+                         ::ktr::test::PrintedName());
 
 TEST(EncoderVerdictView, CorrectWiringIsGreenWithTheMeasuredResolution) {
   const auto view = EncoderVerdictView(JudgeEncoderTest(399, 1600));

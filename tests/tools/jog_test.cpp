@@ -1,6 +1,7 @@
 #include "tools/jog.h"
 
 #include <gtest/gtest.h>
+
 #include "param_names.h"
 
 namespace ktr {
@@ -13,9 +14,7 @@ struct KeyCase {
   Demands expected;  // with speeds 500, 300, 200, 100 and no modifier
 };
 
-void PrintTo(const KeyCase& c, std::ostream* os) {
-  *os << "key " << int(c.key);
-}
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << "key " << int(c.key); }
 
 class JogKeyTable : public ::testing::TestWithParam<KeyCase> {};
 

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "link/short_message.h"
+#include "param_names.h"
 #include "support/recording_link.h"
 #include "util/fake_clock.h"
 #include "util/le_bytes.h"
-#include "param_names.h"
 
 namespace ktr {
 namespace {
@@ -29,9 +29,7 @@ struct LampCase {
   Rgb off;
 };
 
-void PrintTo(const LampCase& c, std::ostream* os) {
-  *os << c.lamp;
-}
+void PrintTo(const LampCase& c, std::ostream* os) { *os << c.lamp; }
 
 class PreviewLampTable : public ::testing::TestWithParam<LampCase> {};
 
@@ -115,9 +113,7 @@ struct NumberCase {
   const char* position;
 };
 
-void PrintTo(const NumberCase& c, std::ostream* os) {
-  *os << c.value << " decimals " << c.decimals;
-}
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.value << " decimals " << c.decimals; }
 
 class PreviewNumbers : public ::testing::TestWithParam<NumberCase> {};
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "transfer/block_file.h"
 #include "protocol/requests_program.h"
+#include "transfer/block_file.h"
 #include "transfer/transfer_fixture.h"
 #include "util/le_bytes.h"
 
@@ -42,7 +42,8 @@ TEST_F(DownloadTest, ThreeRecordsFillTheBlockAndTheRestStaysZero) {
   EXPECT_EQ(transfer.downloadChecksum(), src.checksum);
   const auto& b = transfer.block();
   for (int i = 0; i < 3; ++i)
-    EXPECT_TRUE(std::equal(src.records[std::size_t(i)].begin(), src.records[std::size_t(i)].end(), &b[std::size_t(i) * 16]));
+    EXPECT_TRUE(
+        std::equal(src.records[std::size_t(i)].begin(), src.records[std::size_t(i)].end(), &b[std::size_t(i) * 16]));
   EXPECT_TRUE(std::all_of(b.begin() + 48, b.begin() + 32000, [](std::uint8_t x) { return x == 0; }));
   EXPECT_EQ(ReadU16(&b[32000]), 3);
   EXPECT_EQ(ReadU16(&b[32002]), src.checksum);
@@ -77,8 +78,7 @@ TEST_F(DownloadTest, RecordThatDoesNotAddUpToTheChecksumIsAnError) {
   RunToEnd();
   EXPECT_EQ(transfer.outcome(), TransferOutcome::DownloadCorrupt);
   EXPECT_FALSE(transfer.downloadResult());
-  EXPECT_EQ(transfer.errorText(),
-            "Błąd: pobrane rekordy nie zgadzają się z sumą kontrolną zgłoszoną przez sterownik.");
+  EXPECT_EQ(transfer.errorText(), "Błąd: pobrane rekordy nie zgadzają się z sumą kontrolną zgłoszoną przez sterownik.");
 }
 
 TEST_F(DownloadTest, ReplyForAnotherIndexIsRepeatedNotTaken) {
@@ -167,7 +167,8 @@ class ProgramFileTest : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(dir); }
   std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
     const auto p = (dir / name).string();
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return p;
   }
 };
@@ -182,9 +183,15 @@ TEST_F(ProgramFileTest, CompiledFileIsUsableAndReportsCountAndChecksum) {
   ASSERT_TRUE(f);
   EXPECT_TRUE(f->usable);
   EXPECT_EQ(f->count, 3);
-  EXPECT_EQ(ProgramReadFromFileText(f->count, f->checksum),
-            "Program odczytany z pliku (rozmiar: 3 linii, suma kontrolna: 0x" +
-                [&] { char b[8]; std::snprintf(b, 8, "%04X", unsigned(image.checksum)); return std::string(b); }() + ")");
+  EXPECT_EQ(
+      ProgramReadFromFileText(f->count, f->checksum),
+      "Program odczytany z pliku (rozmiar: 3 linii, suma kontrolna: 0x" +
+          [&] {
+            char b[8];
+            std::snprintf(b, 8, "%04X", unsigned(image.checksum));
+            return std::string(b);
+          }() +
+          ")");
   EXPECT_EQ(UploadSourceFromBlock(f->block).records[1][0], 7);
 }
 

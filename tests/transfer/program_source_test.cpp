@@ -14,8 +14,9 @@ namespace {
 
 class ProgramSourceTest : public ::testing::Test {
  protected:
-  std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              ("ktr_src_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() /
+      ("ktr_src_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
   void SetUp() override { std::filesystem::create_directories(dir); }
   void TearDown() override { std::filesystem::remove_all(dir); }
   std::string Write(const std::string& name, const std::string& text) {
@@ -68,7 +69,8 @@ TEST_F(ProgramSourceTest, WholeCompiledFileBringsItsPositions) {
   image.positionBlock[0] = 0x11;
   const auto bytes = image.CompiledFileBytes();
   const auto whole = (dir / "w.voz").string();
-  std::ofstream(whole, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  std::ofstream(whole, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   const auto f = ReadCompiledFile(whole);
   ASSERT_TRUE(f);
   EXPECT_TRUE(f->usable);

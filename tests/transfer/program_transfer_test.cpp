@@ -56,7 +56,7 @@ TEST_F(UploadTest, OneInstructionProgramLogsTimeCounterAndFinish) {
   RunToEnd();
   EXPECT_EQ(transfer.outcome(), TransferOutcome::Succeeded);
   EXPECT_EQ(Lines(transfer), (std::vector<std::string>{"12:3:5", " >> Wysyłanie programu:", "1/1...OK",
-                                                        "====== Programowanie zakonczone ======"}));
+                                                       "====== Programowanie zakonczone ======"}));
   // "...OK" and the closing line in the success colour.
   EXPECT_EQ(transfer.log()[2].back().colour, transfer_colors::kSuccess);
   EXPECT_EQ(transfer.log()[3].back().colour, transfer_colors::kSuccess);

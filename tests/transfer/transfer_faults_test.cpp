@@ -89,7 +89,7 @@ enum class Expect { Success, CommunicationError, ChecksumRefused, SuccessOrError
 
 struct FaultCase {
   const char* name;
-  const char* faults;    // LinkFaults list, "" for a healthy line
+  const char* faults;  // LinkFaults list, "" for a healthy line
   Expect expect;
   int unplugAfterMs = -1;  // the cable is pulled this long after the start
   int repeatRecord = -1;   // the controller asks for this record twice
@@ -141,42 +141,47 @@ TEST_P(TransferFaultsTest, UploadEndsWithTheRightProgramOrAClearError) {
     EXPECT_TRUE(held == previous.records || held == src.records);
   }
   switch (c.expect) {
-    case Expect::Success: EXPECT_EQ(out, TransferOutcome::Succeeded) << b.transfer->errorText(); break;
-    case Expect::CommunicationError: EXPECT_EQ(out, TransferOutcome::CommunicationError); break;
+    case Expect::Success:
+      EXPECT_EQ(out, TransferOutcome::Succeeded) << b.transfer->errorText();
+      break;
+    case Expect::CommunicationError:
+      EXPECT_EQ(out, TransferOutcome::CommunicationError);
+      break;
     case Expect::ChecksumRefused:
       EXPECT_EQ(out, TransferOutcome::ChecksumRefused);
       EXPECT_EQ(held, previous.records);
       break;
-    case Expect::SuccessOrError: break;
+    case Expect::SuccessOrError:
+      break;
   }
   EXPECT_TRUE(b.transfer->controlsEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Line, TransferFaultsTest,
-    ::testing::Values(
-        FaultCase{"healthy", "none", Expect::Success},
-        FaultCase{"healthy_no_verify", "none", Expect::Success, -1, -1, false, false},
-        FaultCase{"delay30", "delay=30", Expect::Success},
-        // Replies later than the 100 ms step time-out: every step goes out twice.
-        FaultCase{"delay150", "delay=150", Expect::Success},
-        FaultCase{"drop10_s1", "drop=0.1,seed=1", Expect::Success},
-        FaultCase{"drop10_s2", "drop=0.1,seed=2", Expect::Success},
-        FaultCase{"drop30_s3", "drop=0.3,seed=3", Expect::SuccessOrError},
-        FaultCase{"corrupt10_s1", "corrupt=0.1,seed=1", Expect::Success},
-        FaultCase{"corrupt30_s4", "corrupt=0.3,seed=4", Expect::SuccessOrError},
-        FaultCase{"split50_s1", "split=0.5,seed=1", Expect::Success},
-        // Halves 25 ms apart: longer than the link waits for the rest of a frame.
-        FaultCase{"split_every", "split", Expect::SuccessOrError},
-        FaultCase{"dup30_s1", "dup=0.3,seed=1", Expect::Success},
-        FaultCase{"dup30_s5", "dup=0.3,seed=5", Expect::Success},
-        FaultCase{"mixed_s7", "delay=20,drop=0.05,corrupt=0.05,split=0.2,dup=0.2,seed=7", Expect::Success},
-        FaultCase{"bad_checksum_every", "bad-checksum", Expect::CommunicationError},
-        FaultCase{"no_reply", "no-reply", Expect::CommunicationError},
-        FaultCase{"silent_after_20", "silent-after=20", Expect::CommunicationError},
-        FaultCase{"unplug", "none", Expect::CommunicationError, 200},
-        FaultCase{"record_asked_twice", "none", Expect::Success, -1, 17},
-        FaultCase{"checksum_error", "none", Expect::ChecksumRefused, -1, -1, true}),
+    ::testing::Values(FaultCase{"healthy", "none", Expect::Success},
+                      FaultCase{"healthy_no_verify", "none", Expect::Success, -1, -1, false, false},
+                      FaultCase{"delay30", "delay=30", Expect::Success},
+                      // Replies later than the 100 ms step time-out: every step goes out twice.
+                      FaultCase{"delay150", "delay=150", Expect::Success},
+                      FaultCase{"drop10_s1", "drop=0.1,seed=1", Expect::Success},
+                      FaultCase{"drop10_s2", "drop=0.1,seed=2", Expect::Success},
+                      FaultCase{"drop30_s3", "drop=0.3,seed=3", Expect::SuccessOrError},
+                      FaultCase{"corrupt10_s1", "corrupt=0.1,seed=1", Expect::Success},
+                      FaultCase{"corrupt30_s4", "corrupt=0.3,seed=4", Expect::SuccessOrError},
+                      FaultCase{"split50_s1", "split=0.5,seed=1", Expect::Success},
+                      // Halves 25 ms apart: longer than the link waits for the rest of a frame.
+                      FaultCase{"split_every", "split", Expect::SuccessOrError},
+                      FaultCase{"dup30_s1", "dup=0.3,seed=1", Expect::Success},
+                      FaultCase{"dup30_s5", "dup=0.3,seed=5", Expect::Success},
+                      FaultCase{"mixed_s7", "delay=20,drop=0.05,corrupt=0.05,split=0.2,dup=0.2,seed=7",
+                                Expect::Success},
+                      FaultCase{"bad_checksum_every", "bad-checksum", Expect::CommunicationError},
+                      FaultCase{"no_reply", "no-reply", Expect::CommunicationError},
+                      FaultCase{"silent_after_20", "silent-after=20", Expect::CommunicationError},
+                      FaultCase{"unplug", "none", Expect::CommunicationError, 200},
+                      FaultCase{"record_asked_twice", "none", Expect::Success, -1, 17},
+                      FaultCase{"checksum_error", "none", Expect::ChecksumRefused, -1, -1, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct DownloadCase {
@@ -214,7 +219,8 @@ TEST_P(DownloadFaultsTest, DownloadIsTheControllersProgramOrAnError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Line, DownloadFaultsTest,
-                         ::testing::Values(DownloadCase{"healthy", "none", true}, DownloadCase{"delay40", "delay=40", true},
+                         ::testing::Values(DownloadCase{"healthy", "none", true},
+                                           DownloadCase{"delay40", "delay=40", true},
                                            DownloadCase{"drop10", "drop=0.1,seed=3", true},
                                            DownloadCase{"corrupt10", "corrupt=0.1,seed=2", true},
                                            DownloadCase{"split50", "split=0.5,seed=4", true},

@@ -59,7 +59,11 @@ class SimTransferPort : public TransferPort {
         if (!changed) continue;
         m = *changed;
       }
-      clock_.post([this, m] { if (target) target->TransferReply(m.data(), m.size()); }, replyDelayUs);
+      clock_.post(
+          [this, m] {
+            if (target) target->TransferReply(m.data(), m.size());
+          },
+          replyDelayUs);
     }
   }
   void SetReadSize(int size) override { readSizes.push_back(size); }
@@ -69,7 +73,11 @@ class SimTransferPort : public TransferPort {
     ++axisWrites;
     if (!linkUp) return;
     const Message m{178};
-    clock_.post([this, m] { if (target) target->TransferReply(m.data(), m.size()); }, replyDelayUs);
+    clock_.post(
+        [this, m] {
+          if (target) target->TransferReply(m.data(), m.size());
+        },
+        replyDelayUs);
   }
 
   // Requests of one code and sub-kind (byte 1) sent so far.
@@ -97,7 +105,8 @@ class SimTransferPort : public TransferPort {
 
 class TransferFixture : public ::testing::Test {
  protected:
-  explicit TransferFixture(VirtualControllerOptions o = {}) : vc(clock, clock, o), port(clock, vc), transfer(port, clock) {
+  explicit TransferFixture(VirtualControllerOptions o = {})
+      : vc(clock, clock, o), port(clock, vc), transfer(port, clock) {
     port.target = &transfer;
     transfer.timeText = [] { return std::string("12:3:5"); };
     transfer.onFinished = [this] { ++finished; };

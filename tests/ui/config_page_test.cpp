@@ -4,6 +4,7 @@
 
 #include "params/config_page.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -11,42 +12,41 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextEdit>
-#include <QApplication>
-#include <QMessageBox>
 #include <functional>
 
-#include "app/ui/tf_main.h"
 #include "app/ui/link_stack.h"
+#include "app/ui/tf_main.h"
 #include "link/ui/tform_com.h"
+#include "param_names.h"
 #include "params/blocks.h"
 #include "params/ui/config_page_widget.h"
 #include "params/ui/config_pages.h"
 #include "params/ui/user_regs_page.h"
 #include "protocol/config_chain.h"
-#include "support/recording_link.h"
 #include "protocol/status_line.h"
+#include "protocol/ui/manual_page.h"
 #include "sim/sim_serial_port.h"
+#include "support/recording_link.h"
+#include "support/scripted_dialogs.h"
 #include "tools/ui/tf_axis_config.h"
 #include "tools/ui/tf_enc_test.h"
 #include "tools/ui/tools_windows.h"
 #include "ui_config_page_widget.h"
-#include "protocol/ui/manual_page.h"
 #include "ui_manual_page.h"
 #include "ui_tf_main.h"
 #include "ui_user_regs_page.h"
-#include "support/scripted_dialogs.h"
 #include "util/fake_clock.h"
 #include "util/ui/qt_dialogs.h"
 #include "workbench_fixture.h"
-#include "param_names.h"
 
 namespace ktr::testing {
 namespace {
@@ -125,9 +125,7 @@ struct EditCase {
   std::function<bool(Ui::ConfigPageWidget&)> shown;
 };
 
-void PrintTo(const EditCase& c, std::ostream* os) {
-  *os << c.name;
-}
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
 
 class ConfigRoundTrip : public ConfigPageTest, public ::testing::WithParamInterface<EditCase> {};
 
@@ -411,9 +409,7 @@ struct ModelCase {
   std::vector<QString> manualLabels;
 };
 
-void PrintTo(const ModelCase& c, std::ostream* os) {
-  *os << c.model;
-}
+void PrintTo(const ModelCase& c, std::ostream* os) { *os << c.model; }
 
 class ModelAdaptation : public ConfigPageTest, public ::testing::WithParamInterface<ModelCase> {};
 

@@ -5,9 +5,9 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "app/ui/link_stack.h"
 #include "app/ui/tf_main.h"
 #include "link/connection_manager.h"
-#include "app/ui/link_stack.h"
 #include "link/ui/tform_com.h"
 #include "protocol/ui/manual_page.h"
 #include "ui_manual_page.h"
@@ -85,7 +85,8 @@ TEST_F(WorkbenchTest, FirstStartConnectsToTheSimulatorAndShowsLiveValues) {
   EXPECT_FALSE(com.Btn_ComConnect->isEnabled());
   EXPECT_TRUE(com.Btn_Disconnect->isEnabled());
   EXPECT_EQ(com.Label_FirmwareInfo->text(), "3.27");
-  EXPECT_TRUE(ui.ConnectionStatus->text().startsWith("Połączono z KTR320 ver.: 3.27")) << ui.ConnectionStatus->text().toStdString();
+  EXPECT_TRUE(ui.ConnectionStatus->text().startsWith("Połączono z KTR320 ver.: 3.27"))
+      << ui.ConnectionStatus->text().toStdString();
   EXPECT_TRUE(HasBackground(ui.ConnectionStatus, 0, 102, 153));
   EXPECT_FALSE(manual.Disp_M1status->text().trimmed().isEmpty());
   EXPECT_EQ(manual.Disp_M1pos->text(), "0.00");

@@ -3,8 +3,6 @@
 // dropped, search and replace, the as-you-type check on virtual time, the
 // hints panel and the console, and voz_config.ini.
 
-#include "workbench/ui/tf_rer_evir.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -16,27 +14,28 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenuBar>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QTranslator>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QTranslator>
 #include <deque>
 #include <functional>
 
 #include "compiler/compile_run.h"
+#include "support/scripted_dialogs.h"
 #include "util/fake_clock.h"
 #include "util/language.h"
 #include "workbench/program_file.h"
-#include "support/scripted_dialogs.h"
 #include "workbench/ui/qsci.h"
+#include "workbench/ui/tf_rer_evir.h"
 
 namespace ktr {
 namespace {
@@ -99,7 +98,8 @@ class EditorWindowTest : public ::testing::Test {
   std::vector<std::pair<std::string, std::optional<Rgb>>> consoleErrors() const {
     std::vector<std::pair<std::string, std::optional<Rgb>>> e;
     for (const auto& c : window_->ConsoleEntries())
-      if (c.text.rfind("Linia ", 0) == 0 && c.text.find("BŁĄD") != std::string::npos) e.emplace_back(c.text, c.background);
+      if (c.text.rfind("Linia ", 0) == 0 && c.text.find("BŁĄD") != std::string::npos)
+        e.emplace_back(c.text, c.background);
     return e;
   }
   std::vector<std::string> consoleTexts() const {
@@ -277,7 +277,8 @@ TEST_F(EditorWindowTest, OpenAsksBeforeDroppingTypedText) {
   dialogs_.Answer(true);                       // save?
   dialogs_.savePaths.push_back(std::nullopt);  // ... cancelled
   QTest::mouseClick(child<QPushButton>("Btn_ProgramOpen"), Qt::LeftButton);
-  EXPECT_EQ(dialogs_.boxes, (std::vector<std::string>{"ask:Wkryto zmiany w aktualnym programie, zapisać?", "savedialog"}));
+  EXPECT_EQ(dialogs_.boxes,
+            (std::vector<std::string>{"ask:Wkryto zmiany w aktualnym programie, zapisać?", "savedialog"}));
   EXPECT_EQ(window_->document().Line(0), "SET X = 1");
   dialogs_.boxes.clear();
   dialogs_.Answer(false);
@@ -757,7 +758,8 @@ TEST_F(EditorWindowTest, MarksExecutionLineReadOnlyAndLimits) {
 
 TEST_F(EditorWindowTest, RunControlsStandDisabledForTheirCode) {
   const auto& run = window_->RunControls();
-  for (QWidget* w : std::initializer_list<QWidget*>{run.upload, run.start, run.stop, run.pause, run.stepBack, run.stepForward}) {
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{run.upload, run.start, run.stop, run.pause, run.stepBack, run.stepForward}) {
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
   }
@@ -773,7 +775,8 @@ TEST_F(EditorWindowTest, RunControlsStandDisabledForTheirCode) {
   bool found = false;
   for (QAction* a : options->actions())
     if (a->menu())
-      for (QAction* b : a->menu()->actions()) found = found || b->objectName() == QStringLiteral("Action_PositionTable");
+      for (QAction* b : a->menu()->actions())
+        found = found || b->objectName() == QStringLiteral("Action_PositionTable");
   EXPECT_TRUE(found);
 }
 
@@ -820,8 +823,8 @@ TEST_F(EditorWindowTest, FitsTheScreenInBothLanguages) {
     const QSize size = window_->frameGeometry().size();
     EXPECT_LE(size.width(), 1366);
     EXPECT_LE(size.height(), 740);
-    for (const char* name : {"Panel_Commands", "Panel_Console", "RichEdit_Console", "Edit_StatusBarText", "Edit_StatusBarCom",
-                             "Btn_Compile", "Btn_NextError", "CheckBox_ConsoleAutoClear"}) {
+    for (const char* name : {"Panel_Commands", "Panel_Console", "RichEdit_Console", "Edit_StatusBarText",
+                             "Edit_StatusBarCom", "Btn_Compile", "Btn_NextError", "CheckBox_ConsoleAutoClear"}) {
       QWidget* w = child<QWidget>(name);
       ASSERT_NE(w, nullptr) << name;
       EXPECT_TRUE(w->isVisible()) << name;
@@ -831,7 +834,8 @@ TEST_F(EditorWindowTest, FitsTheScreenInBothLanguages) {
     if (!shots.isEmpty()) {
       window_->move(0, 0);
       QTest::qWait(500);
-      const QString file = QStringLiteral("%1/TFRerEvir_%2.png").arg(shots, lang ? QStringLiteral("en") : QStringLiteral("pl"));
+      const QString file =
+          QStringLiteral("%1/TFRerEvir_%2.png").arg(shots, lang ? QStringLiteral("en") : QStringLiteral("pl"));
       QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file});
     }
   }
@@ -839,7 +843,6 @@ TEST_F(EditorWindowTest, FitsTheScreenInBothLanguages) {
   SetCurrentLanguage(Language::Polish);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
 }
-
 
 // The menu bar, the window's shortcuts and the captions of its buttons and
 // panels, written out as the user meets them, in both languages.
@@ -867,10 +870,24 @@ std::string MenuAndCaptions(TFRerEvir& w) {
   w.PrepareContextMenu();
   add(QStringLiteral("Context menu"));
   walk(w.ContextMenu(), QStringLiteral("  "));
-  const char* buttons[] = {"GroupBox_Project", "Btn_ProgramOpen", "Btn_Save", "Btn_ProgramSaveAs", "Btn_Compile",
-                           "Bt_UploadProgram", "GroupBox_ProgramTest", "Btn_Prog_Start", "Btn_Prog_Stop",
-                           "Btn_Prog_Pause", "ProgStepBack", "ProgStepFoward", "Disp_ProgramStatus",
-                           "CB_StopTimersWhilePause", "BitBtn1", "Btn_PrevError", "Btn_NextError", "Btn_ConsoleHide",
+  const char* buttons[] = {"GroupBox_Project",
+                           "Btn_ProgramOpen",
+                           "Btn_Save",
+                           "Btn_ProgramSaveAs",
+                           "Btn_Compile",
+                           "Bt_UploadProgram",
+                           "GroupBox_ProgramTest",
+                           "Btn_Prog_Start",
+                           "Btn_Prog_Stop",
+                           "Btn_Prog_Pause",
+                           "ProgStepBack",
+                           "ProgStepFoward",
+                           "Disp_ProgramStatus",
+                           "CB_StopTimersWhilePause",
+                           "BitBtn1",
+                           "Btn_PrevError",
+                           "Btn_NextError",
+                           "Btn_ConsoleHide",
                            "CheckBox_ConsoleAutoClear"};
   for (const char* name : buttons) {
     QWidget* widget = w.findChild<QWidget*>(QString::fromLatin1(name));
@@ -890,8 +907,7 @@ std::string MenuAndCaptions(TFRerEvir& w) {
   }
   QStringList labels;
   for (QLabel* l : w.findChildren<QLabel*>())
-    if (!l->text().isEmpty() && !qobject_cast<QTabWidget*>(l->parentWidget()->parentWidget()))
-      labels << l->text();
+    if (!l->text().isEmpty() && !qobject_cast<QTabWidget*>(l->parentWidget()->parentWidget())) labels << l->text();
   labels.sort();
   add(labels.join(QStringLiteral(" / ")));
   return out;

@@ -3,26 +3,26 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
 #include "app/ui/tf_main.h"
-#include "ui/workbench_fixture.h"
-#include "ui_tf_main.h"
 #include "compiler/program_image.h"
 #include "params/settings_file.h"
 #include "support/scripted_dialogs.h"
+#include "ui/workbench_fixture.h"
+#include "ui_tf_main.h"
 #include "workbench/program_file.h"
 #include "workbench/ui/program_test_panel.h"
 #include "workbench/ui/program_windows.h"
 #include "workbench/ui/tf_pos_panel.h"
 #include "workbench/ui/tf_rer_evir.h"
 #include "workbench/ui/tf_voz_help.h"
-#include <QMenu>
-#include <QAction>
 
 namespace ktr::testing {
 namespace {

@@ -1,13 +1,13 @@
 #include <QComboBox>
 #include <QDialog>
-#include <QListWidget>
-#include <QRegularExpression>
-#include <QTextBrowser>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTextEdit>
 
 #include "app/ui/link_label.h"
@@ -18,9 +18,9 @@
 #include "link/ui/tform_com.h"
 #include "params/ui/user_regs_page.h"
 #include "protocol/ui/manual_page.h"
+#include "ui_manual_page.h"
 #include "ui_tf_info.h"
 #include "ui_tf_main.h"
-#include "ui_manual_page.h"
 #include "ui_tf_settings.h"
 #include "ui_tform_com.h"
 #include "ui_user_regs_page.h"
@@ -39,7 +39,8 @@ T* child(QWidget& w, const QString& name) {
 TEST_F(WorkbenchTest, WindowsAreCreatedInTheirOrderMainFirst) {
   Workbench& w = start();
   EXPECT_EQ(w.createdWindows(),
-            (std::vector<std::string>{"TFMain", "TFPreview", "TFInfo", "TFSettings", "TFAxisConfig", "TFRerEvir", "TFPosPanel", "TFJog", "TFVozHelp", "TFGetVal", "TFormCom", "TTHelp_BRAKE",
+            (std::vector<std::string>{"TFMain", "TFPreview", "TFInfo", "TFSettings", "TFAxisConfig", "TFRerEvir",
+                                      "TFPosPanel", "TFJog", "TFVozHelp", "TFGetVal", "TFormCom", "TTHelp_BRAKE",
                                       "TFEncTest", "TFDevInfo", "TFdevKTR320", "TFdevKTR310"}));
   EXPECT_EQ(w.main().windowTitle(), "KTR-KONFIGURATOR  ver.: 3.27");
   EXPECT_EQ(w.main().ui().ConnectionStatus->text(), "Brak połączenia");

@@ -9,27 +9,27 @@
 #include <QTest>
 #include <functional>
 
-#include "app/ui/tf_main.h"
-#include "link/connection_manager.h"
 #include "app/ui/link_stack.h"
+#include "app/ui/tf_main.h"
+#include "box_holder.h"
+#include "link/connection_manager.h"
 #include "link/ui/tform_com.h"
 #include "params/ui/config_page_widget.h"
 #include "params/ui/config_pages.h"
 #include "protocol/message_code.h"
 #include "sim/sim_serial_port.h"
+#include "support/scripted_dialogs.h"
 #include "ui_config_page_widget.h"
 #include "ui_tf_main.h"
 #include "workbench/ui/program_test_panel.h"
 #include "workbench/ui/tf_rer_evir.h"
-#include "box_holder.h"
 #include "workbench_fixture.h"
-#include "support/scripted_dialogs.h"
 
 namespace ktr::testing {
 namespace {
 
-const std::vector<std::string> kProgram = {"SET A = 0", "WHILE A < 100000", "SET A = A + 1", "DELAY 0.02",
-                                           "ENDWHILE",  "END"};
+const std::vector<std::string> kProgram = {"SET A = 0",  "WHILE A < 100000", "SET A = A + 1",
+                                           "DELAY 0.02", "ENDWHILE",         "END"};
 
 class ReplyBoxTest : public WorkbenchTest {
  protected:
@@ -112,49 +112,51 @@ class ReplyBoxes : public ReplyBoxTest, public ::testing::WithParamInterface<Box
 TEST_P(ReplyBoxes, LinkRunsOnWhileTheBoxIsOpen) {
   const BoxCase& c = GetParam();
   Connected();
-  ExpectLinkRunsBehindTheBox(workbench_->link().Simulator().controller(), [&] { c.trigger(*this); }, c.text);
+  ExpectLinkRunsBehindTheBox(
+      workbench_->link().Simulator().controller(), [&] { c.trigger(*this); }, c.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     FromRepliesAndChains, ReplyBoxes,
-    ::testing::Values(
-        BoxCase{"drive write",
-                [](ReplyBoxTest& t) {
-                  QTest::mouseClick(static_cast<ReplyBoxes&>(t).tabs().Btn_SaveAxisParamToDev, Qt::LeftButton);
-                },
-                "Ustawienia zapisane w sterowniku."},
-        BoxCase{"io write",
-                [](ReplyBoxTest& t) {
-                  QTest::mouseClick(static_cast<ReplyBoxes&>(t).tabs().Btn_SaveIOParam, Qt::LeftButton);
-                },
-                "Ustawienia zapisane w sterowniku."},
-        BoxCase{"start mode write",
-                [](ReplyBoxTest& t) {
-                  auto& p = static_cast<ReplyBoxes&>(t);
-                  p.main().PageControl1->setCurrentWidget(p.main().Page_Program);
-                  QTest::mouseClick(p.main().Btn_SaveProgSettings, Qt::LeftButton);
-                },
-                "Zapisano ustawienia uruchamiania programu."},
-        BoxCase{"read on the configuration page",
-                [](ReplyBoxTest& t) {
-                  auto& p = static_cast<ReplyBoxes&>(t);
-                  p.main().PageControl1->setCurrentWidget(p.tabs().PageControl_Config->parentWidget());
-                  QTest::mouseClick(p.tabs().Btn_ReadParamFromDevice, Qt::LeftButton);
-                },
-                "Ustawienia odczytane ze sterownika."},
-        BoxCase{"factory restore",
-                [](ReplyBoxTest& t) { static_cast<ReplyBoxes&>(t).tabs().RestoreDefaultSettings->trigger(); },
-                "Przywrócono ustawienia fabryczne."},
-        BoxCase{"start of a program the controller does not hold",
-                [](ReplyBoxTest& t) {
-                  auto& p = static_cast<ReplyBoxes&>(t);
-                  TFRerEvir& editor = p.workbench().rerEvir();
-                  editor.SetDialogs(&p.editorDialogs_);
-                  p.workbench().ShowProgramEditor();
-                  editor.document().SetAllLines(kProgram);
-                  editor.RunControls().start->click();
-                },
-                "Program w pamięci sterownika różni się od aktualnego."}),
+    ::testing::Values(BoxCase{"drive write",
+                              [](ReplyBoxTest& t) {
+                                QTest::mouseClick(static_cast<ReplyBoxes&>(t).tabs().Btn_SaveAxisParamToDev,
+                                                  Qt::LeftButton);
+                              },
+                              "Ustawienia zapisane w sterowniku."},
+                      BoxCase{"io write",
+                              [](ReplyBoxTest& t) {
+                                QTest::mouseClick(static_cast<ReplyBoxes&>(t).tabs().Btn_SaveIOParam, Qt::LeftButton);
+                              },
+                              "Ustawienia zapisane w sterowniku."},
+                      BoxCase{"start mode write",
+                              [](ReplyBoxTest& t) {
+                                auto& p = static_cast<ReplyBoxes&>(t);
+                                p.main().PageControl1->setCurrentWidget(p.main().Page_Program);
+                                QTest::mouseClick(p.main().Btn_SaveProgSettings, Qt::LeftButton);
+                              },
+                              "Zapisano ustawienia uruchamiania programu."},
+                      BoxCase{"read on the configuration page",
+                              [](ReplyBoxTest& t) {
+                                auto& p = static_cast<ReplyBoxes&>(t);
+                                p.main().PageControl1->setCurrentWidget(p.tabs().PageControl_Config->parentWidget());
+                                QTest::mouseClick(p.tabs().Btn_ReadParamFromDevice, Qt::LeftButton);
+                              },
+                              "Ustawienia odczytane ze sterownika."},
+                      BoxCase{
+                          "factory restore",
+                          [](ReplyBoxTest& t) { static_cast<ReplyBoxes&>(t).tabs().RestoreDefaultSettings->trigger(); },
+                          "Przywrócono ustawienia fabryczne."},
+                      BoxCase{"start of a program the controller does not hold",
+                              [](ReplyBoxTest& t) {
+                                auto& p = static_cast<ReplyBoxes&>(t);
+                                TFRerEvir& editor = p.workbench().rerEvir();
+                                editor.SetDialogs(&p.editorDialogs_);
+                                p.workbench().ShowProgramEditor();
+                                editor.document().SetAllLines(kProgram);
+                                editor.RunControls().start->click();
+                              },
+                              "Program w pamięci sterownika różni się od aktualnego."}),
     [](const ::testing::TestParamInfo<BoxCase>& info) {
       std::string n = info.param.name;
       for (char& ch : n)
@@ -171,8 +173,7 @@ TEST_F(ReplyBoxTest, OldFirmwareBoxLeavesTheConnectionToComplete) {
   SimSerialPort oldController(clock_, clock_, options);
   serial_ = &oldController;
   ExpectLinkRunsBehindTheBox(
-      oldController.controller(),
-      [&] { Connect("[Communication]\nSerialEnable=1\nSerialComPath=/dev/ttyS9\n"); },
+      oldController.controller(), [&] { Connect("[Communication]\nSerialEnable=1\nSerialComPath=/dev/ttyS9\n"); },
       "Urządzenie posiada starszę wersję oprogramowania (firmware).\nZaleca się zaktualizowanie oprogramowania "
       "urządzenia.");
   workbench_.reset();

@@ -18,10 +18,11 @@
 #include <QTextEdit>
 #include <fstream>
 
-#include "app/ui/tf_main.h"
 #include "app/ui/link_stack.h"
+#include "app/ui/tf_main.h"
 #include "link/ui/tform_com.h"
 #include "sim/sim_serial_port.h"
+#include "support/scripted_dialogs.h"
 #include "transfer/ui/program_block_group.h"
 #include "transfer/ui/tf_form_upload.h"
 #include "ui_tf_main.h"
@@ -29,18 +30,17 @@
 #include "workbench/ui/qsci.h"
 #include "workbench/ui/tf_rer_evir.h"
 #include "workbench_fixture.h"
-#include "support/scripted_dialogs.h"
 
 namespace ktr::testing {
 namespace {
 
 const std::vector<std::string> kProgram = {
-    "SET A = 0",           // line 1, record 0
-    "WHILE A < 100000",    // line 2, record 1
-    "SET A = A + 1",       // line 3, record 2
-    "DELAY 0.02",          // line 4, record 3
-    "ENDWHILE",            // line 5, record 4
-    "END",                 // line 6, record 5
+    "SET A = 0",         // line 1, record 0
+    "WHILE A < 100000",  // line 2, record 1
+    "SET A = A + 1",     // line 3, record 2
+    "DELAY 0.02",        // line 4, record 3
+    "ENDWHILE",          // line 5, record 4
+    "END",               // line 6, record 5
 };
 
 class ProgramTransferWindowTest : public WorkbenchTest {

@@ -2,11 +2,12 @@
 // away is closed at once, without spinning on read errors; a reply that
 // arrives while the main thread is busy is still read as one piece.
 
+#include "link/qt/qt_serial_port.h"
+
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <QTest>
 #include <chrono>
@@ -14,7 +15,6 @@
 #include <vector>
 
 #include "link/link_frame.h"
-#include "link/qt/qt_serial_port.h"
 
 namespace ktr {
 namespace {

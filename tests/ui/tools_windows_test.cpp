@@ -22,13 +22,14 @@
 #include <cstring>
 
 #include "app/ui/tf_main.h"
+#include "link/short_message.h"
+#include "param_names.h"
 #include "params/blocks.h"
 #include "protocol/device_state.h"
 #include "protocol/ui/lamp.h"
-#include "link/short_message.h"
 #include "support/recording_link.h"
-#include "tools/ui/connector_window.h"
 #include "tools/drive_tab_target.h"
+#include "tools/ui/connector_window.h"
 #include "tools/ui/tf_axis_config.h"
 #include "tools/ui/tf_dev_info.h"
 #include "tools/ui/tf_enc_test.h"
@@ -44,7 +45,6 @@
 #include "util/fake_clock.h"
 #include "util/language.h"
 #include "util/le_bytes.h"
-#include "param_names.h"
 
 namespace ktr {
 namespace {
@@ -201,9 +201,7 @@ struct VerdictCase {
   int marks;
 };
 
-void PrintTo(const VerdictCase& c, std::ostream* os) {
-  *os << "count " << c.count << " resolution " << c.resolution;
-}
+void PrintTo(const VerdictCase& c, std::ostream* os) { *os << "count " << c.count << " resolution " << c.resolution; }
 
 class EncTestVerdictTest : public EncTestWindowTest, public ::testing::WithParamInterface<VerdictCase> {};
 
@@ -295,7 +293,8 @@ TEST(ConnectorWindowTest, DrawsEveryConnectorOfTheModelWithItsSignals) {
     for (std::size_t i = 0; i < expected->connectors.size(); ++i) {
       auto* box = window.findChild<QGroupBox*>(QStringLiteral("Connector_%1").arg(i));
       ASSERT_NE(box, nullptr) << model << " " << i;
-      EXPECT_EQ(box->title().toStdString(), expected->connectors[i].designation + "  " + expected->connectors[i].titlePl);
+      EXPECT_EQ(box->title().toStdString(),
+                expected->connectors[i].designation + "  " + expected->connectors[i].titlePl);
       QStringList shown;
       for (const QLabel* l : box->findChildren<QLabel*>()) shown << l->text();
       for (const ConnectorSignal& s : expected->connectors[i].signals) {

@@ -6,7 +6,6 @@
 // on the non-volatile copy with the codes config.ini holds.
 
 #include "params/ui/user_regs_page.h"
-#include "protocol/ui/manual_page.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -18,20 +17,21 @@
 #include <QTest>
 #include <string>
 
-#include "app/ui/tf_main.h"
 #include "app/ui/link_stack.h"
+#include "app/ui/tf_main.h"
 #include "link/ui/tform_com.h"
 #include "param_names.h"
 #include "protocol/poller.h"
-#include "support/recording_link.h"
 #include "protocol/requests_poll.h"
+#include "protocol/ui/manual_page.h"
 #include "sim/sim_serial_port.h"
 #include "sim/virtual_controller.h"
+#include "support/recording_link.h"
+#include "support/scripted_dialogs.h"
 #include "ui_tf_main.h"
 #include "ui_user_regs_page.h"
 #include "util/fake_clock.h"
 #include "util/language.h"
-#include "support/scripted_dialogs.h"
 #include "workbench_fixture.h"
 
 namespace ktr::testing {
@@ -84,8 +84,7 @@ class UserRegsPageAlone : public ::testing::Test {
   UserRegsPageAlone()
       : sim_(clock_, clock_),
         page_(
-            link_, RetentiveCodes{}, [this] { return decimals_; },
-            dialogs_) {
+            link_, RetentiveCodes{}, [this] { return decimals_; }, dialogs_) {
     page_.SetStatusText([this](const std::string& text) { status_.push_back(text); });
     page_.show();
   }
@@ -133,9 +132,7 @@ struct TypedWrite {
   const char* shown;        // the value field after the poll reads it back
 };
 
-void PrintTo(const TypedWrite& c, std::ostream* os) {
-  *os << c.name;
-}
+void PrintTo(const TypedWrite& c, std::ostream* os) { *os << c.name; }
 
 class UserRegTypedWrites : public UserRegsPageAlone, public ::testing::WithParamInterface<TypedWrite> {};
 
@@ -169,9 +166,7 @@ struct RefusedWrite {
   const char* value;
 };
 
-void PrintTo(const RefusedWrite& c, std::ostream* os) {
-  *os << c.name;
-}
+void PrintTo(const RefusedWrite& c, std::ostream* os) { *os << c.name; }
 
 class UserRegRefusedWrites : public UserRegsPageAlone, public ::testing::WithParamInterface<RefusedWrite> {};
 

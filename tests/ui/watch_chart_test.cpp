@@ -16,15 +16,15 @@
 #include <cmath>
 #include <functional>
 
-#include "app/ui/tf_main.h"
 #include "app/ui/link_stack.h"
+#include "app/ui/tf_main.h"
 #include "link/ui/tform_com.h"
 #include "protocol/ui/manual_page.h"
 #include "protocol/ui/motion_chart.h"
 #include "sim/sim_serial_port.h"
+#include "support/scripted_dialogs.h"
 #include "transfer/ui/tf_form_upload.h"
 #include "ui_tf_main.h"
-#include "support/scripted_dialogs.h"
 #include "workbench/ui/program_test_panel.h"
 #include "workbench/ui/tf_rer_evir.h"
 #include "workbench_fixture.h"

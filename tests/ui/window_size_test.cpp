@@ -10,8 +10,8 @@
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <cstdio>
 #include <QWidget>
+#include <cstdio>
 #include <string>
 #include <vector>
 

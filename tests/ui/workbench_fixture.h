@@ -81,8 +81,8 @@ class WorkbenchTest : public ::testing::Test {
   QTemporaryDir dir_;
   FakeClock clock_;
   ScriptedDialogs dialogs_;
-  bool realBoxes_ = false;          // real message boxes instead of the scripted dialogs
-  SerialPort* serial_ = nullptr;    // the machine's serial port; none when null
+  bool realBoxes_ = false;        // real message boxes instead of the scripted dialogs
+  SerialPort* serial_ = nullptr;  // the machine's serial port; none when null
   std::unique_ptr<Workbench> workbench_;
 };
 

@@ -3,13 +3,12 @@
 // window, a typed device path, and live values on the manual page. Skipped
 // when ktr-sim has not been built.
 
+#include <gtest/gtest.h>
 #include <signal.h>
 
-#include <gtest/gtest.h>
-
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
@@ -18,15 +17,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/ui/link_stack.h"
 #include "app/ui/tf_main.h"
 #include "app/ui/workbench.h"
+#include "box_holder.h"
 #include "link/connection_manager.h"
 #include "link/qt/qt_serial_port.h"
-#include "app/ui/link_stack.h"
 #include "link/ui/tform_com.h"
-#include "box_holder.h"
-#include "support/scripted_dialogs.h"
 #include "protocol/ui/manual_page.h"
+#include "support/scripted_dialogs.h"
 #include "ui_manual_page.h"
 #include "ui_tf_main.h"
 #include "ui_tform_com.h"

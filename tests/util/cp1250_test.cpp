@@ -17,8 +17,10 @@ TEST(Cp1250, EveryByteSurvivesARoundTripAndForeignCharactersAreReplaced) {
   std::string all;
   for (int b = 0; b < 256; ++b) all += char(b);
   EXPECT_EQ(Utf8ToCp1250(Cp1250ToUtf8(all)), all);
-  EXPECT_EQ(Utf8ToCp1250("a\xE2\x98\x83" "b"), "a?b");  // snowman
-  EXPECT_EQ(Utf8ToCp1250("a\xC5"), "a?");               // cut sequence
+  EXPECT_EQ(Utf8ToCp1250("a\xE2\x98\x83"
+                         "b"),
+            "a?b");                        // snowman
+  EXPECT_EQ(Utf8ToCp1250("a\xC5"), "a?");  // cut sequence
 }
 
 }  // namespace

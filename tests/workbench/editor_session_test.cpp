@@ -11,8 +11,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "util/language.h"
 #include "support/scripted_dialogs.h"
+#include "util/language.h"
 #include "workbench/program_file.h"
 
 namespace ktr {
@@ -53,7 +53,8 @@ std::string ReadBytes(const std::string& p) {
 class EditorSessionTest : public ::testing::Test {
  protected:
   EditorSessionTest()
-      : dir_(fs::temp_directory_path() / ("ktr_session_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))),
+      : dir_(fs::temp_directory_path() /
+             ("ktr_session_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))),
         host_(dialogs_),
         session_(text_, host_, dialogs_) {
     fs::remove_all(dir_);
@@ -62,7 +63,9 @@ class EditorSessionTest : public ::testing::Test {
   }
   ~EditorSessionTest() override { fs::remove_all(dir_); }
   std::string file(const std::string& name) const { return (dir_ / name).string(); }
-  void write(const std::string& name, const std::string& bytes) { std::ofstream(file(name), std::ios::binary) << bytes; }
+  void write(const std::string& name, const std::string& bytes) {
+    std::ofstream(file(name), std::ios::binary) << bytes;
+  }
   // A key press in the editor.
   void type(const std::string& line) {
     text_.InsertLines(text_.LineCount(), {line});
@@ -112,7 +115,8 @@ TEST_F(EditorSessionTest, OpenReadsTheFileAsksForSettingsAndNamesTheProgram) {
   EXPECT_FALSE(session_.modified());
   EXPECT_EQ(host_.caption, "REREvir  Program: robot");
   EXPECT_EQ(host_.status, "Otwarto program z " + file("robot.prg"));
-  EXPECT_EQ(dialogs_.boxes, (std::vector<std::string>{"okcancel:Wczytać ustawienia dla sterownika?", "loadcfg:" + file("robot.cfg")}));
+  EXPECT_EQ(dialogs_.boxes,
+            (std::vector<std::string>{"okcancel:Wczytać ustawienia dla sterownika?", "loadcfg:" + file("robot.cfg")}));
   EXPECT_EQ(session_.recentPrograms().front(), file("robot.prg"));
 }
 
@@ -152,7 +156,8 @@ TEST_F(EditorSessionTest, OpenAsksAboutUnsavedText) {
   dialogs_.Answer(true);
   dialogs_.savePaths.push_back(std::nullopt);
   EXPECT_FALSE(session_.OpenChosen());
-  EXPECT_EQ(dialogs_.boxes, (std::vector<std::string>{"ask:Wkryto zmiany w aktualnym programie, zapisać?", "savedialog"}));
+  EXPECT_EQ(dialogs_.boxes,
+            (std::vector<std::string>{"ask:Wkryto zmiany w aktualnym programie, zapisać?", "savedialog"}));
   EXPECT_EQ(text_.AllLines().back(), "more");
   EXPECT_TRUE(session_.modified());
   EXPECT_EQ(session_.path(), file("a.prg"));

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+
 #include "param_names.h"
 #include "unprivileged.h"
 
@@ -36,9 +37,7 @@ struct RowCase {
   std::array<float, 4> coords;
 };
 
-void PrintTo(const RowCase& c, std::ostream* os) {
-  *os << c.what;
-}
+void PrintTo(const RowCase& c, std::ostream* os) { *os << c.what; }
 
 class CheckPositionRowTest : public ::testing::TestWithParam<RowCase> {};
 
@@ -75,7 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"motion word", Row("MOVEPTP", "x", "x", "x", "x"), '.', false, 0, {}},
         RowCase{"motion word DOCIRC", Row("DOCIRC", "x", "x", "x", "x"), '.', false, 0, {}},
         RowCase{"keyword compare is exact", Row("set", "x", "x", "x", "x"), '.', true, 0, {0, 0, 0, 0}},
-        RowCase{"indexed register form is not a register name", Row("OUT1", "x", "x", "x", "x"), '.', true, 0,
+        RowCase{"indexed register form is not a register name",
+                Row("OUT1", "x", "x", "x", "x"),
+                '.',
+                true,
+                0,
                 {0, 0, 0, 0}},
         RowCase{"forbidden dash", Row("A-B", "x", "x", "x", "x"), '.', false, 0, {}},
         RowCase{"forbidden space", Row("A B", "x", "x", "x", "x"), '.', false, 0, {}},
@@ -106,8 +109,8 @@ TEST(PositionBlockTest, ExactBytesOfTwoPositions) {
   table.row(1) = Row("P1", "12.5", "x", " 3 ", "X");
   PositionBlock block{};
   ASSERT_TRUE(EncodePositionBlock(table, block).ok);
-  EXPECT_THAT(Slice(block, 18, 18), ElementsAre(0x00, 0x05, 0x00, 0x00, 0x48, 0x41, 0x00, 0x00, 0x00, 0x00, 0x00,
-                                                0x00, 0x40, 0x40, 0x00, 0x00, 0x00, 0x00));
+  EXPECT_THAT(Slice(block, 18, 18), ElementsAre(0x00, 0x05, 0x00, 0x00, 0x48, 0x41, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                                0x40, 0x40, 0x00, 0x00, 0x00, 0x00));
   EXPECT_THAT(Slice(block, 4086, 4), ElementsAre(0x02, 0x00, 0x47, 0xE8));
   EXPECT_EQ(kPositionBlockSize, 4090u);
 }
@@ -208,9 +211,8 @@ TEST(PositionTableTest, DefaultTableForTheCommandLine) {
 class PositionFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("ktr_pos_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() / ("ktr_pos_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                        "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -276,8 +278,8 @@ TEST_F(PositionFileTest, FailedSaveLeavesTheOldFile) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
   EXPECT_EQ(ReadAll(p), "OLD");
   // A folder the user may read but not write.
-  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                            fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
   fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
   EXPECT_TRUE(testing::AsOrdinaryUser([&] {
     return !std::ofstream(Path("probe")).good() &&
@@ -301,9 +303,7 @@ struct LoadCase {
   std::vector<PositionRow> rows;
 };
 
-void PrintTo(const LoadCase& c, std::ostream* os) {
-  *os << c.what;
-}
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.what; }
 
 class ParsePositionFileTest : public ::testing::TestWithParam<LoadCase> {};
 
@@ -321,21 +321,36 @@ const PositionRow kDefault = Row("POS0", "x", "x", "x", "x");
 INSTANTIATE_TEST_SUITE_P(
     Files, ParsePositionFileTest,
     ::testing::Values(
-        LoadCase{"crlf", "A;1;2;3;4\r\nB;x;x;x;x\r\n", PositionFileResult::Ok,
+        LoadCase{"crlf",
+                 "A;1;2;3;4\r\nB;x;x;x;x\r\n",
+                 PositionFileResult::Ok,
                  {Row("A", "1", "2", "3", "4"), Row("B", "x", "x", "x", "x")}},
-        LoadCase{"lf, cr and no final line end", "A;1;2;3;4\nB;x;x;x;x\rC;5;5;5;5", PositionFileResult::Ok,
+        LoadCase{"lf, cr and no final line end",
+                 "A;1;2;3;4\nB;x;x;x;x\rC;5;5;5;5",
+                 PositionFileResult::Ok,
                  {Row("A", "1", "2", "3", "4"), Row("B", "x", "x", "x", "x"), Row("C", "5", "5", "5", "5")}},
-        LoadCase{"empty field stops loading", "A;1;2;3;4\r\nA;1;;3;4\r\nC;1;2;3;4\r\n", PositionFileResult::Incomplete,
+        LoadCase{"empty field stops loading",
+                 "A;1;2;3;4\r\nA;1;;3;4\r\nC;1;2;3;4\r\n",
+                 PositionFileResult::Incomplete,
                  {Row("A", "1", "2", "3", "4")}},
-        LoadCase{"too few fields", "A;1;2;3;4\r\nB;1;2;3\r\n", PositionFileResult::Incomplete,
+        LoadCase{"too few fields",
+                 "A;1;2;3;4\r\nB;1;2;3\r\n",
+                 PositionFileResult::Incomplete,
                  {Row("A", "1", "2", "3", "4")}},
         LoadCase{"empty last field", "A;1;2;3;\r\n", PositionFileResult::Incomplete, {kDefault}},
-        LoadCase{"empty line in the middle", "A;1;2;3;4\r\n\r\nB;1;2;3;4", PositionFileResult::Incomplete,
+        LoadCase{"empty line in the middle",
+                 "A;1;2;3;4\r\n\r\nB;1;2;3;4",
+                 PositionFileResult::Incomplete,
                  {Row("A", "1", "2", "3", "4")}},
-        LoadCase{"extra separators stay in the last field", "A;1;2;3;4;5\r\n", PositionFileResult::Ok,
+        LoadCase{"extra separators stay in the last field",
+                 "A;1;2;3;4;5\r\n",
+                 PositionFileResult::Ok,
                  {Row("A", "1", "2", "3", "4;5")}},
-        LoadCase{"blanks kept as typed", " A ; 1;2 ;x;X\r\n", PositionFileResult::Ok, {Row(" A ", " 1", "2 ", "x", "X")}},
-        LoadCase{"Windows-1250 name", "\xA3\xF3\x64\x9F;x;x;x;x\r\n", PositionFileResult::Ok,
+        LoadCase{
+            "blanks kept as typed", " A ; 1;2 ;x;X\r\n", PositionFileResult::Ok, {Row(" A ", " 1", "2 ", "x", "X")}},
+        LoadCase{"Windows-1250 name",
+                 "\xA3\xF3\x64\x9F;x;x;x;x\r\n",
+                 PositionFileResult::Ok,
                  {Row("Łódź", "x", "x", "x", "x")}},
         LoadCase{"empty file gives a new table", "", PositionFileResult::Ok, {kDefault}},
         LoadCase{"binary noise", std::string("\0\xFF;\0;;", 6), PositionFileResult::Incomplete, {kDefault}}),

@@ -27,8 +27,10 @@ std::string ReadBytes(const fs::path& p) {
 
 class TempDir {
  public:
-  TempDir() : path_(fs::temp_directory_path() / ("ktr_prog_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+  TempDir()
+      : path_(fs::temp_directory_path() /
+              ("ktr_prog_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
     fs::remove_all(path_);
     fs::create_directories(path_);
   }
@@ -75,7 +77,9 @@ TEST(ProgramText, EncodesWithCrLfBetweenLinesOnly) {
   EXPECT_EQ(EncodeProgramText({"SET X = 1", "// Podpowiedź", ""}), "SET X = 1\r\n// Podpowied\x9F\r\n");
   EXPECT_EQ(EncodeProgramText({""}), "");
   // A character the code page lacks cannot be stored as itself.
-  EXPECT_EQ(EncodeProgramText({"a€b✓"}), "a\x80" "b?");
+  EXPECT_EQ(EncodeProgramText({"a€b✓"}),
+            "a\x80"
+            "b?");
 }
 
 TEST(ProgramFile, RoundTripIsByteIdentical) {

@@ -90,8 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{1, 12, "Błąd MODBUS: Błędna funkcja (kod 1)"},
                       ErrorCase{2, 0, "Błąd MODBUS: Nieistniejący rejestr (kod 2)"},
                       ErrorCase{3, 0, "Błąd MODBUS: Zakres wartości (kod 3)"},
-                      ErrorCase{16, 0, "Błąd MODBUS: Brak odpowiedzi (TIMEOUT)"},
-                      ErrorCase{5, 0, "Błąd MODBUS: "}));
+                      ErrorCase{16, 0, "Błąd MODBUS: Brak odpowiedzi (TIMEOUT)"}, ErrorCase{5, 0, "Błąd MODBUS: "}));
 
 TEST(RunControlsTable, EachStateSetsItsControls) {
   struct Row {

@@ -40,7 +40,8 @@ TEST(WorkbenchConfig, FirstStartGivesDefaultsAndCloseWritesAllFiveKeys) {
   ASSERT_TRUE(cfg.Write(o));
   std::ifstream in(path);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  for (const char* key : {"WindowWidth=1024", "WindowHeight=787", "WindowMaximize=0", "ConsoleHeight=150", "LastProgramPath="})
+  for (const char* key :
+       {"WindowWidth=1024", "WindowHeight=787", "WindowMaximize=0", "ConsoleHeight=150", "LastProgramPath="})
     EXPECT_NE(text.find(key), std::string::npos) << key;
   EXPECT_TRUE(cfg.ini().hasKey("Options", "LastProgramPath"));
   // Read back, the blank names no program.

@@ -25,7 +25,8 @@ TEST(Diagnostics, ReportTheConsoleLinesOfErrorsAtTheirLines) {
 
 TEST(Diagnostics, CleanProgramHasNoneAndNothingIsWritten) {
   DiagnosticsRunner runner;
-  const DiagnosticsResult r = runner.Run({"SET X = 1", "START:", "SET X = X + 1", "JUMP START", "END"}, CompileLimits{});
+  const DiagnosticsResult r =
+      runner.Run({"SET X = 1", "START:", "SET X = X + 1", "JUMP START", "END"}, CompileLimits{});
   EXPECT_TRUE(r.errors.empty());
   EXPECT_EQ(r.labels, std::vector<std::string>{"START"});
   // Runs again on the same state with a new text.
@@ -80,8 +81,9 @@ TEST(CallTip, FirstHelpLineOfACommand) {
 }
 
 TEST(JumpTarget, FindsTheLabelLine) {
-  const std::vector<std::string> program{"START:", "  SET X = 1", "  JUMP KONIEC // dalej", "KONIEC:  ",
-                                         "JUMP START", "JUMPX", "JUMP NIC", "SET JUMP = 1"};
+  const std::vector<std::string> program{"START:",    "  SET X = 1", "  JUMP KONIEC // dalej",
+                                         "KONIEC:  ", "JUMP START",  "JUMPX",
+                                         "JUMP NIC",  "SET JUMP = 1"};
   EXPECT_EQ(FindJumpTarget(program, 2), 3);
   EXPECT_EQ(FindJumpTarget(program, 4), 0);
   EXPECT_EQ(FindJumpTarget(program, 5), std::nullopt);

@@ -29,18 +29,49 @@ TEST(ZmlWords, EveryWordOfTheTableHasItsClass) {
     S style;
     std::vector<std::string> words;
   } groups[] = {
-      {S::Keyword, {"END", "PROGEND", "PROGRESET", "DELAY", "SET", "WAIT", "IF", "ELSE", "ENDIF", "WHILE", "ENDWHILE",
-                    "RETURN", "WAITPOS", "JUMP", "SWITCH", "CASE", "ENDSWITCH", "PULSE"}},
-      {S::Motion, {"MOVEPTP", "MOVETOCIRC", "MOVELIN", "MOVELIN_REL", "MOVETOWERLIN", "MOVETOWERLIN_REL", "DOCIRC",
-                   "PABS", "PREL", "VABS", "VREL", "HOME", "BRAKE", "STOP"}},
+      {S::Keyword,
+       {"END", "PROGEND", "PROGRESET", "DELAY", "SET", "WAIT", "IF", "ELSE", "ENDIF", "WHILE", "ENDWHILE", "RETURN",
+        "WAITPOS", "JUMP", "SWITCH", "CASE", "ENDSWITCH", "PULSE"}},
+      {S::Motion,
+       {"MOVEPTP", "MOVETOCIRC", "MOVELIN", "MOVELIN_REL", "MOVETOWERLIN", "MOVETOWERLIN_REL", "DOCIRC", "PABS", "PREL",
+        "VABS", "VREL", "HOME", "BRAKE", "STOP"}},
       {S::Function, {"sin", "cos", "tg", "ctg", "asin", "acos", "sqrt", "min", "max", "MEM_COPY", "MEM_SET"}},
-      {S::Register, {"IN1", "IN16", "OUT2", "TIM3", "TIMA10", "TIMB1", "CFGINT_IN4", "AIN1", "INPUTS", "OUTPUTS", "MOT",
-                     "VACT", "VMAX", "ACC", "DEC", "POS", "LIML", "LIMR", "POWER", "POWRED", "POSGEN", "XERROR",
-                     "VERROR", "STATUS", "ENC", "XENC", "CFGINT_MODBUS", "CFGINT_TICK", "CFGINT_TICK_100MS",
-                     "CFGINT_TICK_1000MS", "MEM_RETENT_CTRL"}},
-      {S::OnConstant, {"XYO_LEFT", "XYO_RIGHT", "XYO_AUTO", "OPEN", "CLOSE", "ON", "HIGH", "M_DISABLE", "M_ENABLE",
-                       "M_SPEED", "M_POS_SEARCH", "M_POS_OK", "M_POS_ERROR", "M_HOMING", "M_FAULT",
-                       "M_POS_CORRECTION", "RIS", "FALL", "RIS_FALL", "MEM_READ", "MEM_SAVE"}},
+      {S::Register,
+       {"IN1",
+        "IN16",
+        "OUT2",
+        "TIM3",
+        "TIMA10",
+        "TIMB1",
+        "CFGINT_IN4",
+        "AIN1",
+        "INPUTS",
+        "OUTPUTS",
+        "MOT",
+        "VACT",
+        "VMAX",
+        "ACC",
+        "DEC",
+        "POS",
+        "LIML",
+        "LIMR",
+        "POWER",
+        "POWRED",
+        "POSGEN",
+        "XERROR",
+        "VERROR",
+        "STATUS",
+        "ENC",
+        "XENC",
+        "CFGINT_MODBUS",
+        "CFGINT_TICK",
+        "CFGINT_TICK_100MS",
+        "CFGINT_TICK_1000MS",
+        "MEM_RETENT_CTRL"}},
+      {S::OnConstant,
+       {"XYO_LEFT",  "XYO_RIGHT",        "XYO_AUTO", "OPEN",         "CLOSE",    "ON",          "HIGH",
+        "M_DISABLE", "M_ENABLE",         "M_SPEED",  "M_POS_SEARCH", "M_POS_OK", "M_POS_ERROR", "M_HOMING",
+        "M_FAULT",   "M_POS_CORRECTION", "RIS",      "FALL",         "RIS_FALL", "MEM_READ",    "MEM_SAVE"}},
       {S::OffConstant, {"OFF", "LOW", "MEM_RESET"}},
   };
   for (const Group& g : groups)
@@ -88,8 +119,8 @@ TEST(ZmlLine, CommentsDefinitionsLabelsModbusPositions) {
   EXPECT_EQ(StyleAt(runs, 8), S::ModbusRegister);
   EXPECT_EQ(StyleAt(runs, 12), S::ModbusRegister);
   EXPECT_EQ(StyleAt(runs, 16), S::ModbusRegister);
-  EXPECT_EQ(StyleAt(runs, 22), S::ModbusRegister);  // five digits: $I12345
-  EXPECT_EQ(StyleAt(runs, 23), S::Number);          // the sixth is no longer part of it
+  EXPECT_EQ(StyleAt(runs, 22), S::ModbusRegister);       // five digits: $I12345
+  EXPECT_EQ(StyleAt(runs, 23), S::Number);               // the sixth is no longer part of it
   EXPECT_EQ(StyleAt(Line("SET A=$R1"), 6), S::Default);  // no white space before "$"
   runs = Line("MOVEPTP @P_1 @X");
   EXPECT_EQ(StyleAt(runs, 8), S::Position);
@@ -139,8 +170,8 @@ TEST(ZmlFold, BlocksNestAndElseSplits) {
       "ENDIF",              // 9 level 1
       "END",                // 10 level 0
   };
-  const FoldLine expected[] = {{0, true},  {1, true},  {2, false}, {2, false}, {0, true}, {1, false},
-                               {1, false}, {1, true},  {2, false}, {1, false}, {0, false}};
+  const FoldLine expected[] = {{0, true},  {1, true}, {2, false}, {2, false}, {0, true}, {1, false},
+                               {1, false}, {1, true}, {2, false}, {1, false}, {0, false}};
   int depth = 0;
   bool comment = false;
   for (std::size_t i = 0; i < program.size(); ++i) {

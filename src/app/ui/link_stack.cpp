@@ -30,7 +30,9 @@ void LinkStack::SetVersionSource(std::function<std::pair<float, float>()> source
     return v;
   });
 }
-void LinkStack::SetConnectionCaption(std::function<void(bool)> show) { manager_->SetConnectionCaption(std::move(show)); }
+void LinkStack::SetConnectionCaption(std::function<void(bool)> show) {
+  manager_->SetConnectionCaption(std::move(show));
+}
 
 TFormCom* LinkStack::CreateWindow(QWidget* parent, const StoredLinkChoice& choice, int hidDeviceNumber) {
   switch_->setSimulated(choice.simulator);
@@ -61,9 +63,7 @@ StoredLinkChoice LinkStack::CurrentChoice() const {
   return c;
 }
 
-bool LinkStack::PortMissing() const {
-  return SerialWithoutPort(*manager_, *switch_);
-}
+bool LinkStack::PortMissing() const { return SerialWithoutPort(*manager_, *switch_); }
 
 void LinkStack::Connect() {
   if (PortMissing()) {

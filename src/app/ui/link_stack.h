@@ -26,10 +26,10 @@ class TFormCom;
 
 // The link choice kept between runs.
 struct StoredLinkChoice {
-  bool simulator = false;    // the built-in simulator was chosen
-  bool serialEnable = false; // RS485 chosen (comSerial)
-  int serialComIndex = 0;    // index in the port list
-  std::string serialComPath; // the port's name
+  bool simulator = false;     // the built-in simulator was chosen
+  bool serialEnable = false;  // RS485 chosen (comSerial)
+  int serialComIndex = 0;     // index in the port list
+  std::string serialComPath;  // the port's name
 };
 
 class LinkStack {

@@ -8,8 +8,7 @@
 
 namespace ktr {
 
-StatusHistoryWindow::StatusHistoryWindow(StatusHistory& history, QWidget* parent)
-    : QDialog(parent), history_(history) {
+StatusHistoryWindow::StatusHistoryWindow(StatusHistory& history, QWidget* parent) : QDialog(parent), history_(history) {
   setObjectName(QStringLiteral("TFStatusHistory"));
   auto* layout = new QVBoxLayout(this);
   list_ = new QListWidget(this);

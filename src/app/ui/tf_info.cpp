@@ -1,16 +1,16 @@
 #include "app/ui/tf_info.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
-#include <QShowEvent>
-#include <QFileInfo>
-#include <QUrl>
-#include <QDesktopServices>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTextBrowser>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "app/about_text.h"
@@ -22,8 +22,9 @@ QString LocateReadme() {
   const QDir exeDir(QCoreApplication::applicationDirPath());
   // Beside the program, in the source tree above a build folder, or where
   // the package puts its documentation.
-  for (const QString& rel : {QStringLiteral("README.md"), QStringLiteral("../README.md"),
-                             QStringLiteral("../../README.md"), QStringLiteral("../share/doc/ktr-workbench/README.md")}) {
+  for (const QString& rel :
+       {QStringLiteral("README.md"), QStringLiteral("../README.md"), QStringLiteral("../../README.md"),
+        QStringLiteral("../share/doc/ktr-workbench/README.md")}) {
     const QFileInfo info(exeDir.filePath(rel));
     if (info.isFile()) return info.canonicalFilePath();
   }
@@ -111,7 +112,8 @@ void TFInfo::changeEvent(QEvent* event) {
     ui_->retranslateUi(this);
     FillTexts();
     if (readme_) {
-      if (auto* close = readme_->findChild<QPushButton*>(QStringLiteral("Btn_CloseReadme"))) close->setText(tr("Zamknij"));
+      if (auto* close = readme_->findChild<QPushButton*>(QStringLiteral("Btn_CloseReadme")))
+        close->setText(tr("Zamknij"));
     }
   }
   QDialog::changeEvent(event);

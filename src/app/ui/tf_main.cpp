@@ -1,11 +1,11 @@
 #include "app/ui/tf_main.h"
 
 #include <QCloseEvent>
-#include <algorithm>
 #include <QEvent>
 #include <QScreen>
 #include <QSplitter>
 #include <QTextEdit>
+#include <algorithm>
 
 #include "app/app_config.h"
 #include "ui_tf_main.h"

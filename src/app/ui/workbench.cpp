@@ -165,8 +165,7 @@ void Workbench::CreateMain() {
   // The same range-checked codes the compile paths use.
   const RetentiveCodes retentive = config_.ValidRetentiveCodes();
   userRegsPage_ = new UserRegsPage(
-      link_->Sender(), retentive,
-      [this] { return displayDecimals_; }, dialogs());
+      link_->Sender(), retentive, [this] { return displayDecimals_; }, dialogs());
   userRegsPage_->SetStatusText([this](const std::string& text) { statusLine_->Show(text); });
   for (int n = 1; n <= kUserRegisterRows; ++n) {
     userRegsPage_->nameField(n)->setText(QString::fromStdString(config_.UserRegName(n)));
@@ -277,7 +276,8 @@ void Workbench::CreateDevKTR310() {
 void Workbench::CreateInfo() { info_ = new TFInfo(main_.get()); }
 
 void Workbench::CreateSettings() {
-  settings_ = new TFSettings(config_, [this](int decimals) { displayDecimals_ = decimals; }, main_.get());
+  settings_ = new TFSettings(
+      config_, [this](int decimals) { displayDecimals_ = decimals; }, main_.get());
 }
 
 void Workbench::CreateFormCom() {
@@ -367,7 +367,8 @@ WatchTable Workbench::CurrentWatchTable() const {
   if (traceTap_) {
     const WatchList& list = programTest_->watchList();
     std::vector<WatchSlot> slots;
-    for (int r = 0; r < int(list.rows().size()); ++r) slots.push_back({list.rows()[std::size_t(r)], list.entryOfRow(r)});
+    for (int r = 0; r < int(list.rows().size()); ++r)
+      slots.push_back({list.rows()[std::size_t(r)], list.entryOfRow(r)});
     traceTap_->SetWatchSlots(std::move(slots));
   }
   return programTest_->watchTable();
@@ -376,7 +377,8 @@ ProgramWindows& Workbench::programWindows() {
   if (!programWindows_) {
     programWindows_ = std::make_unique<ProgramWindows>(main_.get());
     programWindows_->SetDocument([this]() -> EditorDocument* { return rerEvir_ ? &rerEvir_->document() : nullptr; });
-    programWindows_->SetVariableSource([this] { return rerEvir_ ? rerEvir_->CompiledVariables() : std::vector<std::string>{}; });
+    programWindows_->SetVariableSource(
+        [this] { return rerEvir_ ? rerEvir_->CompiledVariables() : std::vector<std::string>{}; });
     // The ramp dialog's unit labels follow the unit chosen on the configuration page.
     const auto unitText = [this](const char* per) {
       const std::string u = configPages_ ? configPages_->widget().unit() : std::string();
@@ -413,9 +415,8 @@ void Workbench::CreateGetVal() { programWindows().CreateGetVal(); }
 void Workbench::CreateCommandDialogs() {
   programWindows().CreateCommandDialogs();
   if (!rerEvir_) return;
-  rerEvir_->SetContextMenuExtender([this](QMenu& menu, EditorDocument& doc) {
-    programWindows().insertHelp()->AddMenuEntries(&menu, &doc);
-  });
+  rerEvir_->SetContextMenuExtender(
+      [this](QMenu& menu, EditorDocument& doc) { programWindows().insertHelp()->AddMenuEntries(&menu, &doc); });
 }
 
 void Workbench::ShowProgramEditor() {
@@ -493,9 +494,9 @@ void Workbench::SelectLanguage(int index) {
   // Qt's own texts (file dialogs, "OK"/"Cancel", context menus) are English
   // in the library; Polish comes from Qt's translation of itself.
   if (index == 0) {
-    if (!qtBaseInstalled_ && qtBaseTranslator_.load(QLocale(QLocale::Polish), QStringLiteral("qtbase"),
-                                                      QStringLiteral("_"),
-                                                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (!qtBaseInstalled_ &&
+        qtBaseTranslator_.load(QLocale(QLocale::Polish), QStringLiteral("qtbase"), QStringLiteral("_"),
+                               QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
       qtBaseInstalled_ = QCoreApplication::installTranslator(&qtBaseTranslator_);
     }
   } else if (qtBaseInstalled_) {

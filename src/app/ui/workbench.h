@@ -210,8 +210,8 @@ class Workbench : public QObject, public DispatchHooks, public PollSource {
   std::unique_ptr<MotionTraceTap> traceTap_;
   std::unique_ptr<ToolsWindows> tools_;  // the windows themselves are the main window's children
   ConfigPages* configPages_ = nullptr;
-  TFRerEvir* rerEvir_ = nullptr;  // a child of the main window
-  TFormUpload* upload_ = nullptr;          // children of the main window
+  TFRerEvir* rerEvir_ = nullptr;   // a child of the main window
+  TFormUpload* upload_ = nullptr;  // children of the main window
   ProgramBlockGroup* programBlock_ = nullptr;
   ProgramTestPanel* programTest_ = nullptr;  // owned by the editor
   std::unique_ptr<ProgramWindows> programWindows_;

@@ -1,10 +1,10 @@
 #include "link/qt/qt_serial_port.h"
 
+#include <sys/ioctl.h>
+
 #include <QSerialPortInfo>
 #include <QTimer>
 #include <algorithm>
-
-#include <sys/ioctl.h>
 
 namespace ktr {
 
@@ -16,8 +16,7 @@ QtSerialPort::QtSerialPort() {
     if (handler_ && port_.isOpen()) handler_(data, length);
   });
   QObject::connect(&port_, &QSerialPort::readyRead, &port_, [this] { OnReadyRead(); });
-  QObject::connect(&port_, &QSerialPort::errorOccurred, &port_,
-                   [this](QSerialPort::SerialPortError e) { OnError(e); });
+  QObject::connect(&port_, &QSerialPort::errorOccurred, &port_, [this](QSerialPort::SerialPortError e) { OnError(e); });
   QObject::connect(&gapTimer_, &QTimer::timeout, &gapTimer_, [this] { OnGapTimer(); });
 }
 

@@ -1,8 +1,8 @@
 #include "link/ui/tform_com.h"
 
 #include <QEvent>
-#include <QShowEvent>
 #include <QLineEdit>
+#include <QShowEvent>
 #include <QSignalBlocker>
 
 #include "link/connection_manager.h"
@@ -37,9 +37,13 @@ void SetItems(QComboBox* box, const std::vector<std::string>& items, int index) 
 }  // namespace
 
 std::string RetranslateLinkText(const std::string& text) {
-  const BiText known[] = {LookOf(LinkState::PortClosed).text,   LookOf(LinkState::PortOpen).text,
-                          LookOf(LinkState::Disconnected).text, LookOf(LinkState::Connected).text,
-                          LookOf(LinkState::DeviceNotFound).text, kSearchingText, kNoReplyText};
+  const BiText known[] = {LookOf(LinkState::PortClosed).text,
+                          LookOf(LinkState::PortOpen).text,
+                          LookOf(LinkState::Disconnected).text,
+                          LookOf(LinkState::Connected).text,
+                          LookOf(LinkState::DeviceNotFound).text,
+                          kSearchingText,
+                          kNoReplyText};
   for (const BiText& t : known) {
     if (text == t.pl || text == t.en) return Tr(t);
   }
@@ -182,10 +186,7 @@ void TFormCom::Render() {
 
 QString TFormCom::PeriodText(double meanMs, double minMs, double maxMs, std::size_t samples) {
   if (samples == 0) return QStringLiteral("—");
-  return QStringLiteral("%1 (%2 – %3)")
-      .arg(meanMs, 0, 'f', 1)
-      .arg(minMs, 0, 'f', 1)
-      .arg(maxMs, 0, 'f', 1);
+  return QStringLiteral("%1 (%2 – %3)").arg(meanMs, 0, 'f', 1).arg(minMs, 0, 'f', 1).arg(maxMs, 0, 'f', 1);
 }
 
 void TFormCom::RenderHealth() {

@@ -4,9 +4,7 @@
 
 namespace ktr {
 
-Lamp::Lamp(QWidget* parent) : QWidget(parent) {
-  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-}
+Lamp::Lamp(QWidget* parent) : QWidget(parent) { setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed); }
 
 void Lamp::setColor(const QColor& colour) {
   if (colour == colour_) return;

@@ -58,14 +58,18 @@ constexpr std::array<ModelInputs, 3> kModelInputs = {{
 }  // namespace
 
 void SetBackground(QWidget* widget, Rgb colour, Rgb text) {
-  const QString key = QStringLiteral("%1,%2,%3/%4,%5,%6")
-                          .arg(colour.r).arg(colour.g).arg(colour.b).arg(text.r).arg(text.g).arg(text.b);
+  const QString key =
+      QStringLiteral("%1,%2,%3/%4,%5,%6").arg(colour.r).arg(colour.g).arg(colour.b).arg(text.r).arg(text.g).arg(text.b);
   if (widget->property("ktrBackground").toString() == key) return;
   widget->setProperty("ktrBackground", key);
   widget->setStyleSheet(QStringLiteral("#%1 { background-color: rgb(%2, %3, %4); color: rgb(%5, %6, %7); }")
                             .arg(widget->objectName())
-                            .arg(colour.r).arg(colour.g).arg(colour.b)
-                            .arg(text.r).arg(text.g).arg(text.b));
+                            .arg(colour.r)
+                            .arg(colour.g)
+                            .arg(colour.b)
+                            .arg(text.r)
+                            .arg(text.g)
+                            .arg(text.b));
 }
 
 ManualPage::ManualPage(LinkSender& link, Dialogs& dialogs, QWidget* parent)

@@ -15,11 +15,11 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <fstream>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 

@@ -10,8 +10,8 @@
 
 #include "tools/drive_tab_target.h"
 #include "tools/ui/tr_line.h"
-#include "util/ui/scroll_page.h"
 #include "ui_tf_axis_config.h"
+#include "util/ui/scroll_page.h"
 
 namespace ktr {
 

@@ -87,7 +87,6 @@ class ToolsWindows {
   void RetranslateMenus();
 
  private:
-
   ToolsContext context_;
   DriveTabTarget* driveTab_ = nullptr;
   QPointer<TFPreview> preview_;

@@ -30,8 +30,9 @@ ProgramBlockGroup::ProgramBlockGroup(TFormUpload& upload, Dialogs& dialogs, QWid
 
 void ProgramBlockGroup::Retranslate() {
   setTitle(tr("Odczyt / zapis programu do pamieci sterownika"));
-  setToolTip(tr("Pozwala odczytac lub zapisac program bezposrednio z pamieci sterownika (tylko program w wersji "
-                "skompiowanej z rozszerzeniem *.voz)"));
+  setToolTip(
+      tr("Pozwala odczytac lub zapisac program bezposrednio z pamieci sterownika (tylko program w wersji "
+         "skompiowanej z rozszerzeniem *.voz)"));
   Btn_OpenVozToProg->setText(tr("Otwórz z pliku"));
   Btn_OpenVozToProg->setToolTip(tr("Otwórz projekt"));
   Bt_UploadProgram->setText(tr("Zapisz do sterownika"));

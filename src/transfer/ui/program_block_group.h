@@ -23,9 +23,9 @@ class ProgramBlockGroup : public QGroupBox {
   // The boxes and the file dialogs go through dialogs.
   ProgramBlockGroup(TFormUpload& upload, Dialogs& dialogs, QWidget* parent = nullptr);
 
-  void OpenFile();        // Btn_OpenVozToProg
-  void UploadProgram();   // Bt_UploadProgram
-  void DownloadProgram(); // Bt_DownloadProgram
+  void OpenFile();         // Btn_OpenVozToProg
+  void UploadProgram();    // Bt_UploadProgram
+  void DownloadProgram();  // Bt_DownloadProgram
 
   QPushButton* Btn_OpenVozToProg = nullptr;
   QPushButton* Bt_UploadProgram = nullptr;

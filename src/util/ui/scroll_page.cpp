@@ -3,9 +3,9 @@
 #include <QLayout>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <algorithm>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <algorithm>
 
 namespace ktr {
 
@@ -20,7 +20,8 @@ class PageScrollArea : public QScrollArea {
   QSize minimumSizeHint() const override {
     QSize s = QScrollArea::minimumSizeHint();
     if (widget()) {
-      const int needed = widget()->minimumSizeHint().width() + verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
+      const int needed =
+          widget()->minimumSizeHint().width() + verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
       s.setWidth(std::max(s.width(), needed));
     }
     return s;

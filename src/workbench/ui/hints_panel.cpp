@@ -2,8 +2,8 @@
 
 #include <QEvent>
 
-#include "help/zml_help.h"
 #include "compiler/vocabulary.h"
+#include "help/zml_help.h"
 #include "ui_hintspanel.h"
 #include "workbench/editor_aids.h"
 

@@ -6,17 +6,16 @@
 #include <QCursor>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
 #include <QMenu>
-#include <QIcon>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
-#include "workbench/ui/qsci.h"
 
 #include "compiler/compile_run.h"
 #include "compiler/vocabulary.h"
@@ -24,6 +23,7 @@
 #include "protocol/ui/motion_chart.h"
 #include "transfer/program_transfer.h"
 #include "transfer/ui/tf_form_upload.h"
+#include "workbench/ui/qsci.h"
 #include "workbench/ui/tf_rer_evir.h"
 
 namespace ktr {
@@ -136,9 +136,8 @@ void ProgramTestPanel::Wire() {
     ShowWatchRows();
   });
   editor_.SetTickHook([this] { Tick(); });
-  editor_.SetProgramStoppedQuery([this] {
-    return run_.panelState() == RunPanelState::Stopped || run_.panelState() == RunPanelState::Offline;
-  });
+  editor_.SetProgramStoppedQuery(
+      [this] { return run_.panelState() == RunPanelState::Stopped || run_.panelState() == RunPanelState::Offline; });
   ShowWatchRows();
 }
 

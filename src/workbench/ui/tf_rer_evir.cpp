@@ -1,7 +1,5 @@
 #include "workbench/ui/tf_rer_evir.h"
 
-#include "workbench/ui/qsci.h"
-
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -51,6 +49,7 @@
 #include "workbench/program_file.h"
 #include "workbench/ui/editor_search.h"
 #include "workbench/ui/hints_panel.h"
+#include "workbench/ui/qsci.h"
 #include "workbench/ui/qsci_program_text.h"
 #include "workbench/ui/run_panel.h"
 #include "workbench/ui/zml_lexer.h"
@@ -376,7 +375,8 @@ void TFRerEvir::PlaceWithin(const QRect& avail) {
   setMinimumSize(std::min(kMinWidth, w), std::min(kMinHeight, h));
   resize(w, h);
   QRect frame(pos(), QSize(w + frameW, h + frameH));
-  if (!avail.contains(frame)) move(avail.topLeft() + QPoint((avail.width() - frame.width()) / 2, (avail.height() - frame.height()) / 2));
+  if (!avail.contains(frame))
+    move(avail.topLeft() + QPoint((avail.width() - frame.width()) / 2, (avail.height() - frame.height()) / 2));
 }
 
 void TFRerEvir::showEvent(QShowEvent* event) {
@@ -387,7 +387,8 @@ void TFRerEvir::showEvent(QShowEvent* event) {
     // The stored program is opened once; later showings keep the text as it
     // is. Its questions come once the window stands on the screen.
     if (!session_->path().empty() && text_->LineCount() <= 1 && text_->Line(0).empty()) {
-      QMetaObject::invokeMethod(this, [this] { OpenStoredProgram(); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this, [this] { OpenStoredProgram(); }, Qt::QueuedConnection);
     }
     if (mainTimer_) mainTimer_->start();
     setWindowTitle(U(session_->Caption()));
@@ -502,7 +503,8 @@ void TFRerEvir::EditorClicked(bool ctrl) {
   if (ctrl) {
     // After the editor has finished its own handling of the click, which
     // would otherwise put the caret back under the pointer.
-    QMetaObject::invokeMethod(this, [this] { GoToJumpLabel(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { GoToJumpLabel(); }, Qt::QueuedConnection);
     return;
   }
   RemoveMarksOnLine(CaretLine());
@@ -648,7 +650,6 @@ EditorCompileResult TFRerEvir::Compile() {
 
 EditorCompileResult TFRerEvir::CompileQuiet() { return RunCompile(false); }
 
-
 // ----------------------------------------------------------------- console
 
 void TFRerEvir::ConsoleClear() { ui_->Panel_Console->Clear(); }
@@ -733,8 +734,9 @@ void TFRerEvir::RunDiagnostics() {
   // The compiler reads the editor's own buffer: no copy of the text is made.
   const long length = editor_->SendScintilla(QsciScintilla::SCI_GETLENGTH);
   const auto* chars = reinterpret_cast<const char*>(editor_->SendScintilla(QsciScintilla::SCI_GETCHARACTERPOINTER));
-  DiagnosticsResult result = diagnosticsRunner_->RunText(std::string_view(chars ? chars : "", chars ? std::size_t(length) : 0),
-                                                         ToCompileLimits(CurrentLimits()), isPositionName_);
+  DiagnosticsResult result =
+      diagnosticsRunner_->RunText(std::string_view(chars ? chars : "", chars ? std::size_t(length) : 0),
+                                  ToCompileLimits(CurrentLimits()), isPositionName_);
   diagnostics_ = std::move(result.errors);
   knownVariables_ = std::move(result.variables);
   knownLabels_ = std::move(result.labels);

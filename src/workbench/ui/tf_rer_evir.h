@@ -205,29 +205,29 @@ class TFRerEvir : public QMainWindow, private EditorHost {
   // ------------------------------------------------------ controls for others
   // The run-control and transfer controls, disabled until their code wires them.
   struct RunControlWidgets {
-    QPushButton* upload = nullptr;          // Bt_UploadProgram
-    QAction* uploadAction = nullptr;        // "Wyślij do sterownika" (F8)
-    QPushButton* start = nullptr;           // Btn_Prog_Start
-    QPushButton* stop = nullptr;            // Btn_Prog_Stop
-    QPushButton* pause = nullptr;           // Btn_Prog_Pause
-    QPushButton* stepBack = nullptr;        // ProgStepBack
-    QPushButton* stepForward = nullptr;     // ProgStepFoward
-    QLabel* programStatus = nullptr;        // Disp_ProgramStatus
-    QLineEdit* programCounter = nullptr;    // Edit_ProgCnt
+    QPushButton* upload = nullptr;              // Bt_UploadProgram
+    QAction* uploadAction = nullptr;            // "Wyślij do sterownika" (F8)
+    QPushButton* start = nullptr;               // Btn_Prog_Start
+    QPushButton* stop = nullptr;                // Btn_Prog_Stop
+    QPushButton* pause = nullptr;               // Btn_Prog_Pause
+    QPushButton* stepBack = nullptr;            // ProgStepBack
+    QPushButton* stepForward = nullptr;         // ProgStepFoward
+    QLabel* programStatus = nullptr;            // Disp_ProgramStatus
+    QLineEdit* programCounter = nullptr;        // Edit_ProgCnt
     QCheckBox* stopTimersWhilePause = nullptr;  // CB_StopTimersWhilePause
     QAction* menuStart = nullptr;
     QAction* menuStop = nullptr;
     QAction* menuPause = nullptr;
     QAction* menuStepForward = nullptr;
     QAction* menuStepBack = nullptr;
-    QAction* breakpointSet = nullptr;       // LineBreakpointSet
-    QAction* breakpointReset = nullptr;     // LineBreakpointReset
-    QAction* breakpointToggle = nullptr;    // actToggleBreakpoint (F9)
-    QGroupBox* watchPanel = nullptr;        // GroupBox_DebugVal
-    QTableWidget* watchGrid = nullptr;      // GridUserDebug
-    QSpinBox* watchDecimals = nullptr;      // UpDown_DebugDecp
-    QListWidget* registers = nullptr;       // ListBox_Regs
-    QListWidget* variables = nullptr;       // ListBox_Var
+    QAction* breakpointSet = nullptr;     // LineBreakpointSet
+    QAction* breakpointReset = nullptr;   // LineBreakpointReset
+    QAction* breakpointToggle = nullptr;  // actToggleBreakpoint (F9)
+    QGroupBox* watchPanel = nullptr;      // GroupBox_DebugVal
+    QTableWidget* watchGrid = nullptr;    // GridUserDebug
+    QSpinBox* watchDecimals = nullptr;    // UpDown_DebugDecp
+    QListWidget* registers = nullptr;     // ListBox_Regs
+    QListWidget* variables = nullptr;     // ListBox_Var
   };
   const RunControlWidgets& RunControls() const { return run_; }
 

@@ -1,7 +1,6 @@
 #include "workbench/ui/zml_lexer.h"
 
 #include "workbench/ui/qsci.h"
-
 #include "workbench/zml_highlight.h"
 
 namespace ktr {
@@ -39,27 +38,36 @@ ZmlLexer::ZmlLexer(QObject* parent) : QsciLexerCustom(parent) {
 }
 
 QString ZmlLexer::description(int style) const {
-  static const char* names[kZmlStyleCount] = {"Default",   "Keyword", "Motion",  "Function",  "Register",
-                                              "On",        "Off",     "Number",  "Comment",   "Definition",
-                                              "Modbus",    "Position", "Label"};
+  static const char* names[kZmlStyleCount] = {"Default", "Keyword", "Motion",     "Function", "Register", "On",   "Off",
+                                              "Number",  "Comment", "Definition", "Modbus",   "Position", "Label"};
   return style >= 0 && style < kZmlStyleCount ? QString::fromLatin1(names[style]) : QString();
 }
 
 QColor ZmlLexer::defaultColor(int style) const {
   switch (static_cast<ZmlStyle>(style)) {
-    case ZmlStyle::Keyword: return Qt::black;
+    case ZmlStyle::Keyword:
+      return Qt::black;
     case ZmlStyle::Motion:
-    case ZmlStyle::ModbusRegister: return QColor(0, 128, 128);  // teal
-    case ZmlStyle::Function: return QColor(0, 0, 128);          // navy
-    case ZmlStyle::Register: return QColor(128, 0, 128);        // purple
+    case ZmlStyle::ModbusRegister:
+      return QColor(0, 128, 128);  // teal
+    case ZmlStyle::Function:
+      return QColor(0, 0, 128);  // navy
+    case ZmlStyle::Register:
+      return QColor(128, 0, 128);  // purple
     case ZmlStyle::OnConstant:
-    case ZmlStyle::Definition: return QColor(0, 128, 0);        // green
-    case ZmlStyle::OffConstant: return QColor(255, 0, 0);
+    case ZmlStyle::Definition:
+      return QColor(0, 128, 0);  // green
+    case ZmlStyle::OffConstant:
+      return QColor(255, 0, 0);
     case ZmlStyle::Number:
-    case ZmlStyle::Position: return QColor(0, 0, 255);
-    case ZmlStyle::Comment: return QColor(128, 128, 128);
-    case ZmlStyle::Label: return QColor(255, 0, 255);           // fuchsia
-    default: return Qt::black;
+    case ZmlStyle::Position:
+      return QColor(0, 0, 255);
+    case ZmlStyle::Comment:
+      return QColor(128, 128, 128);
+    case ZmlStyle::Label:
+      return QColor(255, 0, 255);  // fuchsia
+    default:
+      return Qt::black;
   }
 }
 
@@ -74,8 +82,11 @@ QFont ZmlLexer::defaultFont(int style) const {
     case ZmlStyle::OffConstant:
     case ZmlStyle::ModbusRegister:
     case ZmlStyle::Position:
-    case ZmlStyle::Label: f.setBold(true); break;
-    default: break;
+    case ZmlStyle::Label:
+      f.setBold(true);
+      break;
+    default:
+      break;
   }
   return f;
 }
