@@ -63,12 +63,23 @@ class UsbController {
 
   void Plug() {
     plugged_ = true;
-    backend_.plug({{"KTR320", 0x1234, 0x0001, kPath}, kReportLength, true});
+    backend_.plug({{"KTR320", 0x1234, 0x0001, path_}, kReportLength, true});
   }
   void Unplug() {
     plugged_ = false;
     ++generation_;  // replies on their way are lost with the cable
-    backend_.unplug(kPath);
+    backend_.unplug(path_);
+  }
+  // Pulled and plugged back between two looks at the device list: the list
+  // changes once, the controller now under another device node.
+  void ReplugUnderNewNode(const std::string& path) {
+    ++generation_;
+    auto& devices = backend_.devices;
+    devices.erase(std::remove_if(devices.begin(), devices.end(),
+                                 [this](const test::FakeHidBackend::Device& d) { return d.info.path == path_; }),
+                  devices.end());
+    path_ = path;
+    Plug();
   }
   bool Plugged() const { return plugged_; }
 
@@ -83,15 +94,13 @@ class UsbController {
   int Written(Kind kind) const { return Count(written_, kind); }
   int Received(Kind kind) const { return Count(received_, kind); }
 
-  static constexpr const char* kPath = "/dev/hidraw3";
-
  private:
   void OnReport(const test::FakeHidBackend::Write& w) {
     ASSERT_EQ(w.bytes.size(), kReportLength);
     ASSERT_EQ(w.bytes[0], CComHID::kReportId);
     const Bytes message(w.bytes.begin() + 1, w.bytes.end());
     written_.push_back(message);
-    if (!plugged_ || w.path != kPath) return;
+    if (!plugged_ || w.path != path_) return;
     std::optional<Cut> cut;
     if (cut_ && cut_->kind.Matches(message) && ++seen_ == cut_->occurrence) {
       cut = cut_->cut;
@@ -110,7 +119,7 @@ class UsbController {
       reply.resize(std::max<std::size_t>(reply.size(), kReportLength - 1), 0);
       clock_.post(
           [this, reply, generation] {
-            if (generation == generation_) backend_.report(kPath, reply);
+            if (generation == generation_) backend_.report(path_, reply);
           },
           kReplyDelayUs);
     }
@@ -119,6 +128,7 @@ class UsbController {
   FakeClock& clock_;
   test::FakeHidBackend& backend_;
   VirtualController& vc_;
+  std::string path_ = "/dev/hidraw3";
   bool plugged_ = false;
   int generation_ = 0;
   std::optional<CutAt> cut_;
@@ -284,6 +294,56 @@ TEST_F(UsbPlugTest, RequestWhileUnpluggedIsRefusedAndNeverSentLater) {
   EXPECT_EQ(usb.Written({BuildRelativePosition(5.0f).code()}), 0);
   EXPECT_EQ(vc.timesExecuted(BuildRelativePosition(5.0f).code()), 0u);
 }
+
+// The cable pulled and plugged back before the link's next connection check,
+// with a drive write on the wire whose reply is lost: the write fails at once
+// as cut off, and what is plugged back is a new connection, identified and
+// read anew before anything may be written to it.
+class QuickReplug : public UsbPlugTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(QuickReplug, IsANewConnectionAndTheCutWriteFailsAtOnce) {
+  const bool underNewNode = GetParam();
+  link.Start({});
+  PlugAndConnect();
+  const AxisParams wanted = ChangedDrive(vc.blocks().axis.Vel + 5.0f);
+  std::optional<ChainResult> result;
+  chains().WriteDrive(wanted.ToBytes(), [&result](const ChainResult& r) { result = r; });
+  clock.advance(1);  // the write is on the wire, its reply on the way back
+  ASSERT_EQ(usb.Written(kWriteDrive), 1);
+  if (underNewNode) {
+    usb.ReplugUnderNewNode("/dev/hidraw4");
+  } else {
+    usb.Unplug();
+    usb.Plug();
+  }
+  ASSERT_TRUE(result.has_value());
+  EXPECT_FALSE(result->ok);
+  EXPECT_EQ(result->text, Tr(kLinkLostText));
+  EXPECT_FALSE(link.LinkUp());
+  // Not written until the controller now plugged in was read.
+  std::optional<ChainResult> early;
+  chains().WriteDrive(wanted.ToBytes(), [&early](const ChainResult& r) { early = r; });
+  ASSERT_TRUE(early.has_value());
+  EXPECT_FALSE(early->ok);
+  EXPECT_EQ(usb.Written(kWriteDrive), 1);
+
+  for (int t = 0; t < 3000 && !ConfiguredLinkUp(); t += 10) clock.advance(10);
+  ASSERT_TRUE(ConfiguredLinkUp());
+  EXPECT_EQ(link.View().statusText, "Połączony");
+  EXPECT_EQ(usb.Written(kIdentify), 2);
+  EXPECT_EQ(usb.Written(kReadDrive), 2);
+  // The controller took the write; the new read shows it.
+  EXPECT_EQ(vc.blocks().axis, wanted);
+  EXPECT_EQ(AxisParams::FromBytes(state.config.axis), wanted);
+  EXPECT_EQ(usb.Written(kWriteDrive), 1);
+  const int polls = usb.Received(kPoll);
+  clock.advance(500);
+  EXPECT_GE(usb.Received(kPoll), polls + 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, QuickReplug, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+  return std::string(info.param ? "UnderANewDeviceNode" : "UnderTheSameDeviceNode");
+});
 
 // One command that adds up (a relative move, a program start) with the cable
 // pulled as it goes out: it fails, and it is never sent again after the
