@@ -88,6 +88,8 @@ class UsbController {
     seen_ = 0;
   }
   bool CutDone() const { return !cut_ && cutHappened_; }
+  // When the cut pulled the cable.
+  std::int64_t CutAtMs() const { return cutAtMs_; }
 
   // Reports with this code that left the workbench, and how many of them
   // the controller received.
@@ -108,7 +110,10 @@ class UsbController {
       cutHappened_ = true;
       // The platform notices the pulled cable on its own, never from inside
       // a write.
-      clock_.post([this] { Unplug(); });
+      clock_.post([this] {
+        cutAtMs_ = clock_.nowMs();
+        Unplug();
+      });
       if (cut == Cut::WriteLost) return;
     }
     received_.push_back(message);
@@ -134,6 +139,7 @@ class UsbController {
   std::optional<CutAt> cut_;
   int seen_ = 0;
   bool cutHappened_ = false;
+  std::int64_t cutAtMs_ = -1;
   static int Count(const std::vector<Bytes>& messages, Kind kind) {
     return int(std::count_if(messages.begin(), messages.end(), [&](const Bytes& m) { return kind.Matches(m); }));
   }
@@ -479,6 +485,7 @@ struct UploadCase {
   Kind kind;
   int occurrence;
   UsbController::Cut cut;
+  int replugAfterMs = -1;  // plugged back this long after the cut; -1: once the failure was reported
 };
 
 class UploadUnplug : public UsbPlugTest, public ::testing::WithParamInterface<UploadCase> {};
@@ -490,17 +497,32 @@ TEST_P(UploadUnplug, IsReportedFailedAndTheRetryAfterReplugSucceeds) {
   usb.CutWhen({c.kind, c.occurrence, c.cut});
   UploadOptions options;
   options.verify = true;
+  std::int64_t failedAtMs = -1;
+  transfer.onFinished = [&] { failedAtMs = clock.nowMs(); };
   ASSERT_EQ(transfer.StartUpload(program, options), TransferOutcome::Running);
+  if (c.replugAfterMs >= 0) {
+    for (int t = 0; t < 5000 && !usb.CutDone(); ++t) clock.advance(1);
+    clock.advance(c.replugAfterMs);
+    usb.Plug();
+  }
   RunTransfer();
   ASSERT_TRUE(usb.CutDone());
-  EXPECT_TRUE(IsFailure(transfer.outcome())) << int(transfer.outcome());
-  EXPECT_FALSE(transfer.errorText().empty());
-  ExpectUnplugged();
-  const auto writes = hid.writes.size();
-  clock.advance(2000);
-  EXPECT_EQ(hid.writes.size(), writes);
-
-  ReplugAndExpectPollsResume();
+  EXPECT_EQ(transfer.outcome(), TransferOutcome::CommunicationError);
+  EXPECT_EQ(transfer.errorText(), "Błąd programowania (komunikacja przerwana).");
+  // At once, not after the transfer's own silences, and not carried on with
+  // a controller plugged back meanwhile.
+  EXPECT_EQ(failedAtMs, usb.CutAtMs());
+  transfer.onFinished = {};
+  if (c.replugAfterMs < 0) {
+    ExpectUnplugged();
+    const auto writes = hid.writes.size();
+    clock.advance(2000);
+    EXPECT_EQ(hid.writes.size(), writes);
+    ReplugAndExpectPollsResume();
+  } else {
+    for (int t = 0; t < 3000 && !ConfiguredLinkUp(); t += 10) clock.advance(10);
+    ASSERT_TRUE(ConfiguredLinkUp());
+  }
   const int headers = usb.Written(kUploadHeader);
   ASSERT_EQ(transfer.StartUpload(program, options), TransferOutcome::Running);
   RunTransfer();
@@ -517,7 +539,9 @@ INSTANTIATE_TEST_SUITE_P(
                       UploadCase{"BetweenTwoRecords", kUploadRecord, 5, UsbController::Cut::WriteLost},
                       UploadCase{"RecordOnTheWire", kUploadRecord, 5, UsbController::Cut::ReplyLost},
                       UploadCase{"LastRecordOnTheWire", kUploadRecord, 12, UsbController::Cut::ReplyLost},
-                      UploadCase{"DuringReadBack", kReadBack, 4, UsbController::Cut::ReplyLost}),
+                      UploadCase{"DuringReadBack", kReadBack, 4, UsbController::Cut::ReplyLost},
+                      UploadCase{"RecordOnTheWirePluggedBackSoon", kUploadRecord, 5, UsbController::Cut::WriteLost,
+                                 150}),
     [](const ::testing::TestParamInfo<UploadCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
