@@ -282,7 +282,9 @@ TEST_F(UsbPlugTest, RepeatedUnplugDuringPollsEndsTheLinkEachTimeAndReplugResumes
     EXPECT_EQ(link.View().statusText, "Rozłączony");
     ReplugAndExpectPollsResume();
   }
-  // Each plug-in identified the controller once and read its configuration.
+  // Each plug-in identified the controller once and read its configuration,
+  // and every poll that went out reached a controller.
+  EXPECT_EQ(usb.Written(kPoll), usb.Received(kPoll));
   EXPECT_EQ(usb.Written(kIdentify), 4);
   EXPECT_EQ(usb.Written(kReadDrive), 4);
 }
@@ -294,6 +296,8 @@ TEST_F(UsbPlugTest, RequestWhileUnpluggedIsRefusedAndNeverSentLater) {
   std::optional<RequestOutcome> outcome;
   const SendStatus sent = Send(link, BuildRelativePosition(5.0f), [&outcome](const RequestOutcome& o) { outcome = o; });
   EXPECT_EQ(sent, SendStatus::LinkDown);
+  EXPECT_FALSE(outcome.has_value());  // refused, so no completion
+  EXPECT_EQ(statusLine.text(), "Brak połączenia ze sterownikiem - polecenie nie zostało wysłane");
   clock.advance(300);
   ExpectUnplugged();
   ReplugAndExpectPollsResume();
@@ -358,8 +362,7 @@ struct AdditiveCase {
   const char* name;
   Request request;
   UsbController::Cut cut;
-  std::size_t executed;               // how often the controller carried it out
-  std::optional<BiText> successText;  // what an answered request shows
+  std::size_t executed;  // how often the controller carried it out
 };
 
 class AdditiveUnplug : public UsbPlugTest, public ::testing::WithParamInterface<AdditiveCase> {};
@@ -375,9 +378,8 @@ TEST_P(AdditiveUnplug, FailsAndIsNeverSentTwice) {
   clock.advance(300);
   ASSERT_TRUE(usb.CutDone());
   EXPECT_EQ(results, std::vector{RequestOutcome::Result::LinkLost});
-  if (c.successText) {
-    EXPECT_NE(statusLine.text(), Tr(*c.successText));
-  }
+  // It may have been carried out: the user is told it was not confirmed.
+  EXPECT_EQ(statusLine.text(), Tr(kLinkLostText));
   ExpectUnplugged();
   ReplugAndExpectPollsResume();
   clock.advance(2000);
@@ -386,18 +388,13 @@ TEST_P(AdditiveUnplug, FailsAndIsNeverSentTwice) {
   EXPECT_EQ(results.size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AdditiveUnplug,
-                         ::testing::Values(AdditiveCase{"MoveLostOnTheWay", BuildRelativePosition(5.0f),
-                                                        UsbController::Cut::WriteLost, 0, texts::kRelativePositionSet},
-                                           AdditiveCase{"MoveDoneReplyLost", BuildRelativePosition(5.0f),
-                                                        UsbController::Cut::ReplyLost, 1, texts::kRelativePositionSet},
-                                           AdditiveCase{"StartLostOnTheWay", BuildProgramRun(),
-                                                        UsbController::Cut::WriteLost, 0, std::nullopt},
-                                           AdditiveCase{"StartDoneReplyLost", BuildProgramRun(),
-                                                        UsbController::Cut::ReplyLost, 1, std::nullopt}),
-                         [](const ::testing::TestParamInfo<AdditiveCase>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AdditiveUnplug,
+    ::testing::Values(AdditiveCase{"MoveLostOnTheWay", BuildRelativePosition(5.0f), UsbController::Cut::WriteLost, 0},
+                      AdditiveCase{"MoveDoneReplyLost", BuildRelativePosition(5.0f), UsbController::Cut::ReplyLost, 1},
+                      AdditiveCase{"StartLostOnTheWay", BuildProgramRun(), UsbController::Cut::WriteLost, 0},
+                      AdditiveCase{"StartDoneReplyLost", BuildProgramRun(), UsbController::Cut::ReplyLost, 1}),
+    [](const ::testing::TestParamInfo<AdditiveCase>& info) { return std::string(info.param.name); });
 
 // A configuration write cut by the unplug: reported failed, the controller
 // holds the block only when the write reached it; after the replug the
