@@ -86,19 +86,19 @@ enum class TransferStep {
 };
 
 enum class TransferOutcome {
-  None,                 // nothing started yet
+  None,  // nothing started yet
   Running,
-  Succeeded,            // everything asked for was confirmed by the controller
-  NoLink,               // nothing sent
-  OldFirmware,          // nothing sent; the window closes
-  NotCompiled,          // nothing sent
-  NoPositions,          // nothing sent
-  ChecksumRefused,      // the controller answered 0xFFFE
-  CommunicationError,   // eleven silences in a row
-  VerifyMismatch,       // the read-back differs from what was sent
-  NoProgramInDevice,    // download: the controller holds no program
-  DownloadCorrupt,      // download: records and reported checksum disagree, or a bad count
-  Cancelled,            // the window closed during the transfer
+  Succeeded,           // everything asked for was confirmed by the controller
+  NoLink,              // nothing sent
+  OldFirmware,         // nothing sent; the window closes
+  NotCompiled,         // nothing sent
+  NoPositions,         // nothing sent
+  ChecksumRefused,     // the controller answered 0xFFFE
+  CommunicationError,  // eleven silences in a row, or a step cut off with the link
+  VerifyMismatch,      // the read-back differs from what was sent
+  NoProgramInDevice,   // download: the controller holds no program
+  DownloadCorrupt,     // download: records and reported checksum disagree, or a bad count
+  Cancelled,           // the window closed during the transfer
 };
 
 // Whether an outcome ends the transfer with an error (as opposed to
