@@ -159,8 +159,24 @@ void ConnectionManager::SetHidDeviceNumber(int number) {
 }
 
 void ConnectionManager::OnHidDevicesChanged() {
+  const bool had = hid_->Found();
+  const std::string path = hid_->SelectedPath();
   hid_->Search();
   display_.Edit().hidDevices = hid_->DeviceList();
+  // The controller the link talked to is gone, or was replaced by the one
+  // now found, possibly plugged back before the next connection check: the
+  // requests it had can never be answered, and a controller found now is a
+  // new connection, identified and read anew at the next check.
+  if (transport_ == Transport::Hid && had && (!hid_->Found() || hid_->SelectedPath() != path)) {
+    linkState_ = LinkState::Disconnected;
+    StopPollTimer();
+    SetLinkUp(false);
+    lastTransportFlag_ = false;
+    if (lastShown_ != linkState_) {
+      lastShown_ = linkState_;
+      ShowState(linkState_);
+    }
+  }
   display_.Notify();
 }
 

@@ -90,6 +90,10 @@ void RequestQueue::CancelAll() {
   timer_->stop();
   replyWait_ = ReplyWait::None;
   std::vector<Request> ended;
+  // A command whose effect adds up may have been carried out: whoever
+  // asked, the user must know it was not confirmed, as when its reply does
+  // not come.
+  if (inFlight_ && inFlight_->kind == RequestKind::Once && statusText_) statusText_(Tr(kLinkLostText));
   if (inFlight_) ended.push_back(std::move(*inFlight_));
   inFlight_.reset();
   for (auto& r : queue_) ended.push_back(std::move(r));

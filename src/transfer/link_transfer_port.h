@@ -9,6 +9,7 @@
 // that answers the step in flight acts on the transfer.
 
 #include <functional>
+#include <memory>
 
 #include "link/connection_manager.h"
 #include "protocol/device_state.h"
@@ -24,9 +25,14 @@ class LinkTransferPort : public TransferPort {
   void SendStep(const Request& r) override {
     if (link_.InFlightCode() == r.code()) return;
     // The transfer reports its own failures; the link's "no reply" text
-    // would only repeat them.
-    link_.Submit(r.bytes.data(), r.length, RequestKind::Confirmed, [](const RequestOutcome&) {});
+    // would only repeat them. A step cut off with the link ends the transfer.
+    link_.Submit(r.bytes.data(), r.length, RequestKind::Confirmed, [lost = linkLost_](const RequestOutcome& o) {
+      if (o.result != RequestOutcome::Result::LinkLost || !*lost) return;
+      const auto handler = *lost;
+      handler();
+    });
   }
+  void SetLinkLostHandler(std::function<void()> handler) override { *linkLost_ = std::move(handler); }
   void SetReadSize(int size) override { link_.SetReadSize(size); }
   bool LinkUp() const override { return link_.LinkUp(); }
   float FirmwareVersion() const override { return state_.firmwareVersion(); }
@@ -40,6 +46,8 @@ class LinkTransferPort : public TransferPort {
   ConnectionManager& link_;
   const DeviceState& state_;
   std::function<void()> writeAxis_;
+  // Shared with the completions of steps still at the link.
+  std::shared_ptr<std::function<void()>> linkLost_ = std::make_shared<std::function<void()>>();
 };
 
 }  // namespace ktr

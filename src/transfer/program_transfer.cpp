@@ -77,9 +77,15 @@ ProgramTransfer::ProgramTransfer(TransferPort& port, TimerFactory& timers)
     if (onAutoClose) onAutoClose();
   });
   timeText = LocalTimeText;
+  // A step cut off with the connection fails the transfer at once: it does
+  // not wait out its silences, nor go on with a controller plugged back
+  // meanwhile, which may be another one or may have lost the transfer.
+  port_.SetLinkLostHandler([this] {
+    if (running()) Fail(TransferOutcome::CommunicationError, Tr(tt::kCommunicationError));
+  });
 }
 
-ProgramTransfer::~ProgramTransfer() = default;
+ProgramTransfer::~ProgramTransfer() { port_.SetLinkLostHandler({}); }
 
 std::string ProgramTransfer::LineText(const LogLine& line) {
   std::string s;

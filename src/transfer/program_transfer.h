@@ -64,6 +64,10 @@ class TransferPort {
   // How long the link waits for a reply on this line before it sends a
   // request again (never less than 100 ms).
   virtual int ReplyWaitMs() const { return 100; }
+  // The transfer's handler for a step the link ended because the connection
+  // went down (cable pulled, port lost); empty stops it. The port outlives
+  // the transfer.
+  virtual void SetLinkLostHandler(std::function<void()> /*handler*/) {}
 };
 
 enum class TransferMode { Upload = 0, Download = 1 };
@@ -90,7 +94,7 @@ enum class TransferOutcome {
   NotCompiled,         // nothing sent
   NoPositions,         // nothing sent
   ChecksumRefused,     // the controller answered 0xFFFE
-  CommunicationError,  // eleven silences in a row
+  CommunicationError,  // eleven silences in a row, or a step cut off with the link
   VerifyMismatch,      // the read-back differs from what was sent
   NoProgramInDevice,   // download: the controller holds no program
   DownloadCorrupt,     // download: records and reported checksum disagree, or a bad count
