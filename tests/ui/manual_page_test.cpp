@@ -439,7 +439,7 @@ TEST_F(ManualPageTest, ChartExportThatCannotBeWrittenIsReported) {
   EXPECT_FALSE(chart.ExportCsv(path));
   settle();
   ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_EQ(boxes_[0].rfind("Eksport wykresu: Nie udało się zapisać pliku", 0), 0u) << boxes_[0];
+  EXPECT_EQ(boxes_[0].rfind("Eksport wykresu: Nie można zapisać pliku " + path.toStdString() + ": ", 0), 0u) << boxes_[0];
   EXPECT_FALSE(QFile::exists(path));
 }
 

@@ -26,6 +26,7 @@
 #include "app/ini_file.h"
 #include "compiler/program_image.h"
 #include "params/settings_file.h"
+#include "protocol/motion_trace.h"
 #include "transfer/block_file.h"
 #include "util/file_io.h"
 #include "workbench/position_table.h"
@@ -94,6 +95,14 @@ PositionTable Positions(int version) {
   return table;
 }
 
+std::vector<MotionSample> Motion(int version) {
+  std::vector<MotionSample> samples;
+  for (int i = 0; i < 600; ++i)
+    samples.push_back({std::int64_t(i) * 50'000, float(i % 17) * 1.25f + float(version), float(i) * 0.5f - 30.0f,
+                       float(i) * 0.5f - 30.25f + float(version)});
+  return samples;
+}
+
 std::string ForeignIniLines() {
   std::string text;
   for (int i = 0; i < 400; ++i) text += "[Notes" + std::to_string(i) + "]\r\nText=uwaga numer " + std::to_string(i) + "\r\n";
@@ -124,6 +133,8 @@ std::vector<Writer> RealWriters() {
        [](const fs::path& dir, int v) {
          return SavePositionFile(Positions(v), (dir / "robot.csv").string()) == PositionFileResult::Ok;
        }},
+      {"motion chart export (.csv)", "ruch.csv", nullptr, "",
+       [](const fs::path& dir, int v) { return !SaveMotionTraceCsv((dir / "ruch.csv").string(), Motion(v), "mm"); }},
       {"config.ini", "config.ini", nullptr, ForeignIniLines(),
        [](const fs::path& dir, int v) {
          return AppConfig((dir / "config.ini").string()).SetSerialComPath(v ? "/dev/ttyUSB1" : "/dev/ttyS0");
