@@ -38,198 +38,15 @@
             <translation>Info</translation>
         </message>
         <message>
-            <location filename="../src/app/ui/tf_main.ui" line="132" />
-            <source>Sterowanie manualne</source>
-            <translation>Manual control</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="155" />
-            <source>Stan napędu</source>
-            <translation>Drive state</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="164" />
-            <source>Stan napędu:</source>
-            <translation>Drive state:</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="184" />
-            <location filename="../src/app/ui/tf_main.ui" line="1087" />
-            <location filename="../src/app/ui/tf_main.ui" line="1153" />
-            <source>Prędkość [j/s]</source>
-            <translation>Velocity [u/s]</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="207" />
-            <source>Pozycja [j]</source>
-            <translation>Position [u]</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="230" />
-            <source>Enkoder [j]</source>
-            <translation>Encoder [u]</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="253" />
-            <source>Impulsy:</source>
-            <translation>Counts:</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="289" />
-            <source>AIN1 [V]:</source>
-            <translation>AIN1 [V]:</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="303" />
-            <source>RS485:</source>
-            <translation>RS485:</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="347" />
-            <source>Sterowanie</source>
-            <translation>Control</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="359" />
-            <source>Włączenie napędu (sygnał EN aktywny)</source>
-            <translation>Drive on (EN signal active)</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="372" />
-            <source>Wyłączenie napędu (sygnał EN nieaktywny)</source>
-            <translation>Drive off (EN signal inactive)</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="392" />
-            <source>Reset pozycji</source>
-            <translation>Position reset</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="399" />
-            <source>Reset enkoder</source>
-            <translation>Encoder reset</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="424" />
-            <source>Wejścia i wyjścia</source>
-            <translation>Inputs and outputs</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="440" />
-            <source>Sym.</source>
-            <translation>Sim.</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="910" />
-            <source>Parametry ruchu</source>
-            <translation>Motion parameters</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="919" />
-            <source>Prędkość docelowa [j/s]</source>
-            <translation>Target velocity [u/s]</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="939" />
-            <source>Rozpędzanie [j/s^2]</source>
-            <translation>Acceleration [u/s^2]</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="959" />
-            <source>Hamowanie [j/s^2]</source>
-            <translation>Deceleration [u/s^2]</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="979" />
-            <source>Ustaw</source>
-            <translation>Set</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="1016" />
-            <source>Prędkość: 50 [%]</source>
-            <translation>Speed: 50 [%]</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="1026" />
-            <source>Zadawanie prędkości / pozycji</source>
-            <translation>Velocity / position command</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="1046" />
-            <location filename="../src/app/ui/tf_main.ui" line="1112" />
-            <source>Prędkość absolutna</source>
-            <translation>Absolute velocity</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="1051" />
-            <location filename="../src/app/ui/tf_main.ui" line="1117" />
-            <source>Prędkość relatywna</source>
-            <translation>Relative velocity</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="1056" />
-            <location filename="../src/app/ui/tf_main.ui" line="1122" />
-            <source>Pozycja absolutna</source>
-            <translation>Absolute position</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="1061" />
-            <location filename="../src/app/ui/tf_main.ui" line="1127" />
-            <source>Pozycja relatywna</source>
-            <translation>Relative position</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="1066" />
-            <location filename="../src/app/ui/tf_main.ui" line="1132" />
-            <source>Bazowanie</source>
-            <translation>Homing</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="1094" />
-            <location filename="../src/app/ui/tf_main.ui" line="1160" />
-            <source>Zadaj</source>
-            <translation>Set</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="1170" />
-            <source>Sterowanie manualne zablokowane: program ruchu jest uruchomiony</source>
-            <translation>Manual control blocked: the motion program is running</translation>
-        </message>
-        <message>
             <location filename="../src/app/ui/tf_main.ui" line="1197" />
             <location filename="../src/app/ui/tf_main.ui" line="2815" />
             <source>Konfiguracja</source>
             <translation>Configuration</translation>
         </message>
         <message>
-            <location filename="../src/app/ui/tf_main.ui" line="1219" />
-            <source>Napęd</source>
-            <translation>Drive</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="1225" />
-            <source>Parametry napędu</source>
-            <translation>Drive parameters</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="1231" />
-            <source>Prąd silnika [A]</source>
-            <translation>Motor current [A]</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="1257" />
-            <source>Auto redukcja prądu [A]</source>
-            <translation>Auto current reduction [A]</translation>
-        </message>
-        <message>
             <location filename="../src/app/ui/tf_main.ui" line="1286" />
             <source>Pozostałe parametry napędu pojawią się tutaj w kolejnej wersji programu.</source>
             <translation>The other drive parameters will appear here in a later version of the program.</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="1313" />
-            <source>Wejścia/komunikacja</source>
-            <translation>Inputs/communication</translation>
         </message>
         <message>
             <location filename="../src/app/ui/tf_main.ui" line="1319" />
@@ -327,31 +144,6 @@
             <translation>Settings</translation>
         </message>
         <message>
-            <location filename="../src/app/ui/tf_main.ui" line="2878" />
-            <source>Wyślij do urządzenia</source>
-            <translation>Send to device</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="2886" />
-            <source>Odczytaj z urządzenia</source>
-            <translation>Read from device</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="2894" />
-            <source>Przywróć ustawienia domyślne</source>
-            <translation>Restore default settings</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="2902" />
-            <source>Odczytaj konfigurację z pliku</source>
-            <translation>Read configuration from file</translation>
-        </message>
-        <message>
-            <location filename="../src/app/ui/tf_main.ui" line="2910" />
-            <source>Zapisz konfiguracje do pliku</source>
-            <translation>Save configuration to file</translation>
-        </message>
-        <message>
             <location filename="../src/app/ui/tf_main.ui" line="2918" />
             <source>Podgląd  I/O</source>
             <translation>I/O preview</translation>
@@ -395,6 +187,129 @@
             <location filename="../src/app/ui/tf_main.ui" line="2979" />
             <source>O programie</source>
             <translation>About program</translation>
+        </message>
+    </context>
+    <context>
+        <name>ManualPage</name>
+        <message>
+            <source>Sterowanie manualne</source>
+            <translation>Manual control</translation>
+        </message>
+        <message>
+            <source>Stan napędu</source>
+            <translation>Drive state</translation>
+        </message>
+        <message>
+            <source>Stan napędu:</source>
+            <translation>Drive state:</translation>
+        </message>
+        <message>
+            <source>Prędkość [j/s]</source>
+            <translation>Velocity [u/s]</translation>
+        </message>
+        <message>
+            <source>Pozycja [j]</source>
+            <translation>Position [u]</translation>
+        </message>
+        <message>
+            <source>Enkoder [j]</source>
+            <translation>Encoder [u]</translation>
+        </message>
+        <message>
+            <source>Impulsy:</source>
+            <translation>Counts:</translation>
+        </message>
+        <message>
+            <source>AIN1 [V]:</source>
+            <translation>AIN1 [V]:</translation>
+        </message>
+        <message>
+            <source>RS485:</source>
+            <translation>RS485:</translation>
+        </message>
+        <message>
+            <source>Sterowanie</source>
+            <translation>Control</translation>
+        </message>
+        <message>
+            <source>Włączenie napędu (sygnał EN aktywny)</source>
+            <translation>Drive on (EN signal active)</translation>
+        </message>
+        <message>
+            <source>Wyłączenie napędu (sygnał EN nieaktywny)</source>
+            <translation>Drive off (EN signal inactive)</translation>
+        </message>
+        <message>
+            <source>Reset pozycji</source>
+            <translation>Position reset</translation>
+        </message>
+        <message>
+            <source>Reset enkoder</source>
+            <translation>Encoder reset</translation>
+        </message>
+        <message>
+            <source>Wejścia i wyjścia</source>
+            <translation>Inputs and outputs</translation>
+        </message>
+        <message>
+            <source>Sym.</source>
+            <translation>Sim.</translation>
+        </message>
+        <message>
+            <source>Parametry ruchu</source>
+            <translation>Motion parameters</translation>
+        </message>
+        <message>
+            <source>Prędkość docelowa [j/s]</source>
+            <translation>Target velocity [u/s]</translation>
+        </message>
+        <message>
+            <source>Rozpędzanie [j/s^2]</source>
+            <translation>Acceleration [u/s^2]</translation>
+        </message>
+        <message>
+            <source>Hamowanie [j/s^2]</source>
+            <translation>Deceleration [u/s^2]</translation>
+        </message>
+        <message>
+            <source>Ustaw</source>
+            <translation>Set</translation>
+        </message>
+        <message>
+            <source>Prędkość: 50 [%]</source>
+            <translation>Speed: 50 [%]</translation>
+        </message>
+        <message>
+            <source>Zadawanie prędkości / pozycji</source>
+            <translation>Velocity / position command</translation>
+        </message>
+        <message>
+            <source>Prędkość absolutna</source>
+            <translation>Absolute velocity</translation>
+        </message>
+        <message>
+            <source>Prędkość relatywna</source>
+            <translation>Relative velocity</translation>
+        </message>
+        <message>
+            <source>Pozycja absolutna</source>
+            <translation>Absolute position</translation>
+        </message>
+        <message>
+            <source>Pozycja relatywna</source>
+            <translation>Relative position</translation>
+        </message>
+        <message>
+            <source>Bazowanie</source>
+            <translation>Homing</translation>
+        </message>
+        <message>
+            <source>Zadaj</source>
+            <translation>Set</translation>
+        </message>
+        <message>
+            <source>Sterowanie manualne zablokowane: program ruchu jest uruchomiony</source>
+            <translation>Manual control blocked: the motion program is running</translation>
         </message>
     </context>
     <context>
@@ -831,6 +746,26 @@ Tick it when slower devices have trouble communicating with it.</translation>
         <message>
             <source>Hamowanie [%1]</source>
             <translation>Deceleration [%1]</translation>
+        </message>
+        <message>
+            <source>Konfiguracja</source>
+            <translation>Configuration</translation>
+        </message>
+        <message>
+            <source>Wyślij do urządzenia</source>
+            <translation>Send to device</translation>
+        </message>
+        <message>
+            <source>Przywróć ustawienia domyślne</source>
+            <translation>Restore default settings</translation>
+        </message>
+        <message>
+            <source>Odczytaj konfigurację z pliku</source>
+            <translation>Read configuration from file</translation>
+        </message>
+        <message>
+            <source>Zapisz konfiguracje do pliku</source>
+            <translation>Save configuration to file</translation>
         </message>
     </context>
     <context>

@@ -1,5 +1,7 @@
 #include "workbench/editor_session.h"
 
+#include <filesystem>
+
 #include "workbench/editor_texts.h"
 #include "workbench/program_file.h"
 #include "workbench/workbench_config.h"
@@ -45,7 +47,8 @@ std::vector<std::string> NewProgramLines(const CalendarDate& date) {
   return lines;
 }
 
-EditorSession::EditorSession(ProgramText& text, EditorHost& host) : text_(text), host_(host) {}
+EditorSession::EditorSession(ProgramText& text, EditorHost& host, Dialogs& dialogs)
+    : text_(text), host_(host), dialogs_(&dialogs) {}
 
 void EditorSession::SetStoredPath(const std::string& stored) {
   path_ = (stored.empty() || stored == kNoProgramPath) ? std::string() : stored;
@@ -68,7 +71,7 @@ std::string EditorSession::Caption() const {
 
 bool EditorSession::SettleUnsavedChanges() {
   if (!modified_) return true;
-  if (!host_.AskYesNo(Tr(t::kSaveQuestion), Tr(t::kSaveQuestionCaption))) return true;
+  if (!dialogs_->AskYesNo(Tr(t::kSaveQuestion), Tr(t::kSaveQuestionCaption))) return true;
   // Yes: the text is only given up once it is safely on disk.
   return SaveAs();
 }
@@ -86,7 +89,10 @@ bool EditorSession::New() {
 
 bool EditorSession::OpenChosen() {
   if (!SettleUnsavedChanges()) return false;
-  const std::optional<std::string> chosen = host_.ChooseOpenPath();
+  // The dialog starts in the current program's folder.
+  const std::string folder = path_.empty() ? std::string() : std::filesystem::absolute(path_).parent_path().string();
+  const std::optional<std::string> chosen = dialogs_->ChoosePath(
+      PathRequest{PathRequest::Mode::Open, Tr(t::kOpenTitle), folder, Tr(t::kProgramFilter), "prg"});
   if (!chosen) return false;
   return OpenNoQuestion(*chosen);
 }
@@ -101,7 +107,7 @@ bool EditorSession::OpenNoQuestion(const std::string& path) {
   const ProgramFileRead read = ReadProgramFile(path);
   if (!read.exists) return false;
   if (read.error) {
-    host_.ShowError(*read.error);
+    dialogs_->ShowError(*read.error, Caption());
     return false;
   }
   text_.SetAllLines(read.lines);
@@ -110,9 +116,9 @@ bool EditorSession::OpenNoQuestion(const std::string& path) {
   host_.DocumentReplaced();
   const std::string cfg = SiblingPath(path, "cfg");
   if (IsExistingFile(cfg)) {
-    if (host_.AskOkCancel(Tr(t::kLoadSettingsQuestion), Tr(t::kLoadSettingsCaption))) host_.LoadSettings(cfg);
+    if (dialogs_->AskOkCancel(Tr(t::kLoadSettingsQuestion), Tr(t::kLoadSettingsCaption))) host_.LoadSettings(cfg);
   } else {
-    host_.Warn(Tr(t::kNoSettingsFile), Tr(t::kNoSettingsFileCaption));
+    dialogs_->Warn(Tr(t::kNoSettingsFile), Tr(t::kNoSettingsFileCaption));
   }
   Announce(std::string(Tr(t::kOpened)) + path);
   return true;
@@ -124,14 +130,15 @@ bool EditorSession::Save() {
 }
 
 bool EditorSession::SaveAs() {
-  const std::optional<std::string> chosen = host_.ChooseSavePath();
+  const std::optional<std::string> chosen = dialogs_->ChoosePath(
+      PathRequest{PathRequest::Mode::Save, Tr(t::kSaveTitle), path_, Tr(t::kProgramFilter), "prg"});
   if (!chosen) return false;
   return SaveToPath(*chosen);
 }
 
 bool EditorSession::SaveToPath(const std::string& path) {
   if (const auto error = WriteProgramFile(path, text_.AllLines())) {
-    host_.ShowError(*error);
+    dialogs_->ShowError(*error, Caption());
     return false;
   }
   path_ = path;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "util/dialogs.h"
 #include "workbench/editor_document.h"
 
 namespace ktr {
@@ -50,21 +51,11 @@ struct CalendarDate {
   int day = 1;
 };
 
-// What the session needs from the window (or from a test's script).
+// What the session needs from the window (or from a test's script) besides
+// the dialogs.
 class EditorHost {
  public:
   virtual ~EditorHost() = default;
-  // The Yes/No question about unsaved changes; true for Yes.
-  virtual bool AskYesNo(const std::string& text, const std::string& caption) = 0;
-  // OK/Cancel; true for OK.
-  virtual bool AskOkCancel(const std::string& text, const std::string& caption) = 0;
-  virtual void Warn(const std::string& text, const std::string& caption) = 0;
-  // A file that could not be read or written.
-  virtual void ShowError(const std::string& text) = 0;
-  // File dialogs; nullopt when cancelled. The save dialog asks before
-  // overwriting an existing file.
-  virtual std::optional<std::string> ChooseOpenPath() = 0;
-  virtual std::optional<std::string> ChooseSavePath() = 0;
   // The controller settings file beside a program.
   virtual void SaveSettings(const std::string& cfgPath) = 0;
   virtual void LoadSettings(const std::string& cfgPath) = 0;
@@ -82,7 +73,9 @@ std::vector<std::string> NewProgramLines(const CalendarDate& date);
 
 class EditorSession {
  public:
-  EditorSession(ProgramText& text, EditorHost& host);
+  // Questions, boxes and file dialogs go through dialogs.
+  EditorSession(ProgramText& text, EditorHost& host, Dialogs& dialogs);
+  void SetDialogs(Dialogs& dialogs) { dialogs_ = &dialogs; }
 
   // The current program, empty when there is none.
   const std::string& path() const { return path_; }
@@ -121,6 +114,7 @@ class EditorSession {
 
   ProgramText& text_;
   EditorHost& host_;
+  Dialogs* dialogs_;
   std::string path_;
   bool modified_ = false;
   std::vector<std::string> recent_;

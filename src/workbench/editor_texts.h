@@ -10,6 +10,9 @@ inline constexpr BiText kCaption{"Tworzenie programów ruchu (REREvir) ver.:",
 inline constexpr BiText kSaveQuestion{"Wkryto zmiany w aktualnym programie, zapisać?",
                                       "Detected a change in the current program, save?"};
 inline constexpr BiText kSaveQuestionCaption{"Program", "Program"};
+inline constexpr BiText kOpenTitle{"Otwórz plik programu", "Open program file"};
+inline constexpr BiText kSaveTitle{"Zapisz program", "Save program"};
+inline constexpr BiText kProgramFilter{"Program ruchu (VOZ) (*.prg)", "Motion program (VOZ) (*.prg)"};
 inline constexpr BiText kDateLine{"// Data: ", "// Date:"};
 inline constexpr BiText kHintLine{"// Podpowiedź: Wciśnij prawy przycisk myszy by szybko dodać komendy.",
                                   "// Hint: Press the right mouse button to quickly add command."};

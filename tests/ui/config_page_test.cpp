@@ -17,7 +17,10 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTextEdit>
+#include <QApplication>
+#include <QMessageBox>
 #include <functional>
 
 #include "app/ui/tf_main.h"
@@ -27,13 +30,21 @@
 #include "params/ui/config_page_widget.h"
 #include "params/ui/config_pages.h"
 #include "params/ui/user_regs_page.h"
+#include "protocol/config_chain.h"
+#include "support/recording_link.h"
+#include "protocol/status_line.h"
 #include "sim/sim_serial_port.h"
 #include "tools/ui/tf_axis_config.h"
 #include "tools/ui/tf_enc_test.h"
 #include "tools/ui/tools_windows.h"
 #include "ui_config_page_widget.h"
+#include "protocol/ui/manual_page.h"
+#include "ui_manual_page.h"
 #include "ui_tf_main.h"
 #include "ui_user_regs_page.h"
+#include "support/scripted_dialogs.h"
+#include "util/fake_clock.h"
+#include "util/ui/qt_dialogs.h"
 #include "workbench_fixture.h"
 #include "param_names.h"
 
@@ -72,6 +83,7 @@ class ConfigPageTest : public WorkbenchTest {
   }
   Ui::ConfigPageWidget& tabs() { return workbench_->configPages().widget().ui(); }
   Ui::TFMain& main() { return workbench_->main().ui(); }
+  Ui::ManualPage& manual() { return workbench_->manualPage().ui(); }
   const ControllerConfig& simBlocks() { return workbench_->link().Simulator().controller().blocks(); }
   char sep() { return workbench_->configPages().widget().decimalSeparator(); }
   // What the page shows for these blocks on a KTR320 (3.2 A).
@@ -81,7 +93,10 @@ class ConfigPageTest : public WorkbenchTest {
     return page;
   }
   void Click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
-  bool HasBox(const std::string& text) { return std::find(boxes_.begin(), boxes_.end(), text) != boxes_.end(); }
+  bool HasBox(const std::string& text) {
+    const std::vector<std::string> shown = boxes();
+    return std::find(shown.begin(), shown.end(), text) != shown.end();
+  }
 };
 
 TEST_F(ConfigPageTest, ReadingShowsTheFactoryConfigurationOnThePage) {
@@ -94,10 +109,10 @@ TEST_F(ConfigPageTest, ReadingShowsTheFactoryConfigurationOnThePage) {
   EXPECT_EQ(tabs().ComboBox_MotorResol->currentIndex(), 2);
   EXPECT_EQ(tabs().Text_Current->text().toStdString(), std::string("1") + sep() + "6");  // 50 % of 3.2 A
   EXPECT_EQ(tabs().Label_ConfigSpeedMax->text(), "Prędkosc maks. [imp/s]");
-  EXPECT_EQ(main().Label_M1_JednostkiPredkosc->text(), "Prędkość [imp/s]");
+  EXPECT_EQ(manual().Label_M1_JednostkiPredkosc->text(), "Prędkość [imp/s]");
   EXPECT_TRUE(main().Rb_RunProgramMode0->isChecked());
   // Read while another page is current: no box.
-  EXPECT_TRUE(boxes_.empty());
+  EXPECT_TRUE(boxes().empty());
 }
 
 // One edit of a field, written with its tab's button and read back.
@@ -222,33 +237,30 @@ TEST_F(ConfigPageTest, StartModeIsWrittenFromTheProgramPageAndReadBack) {
   EXPECT_TRUE(HasBox("Zapis ustawień: Zapisano ustawienia uruchamiania programu."));
 
   main().Rb_RunProgramMode0->setChecked(true);
-  main().LoadSettings->trigger();
+  tabs().LoadSettings->trigger();
   advance(300);
   EXPECT_TRUE(main().Rb_RunProgramMode2->isChecked());
 }
 
 TEST_F(ConfigPageTest, FactoryRestoreAsksFirstAndCancelSendsNothing) {
   Connected();
-  main().PageControl1->setCurrentWidget(main().Page_Config);
+  main().PageControl1->setCurrentWidget(&workbench_->configPages().widget());
   tabs().Edit_Vmax->setText("50");
   Click(tabs().Btn_SaveAxisParamToDev);
   advance(300);
   ASSERT_EQ(simBlocks().axis.Vel, 50.0f);
 
-  std::vector<QString> questions;
-  bool answer = false;
-  workbench_->configPages().SetQuestion([&](const QString& text, const QString& caption) {
-    questions.push_back(caption + ": " + text);
-    return answer;
-  });
+  clearBoxes();
+  dialogs_.strict = true;
+  dialogs_.answers.push_back(DialogAnswer::Cancel);
   Click(tabs().Btn_RestoreFactory);
   advance(300);
-  ASSERT_EQ(questions.size(), 1u);
-  EXPECT_EQ(questions[0], "Ustawienia fabryczne: Przywrócić do ustawień fabrycznych?");
+  ASSERT_EQ(dialogs_.boxes, std::vector<std::string>{"okcancel:Przywrócić do ustawień fabrycznych?"});
+  EXPECT_EQ(dialogs_.captions, std::vector<std::string>{"Ustawienia fabryczne"});
   EXPECT_EQ(simBlocks().axis.Vel, 50.0f);
 
-  boxes_.clear();
-  answer = true;
+  clearBoxes();
+  dialogs_.answers.push_back(DialogAnswer::Yes);
   Click(tabs().Btn_RestoreFactory);
   advance(400);
   EXPECT_EQ(simBlocks(), SettingsFileDefaults());
@@ -260,17 +272,15 @@ TEST_F(ConfigPageTest, FactoryRestoreAsksFirstAndCancelSendsNothing) {
 
 TEST_F(ConfigPageTest, MenuRestoresAtOnceAndSendsWhatTheDriveTabShows) {
   Connected();
-  bool asked = false;
-  workbench_->configPages().SetQuestion([&](const QString&, const QString&) { return asked = true; });
+  dialogs_.strict = true;  // the menu's restore asks nothing
   tabs().Edit_Vmax->setText("77");
-  main().SaveSettings->trigger();  // the edited field, validated as "Zapisz" does
+  tabs().SaveSettings->trigger();  // the edited field, validated as "Zapisz" does
   advance(300);
   EXPECT_EQ(simBlocks().axis.Vel, 77.0f);
   EXPECT_TRUE(HasBox("Zapis ustawień: Ustawienia zapisane w sterowniku."));
 
-  main().RestoreDefaultSettings->trigger();
+  tabs().RestoreDefaultSettings->trigger();
   advance(400);
-  EXPECT_FALSE(asked);
   EXPECT_EQ(simBlocks().axis.Vel, 10.0f);
   EXPECT_EQ(tabs().Edit_Vmax->text().toStdString(), std::string("10") + sep() + "000");
 }
@@ -284,8 +294,8 @@ TEST_F(ConfigPageTest, WriteButtonsWaitUntilTheConfigurationHasBeenRead) {
   EXPECT_FALSE(tabs().Btn_SaveIOParam->isEnabled());
   EXPECT_FALSE(tabs().Btn_RestoreFactory->isEnabled());
   EXPECT_FALSE(main().Btn_SaveProgSettings->isEnabled());
-  EXPECT_FALSE(main().SaveSettings->isEnabled());
-  EXPECT_FALSE(main().RestoreDefaultSettings->isEnabled());
+  EXPECT_FALSE(tabs().SaveSettings->isEnabled());
+  EXPECT_FALSE(tabs().RestoreDefaultSettings->isEnabled());
   // The menu item cannot be clicked, but its action is refused as well.
   tabs().Edit_Vmax->setText("55");
   w.configPages().SendDriveBlock();
@@ -297,7 +307,7 @@ TEST_F(ConfigPageTest, WriteButtonsWaitUntilTheConfigurationHasBeenRead) {
   advance(800);
   EXPECT_TRUE(save->isEnabled());
   EXPECT_TRUE(save->toolTip().isEmpty());
-  EXPECT_TRUE(main().SaveSettings->isEnabled());
+  EXPECT_TRUE(tabs().SaveSettings->isEnabled());
   EXPECT_EQ(tabs().Edit_Vmax->text().toStdString(), std::string("10") + sep() + "000");
 
   main().CommDisconnect->trigger();
@@ -347,7 +357,7 @@ TEST_F(ConfigPageTest, CurrentsShowAmperesAndTheManualPageUsesThem) {
 
   tabs().ScrollBar_Current->setValue(25);
   advance(100);
-  EXPECT_EQ(main().Disp_PowerRedStatus->text().toStdString(), std::string("Prąd: 0") + sep() + "8 [A]");
+  EXPECT_EQ(manual().Disp_PowerRedStatus->text().toStdString(), std::string("Prąd: 0") + sep() + "8 [A]");
 }
 
 TEST_F(ConfigPageTest, DriveTabOpensTheToolsAndTakesTheCalculatorsResult) {
@@ -385,60 +395,12 @@ TEST_F(ConfigPageTest, DriveTabOpensTheToolsAndTakesTheCalculatorsResult) {
   EXPECT_EQ(tabs().Cb_HomeMode->currentIndex(), 1);
   EXPECT_EQ(tabs().Edit_EncoderResolution->text(), "999");  // encoder fields only when fully filled
   EXPECT_EQ(tabs().Edit_CotrolPosMode->currentIndex(), 0);
-  EXPECT_EQ(main().Label_SetVel->text(), "Prędkosc maks. [mm/s]");
+  EXPECT_EQ(manual().Label_SetVel->text(), "Prędkosc maks. [mm/s]");
 
   r.status = AxisCalculatorResult::Status::Filled;
   drive.ApplyAxisCalculator(r);
   EXPECT_EQ(tabs().Edit_EncoderResolution->text(), "4000");
   EXPECT_EQ(tabs().Edit_CotrolPosMode->currentIndex(), 1);
-}
-
-TEST_F(ConfigPageTest, SettingsFileRoundTripKeepsForeignLines) {
-  Connected();
-  const QString path = QDir(dir_.path()).filePath("axis.cfg");
-  WriteFile(path,
-            "; written by another tool\r\n[Other]\r\nKey=Value\r\n\r\n[Axis0]\r\nVel=25\r\nNote=keep me\r\n"
-            "[VOZ_PROGRAM]\r\nActivate=1\r\n");
-  workbench_->configPages().SetFileChooser([&](bool) { return path; });
-  main().ReadSettingsFromFile->trigger();
-  EXPECT_EQ(tabs().Edit_Vmax->text().toStdString(), std::string("25") + sep() + "000");
-  EXPECT_EQ(tabs().Edit_EncoderResolution->text(), "1600");  // missing key: its default
-  EXPECT_TRUE(main().Rb_RunProgramMode1->isChecked());
-  EXPECT_EQ(simBlocks().axis.Vel, 10.0f);  // loading sends nothing
-
-  tabs().Edit_Acc->setText("2,75");
-  tabs().Cb_Units->setCurrentIndex(3);
-  main().SaveSettingsToFile->trigger();
-  const QString saved = ReadFile(path);
-  for (const char* line : {"; written by another tool\r\n", "[Other]\r\nKey=Value\r\n", "Note=keep me\r\n",
-                           "Vel=25\r\n", "Acc=2\r\n", "Unit=3\r\n", "Activate=1\r\n", "[IN8]\r\n", "[AIN0]\r\n"})
-    EXPECT_TRUE(saved.contains(line)) << line << "\n" << saved.toStdString();
-  EXPECT_TRUE(boxes_.empty());
-
-  tabs().Edit_Acc->setText("9");
-  tabs().Cb_Units->setCurrentIndex(0);
-  main().ReadSettingsFromFile->trigger();
-  EXPECT_EQ(tabs().Edit_Acc->text().toStdString(), std::string("2") + sep() + "000");
-  EXPECT_EQ(tabs().Cb_Units->currentText(), "mm");
-  EXPECT_EQ(main().Label_M1_JednostkiPozycja->text(), "Pozycja [mm]");
-}
-
-TEST_F(ConfigPageTest, FailedSaveShowsTheErrorAndKeepsTheOldFile) {
-  start();
-  const QString path = QDir(dir_.path()).filePath("missing-folder/axis.cfg");
-  workbench_->configPages().widget().ShowPage(Expected(SettingsFileDefaults()));
-  EXPECT_FALSE(workbench_->configPages().SaveSettingsTo(path));
-  settle();
-  ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_TRUE(boxes_[0].starts_with("Zapis ustawień: ")) << boxes_[0];
-  EXPECT_FALSE(QFile::exists(path));
-
-  // Cancelling the dialog does nothing at all.
-  boxes_.clear();
-  workbench_->configPages().SetFileChooser([](bool) { return QString(); });
-  main().SaveSettingsToFile->trigger();
-  main().ReadSettingsFromFile->trigger();
-  EXPECT_TRUE(boxes_.empty());
 }
 
 struct ModelCase {
@@ -517,7 +479,7 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelAdaptation,
 TEST_F(ConfigPageTest, HoverHelpFollowsThePointer) {
   start();
   workbench_->Show();
-  main().PageControl1->setCurrentWidget(main().Page_Config);
+  main().PageControl1->setCurrentWidget(&workbench_->configPages().widget());
   QCoreApplication::processEvents();
   QTextEdit* memo = main().MemoHelp;
 
@@ -544,7 +506,7 @@ TEST_F(ConfigPageTest, HoverHelpFollowsThePointer) {
   move(QPoint(group->width() - 2, group->height() - 2));
   EXPECT_TRUE(memo->toPlainText().startsWith("Domyślne parametry napędu okreslają parametry"));
 
-  QCoreApplication::sendEvent(main().Btn_MSTOP, &enter);
+  QCoreApplication::sendEvent(manual().Btn_MSTOP, &enter);
   EXPECT_EQ(memo->toPlainText(), "Zatrzymanie napędu");
   QCoreApplication::sendEvent(main().GroupBox7, &enter);
   EXPECT_EQ(memo->toPlainText(), "Pozwala określić sposób uruchamiania programu z pamięci sterownika.");
@@ -561,10 +523,10 @@ TEST_F(ConfigPageTest, TooltipsAndUnitLabelsBeforeTheFirstRefresh) {
             "UWAGA: Należy uwzględnić kwadraturę enkodera (rozdzielczość enkodera x 4)");
   EXPECT_TRUE(tabs().CB_ModbusAckDelay->toolTip().contains("\nZaznaczyć w przypadku problemów"));
   // The manual tab becoming current refreshes the unit labels everywhere.
-  main().PageControl1->setCurrentWidget(main().Page_Config);
-  main().PageControl1->setCurrentWidget(main().Page_Control);
+  main().PageControl1->setCurrentWidget(&workbench_->configPages().widget());
+  main().PageControl1->setCurrentWidget(&workbench_->manualPage());
   EXPECT_EQ(tabs().Label_ConfigAcc->text(), "Rozpedzanie [imp/s2]");
-  EXPECT_EQ(main().Label_SetDec->text(), "Hamowanie [imp/s2]");
+  EXPECT_EQ(manual().Label_SetDec->text(), "Hamowanie [imp/s2]");
 }
 
 TEST_F(ConfigPageTest, EnglishTabsKeepTheUnitLabels) {
@@ -574,11 +536,132 @@ TEST_F(ConfigPageTest, EnglishTabsKeepTheUnitLabels) {
   QCoreApplication::processEvents();
   EXPECT_EQ(tabs().PageControl_Config->tabText(0), "Drive");
   EXPECT_EQ(tabs().Label_ConfigSpeedMax->text(), "Max. speed [mm/s]");
-  EXPECT_EQ(main().Label_M1_JednostkiPredkosc->text(), "Velocity [mm/s]");
+  EXPECT_EQ(manual().Label_M1_JednostkiPredkosc->text(), "Velocity [mm/s]");
   EXPECT_EQ(tabs().Label_GetUnit->text(), "[mm]");
   workbench_->SelectLanguage(0);
   QCoreApplication::processEvents();
   EXPECT_EQ(tabs().Label_ConfigSpeedMax->text(), "Prędkosc maks. [mm/s]");
+}
+
+// The page by itself, with a recording link, the program page's start-mode
+// group lent by the test, and the scripted dialogs.
+class ConfigPagesAlone : public ::testing::Test {
+ protected:
+  ConfigPagesAlone() : status_(clock_), chains_(link_, status_, state_, hooks_) {}
+  ConfigPages& pages(Dialogs& dialogs) {
+    pages_ = std::make_unique<ConfigPages>(link_, state_, chains_, dialogs);
+    pages_->SetStartModeGroup({{&mode0_, &mode1_, &mode2_}, &saveMode_});
+    return *pages_;
+  }
+  ConfigPages& pages() { return pages(dialogs_); }
+  Ui::ConfigPageWidget& tabs() { return pages_->widget().ui(); }
+  char sep() { return pages_->widget().decimalSeparator(); }
+  QString file(const char* name) { return QDir(dir_.path()).filePath(name); }
+
+  QTemporaryDir dir_;
+  FakeClock clock_;
+  ktr::test::RecordingLink link_;
+  StatusLine status_;
+  DeviceState state_;
+  DispatchHooks hooks_;
+  ConfigChains chains_;
+  ScriptedDialogs dialogs_;
+  QRadioButton mode0_, mode1_, mode2_;
+  QPushButton saveMode_;
+  std::unique_ptr<ConfigPages> pages_;
+};
+
+TEST_F(ConfigPagesAlone, SettingsFileRoundTripKeepsForeignLines) {
+  pages();
+  const QString path = file("axis.cfg");
+  WriteFile(path,
+            "; written by another tool\r\n[Other]\r\nKey=Value\r\n\r\n[Axis0]\r\nVel=25\r\nNote=keep me\r\n"
+            "[VOZ_PROGRAM]\r\nActivate=1\r\n");
+  dialogs_.openPaths = {path.toStdString(), path.toStdString()};
+  dialogs_.savePaths = {path.toStdString()};
+  std::string unit;
+  QObject::connect(pages_.get(), &ConfigPages::unitsShown, [&](const std::string& u) { unit = u; });
+  tabs().ReadSettingsFromFile->trigger();
+  EXPECT_EQ(tabs().Edit_Vmax->text().toStdString(), std::string("25") + sep() + "000");
+  EXPECT_EQ(tabs().Edit_EncoderResolution->text(), "1600");  // missing key: its default
+  EXPECT_TRUE(mode1_.isChecked());
+  EXPECT_TRUE(link_.sent.empty());  // loading sends nothing
+
+  tabs().Edit_Acc->setText("2,75");
+  tabs().Cb_Units->setCurrentIndex(3);
+  tabs().SaveSettingsToFile->trigger();
+  const QString saved = ReadFile(path);
+  for (const char* line : {"; written by another tool\r\n", "[Other]\r\nKey=Value\r\n", "Note=keep me\r\n",
+                           "Vel=25\r\n", "Acc=2\r\n", "Unit=3\r\n", "Activate=1\r\n", "[IN8]\r\n", "[AIN0]\r\n"})
+    EXPECT_TRUE(saved.contains(line)) << line << "\n" << saved.toStdString();
+
+  tabs().Edit_Acc->setText("9");
+  tabs().Cb_Units->setCurrentIndex(0);
+  tabs().ReadSettingsFromFile->trigger();
+  EXPECT_EQ(tabs().Edit_Acc->text().toStdString(), std::string("2") + sep() + "000");
+  EXPECT_EQ(tabs().Cb_Units->currentText(), "mm");
+  // The other pages are told the unit the file brought.
+  EXPECT_EQ(unit, "mm");
+  EXPECT_EQ(dialogs_.boxes, (std::vector<std::string>{"opendialog", "savedialog", "opendialog"}));
+  EXPECT_EQ(dialogs_.captions[0], "Otwórz plik programu");
+  EXPECT_EQ(dialogs_.starts[2], dir_.path().toStdString());
+}
+
+TEST_F(ConfigPagesAlone, FailedSaveShowsTheErrorAndKeepsTheOldFile) {
+  pages();
+  ConfigPage page = pages_->widget().Page();
+  ShowBlocksOnPage(SettingsFileDefaults(), PageDevice{"KTR320", 32}, page, sep());
+  pages_->widget().ShowPage(page);
+  const QString path = file("missing-folder/axis.cfg");
+  EXPECT_FALSE(pages_->SaveSettingsTo(path));
+  ASSERT_EQ(dialogs_.boxes.size(), 1u);
+  EXPECT_TRUE(dialogs_.boxes[0].starts_with("warn:")) << dialogs_.boxes[0];
+  EXPECT_EQ(dialogs_.captions[0], "Zapis ustawień");
+  EXPECT_FALSE(QFile::exists(path));
+
+  // Cancelling the dialog does nothing at all.
+  dialogs_.boxes.clear();
+  tabs().SaveSettingsToFile->trigger();
+  tabs().ReadSettingsFromFile->trigger();
+  EXPECT_EQ(dialogs_.boxes, (std::vector<std::string>{"savedialog", "opendialog"}));
+  EXPECT_TRUE(link_.sent.empty());
+}
+
+// The factory-restore question as the user meets it: a real box whose Enter
+// keeps the settings, and whose OK sends the restore.
+TEST_F(ConfigPagesAlone, FactoryRestoreQuestionIsARealBoxThatDefaultsToCancel) {
+  QWidget owner;
+  QtDialogs real(&owner);
+  pages(real);
+  pages_->LoadSettingsFrom(file("none.cfg"));  // a file brings a known configuration
+  pages_->SaveSettingsTo(file("known.cfg"));
+  pages_->LoadSettingsFrom(file("known.cfg"));
+  ASSERT_TRUE(tabs().Btn_RestoreFactory->isEnabled()) << tabs().Btn_RestoreFactory->toolTip().toStdString();
+  link_.sent.clear();
+
+  QString seen;
+  auto answer = [&](bool ok) {
+    QMetaObject::invokeMethod(
+        &owner,
+        [&seen, ok] {
+          auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+          ASSERT_NE(box, nullptr);
+          seen = box->windowTitle() + ": " + box->text();
+          if (ok)
+            box->button(QMessageBox::Ok)->click();
+          else
+            QTest::keyClick(box, Qt::Key_Return);
+        },
+        Qt::QueuedConnection);
+  };
+  answer(false);
+  QTest::mouseClick(tabs().Btn_RestoreFactory, Qt::LeftButton);
+  EXPECT_EQ(seen, "Ustawienia fabryczne: Przywrócić do ustawień fabrycznych?");
+  EXPECT_TRUE(link_.sent.empty());
+
+  answer(true);
+  QTest::mouseClick(tabs().Btn_RestoreFactory, Qt::LeftButton);
+  EXPECT_FALSE(link_.sent.empty());
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "link/connection_manager.h"
 #include "link/ui/link_stack.h"
 #include "link/ui/tform_com.h"
+#include "protocol/ui/manual_page.h"
+#include "ui_manual_page.h"
 #include "ui_tf_main.h"
 #include "ui_tform_com.h"
 #include "workbench_fixture.h"
@@ -65,6 +67,7 @@ TEST_F(WorkbenchTest, FirstStartConnectsToTheSimulatorAndShowsLiveValues) {
   w.Show();
   Ui::TFormCom& com = w.formCom().ui();
   Ui::TFMain& ui = w.main().ui();
+  Ui::ManualPage& manual = w.manualPage().ui();
   // A first start offers the simulator: the menu's "Połącz" is all it takes.
   EXPECT_TRUE(com.comSim->isChecked());
   // The simulator is a transport, not a port: no port, rate or search.
@@ -84,20 +87,20 @@ TEST_F(WorkbenchTest, FirstStartConnectsToTheSimulatorAndShowsLiveValues) {
   EXPECT_EQ(com.Label_FirmwareInfo->text(), "3.27");
   EXPECT_TRUE(ui.ConnectionStatus->text().startsWith("Połączono z KTR320 ver.: 3.27")) << ui.ConnectionStatus->text().toStdString();
   EXPECT_TRUE(HasBackground(ui.ConnectionStatus, 0, 102, 153));
-  EXPECT_FALSE(ui.Disp_M1status->text().trimmed().isEmpty());
-  EXPECT_EQ(ui.Disp_M1pos->text(), "0.00");
+  EXPECT_FALSE(manual.Disp_M1status->text().trimmed().isEmpty());
+  EXPECT_EQ(manual.Disp_M1pos->text(), "0.00");
 
   // Command a velocity on the second set-value row and watch the axis move.
-  ui.Cb_SetCmdType2->setCurrentIndex(0);
-  ui.Edit_SetValue2->setText("10");
-  QTest::mouseClick(ui.Btn_SetValue2, Qt::LeftButton);
+  manual.Cb_SetCmdType2->setCurrentIndex(0);
+  manual.Edit_SetValue2->setText("10");
+  QTest::mouseClick(manual.Btn_SetValue2, Qt::LeftButton);
   advance(1000);
-  const double p1 = Number(ui.Disp_M1pos);
+  const double p1 = Number(manual.Disp_M1pos);
   advance(500);
-  const double p2 = Number(ui.Disp_M1pos);
+  const double p2 = Number(manual.Disp_M1pos);
   EXPECT_GT(p1, 0.0);
   EXPECT_GT(p2, p1);
-  EXPECT_NEAR(Number(ui.Disp_M1speed), 10.0, 0.01);
+  EXPECT_NEAR(Number(manual.Disp_M1speed), 10.0, 0.01);
   EXPECT_EQ(ui.Label_Status->text(), "Prędkość absolutna zadana");
 
   w.formCom().RenderHealth();
@@ -111,7 +114,7 @@ TEST_F(WorkbenchTest, FirstStartConnectsToTheSimulatorAndShowsLiveValues) {
   EXPECT_EQ(com.Edit_ConnectStatus->text(), "Rozłączony");
   EXPECT_EQ(ui.ConnectionStatus->text(), "Brak połączenia");
   EXPECT_EQ(ui.Disp_ProgramStatus->text(), "----");
-  EXPECT_TRUE(boxes_.empty());
+  EXPECT_TRUE(boxes().empty());
 
   w.main().close();
   AppConfig config(configPath());

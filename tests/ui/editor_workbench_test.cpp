@@ -195,7 +195,7 @@ TEST_P(OfflineCompileSettings, F7WritesTheSettingsFileOnlyFromLoadedSettings) {
   QCoreApplication::processEvents();
   ASSERT_EQ(ed.ProgramPath(), prg);
   ed.document().ReplaceLine(0, "SET OUT2 = ON");
-  boxes_.clear();
+  clearBoxes();
   dialogs.boxes.clear();
 
   ed.findChild<QAction*>(QStringLiteral("actCompile"))->trigger();  // F7
@@ -203,7 +203,7 @@ TEST_P(OfflineCompileSettings, F7WritesTheSettingsFileOnlyFromLoadedSettings) {
 
   EXPECT_TRUE(ed.CompiledOk());
   EXPECT_EQ(Bytes(prg), QByteArray("SET OUT2 = ON\r\nEND"));
-  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  EXPECT_TRUE(boxes().empty()) << boxes().front();
   EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.boxes.front();
   if (!k.cfgBeside) {
     EXPECT_FALSE(QFile::exists(QString::fromStdString(cfg)));

@@ -17,8 +17,10 @@
 #include "app/ui/tf_settings.h"
 #include "link/ui/tform_com.h"
 #include "params/ui/user_regs_page.h"
+#include "protocol/ui/manual_page.h"
 #include "ui_tf_info.h"
 #include "ui_tf_main.h"
+#include "ui_manual_page.h"
 #include "ui_tf_settings.h"
 #include "ui_tform_com.h"
 #include "ui_user_regs_page.h"
@@ -235,13 +237,13 @@ TEST_F(WorkbenchTest, EnglishFromTheMenuAndPolishAgainWhenTheMainWindowIsShown) 
 
 TEST_F(WorkbenchTest, TranslationDoesNotTouchWhatTheUserTyped) {
   Workbench& w = start();
-  Ui::TFMain& ui = w.main().ui();
+  Ui::ManualPage& manual = w.manualPage().ui();
   Ui::UserRegsPage& regs = w.userRegsPage().ui();
   regs.Edit1->setText("Moje");
-  ui.Edit_currVdest->setText("12");
+  manual.Edit_currVdest->setText("12");
   w.SelectLanguage(1);
   EXPECT_EQ(regs.Edit1->text(), "Moje");
-  EXPECT_EQ(ui.Edit_currVdest->text(), "12");
+  EXPECT_EQ(manual.Edit_currVdest->text(), "12");
   w.SelectLanguage(0);
 }
 

@@ -2,6 +2,8 @@
 // as a user drives it: commands move the simulated axis, the live fields and
 // the status line follow, the page locks while a program runs, the jog
 // buttons move the axis while held, and the motion chart records it all.
+// The page alone against the in-process controller: its field checks, rows,
+// labels and chart export.
 
 #include "protocol/ui/manual_page.h"
 
@@ -9,6 +11,8 @@
 #include <QComboBox>
 #include <QLineSeries>
 #include <QDir>
+#include <QEvent>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,14 +31,20 @@
 #include "link/ui/tform_com.h"
 #include "param_names.h"
 #include "params/ui/user_regs_page.h"
+#include "support/recording_link.h"
 #include "protocol/request.h"
 #include "protocol/requests_program.h"
 #include "protocol/ui/lamp.h"
 #include "protocol/ui/motion_chart.h"
 #include "protocol/ui/motion_pictures.h"
 #include "sim/sim_serial_port.h"
+#include "sim/virtual_controller.h"
+#include "ui_manual_page.h"
 #include "ui_tf_main.h"
+#include "util/fake_clock.h"
+#include "util/language.h"
 #include "util/link_checksum.h"
+#include "support/scripted_dialogs.h"
 #include "workbench_fixture.h"
 
 namespace ktr::testing {
@@ -56,11 +66,12 @@ class ManualPageTest : public WorkbenchTest {
     w.Show();
     w.main().ui().CommConnect->trigger();
     advance(600);
-    EXPECT_TRUE(ui().ConnectionStatus->text().startsWith("Połączono z KTR320"));
+    EXPECT_TRUE(form().ConnectionStatus->text().startsWith("Połączono z KTR320"));
     SetRamps("1000", "5000", "5000");
     return w;
   }
-  Ui::TFMain& ui() { return workbench_->main().ui(); }
+  Ui::TFMain& form() { return workbench_->main().ui(); }
+  Ui::ManualPage& ui() { return workbench_->manualPage().ui(); }
   const SimAxis& axis() { return sim().axis(); }
   VirtualController& sim() { return workbench_->link().Simulator().controller(); }
   void Click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
@@ -82,10 +93,10 @@ class ManualPageTest : public WorkbenchTest {
   // itself on a 3 s beat, so a text is caught as it comes.
   bool SawStatus(const QString& text, int ms = 400) {
     for (int t = 0; t < ms; t += 10) {
-      if (ui().Label_Status->text() == text) return true;
+      if (form().Label_Status->text() == text) return true;
       advance(10);
     }
-    return ui().Label_Status->text() == text;
+    return form().Label_Status->text() == text;
   }
   double Shown(QLineEdit* e) { return e->text().toDouble(); }
 };
@@ -111,7 +122,7 @@ TEST_P(ManualCommands, MoveTheSimulatedAxis) {
   const CommandCase& c = GetParam();
   Connected();
   c.act(*this);
-  EXPECT_TRUE(SawStatus(QString::fromUtf8(c.status))) << c.name << ": " << ui().Label_Status->text().toStdString();
+  EXPECT_TRUE(SawStatus(QString::fromUtf8(c.status))) << c.name << ": " << form().Label_Status->text().toStdString();
   advance(c.settleMs);
   EXPECT_NEAR(axis().velocityUnits(), c.velocity, 0.01) << c.name;
   if (!std::isnan(c.position)) {
@@ -122,7 +133,7 @@ TEST_P(ManualCommands, MoveTheSimulatedAxis) {
   EXPECT_NEAR(Shown(ui().Disp_M1speed), c.velocity, 0.01) << c.name;
   // The display is one poll behind a moving axis.
   EXPECT_NEAR(Shown(ui().Disp_M1pos), axis().position(), std::abs(c.velocity) * 0.2 + 0.5) << c.name;
-  EXPECT_TRUE(boxes_.empty()) << c.name;
+  EXPECT_TRUE(boxes().empty()) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -222,7 +233,7 @@ TEST_F(ManualPageTest, ValueThatIsNoNumberWarnsAndSendsNothing) {
   Connected();
   Command(2, 0, "12a");
   settle();
-  EXPECT_EQ(boxes_, (std::vector<std::string>{
+  EXPECT_EQ(boxes(), (std::vector<std::string>{
                         "Błąd parametru: Zbyt duża/mała wartosc parametru lub użyto niewłasciwego znaku przecinka"}));
   EXPECT_TRUE(HasBackground(ui().Edit_SetValue2, 253, 124, 102));
   EXPECT_EQ(ui().Edit_SetValue2->text(), "12a");
@@ -236,22 +247,6 @@ TEST_F(ManualPageTest, ValueThatIsNoNumberWarnsAndSendsNothing) {
   EXPECT_TRUE(SawStatus("UWAGA: Ograniczono prędkość do maksymalnej w osiach: 1"));
   advance(100);
   EXPECT_TRUE(HasBackground(ui().Disp_M1speed, 253, 124, 102));
-}
-
-TEST_F(ManualPageTest, MotionParametersThatAreNoNumberSendNothing) {
-  Connected();
-  ui().Edit_currAcc->setText("x");
-  ui().Edit_currVdest->setText("50");
-  Click(ui().Btn_SetRampParam);
-  settle();
-  EXPECT_EQ(boxes_.size(), 1u);
-  EXPECT_TRUE(HasBackground(ui().Edit_currAcc, 253, 124, 102));
-  advance(200);
-  EXPECT_DOUBLE_EQ(axis().motionVelocity(), 1000.0);  // the earlier ramps stand
-
-  SetRamps("50", "100", "100");
-  EXPECT_DOUBLE_EQ(axis().motionVelocity(), 50.0);
-  EXPECT_TRUE(HasBackground(ui().Edit_currAcc, 255, 255, 255));
 }
 
 TEST_F(ManualPageTest, ButtonsLockWhileAProgramRunsAndUnlockWhenItPauses) {
@@ -312,7 +307,7 @@ TEST_F(ManualPageTest, LeavingThePageEndsAJog) {
   QTest::mousePress(ui().Btn_JOG_Plus, Qt::LeftButton);
   advance(300);
   EXPECT_NE(workbench_->JogSpeed(), 0);
-  ui().PageControl1->setCurrentWidget(&workbench_->userRegsPage());
+  form().PageControl1->setCurrentWidget(&workbench_->userRegsPage());
   EXPECT_EQ(workbench_->JogSpeed(), 0);
   advance(1000);
   EXPECT_EQ(axis().velocityUnits(), 0.0);
@@ -342,38 +337,6 @@ TEST_F(ManualPageTest, SimulationButtonsSetTheMasksAndTheLampsFollow) {
   EXPECT_EQ(ui().IN6->color(), QColor(165, 255, 0));
   EXPECT_EQ(ui().OUT2->color(), QColor(165, 255, 0));
   EXPECT_EQ(ui().OUT1->color(), QColor(255, 0, 0));
-}
-
-TEST_F(ManualPageTest, RowsShowThePictureAndUnitOfTheirCommand) {
-  Connected();
-  QComboBox* units = workbench_->main().findChild<QComboBox*>("Cb_Units");
-  ASSERT_NE(units, nullptr);
-  units->setCurrentIndex(units->findText("mm"));
-  advance(100);
-  struct Look {
-    int entry;
-    int picture;
-    const char* row1;
-    const char* row2;
-  };
-  const Look looks[] = {{0, 0, "Prędkość [mm/s]", "Prędkość [j/s]"},
-                        {1, 0, "Prędkość [mm/s]", "Prędkość [j/s]"},
-                        {2, 1, "Pozycja [mm]", "Pozycja [j]"},
-                        {3, 1, "Pozycja [mm]", "Pozycja [j]"},
-                        {4, 2, "Prędkość [mm/s]", "Prędkość [j/s]"}};
-  for (const Look& l : looks) {
-    ui().Cb_SetCmdType1->setCurrentIndex(l.entry);
-    ui().Cb_SetCmdType2->setCurrentIndex(l.entry);
-    EXPECT_EQ(ui().Label_SetValueUnit1->text().toStdString(), l.row1) << l.entry;
-    EXPECT_EQ(ui().Label_SetValueUnit2->text().toStdString(), l.row2) << l.entry;
-    const QImage expected = MotionPicture(l.picture).toImage();
-    EXPECT_EQ(ui().Image_SetValue1->pixmap().toImage(), expected) << l.entry;
-    EXPECT_EQ(ui().Image_SetValue2->pixmap().toImage(), expected) << l.entry;
-  }
-  // The three pictures differ from one another.
-  EXPECT_NE(MotionPicture(0).toImage(), MotionPicture(1).toImage());
-  EXPECT_NE(MotionPicture(1).toImage(), MotionPicture(2).toImage());
-  EXPECT_TRUE(MotionPicture(3).isNull());
 }
 
 TEST_F(ManualPageTest, ChartRecordsTheMotionPausesAndExportsIt) {
@@ -415,7 +378,7 @@ TEST_F(ManualPageTest, ChartRecordsTheMotionPausesAndExportsIt) {
   ASSERT_EQ(lines.size(), qsizetype(frozen.size()) + 1);
   EXPECT_EQ(lines[0], "time [s],velocity [imp/s],position [imp],encoder position [imp]");
   EXPECT_TRUE(lines.last().contains(",200,")) << lines.last().toStdString();
-  EXPECT_TRUE(boxes_.empty());
+  EXPECT_TRUE(boxes().empty());
 
   Click(pause);
   EXPECT_FALSE(trace.paused());
@@ -432,26 +395,6 @@ TEST_F(ManualPageTest, ChartRecordsTheMotionPausesAndExportsIt) {
   EXPECT_EQ(trace.windowSeconds(), 5);
 }
 
-TEST_F(ManualPageTest, ChartExportThatCannotBeWrittenIsReported) {
-  Connected();
-  MotionChart& chart = workbench_->manualPage().chart();
-  const QString path = QDir(dir_.path()).filePath("missing/ruch.csv");
-  EXPECT_FALSE(chart.ExportCsv(path));
-  settle();
-  ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_EQ(boxes_[0].rfind("Eksport wykresu: Nie można zapisać pliku " + path.toStdString() + ": ", 0), 0u) << boxes_[0];
-  EXPECT_FALSE(QFile::exists(path));
-}
-
-TEST_F(ManualPageTest, ChartExportNamedWithoutExtensionGetsCsv) {
-  Connected();
-  MotionChart& chart = workbench_->manualPage().chart();
-  chart.SetFileChooser([&](const QString&) { return QDir(dir_.path()).filePath("profil"); });
-  Click(chart.findChild<QPushButton*>("Btn_ChartExport"));
-  EXPECT_TRUE(QFile::exists(QDir(dir_.path()).filePath("profil.csv")));
-  EXPECT_FALSE(QFile::exists(QDir(dir_.path()).filePath("profil")));
-}
-
 TEST_F(ManualPageTest, WithoutConnectionValuesAreStaleAndCommandsSayWhyTheyAreOff) {
   Connected();
   Command(2, 0, "200");
@@ -460,7 +403,7 @@ TEST_F(ManualPageTest, WithoutConnectionValuesAreStaleAndCommandsSayWhyTheyAreOf
   ASSERT_TRUE(ui().Btn_MSTOP->isEnabled());
   ASSERT_FALSE(workbench_->manualPage().chart().stale());
 
-  ui().CommDisconnect->trigger();
+  form().CommDisconnect->trigger();
   advance(300);
   for (QLineEdit* e : {ui().Disp_M1status, ui().Disp_M1speed, ui().Disp_M1pos, ui().Disp_Xenc1, ui().Disp_Enc1Val})
     EXPECT_EQ(e->text(), "—") << e->objectName().toStdString();
@@ -477,7 +420,7 @@ TEST_F(ManualPageTest, WithoutConnectionValuesAreStaleAndCommandsSayWhyTheyAreOf
   Click(ui().Btn_MSTOP);
   EXPECT_EQ(workbench_->link().Manager().Health().framesSent, sent);
 
-  ui().CommConnect->trigger();
+  form().CommConnect->trigger();
   advance(600);
   EXPECT_TRUE(ui().Btn_MSTOP->isEnabled());
   EXPECT_EQ(ui().Btn_EnableON->toolTip(), ownTip);
@@ -519,6 +462,124 @@ TEST_F(ManualPageTest, EnglishTextsOfThePage) {
   workbench_->SelectLanguage(0);
   advance(20);
   EXPECT_EQ(ui().Label_JogSpeed->text(), "Prędkość: 50 [%]");
+}
+
+// The page by itself: what it sends goes to the in-process controller as the
+// link would carry it; boxes are recorded.
+class ManualPageAlone : public ::testing::Test {
+ protected:
+  ManualPageAlone()
+      : sim_(clock_, clock_),
+        page_(link_, dialogs_) {
+    page_.SetUnitSource([this] { return unit_; });
+    page_.show();
+  }
+  ~ManualPageAlone() override { SetCurrentLanguage(Language::Polish); }
+  Ui::ManualPage& ui() { return page_.ui(); }
+  void Click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+  // Hands everything the page sent to the controller.
+  void Deliver() {
+    for (const auto& sent : link_.sent) sim_.handle(sent.bytes.data(), sent.bytes.size());
+    link_.sent.clear();
+  }
+
+  QTemporaryDir dir_;
+  FakeClock clock_;
+  VirtualController sim_;
+  ktr::test::RecordingLink link_;
+  std::string unit_;
+  ScriptedDialogs dialogs_;
+  ManualPage page_;
+};
+
+TEST_F(ManualPageAlone, MotionParametersThatAreNoNumberSendNothing) {
+  ui().Edit_currAcc->setText("x");
+  ui().Edit_currVdest->setText("50");
+  Click(ui().Btn_SetRampParam);
+  EXPECT_EQ(dialogs_.boxes, (std::vector<std::string>{
+                                "warn:Zbyt duża/mała wartosc parametru lub użyto niewłasciwego znaku przecinka"}));
+  EXPECT_EQ(dialogs_.captions, std::vector<std::string>{"Błąd parametru"});
+  EXPECT_TRUE(HasBackground(ui().Edit_currAcc, 253, 124, 102));
+  EXPECT_TRUE(link_.sent.empty());
+
+  ui().Edit_currAcc->setText("100");
+  ui().Edit_currDec->setText("100");
+  Click(ui().Btn_SetRampParam);
+  ASSERT_EQ(link_.sent.size(), 1u);
+  Deliver();
+  EXPECT_DOUBLE_EQ(sim_.axis().motionVelocity(), 50.0);
+  EXPECT_TRUE(HasBackground(ui().Edit_currAcc, 255, 255, 255));
+}
+
+TEST_F(ManualPageAlone, RowsShowThePictureAndUnitOfTheirCommand) {
+  unit_ = "mm";
+  ui().Cb_SetCmdType1->setCurrentIndex(0);
+  struct Look {
+    int entry;
+    int picture;
+    const char* row1;
+    const char* row2;
+  };
+  const Look looks[] = {{0, 0, "Prędkość [mm/s]", "Prędkość [j/s]"},
+                        {1, 0, "Prędkość [mm/s]", "Prędkość [j/s]"},
+                        {2, 1, "Pozycja [mm]", "Pozycja [j]"},
+                        {3, 1, "Pozycja [mm]", "Pozycja [j]"},
+                        {4, 2, "Prędkość [mm/s]", "Prędkość [j/s]"}};
+  for (const Look& l : looks) {
+    ui().Cb_SetCmdType1->setCurrentIndex(l.entry);
+    ui().Cb_SetCmdType2->setCurrentIndex(l.entry);
+    EXPECT_EQ(ui().Label_SetValueUnit1->text().toStdString(), l.row1) << l.entry;
+    EXPECT_EQ(ui().Label_SetValueUnit2->text().toStdString(), l.row2) << l.entry;
+    const QImage expected = MotionPicture(l.picture).toImage();
+    EXPECT_EQ(ui().Image_SetValue1->pixmap().toImage(), expected) << l.entry;
+    EXPECT_EQ(ui().Image_SetValue2->pixmap().toImage(), expected) << l.entry;
+  }
+  // The three pictures differ from one another.
+  EXPECT_NE(MotionPicture(0).toImage(), MotionPicture(1).toImage());
+  EXPECT_NE(MotionPicture(1).toImage(), MotionPicture(2).toImage());
+  EXPECT_TRUE(MotionPicture(3).isNull());
+}
+
+// The unit and the model's inputs come from the configuration page; a
+// language switch puts the design captions back, and the page writes its own
+// again at once.
+TEST_F(ManualPageAlone, UnitLabelsAndModelInputsOutliveALanguageSwitch) {
+  page_.ShowUnitLabels("mm");
+  page_.ShowInputsOf("PRX-KTR");
+  EXPECT_EQ(ui().Label_M1_JednostkiPredkosc->text(), "Prędkość [mm/s]");
+  EXPECT_EQ(ui().Label_SetAcc->text(), "Rozpedzanie [mm/s2]");
+  EXPECT_EQ(ui().Label_IN4->text(), "4(R)");
+  EXPECT_FALSE(ui().IN7->isVisibleTo(&page_));
+  EXPECT_FALSE(ui().Btn_IN6->isVisibleTo(&page_));
+
+  SetCurrentLanguage(Language::English);
+  QEvent change(QEvent::LanguageChange);
+  QCoreApplication::sendEvent(&page_, &change);
+  EXPECT_EQ(ui().Label_M1_JednostkiPredkosc->text(), "Velocity [mm/s]");
+  EXPECT_EQ(ui().Label_M1_JednostkiPozycja->text(), "Position [mm]");
+  EXPECT_EQ(ui().Label_IN4->text(), "4(R)");
+  EXPECT_FALSE(ui().IN7->isVisibleTo(&page_));
+
+  // A model the page does not know leaves the row as it is.
+  page_.ShowInputsOf("KTR999");
+  EXPECT_EQ(ui().Label_IN4->text(), "4(R)");
+}
+
+TEST_F(ManualPageAlone, ChartExportThatCannotBeWrittenIsReported) {
+  const QString path = QDir(dir_.path()).filePath("missing/ruch.csv");
+  EXPECT_FALSE(page_.chart().ExportCsv(path));
+  ASSERT_EQ(dialogs_.boxes.size(), 1u);
+  EXPECT_EQ(dialogs_.boxes[0].rfind("warn:Nie można zapisać pliku " + path.toStdString() + ": ", 0), 0u) << dialogs_.boxes[0];
+  EXPECT_EQ(dialogs_.captions[0], "Eksport wykresu");
+  EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(ManualPageAlone, ChartExportNamedWithoutExtensionGetsCsv) {
+  MotionChart& chart = page_.chart();
+  chart.SetFileChooser([&](const QString&) { return QDir(dir_.path()).filePath("profil"); });
+  Click(chart.findChild<QPushButton*>("Btn_ChartExport"));
+  EXPECT_TRUE(QFile::exists(QDir(dir_.path()).filePath("profil.csv")));
+  EXPECT_FALSE(QFile::exists(QDir(dir_.path()).filePath("profil")));
 }
 
 }  // namespace

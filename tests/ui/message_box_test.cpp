@@ -138,12 +138,12 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{"read on the configuration page",
                 [](ReplyBoxTest& t) {
                   auto& p = static_cast<ReplyBoxes&>(t);
-                  p.main().PageControl1->setCurrentWidget(p.main().Page_Config);
+                  p.main().PageControl1->setCurrentWidget(p.tabs().PageControl_Config->parentWidget());
                   QTest::mouseClick(p.tabs().Btn_ReadParamFromDevice, Qt::LeftButton);
                 },
                 "Ustawienia odczytane ze sterownika."},
         BoxCase{"factory restore",
-                [](ReplyBoxTest& t) { static_cast<ReplyBoxes&>(t).main().RestoreDefaultSettings->trigger(); },
+                [](ReplyBoxTest& t) { static_cast<ReplyBoxes&>(t).tabs().RestoreDefaultSettings->trigger(); },
                 "Przywrócono ustawienia fabryczne."},
         BoxCase{"start of a program the controller does not hold",
                 [](ReplyBoxTest& t) {

@@ -81,8 +81,6 @@ class ProgramTransferWindowTest : public WorkbenchTest {
     }
     return done();
   }
-
-  ScriptedDialogs dialogs_;
 };
 
 TEST_F(ProgramTransferWindowTest, F8CompilesSendsReadsBackAndCloses) {
@@ -142,8 +140,8 @@ TEST_F(ProgramTransferWindowTest, SendWithoutLinkSaysSoAndSendsNothing) {
   advance(50);
   upload().Btn_Upload->click();
   settle();
-  ASSERT_FALSE(boxes_.empty());
-  EXPECT_EQ(boxes_.back(), "Połączenie: Brak połączenia ze sterownikiem.");
+  ASSERT_FALSE(boxes().empty());
+  EXPECT_EQ(boxes().back(), "Połączenie: Brak połączenia ze sterownikiem.");
   EXPECT_EQ(upload().transfer().outcome(), TransferOutcome::NoLink);
 }
 
@@ -276,26 +274,24 @@ TEST_F(ProgramTransferWindowTest, ProgramPageDownloadsIntoAFileAndReportsAFileIt
   advance(600);
   ProgramBlockGroup& group = workbench_->programBlockGroup();
   const std::string good = QDir(dir_.path()).filePath("pobrany.voz").toStdString();
-  std::optional<std::string> target = good;
-  group.SetSavePath([&] { return target; });
+  dialogs_.savePaths = {good, QDir(dir_.path()).filePath("brak/katalogu/x.voz").toStdString()};
   group.Bt_DownloadProgram->click();
   ASSERT_TRUE(WaitFor([&] { return !upload().isVisible(); }));
-  ASSERT_FALSE(boxes_.empty());
-  EXPECT_NE(boxes_.back().find("Program odczytany ze sterownika (rozmiar: 6 linii"), std::string::npos);
+  ASSERT_FALSE(boxes().empty());
+  EXPECT_NE(boxes().back().find("Program odczytany ze sterownika (rozmiar: 6 linii"), std::string::npos);
   std::ifstream f(good, std::ios::binary | std::ios::ate);
   EXPECT_EQ(int(f.tellg()), 32004);
 
   // The file opens again and can be written back.
-  group.SetOpenPath([&] { return std::optional<std::string>(good); });
+  dialogs_.openPaths = {good};
   group.Btn_OpenVozToProg->click();
   settle();
   EXPECT_TRUE(group.Bt_UploadProgram->isEnabled());
-  EXPECT_NE(boxes_.back().find("Program odczytany z pliku (rozmiar: 6 linii"), std::string::npos);
+  EXPECT_NE(boxes().back().find("Program odczytany z pliku (rozmiar: 6 linii"), std::string::npos);
 
-  target = QDir(dir_.path()).filePath("brak/katalogu/x.voz").toStdString();
   group.Bt_DownloadProgram->click();
   ASSERT_TRUE(WaitFor([&] { return !upload().isVisible(); }));
-  EXPECT_NE(boxes_.back().find("Nie można zapisać pliku"), std::string::npos);
+  EXPECT_NE(boxes().back().find("Nie można zapisać pliku"), std::string::npos);
 }
 
 TEST_F(ProgramTransferWindowTest, OptionsLiveInVozConfigIni) {

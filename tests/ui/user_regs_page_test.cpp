@@ -6,6 +6,7 @@
 // on the non-volatile copy with the codes config.ini holds.
 
 #include "params/ui/user_regs_page.h"
+#include "protocol/ui/manual_page.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -30,6 +31,7 @@
 #include "ui_user_regs_page.h"
 #include "util/fake_clock.h"
 #include "util/language.h"
+#include "support/scripted_dialogs.h"
 #include "workbench_fixture.h"
 
 namespace ktr::testing {
@@ -83,7 +85,7 @@ class UserRegsPageAlone : public ::testing::Test {
       : sim_(clock_, clock_),
         page_(
             link_, RetentiveCodes{}, [this] { return decimals_; },
-            [this](const std::string& text, const std::string& caption) { boxes_.push_back(caption + ": " + text); }) {
+            dialogs_) {
     page_.SetStatusText([this](const std::string& text) { status_.push_back(text); });
     page_.show();
   }
@@ -118,7 +120,7 @@ class UserRegsPageAlone : public ::testing::Test {
   VirtualController sim_;
   ktr::test::RecordingLink link_;
   int decimals_ = 2;
-  std::vector<std::string> boxes_;
+  ScriptedDialogs dialogs_;
   std::vector<std::string> status_;
   UserRegsPage page_;
 };
@@ -147,7 +149,7 @@ TEST_P(UserRegTypedWrites, WriteAndReadBack) {
   page_.ShowValues(Poll());
   EXPECT_EQ(page_.actualValueField(5)->text().toStdString(), c.shown) << c.name;
   EXPECT_TRUE(LightGreen(page_.actualValueField(5))) << c.name;
-  EXPECT_TRUE(boxes_.empty()) << c.name;
+  EXPECT_TRUE(dialogs_.boxes.empty()) << c.name;
   EXPECT_TRUE(status_.empty()) << c.name;
 }
 
@@ -188,7 +190,7 @@ TEST_P(UserRegRefusedWrites, TurnLightRedAndSendNothing) {
   Deliver();
   EXPECT_EQ(sim_.userWord(60), 4242) << c.name;
   EXPECT_EQ(sim_.userWord(61), 0) << c.name;
-  EXPECT_TRUE(boxes_.empty()) << c.name;
+  EXPECT_TRUE(dialogs_.boxes.empty()) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -208,7 +210,7 @@ TEST_F(UserRegsPageTest, WriteIsConfirmedOnTheStatusLineAndReadBackByThePoll) {
   advance(200);
   EXPECT_EQ(page().actualValueField(5)->text(), "1.50");
   EXPECT_TRUE(LightGreen(page().actualValueField(5)));
-  EXPECT_TRUE(boxes_.empty());
+  EXPECT_TRUE(boxes().empty());
 }
 
 TEST_F(UserRegsPageTest, RefusedValueSaysWhyOnTheStatusLine) {
@@ -225,7 +227,7 @@ TEST_F(UserRegsPageTest, AddressThatIsNoNumberShowsAnErrorAndIsMarkedInThePoll) 
   Connected();
   Write(7, "abc", 0, "5");
   settle();
-  EXPECT_EQ(boxes_, (std::vector<std::string>{"KTR-KONFIGURATOR: 'abc': adres rejestru nie jest liczbą całkowitą"}));
+  EXPECT_EQ(boxes(), (std::vector<std::string>{"KTR-KONFIGURATOR: 'abc': adres rejestru nie jest liczbą całkowitą"}));
   advance(200);
   EXPECT_TRUE(LightRed(page().addressField(7)));
   EXPECT_TRUE(ButtonFace(page().addressField(6)));
@@ -243,7 +245,7 @@ TEST_F(UserRegsPageTest, ValuesFollowTheRowsTypeAndFreezeOffThePage) {
   advance(200);
   EXPECT_EQ(page().actualValueField(1)->text(), "-1");
 
-  ui().PageControl1->setCurrentWidget(ui().Page_Control);
+  ui().PageControl1->setCurrentWidget(&workbench_->manualPage());
   advance(100);
   Write(1, "0", 1, "7");
   advance(300);

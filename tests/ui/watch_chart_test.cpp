@@ -91,8 +91,6 @@ class WatchChartTest : public WorkbenchTest {
     });
     return clicked;
   }
-
-  ScriptedDialogs dialogs_;
 };
 
 TEST_F(WatchChartTest, WatchRowOnTheChartDrawsItsValuesBesideTheMotionAndLeavesWithTheRow) {

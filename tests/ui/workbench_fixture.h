@@ -1,18 +1,20 @@
 #pragma once
 // A workbench over a fake clock, no serial ports and no USB devices, with a
-// config.ini of its own in a fresh folder. Message boxes are recorded unless
-// a test asks for the real ones.
+// config.ini of its own in a fresh folder. Boxes, questions and file dialogs
+// go to the scripted dialogs unless a test asks for the real ones.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/ui/workbench.h"
+#include "support/scripted_dialogs.h"
 #include "util/fake_clock.h"
 #include "util/language.h"
 
@@ -42,11 +44,7 @@ class WorkbenchTest : public ::testing::Test {
     platform.timers = &clock_;
     platform.clock = &clock_;
     platform.serial = serial_;
-    if (!realBoxes_) {
-      platform.messageBox = [this](const std::string& text, const std::string& caption, MessageIcon) {
-        boxes_.push_back(caption + ": " + text);
-      };
-    }
+    if (!realBoxes_) platform.dialogs = &dialogs_;
     workbench_ = std::make_unique<Workbench>(configPath(), platform);
     workbench_->CreateWindows();
     return *workbench_;
@@ -64,10 +62,26 @@ class WorkbenchTest : public ::testing::Test {
   // Lets the boxes that a handler asked for open: they show once it returned.
   void settle() { QCoreApplication::processEvents(); }
 
+  // The boxes shown so far as "caption: text", questions and file dialogs
+  // left out.
+  std::vector<std::string> boxes() const {
+    std::vector<std::string> shown;
+    for (std::size_t i = 0; i < dialogs_.boxes.size(); ++i) {
+      const std::string& entry = dialogs_.boxes[i];
+      for (const char* kind : {"info:", "warn:", "error:"})
+        if (entry.starts_with(kind)) shown.push_back(dialogs_.captions[i] + ": " + entry.substr(std::strlen(kind)));
+    }
+    return shown;
+  }
+  void clearBoxes() {
+    dialogs_.boxes.clear();
+    dialogs_.captions.clear();
+  }
+
   QTemporaryDir dir_;
   FakeClock clock_;
-  std::vector<std::string> boxes_;
-  bool realBoxes_ = false;          // real message boxes instead of recording them
+  ScriptedDialogs dialogs_;
+  bool realBoxes_ = false;          // real message boxes instead of the scripted dialogs
   SerialPort* serial_ = nullptr;    // the machine's serial port; none when null
   std::unique_ptr<Workbench> workbench_;
 };

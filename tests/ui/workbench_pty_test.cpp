@@ -25,6 +25,9 @@
 #include "link/ui/link_stack.h"
 #include "link/ui/tform_com.h"
 #include "box_holder.h"
+#include "support/scripted_dialogs.h"
+#include "protocol/ui/manual_page.h"
+#include "ui_manual_page.h"
 #include "ui_tf_main.h"
 #include "ui_tform_com.h"
 #include "util/language.h"
@@ -80,8 +83,8 @@ TEST(WorkbenchE2E, ConnectsOverAPseudoTerminalAndShowsLiveValues) {
     QtSerialPort serial;
     WorkbenchPlatform platform;
     platform.serial = &serial;
-    std::vector<std::string> boxes;
-    platform.messageBox = [&](const std::string& text, const std::string&, MessageIcon) { boxes.push_back(text); };
+    ScriptedDialogs dialogs;
+    platform.dialogs = &dialogs;
     Workbench w(sim.configPath().toStdString(), platform);
     w.CreateWindows();
     w.Show();
@@ -91,18 +94,19 @@ TEST(WorkbenchE2E, ConnectsOverAPseudoTerminalAndShowsLiveValues) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return com.Edit_ConnectStatus->text() == QStringLiteral("Połączony"); }, 5000))
         << com.Edit_ConnectStatus->text().toStdString();
     Ui::TFMain& ui = w.main().ui();
+    Ui::ManualPage& manual = w.manualPage().ui();
     EXPECT_TRUE(QTest::qWaitFor([&] { return ui.ConnectionStatus->text().startsWith("Połączono z KTR320"); }, 3000))
         << ui.ConnectionStatus->text().toStdString();
 
     // The buttons open at the display tick after the link came up; requests
     // then queue behind the configuration read the connection started.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ui.Btn_SetValue2->isEnabled(); }, 2000));
-    ui.Cb_SetCmdType2->setCurrentIndex(0);
-    ui.Edit_SetValue2->setText(QStringLiteral("5"));
-    QTest::mouseClick(ui.Btn_SetValue2, Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ui.Disp_M1pos->text().toDouble() > 0.5; }, 5000))
-        << ui.Disp_M1pos->text().toStdString();
-    EXPECT_TRUE(boxes.empty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manual.Btn_SetValue2->isEnabled(); }, 2000));
+    manual.Cb_SetCmdType2->setCurrentIndex(0);
+    manual.Edit_SetValue2->setText(QStringLiteral("5"));
+    QTest::mouseClick(manual.Btn_SetValue2, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return manual.Disp_M1pos->text().toDouble() > 0.5; }, 5000))
+        << manual.Disp_M1pos->text().toStdString();
+    EXPECT_TRUE(dialogs.boxes.empty());
 
     QTest::mouseClick(com.Btn_Disconnect, Qt::LeftButton);
     w.main().close();
@@ -120,8 +124,8 @@ TEST(WorkbenchE2E, PulledCableIsSeenAtOnceAndAReplugConnectsAgain) {
     QtSerialPort serial;
     WorkbenchPlatform platform;
     platform.serial = &serial;
-    std::vector<std::string> boxes;
-    platform.messageBox = [&](const std::string& text, const std::string&, MessageIcon) { boxes.push_back(text); };
+    ScriptedDialogs dialogs;
+    platform.dialogs = &dialogs;
     Workbench w(sim.configPath().toStdString(), platform);
     w.CreateWindows();
     w.Show();
@@ -145,7 +149,7 @@ TEST(WorkbenchE2E, PulledCableIsSeenAtOnceAndAReplugConnectsAgain) {
     QTest::mouseClick(com.Btn_ComConnect, Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return com.Edit_ConnectStatus->text() == QStringLiteral("Połączony"); }, 5000))
         << com.Edit_ConnectStatus->text().toStdString();
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(dialogs.boxes.empty());
     QTest::mouseClick(com.Btn_Disconnect, Qt::LeftButton);
     w.main().close();
   }

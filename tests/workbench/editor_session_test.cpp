@@ -12,6 +12,7 @@
 #include <iterator>
 
 #include "util/language.h"
+#include "support/scripted_dialogs.h"
 #include "workbench/program_file.h"
 
 namespace ktr {
@@ -19,56 +20,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The window's part; what it does goes into the dialogs' record, so the
+// order of questions, dialogs and actions shows in one list.
 class ScriptedHost : public EditorHost {
  public:
-  std::deque<bool> yesNo, okCancel;
-  std::deque<std::optional<std::string>> openPaths, savePaths;
-  std::vector<std::string> log;  // every question, box and action, in order
+  explicit ScriptedHost(ScriptedDialogs& dialogs) : dialogs_(dialogs) { dialogs_.strict = true; }
   std::string caption, status;
   bool settingsSaveFails = false;
 
-  bool AskYesNo(const std::string& text, const std::string& cap) override {
-    log.push_back("ask:" + cap + ":" + text);
-    EXPECT_FALSE(yesNo.empty()) << "unexpected question " << text;
-    if (yesNo.empty()) return false;
-    const bool a = yesNo.front();
-    yesNo.pop_front();
-    return a;
-  }
-  bool AskOkCancel(const std::string& text, const std::string&) override {
-    log.push_back("okcancel:" + text);
-    EXPECT_FALSE(okCancel.empty()) << "unexpected question " << text;
-    if (okCancel.empty()) return false;
-    const bool a = okCancel.front();
-    okCancel.pop_front();
-    return a;
-  }
-  void Warn(const std::string& text, const std::string& cap) override { log.push_back("warn:" + cap + ":" + text); }
-  void ShowError(const std::string& text) override { log.push_back("error:" + text); }
-  std::optional<std::string> ChooseOpenPath() override {
-    log.push_back("opendialog");
-    EXPECT_FALSE(openPaths.empty());
-    if (openPaths.empty()) return std::nullopt;
-    auto p = openPaths.front();
-    openPaths.pop_front();
-    return p;
-  }
-  std::optional<std::string> ChooseSavePath() override {
-    log.push_back("savedialog");
-    EXPECT_FALSE(savePaths.empty());
-    if (savePaths.empty()) return std::nullopt;
-    auto p = savePaths.front();
-    savePaths.pop_front();
-    return p;
-  }
   void SaveSettings(const std::string& cfg) override {
-    log.push_back("savecfg:" + cfg);
+    Log("savecfg:" + cfg);
     if (!settingsSaveFails) std::ofstream(cfg) << "[Axis0]\n";
   }
-  void LoadSettings(const std::string& cfg) override { log.push_back("loadcfg:" + cfg); }
+  void LoadSettings(const std::string& cfg) override { Log("loadcfg:" + cfg); }
   void ShowProgramStatus(const std::string& text) override { status = text; }
   void CaptionChanged(const std::string& c) override { caption = c; }
   CalendarDate UtcToday() const override { return CalendarDate{2022, 3, 5}; }
+
+ private:
+  void Log(const std::string& entry) {
+    dialogs_.boxes.push_back(entry);
+    dialogs_.captions.emplace_back();
+  }
+  ScriptedDialogs& dialogs_;
 };
 
 std::string ReadBytes(const std::string& p) {
@@ -80,7 +54,8 @@ class EditorSessionTest : public ::testing::Test {
  protected:
   EditorSessionTest()
       : dir_(fs::temp_directory_path() / ("ktr_session_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))),
-        session_(text_, host_) {
+        host_(dialogs_),
+        session_(text_, host_, dialogs_) {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     SetCurrentLanguage(Language::Polish);
@@ -96,6 +71,7 @@ class EditorSessionTest : public ::testing::Test {
 
   fs::path dir_;
   VectorProgramText text_;
+  ScriptedDialogs dialogs_;
   ScriptedHost host_;
   EditorSession session_;
 };
@@ -115,46 +91,46 @@ TEST_F(EditorSessionTest, NewWritesTheDatedHeaderAndThirtyTwoEmptyLines) {
 TEST_F(EditorSessionTest, NewForgetsThePathSoSaveAsksForOne) {
   write("a.prg", "SET X = 1");
   ASSERT_TRUE(session_.Open(file("a.prg")));
-  host_.okCancel.clear();
+  dialogs_.answers.clear();
   ASSERT_TRUE(session_.New());
   EXPECT_EQ(session_.path(), "");
   EXPECT_EQ(host_.caption, "Tworzenie programów ruchu (REREvir) ver.:3.27");
   // Ctrl+S: the dialog comes; cancelling writes nothing anywhere.
-  host_.savePaths.push_back(std::nullopt);
+  dialogs_.savePaths.push_back(std::nullopt);
   EXPECT_FALSE(session_.Save());
   EXPECT_EQ(ReadBytes(file("a.prg")), "SET X = 1");
-  EXPECT_EQ(host_.log.back(), "savedialog");
+  EXPECT_EQ(dialogs_.boxes.back(), "savedialog");
 }
 
 TEST_F(EditorSessionTest, OpenReadsTheFileAsksForSettingsAndNamesTheProgram) {
   write("robot.prg", "SET X = 1\r\n\xB9");
   write("robot.cfg", "[Axis0]\n");
-  host_.okCancel.push_back(true);
+  dialogs_.Answer(true);
   ASSERT_TRUE(session_.Open(file("robot.prg")));
   EXPECT_EQ(text_.AllLines(), (std::vector<std::string>{"SET X = 1", "ą"}));
   EXPECT_EQ(session_.path(), file("robot.prg"));
   EXPECT_FALSE(session_.modified());
   EXPECT_EQ(host_.caption, "REREvir  Program: robot");
   EXPECT_EQ(host_.status, "Otwarto program z " + file("robot.prg"));
-  EXPECT_EQ(host_.log, (std::vector<std::string>{"okcancel:Wczytać ustawienia dla sterownika?", "loadcfg:" + file("robot.cfg")}));
+  EXPECT_EQ(dialogs_.boxes, (std::vector<std::string>{"okcancel:Wczytać ustawienia dla sterownika?", "loadcfg:" + file("robot.cfg")}));
   EXPECT_EQ(session_.recentPrograms().front(), file("robot.prg"));
 }
 
 TEST_F(EditorSessionTest, OpenWithoutSettingsWarnsAndCancelledSettingsAreNotRead) {
   write("a.prg", "A");
   ASSERT_TRUE(session_.Open(file("a.prg")));
-  EXPECT_EQ(host_.log, std::vector<std::string>{"warn:Konfiguracja sterownika:Nie znaleziono pliku konfiguracji sterownika"});
+  EXPECT_EQ(dialogs_.boxes, std::vector<std::string>{"warn:Nie znaleziono pliku konfiguracji sterownika"});
   write("a.cfg", "");
-  host_.log.clear();
-  host_.okCancel.push_back(false);
+  dialogs_.boxes.clear();
+  dialogs_.Answer(false);
   ASSERT_TRUE(session_.Open(file("a.prg")));
-  EXPECT_EQ(host_.log, std::vector<std::string>{"okcancel:Wczytać ustawienia dla sterownika?"});
+  EXPECT_EQ(dialogs_.boxes, std::vector<std::string>{"okcancel:Wczytać ustawienia dla sterownika?"});
 }
 
 TEST_F(EditorSessionTest, OpenOfAMissingFileDoesNothing) {
   type("unsaved");
   EXPECT_FALSE(session_.Open(file("none.prg")));
-  EXPECT_TRUE(host_.log.empty());
+  EXPECT_TRUE(dialogs_.boxes.empty());
   EXPECT_TRUE(session_.modified());
   EXPECT_EQ(text_.AllLines().back(), "unsaved");
 }
@@ -164,19 +140,19 @@ TEST_F(EditorSessionTest, OpenAsksAboutUnsavedText) {
   write("a.cfg", "");
   type("work");
   // No: the work is dropped for the opened file.
-  host_.yesNo.push_back(false);
-  host_.openPaths.push_back(file("a.prg"));
-  host_.okCancel.push_back(false);
+  dialogs_.Answer(false);
+  dialogs_.openPaths.push_back(file("a.prg"));
+  dialogs_.Answer(false);
   ASSERT_TRUE(session_.OpenChosen());
-  EXPECT_EQ(host_.log.front(), "ask:Program:Wkryto zmiany w aktualnym programie, zapisać?");
+  EXPECT_EQ(dialogs_.boxes.front(), "ask:Wkryto zmiany w aktualnym programie, zapisać?");
   EXPECT_EQ(text_.AllLines(), std::vector<std::string>{"A"});
   // Yes, then the save dialog is cancelled: the text and the path stay, nothing opens.
   type("more");
-  host_.log.clear();
-  host_.yesNo.push_back(true);
-  host_.savePaths.push_back(std::nullopt);
+  dialogs_.boxes.clear();
+  dialogs_.Answer(true);
+  dialogs_.savePaths.push_back(std::nullopt);
   EXPECT_FALSE(session_.OpenChosen());
-  EXPECT_EQ(host_.log, (std::vector<std::string>{"ask:Program:Wkryto zmiany w aktualnym programie, zapisać?", "savedialog"}));
+  EXPECT_EQ(dialogs_.boxes, (std::vector<std::string>{"ask:Wkryto zmiany w aktualnym programie, zapisać?", "savedialog"}));
   EXPECT_EQ(text_.AllLines().back(), "more");
   EXPECT_TRUE(session_.modified());
   EXPECT_EQ(session_.path(), file("a.prg"));
@@ -184,8 +160,8 @@ TEST_F(EditorSessionTest, OpenAsksAboutUnsavedText) {
 
 TEST_F(EditorSessionTest, YesSavesBeforeNewAndTheFileHoldsTheText) {
   type("SET X = 1");
-  host_.yesNo.push_back(true);
-  host_.savePaths.push_back(file("saved.prg"));
+  dialogs_.Answer(true);
+  dialogs_.savePaths.push_back(file("saved.prg"));
   ASSERT_TRUE(session_.New());
   EXPECT_EQ(ReadBytes(file("saved.prg")), "\r\nSET X = 1");
   EXPECT_EQ(text_.LineCount(), 34);
@@ -194,33 +170,33 @@ TEST_F(EditorSessionTest, YesSavesBeforeNewAndTheFileHoldsTheText) {
 
 TEST_F(EditorSessionTest, SaveWritesProgramAndSettingsBesideIt) {
   type("SET X = 1");
-  host_.savePaths.push_back(file("robot.prg"));
+  dialogs_.savePaths.push_back(file("robot.prg"));
   ASSERT_TRUE(session_.Save());
   EXPECT_EQ(session_.path(), file("robot.prg"));
   EXPECT_FALSE(session_.modified());
   EXPECT_EQ(host_.status, "Zapisano do: " + file("robot.prg"));
   EXPECT_EQ(host_.caption, "REREvir  Program: robot");
-  EXPECT_EQ(host_.log, (std::vector<std::string>{"savedialog", "savecfg:" + file("robot.cfg")}));
+  EXPECT_EQ(dialogs_.boxes, (std::vector<std::string>{"savedialog", "savecfg:" + file("robot.cfg")}));
   // The file exists now: the next Save asks nothing.
   type("SET Y = 2");
-  host_.log.clear();
+  dialogs_.boxes.clear();
   ASSERT_TRUE(session_.Save());
-  EXPECT_EQ(host_.log, std::vector<std::string>{"savecfg:" + file("robot.cfg")});
+  EXPECT_EQ(dialogs_.boxes, std::vector<std::string>{"savecfg:" + file("robot.cfg")});
   EXPECT_EQ(ReadBytes(file("robot.prg")), "\r\nSET X = 1\r\nSET Y = 2");
 }
 
 TEST_F(EditorSessionTest, FailedWriteKeepsPathFlagAndCaption) {
   write("a.prg", "A");
   write("a.cfg", "");
-  host_.okCancel.push_back(false);
+  dialogs_.Answer(false);
   ASSERT_TRUE(session_.Open(file("a.prg")));
   type("B");
   const std::string caption = host_.caption;
   fs::create_directory(file("blocked.prg"));
-  host_.log.clear();
+  dialogs_.boxes.clear();
   EXPECT_FALSE(session_.SaveToPath(file("blocked.prg")));
-  ASSERT_EQ(host_.log.size(), 1u);
-  EXPECT_EQ(host_.log[0].rfind("error:", 0), 0u);
+  ASSERT_EQ(dialogs_.boxes.size(), 1u);
+  EXPECT_EQ(dialogs_.boxes[0].rfind("error:", 0), 0u);
   EXPECT_EQ(session_.path(), file("a.prg"));
   EXPECT_TRUE(session_.modified());
   EXPECT_EQ(host_.caption, caption);
@@ -244,16 +220,16 @@ TEST_F(EditorSessionTest, CloseQuestion) {
   EXPECT_TRUE(session_.QueryClose());
   type("x");
   // No: the window may close.
-  host_.yesNo.push_back(false);
+  dialogs_.Answer(false);
   EXPECT_TRUE(session_.QueryClose());
   // Yes then cancel: the window stays and keeps the text.
-  host_.yesNo.push_back(true);
-  host_.savePaths.push_back(std::nullopt);
+  dialogs_.Answer(true);
+  dialogs_.savePaths.push_back(std::nullopt);
   EXPECT_FALSE(session_.QueryClose());
   EXPECT_TRUE(session_.modified());
   // Yes then a name: saved, then closes.
-  host_.yesNo.push_back(true);
-  host_.savePaths.push_back(file("c.prg"));
+  dialogs_.Answer(true);
+  dialogs_.savePaths.push_back(file("c.prg"));
   EXPECT_TRUE(session_.QueryClose());
   EXPECT_EQ(ReadBytes(file("c.prg")), "\r\nx");
 }

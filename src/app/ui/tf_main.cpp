@@ -17,7 +17,7 @@ TFMain::TFMain(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::
   ui_->setupUi(this);
   // Pages scroll on a laptop screen; the top bar, the help pane and the
   // status line stay in sight.
-  for (QWidget* page : {ui_->Page_Control, ui_->Page_Program}) ScrollPage(page);
+  ScrollPage(ui_->Page_Program);
   // The help pane shares the height with the pages; the user can drag it
   // taller for a long text, which scrolls in any case.
   auto* split = new QSplitter(Qt::Vertical, ui_->centralwidget);

@@ -8,7 +8,7 @@ namespace ktr {
 std::vector<WindowSlot> WindowCreationOrder() {
   return {
       {"TFMain", [](Workbench& w) { w.CreateMain(); }},
-      {"TFPreview", [](Workbench& w) { w.tools().CreatePreview(); }},
+      {"TFPreview", [](Workbench& w) { w.CreatePreview(); }},
       {"TFInfo", [](Workbench& w) { w.CreateInfo(); }},
       {"TFSettings", [](Workbench& w) { w.CreateSettings(); }},
       {"TFAxisConfig", [](Workbench& w) { w.tools().CreateAxisConfig(); }},
@@ -16,7 +16,7 @@ std::vector<WindowSlot> WindowCreationOrder() {
       {"TFPosPanel", [](Workbench& w) { w.CreatePosPanel(); }},
       {"TFormUpload", {}},
       {"TFormSym", {}},
-      {"TFJog", [](Workbench& w) { w.tools().CreateJog(); }},
+      {"TFJog", [](Workbench& w) { w.CreateJog(); }},
       {"TFVozHelp", [](Workbench& w) { w.CreateVozHelp(); }},
       {"TFGetVal", [](Workbench& w) { w.CreateGetVal(); }},
       {"TFormCom", [](Workbench& w) { w.CreateFormCom(); }},
@@ -42,9 +42,9 @@ std::vector<WindowSlot> WindowCreationOrder() {
       {"TTHelp_ZEROPOS", {}},
       {"TTHelp_SelectRegister", {}},
       {"TFEncTest", [](Workbench& w) { w.tools().CreateEncTest(); }},
-      {"TFDevInfo", [](Workbench& w) { w.tools().CreateDevInfo(); }},
-      {"TFdevKTR320", [](Workbench& w) { w.tools().CreateDevKTR320(); }},
-      {"TFdevKTR310", [](Workbench& w) { w.tools().CreateDevKTR310(); }},
+      {"TFDevInfo", [](Workbench& w) { w.CreateDevInfo(); }},
+      {"TFdevKTR320", [](Workbench& w) { w.CreateDevKTR320(); }},
+      {"TFdevKTR310", [](Workbench& w) { w.CreateDevKTR310(); }},
   };
 }
 

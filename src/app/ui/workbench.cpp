@@ -11,38 +11,43 @@
 #include <QTime>
 #include <QToolButton>
 
-#include "link/connection_manager.h"
-#include "link/null_ports.h"
+#include "app/ui/status_history_window.h"
 #include "app/ui/tf_info.h"
 #include "app/ui/tf_main.h"
-#include "app/ui/status_history_window.h"
 #include "app/ui/tf_settings.h"
 #include "app/ui/window_order.h"
+#include "link/connection_manager.h"
+#include "link/null_ports.h"
 #include "link/ui/link_stack.h"
 #include "link/ui/tform_com.h"
-#include "protocol/config_chain.h"
 #include "params/ui/config_page_widget.h"
 #include "params/ui/config_pages.h"
+#include "params/ui/hover_help.h"
 #include "params/ui/user_regs_page.h"
+#include "protocol/config_chain.h"
 #include "protocol/connection_caption.h"
 #include "protocol/motion_trace.h"
 #include "protocol/ui/manual_page.h"
+#include "tools/ui/connector_window.h"
+#include "tools/ui/tf_dev_info.h"
+#include "tools/ui/tf_jog.h"
+#include "tools/ui/tf_preview.h"
 #include "tools/ui/tools_windows.h"
 #include "transfer/ui/program_block_group.h"
 #include "transfer/ui/tf_form_upload.h"
-#include "workbench/ui/help_dialogs.h"
-#include "workbench/ui/program_test_panel.h"
 #include "ui_tf_main.h"
+#include "util/cp1250.h"
 #include "util/language.h"
 #include "util/qt/qt_timer.h"
 #include "util/ui/qt_dialogs.h"
 #include "workbench/position_table.h"
+#include "workbench/ui/help_dialogs.h"
 #include "workbench/ui/insert_help.h"
+#include "workbench/ui/program_test_panel.h"
 #include "workbench/ui/program_windows.h"
 #include "workbench/ui/tf_pos_panel.h"
 #include "workbench/ui/tf_rer_evir.h"
 #include "workbench/ui/tf_voz_help.h"
-#include "util/cp1250.h"
 #include "workbench/workbench_config.h"
 
 namespace ktr {
@@ -81,6 +86,11 @@ Workbench::Workbench(std::string configPath, WorkbenchPlatform platform)
     ownHid_ = std::make_unique<NullHidBackend>();
     platform_.hid = ownHid_.get();
   }
+  if (!platform_.dialogs) {
+    ownDialogs_ = std::make_unique<QtDialogs>(nullptr);
+    platform_.dialogs = ownDialogs_.get();
+  }
+  posted_ = std::make_unique<PostedDialogs>(*platform_.dialogs, this);
   timers_ = platform_.timers;
   clock_ = platform_.clock;
 
@@ -120,6 +130,7 @@ void Workbench::CreateWindows() {
 
 void Workbench::CreateMain() {
   main_ = std::make_unique<TFMain>();
+  if (ownDialogs_) ownDialogs_->SetOwner(main_.get());
   Ui::TFMain& ui = main_->ui();
   statusLine_->setOnChanged([this, label = QPointer<QLabel>(ui.Label_Status)](const std::string& text) {
     // Every result also goes to the history the status line opens, with the
@@ -145,39 +156,40 @@ void Workbench::CreateMain() {
   displayDecimals_ = config_.DecimalPoint();
   SelectIndex(ui.Cb_HidDevNum, config_.HidDevNum());
 
-  manualPage_ = new ManualPage(
-      ui, link_->Sender(),
-      [this](const std::string& text, const std::string& caption) {
-        ShowMessageBox(text, caption, MessageIcon::Warning);
-      },
-      main_.get());
+  manualPage_ = new ManualPage(link_->Sender(), dialogs());
+  // The first tab; its title is the page's own and follows its language.
+  AddPage(manualPage_, 0);
+  ui.PageControl1->setCurrentWidget(manualPage_);
   traceTap_ = std::make_unique<MotionTraceTap>(*dispatcher_, manualPage_->trace(), *clock_);
   link_->SetMessageSink(traceTap_.get());
   // The same range-checked codes the compile paths use.
   const RetentiveCodes retentive = config_.ValidRetentiveCodes();
   userRegsPage_ = new UserRegsPage(
       link_->Sender(), retentive,
-      [this] { return displayDecimals_; },
-      [this](const std::string& text, const std::string& caption) {
-        ShowMessageBox(text, caption, MessageIcon::Warning);
-      });
+      [this] { return displayDecimals_; }, dialogs());
   userRegsPage_->SetStatusText([this](const std::string& text) { statusLine_->Show(text); });
   for (int n = 1; n <= kUserRegisterRows; ++n) {
     userRegsPage_->nameField(n)->setText(QString::fromStdString(config_.UserRegName(n)));
     userRegsPage_->addressField(n)->setText(QString::fromStdString(config_.UserRegAddr(n)));
     SelectIndex(userRegsPage_->typeList(n), config_.UserRegType(n));
   }
-  // The last tab; its title is the page's own and follows its language.
-  ui.PageControl1->addTab(userRegsPage_, userRegsPage_->windowTitle());
-  connect(
-      userRegsPage_, &QWidget::windowTitleChanged, ui.PageControl1,
-      [tabs = ui.PageControl1, this](const QString& title) { tabs->setTabText(tabs->indexOf(userRegsPage_), title); });
-  configPages_ = new ConfigPages(
-      ui, link_->Sender(), state_, dispatcher_->chains(),
-      [this](const std::string& text, const std::string& caption, MessageIcon icon) {
-        ShowMessageBox(text, caption, icon);
-      },
-      main_.get());
+  // The last tab.
+  AddPage(userRegsPage_, ui.PageControl1->count());
+  configPages_ = new ConfigPages(link_->Sender(), state_, dispatcher_->chains(), dialogs(), main_.get());
+  // The second tab; the menu takes the page's entries, the program page lends
+  // it the start-mode group.
+  AddPage(&configPages_->widget(), 1);
+  ui.MenuConfig->addActions(configPages_->menuActions());
+  configPages_->SetStartModeGroup(
+      {{ui.Rb_RunProgramMode0, ui.Rb_RunProgramMode1, ui.Rb_RunProgramMode2}, ui.Btn_SaveProgSettings});
+  InstallHoverHelp(ui.MemoHelp, ui.centralwidget);
+  // The manual page speaks the configured unit and shows the model's inputs.
+  manualPage_->SetUnitSource([this] { return configPages_->widget().unit(); });
+  connect(configPages_, &ConfigPages::unitsShown, manualPage_, &ManualPage::ShowUnitLabels);
+  connect(configPages_, &ConfigPages::modelShown, manualPage_, &ManualPage::ShowInputsOf);
+  connect(ui.PageControl1, &QTabWidget::currentChanged, configPages_, [this] {
+    if (main_->ui().PageControl1->currentWidget() == manualPage_) configPages_->RefreshUnits();
+  });
   configPages_->SetEncoderTestOpener([this] { tools().ShowEncoderTest(); });
   configPages_->SetAxisCalculatorOpener([this] { tools().ShowAxisCalculator(); });
   tools().SetDriveTab(configPages_);
@@ -202,6 +214,64 @@ void Workbench::CreateMain() {
   displayTimer_->setInterval(kDisplayTickMs);
   displayTimer_->setCallback([this] { DisplayTick(); });
   displayTimer_->start();
+}
+
+void Workbench::AddPage(QWidget* page, int index) {
+  QTabWidget* tabs = main_->ui().PageControl1;
+  tabs->insertTab(index, page, page->windowTitle());
+  connect(page, &QWidget::windowTitleChanged, tabs,
+          [tabs, page](const QString& title) { tabs->setTabText(tabs->indexOf(page), title); });
+}
+
+void Workbench::CreatePreview() {
+  tools().CreatePreview();
+  Ui::TFMain& ui = main_->ui();
+  QObject* preview = tools().preview();
+  connect(ui.Btn_PreviewPanel, &QPushButton::clicked, preview, [this] { tools().ShowPreview(); });
+  ui.Action_PreviewIO->setEnabled(true);
+  connect(ui.Action_PreviewIO, &QAction::triggered, preview, [this] { tools().ShowPreview(); });
+  // A user diagnosing wiring finds the preview and the jog window under
+  // "Opcje", ahead of the program settings.
+  ui.MenuOptions->insertAction(ui.ApplicationSettings, tools().previewEntry());
+  ui.MenuOptions->insertSeparator(ui.ApplicationSettings);
+}
+
+void Workbench::CreateJog() {
+  tools().CreateJog();
+  Ui::TFMain& ui = main_->ui();
+  ui.Action_ManualControll->setEnabled(true);
+  connect(ui.Action_ManualControll, &QAction::triggered, tools().jog(), [this] { tools().ShowJog(); });
+  // After the preview's entry, before the separator.
+  QAction* before = ui.ApplicationSettings;
+  const QList<QAction*> entries = ui.MenuOptions->actions();
+  if (const qsizetype at = entries.indexOf(tools().previewEntry()); at >= 0 && at + 1 < entries.size())
+    before = entries[at + 1];
+  ui.MenuOptions->insertAction(before, tools().jogEntry());
+}
+
+void Workbench::CreateDevInfo() {
+  tools().CreateDevInfo();
+  connect(main_->ui().Btn_DevInfo, &QPushButton::clicked, tools().devInfo(), [this] { tools().ShowDeviceInfo(); });
+}
+
+void Workbench::CreateDevKTR320() {
+  tools().CreateDevKTR320();
+  QAction* entry = main_->ui().DevKTR320_help;
+  entry->setEnabled(true);
+  connect(entry, &QAction::triggered, tools().connectors("KTR320"), [this] { tools().ShowConnectors("KTR320"); });
+}
+
+void Workbench::CreateDevKTR310() {
+  tools().CreateDevKTR310();
+  Ui::TFMain& ui = main_->ui();
+  ui.DevKTR310_help->setEnabled(true);
+  connect(ui.DevKTR310_help, &QAction::triggered, tools().connectors("KTR310"),
+          [this] { tools().ShowConnectors("KTR310"); });
+  // The third model's connectors sit beside the other two in the "Info" menu.
+  const QList<QAction*> entries = ui.MenuInfo->actions();
+  const qsizetype after = entries.indexOf(ui.DevKTR320_help);
+  ui.MenuInfo->insertAction(after >= 0 && after + 1 < entries.size() ? entries[after + 1] : nullptr,
+                            tools().prxKtrConnectorsEntry());
 }
 
 void Workbench::CreateInfo() { info_ = new TFInfo(main_.get()); }
@@ -253,13 +323,9 @@ void Workbench::CreateRerEvir() {
 }
 
 void Workbench::CreateProgramTransfer() {
-  auto box = [this](const std::string& text, const std::string& caption, bool warning) {
-    ShowMessageBox(text, caption, warning ? MessageIcon::Warning : MessageIcon::Information);
-  };
-  upload_ = new TFormUpload(link_->Manager(), state_, *timers_, WorkbenchConfigPath(config_.path()), main_.get());
-  upload_->SetMessageBox(box);
-  programBlock_ = new ProgramBlockGroup(*upload_);
-  programBlock_->SetMessageBox(box);
+  upload_ =
+      new TFormUpload(link_->Manager(), state_, *timers_, dialogs(), WorkbenchConfigPath(config_.path()), main_.get());
+  programBlock_ = new ProgramBlockGroup(*upload_, dialogs());
   // The program page's file group takes the group in place of its placeholder.
   if (auto* group = main_->findChild<QGroupBox*>(QStringLiteral("GroupBox19")); group && group->layout()) {
     if (auto* pending = group->findChild<QWidget*>(QStringLiteral("Label_ProgramFilePending"))) pending->hide();
@@ -274,9 +340,7 @@ void Workbench::CreateProgramTransfer() {
   c.status = [this] { return state_.status; };
   c.watchValues = [this] { return state_.watchValues; };
   c.startModeIndex = [this] { return configPages_ ? configPages_->StartModeIndex() : 0; };
-  c.inform = [this](const std::string& text, const std::string& caption) {
-    ShowMessageBox(text, caption, MessageIcon::Information);
-  };
+  c.dialogs = &dialogs();
   c.askIndex = [this](const QPoint& at) {
     if (TFGetVal* shared = programWindows().getVal()) return shared->AskIndex(at);
     TFGetVal dialog(rerEvir_);
@@ -481,6 +545,11 @@ void Workbench::DisplayTick() {
   in.reducedCurrentText = configPages_->ReducedCurrentText();
   display_.Tick(state_, in);
   manualPage_->Render(display_.view());
+  // The program page's state field.
+  QLineEdit* programStatus = main_->ui().Disp_ProgramStatus;
+  const QString programText = QString::fromStdString(display_.view().programStatusText);
+  if (programStatus->text() != programText) programStatus->setText(programText);
+  SetBackground(programStatus, display_.view().programStatusColour);
   userRegsPage_->SetLinkReachable(!display_.view().stale);
 }
 
@@ -488,8 +557,8 @@ MainPage Workbench::CurrentPage() const {
   if (!main_) return MainPage::Other;
   const Ui::TFMain& ui = main_->ui();
   const QWidget* page = ui.PageControl1->currentWidget();
-  if (page == ui.Page_Control) return MainPage::Control;
-  if (page == ui.Page_Config) return MainPage::Config;
+  if (page == manualPage_) return MainPage::Control;
+  if (configPages_ && page == &configPages_->widget()) return MainPage::Config;
   if (page == ui.Page_Program) return MainPage::Program;
   if (page == userRegsPage_) return MainPage::UserRegs;
   return MainPage::Other;
@@ -500,13 +569,7 @@ void Workbench::ShowMessageBox(const std::string& text, const std::string& capti
   // there would hold back every reply behind the one being handled and let
   // the link fall silent, so the box opens once the handler has returned, and
   // it does not block: replies, polls and the link state go on while it is up.
-  if (!platform_.messageBox) {
-    QtDialogs(main_.get())
-        .Show(icon == MessageIcon::Warning ? DialogIcon::Warning : DialogIcon::Information, text, caption);
-    return;
-  }
-  QMetaObject::invokeMethod(
-      this, [this, text, caption, icon] { platform_.messageBox(text, caption, icon); }, Qt::QueuedConnection);
+  posted_->Show(icon == MessageIcon::Warning ? DialogIcon::Warning : DialogIcon::Information, text, caption);
 }
 
 void Workbench::SetSpeedDisplayBackground(Rgb colour) {

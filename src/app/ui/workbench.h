@@ -14,13 +14,14 @@
 
 #include "app/app_config.h"
 #include "link/hid_device.h"
-#include "link/ui/link_start.h"
 #include "link/serial_port.h"
+#include "link/ui/link_start.h"
 #include "protocol/dispatcher.h"
 #include "protocol/poller.h"
 #include "protocol/status_display.h"
 #include "protocol/status_history.h"
 #include "util/timer.h"
+#include "util/ui/qt_dialogs.h"
 
 namespace ktr {
 
@@ -43,13 +44,13 @@ class UserRegsPage;
 
 // What the workbench runs on. Empty members get the real thing: Qt timers,
 // the machine's serial ports and USB HID devices (or none when the adapters
-// are absent), and Qt message boxes.
+// are absent), and Qt message boxes and file dialogs.
 struct WorkbenchPlatform {
   TimerFactory* timers = nullptr;
   Clock* clock = nullptr;
   SerialPort* serial = nullptr;
   HidBackend* hid = nullptr;
-  std::function<void(const std::string& text, const std::string& caption, MessageIcon icon)> messageBox;
+  Dialogs* dialogs = nullptr;
 };
 
 // config.ini's place: beside the executable when one already stands there
@@ -86,6 +87,12 @@ class Workbench : public QObject, public DispatchHooks, public PollSource {
   void CreateVozHelp();
   void CreateGetVal();
   void CreateCommandDialogs();
+  // The diagnostic windows that the main window's buttons and menus open.
+  void CreatePreview();
+  void CreateJog();
+  void CreateDevInfo();
+  void CreateDevKTR320();
+  void CreateDevKTR310();
   // Names of the windows created, in creation order.
   const std::vector<std::string>& createdWindows() const { return created_; }
 
@@ -108,6 +115,9 @@ class Workbench : public QObject, public DispatchHooks, public PollSource {
   const DeviceState& deviceState() const { return state_; }
   const StatusDisplay& display() const { return display_; }
   StatusLine& statusLine() { return *statusLine_; }
+  // How every window asks and tells the user; its boxes open once the caller
+  // has returned.
+  Dialogs& dialogs() { return *posted_; }
   // The diagnostic windows, made with the first of them in the creation order.
   ToolsWindows& tools();
   ConfigPages& configPages() { return *configPages_; }
@@ -163,12 +173,16 @@ class Workbench : public QObject, public DispatchHooks, public PollSource {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // A page of the main window's tabs, titled with its own title.
+  void AddPage(QWidget* page, int index);
   void ShowCaption(bool connected);
   void RefreshLanguageTexts();
 
   AppConfig config_;
   bool firstStart_ = false;
   WorkbenchPlatform platform_;
+  std::unique_ptr<QtDialogs> ownDialogs_;
+  std::unique_ptr<PostedDialogs> posted_;
   std::unique_ptr<TimerFactory> ownTimers_;
   std::unique_ptr<Clock> ownClock_;
   std::unique_ptr<SerialPort> ownSerial_;

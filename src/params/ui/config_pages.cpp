@@ -3,13 +3,11 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -24,7 +22,6 @@
 #include "protocol/request.h"
 #include "protocol/requests_config.h"
 #include "ui_config_page_widget.h"
-#include "ui_tf_main.h"
 #include "util/language.h"
 
 namespace ktr {
@@ -50,29 +47,6 @@ QString Translated(std::string_view polish) {
   return QCoreApplication::translate(kContext, std::string(polish).c_str());
 }
 
-constexpr BiText kVelocityLabel{"Prędkość [", "Velocity ["};
-constexpr BiText kPositionLabel{"Pozycja [", "Position ["};
-constexpr BiText kEncoderLabel{"Enkoder [", "Encoder ["};
-
-// The manual page's input row a model shows: labels of IN1..IN9 and how many
-// of them the model has.
-struct ModelInputs {
-  std::string_view model;
-  std::array<std::string_view, 9> labels;
-  int count;
-};
-constexpr std::array<ModelInputs, 3> kModelInputs = {{
-    {"KTR320", {"1", "2", "3", "4", "5", "6", "7(A)", "8(B)", "9(C)"}, 9},
-    {"PRX-KTR", {"1", "2", "3", "4(R)", "5(K1)", "6(K2)", "7", "8", "9"}, 6},
-    {"KTR310", {"1", "2", "3", "4", "5(A)", "6(B)", "7(C)", "8", "9"}, 7},
-}};
-
-const ModelInputs* InputsOf(std::string_view model) {
-  for (const ModelInputs& m : kModelInputs)
-    if (m.model == model) return &m;
-  return nullptr;
-}
-
 // "DOZ440 config|*.cfg" in the form Qt's file dialogs take.
 QString DialogFilter() {
   const std::string_view f = kSettingsFilter;
@@ -83,92 +57,39 @@ QString DialogFilter() {
       QString::fromUtf8(f.data() + bar + 1, static_cast<qsizetype>(f.size() - bar - 1)));
 }
 
-QRadioButton* StartModeButton(Ui::TFMain& ui, int index) {
-  switch (index) {
-    case 0:
-      return ui.Rb_RunProgramMode0;
-    case 1:
-      return ui.Rb_RunProgramMode1;
-    case 2:
-      return ui.Rb_RunProgramMode2;
-    default:
-      return nullptr;
-  }
-}
-
-// Shows a control's help in MemoHelp when the pointer enters it, and for
-// groups also while it moves over their free area (not over a child that
-// has help of its own).
-class HoverHelpFilter : public QObject {
- public:
-  HoverHelpFilter(QTextEdit* pane, QObject* parent) : QObject(parent), pane_(pane) {}
-
-  void Watch(QWidget* w) {
-    w->setProperty("ktrHoverHelp", true);
-    w->installEventFilter(this);
-    if (HoverHelpOnMove(w->objectName().toStdString())) w->setMouseTracking(true);
-  }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    auto* w = qobject_cast<QWidget*>(watched);
-    if (!w) return false;
-    if (event->type() == QEvent::Enter) {
-      Show(w);
-    } else if (event->type() == QEvent::MouseMove && HoverHelpOnMove(w->objectName().toStdString())) {
-      const auto* me = static_cast<QMouseEvent*>(event);
-      if (!OverChildWithHelp(w, me->position().toPoint())) Show(w);
-    }
-    return false;
-  }
-
- private:
-  static bool OverChildWithHelp(QWidget* w, QPoint pos) {
-    for (QWidget* c = w->childAt(pos); c && c != w; c = c->parentWidget())
-      if (c->property("ktrHoverHelp").toBool()) return true;
-    return false;
-  }
-
-  void Show(QWidget* w) {
-    if (!pane_) return;
-    const std::optional<std::string> text = HoverHelpText(w->objectName().toStdString());
-    if (!text) return;
-    const QString t = QString::fromStdString(*text);
-    if (pane_->toPlainText() != t) pane_->setPlainText(t);
-  }
-
-  QPointer<QTextEdit> pane_;
-};
-
 }  // namespace
 
-ConfigPages::ConfigPages(Ui::TFMain& ui, LinkSender& link, DeviceState& state, ConfigChains& chains,
-                         MessageBoxFn messageBox, QObject* parent)
-    : QObject(parent), ui_(ui), link_(link), state_(state), exchange_(state, chains), messageBox_(std::move(messageBox)) {
-  widget_ = new ConfigPageWidget(ui_.Page_Config);
+ConfigPages::ConfigPages(LinkSender& link, DeviceState& state, ConfigChains& chains, Dialogs& dialogs, QObject* parent)
+    : QObject(parent), link_(link), state_(state), exchange_(state, chains), dialogs_(dialogs) {
+  widget_ = new ConfigPageWidget();
   widget_->setDecimalSeparator(Separator());
-  ui_.Page_Config->layout()->addWidget(widget_);
-
-  ask_ = [this](const QString& text, const QString& caption) {
-    return QMessageBox::warning(ui_.Page_Config->window(), caption, text, QMessageBox::Ok | QMessageBox::Cancel,
-                                QMessageBox::Cancel) == QMessageBox::Ok;
-  };
-  chooseFile_ = [this](bool save) {
-    QWidget* parent = ui_.Page_Config->window();
-    if (!save) return QFileDialog::getOpenFileName(parent, Translated(kSettingsOpenTitle), lastFolder_, DialogFilter());
-    QFileDialog dialog(parent, Translated(kSettingsSaveTitle), lastFolder_, DialogFilter());
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("cfg"));
-    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
-                                                                                   : QString();
-  };
   Wire();
-  InstallHoverHelp();
   chains.setOnStateChanged([this] { UpdateWriteButtons(); });
   UpdateWriteButtons();
 }
 
-ConfigPages::~ConfigPages() = default;
+ConfigPages::~ConfigPages() {
+  // A page never placed in a window is this object's own.
+  if (widget_ && !widget_->parent()) delete widget_.data();
+}
+
+QList<QAction*> ConfigPages::menuActions() const {
+  Ui::ConfigPageWidget& w = widget_->ui();
+  return {w.SaveSettings, w.LoadSettings,         w.RestoreDefaultSettings,
+          separator_,     w.ReadSettingsFromFile, w.SaveSettingsToFile};
+}
+
+void ConfigPages::SetStartModeGroup(StartModeGroup group) {
+  startMode_ = group;
+  if (startMode_.save) {
+    connect(startMode_.save, &QPushButton::clicked, this, [this] { SaveStartModeToDevice(); });
+    UpdateWriteButtons();
+  }
+}
+
+QRadioButton* ConfigPages::StartModeButton(int index) const {
+  return index >= 0 && index < 3 ? startMode_.modes[static_cast<std::size_t>(index)] : nullptr;
+}
 
 char ConfigPages::Separator() const {
   const QString point = QLocale::system().decimalPoint();
@@ -193,39 +114,18 @@ void ConfigPages::Wire() {
     if (unitsRefreshed_) RefreshUnits();
   });
 
-  ui_.Btn_SaveProgSettings->setEnabled(true);
-  connect(ui_.Btn_SaveProgSettings, &QPushButton::clicked, this, [this] { SaveStartModeToDevice(); });
-
-  for (QAction* a : {ui_.SaveSettings, ui_.LoadSettings, ui_.RestoreDefaultSettings, ui_.ReadSettingsFromFile,
-                     ui_.SaveSettingsToFile})
+  // The "Konfiguracja" menu's entries.
+  Ui::ConfigPageWidget& u = w->ui();
+  for (QAction* a :
+       {u.SaveSettings, u.LoadSettings, u.RestoreDefaultSettings, u.ReadSettingsFromFile, u.SaveSettingsToFile})
     a->setEnabled(true);
-  connect(ui_.SaveSettings, &QAction::triggered, this, [this] { SendDriveBlock(); });
-  connect(ui_.LoadSettings, &QAction::triggered, this, [this] { ReadFromDevice(); });
-  connect(ui_.RestoreDefaultSettings, &QAction::triggered, this, [this] { RestoreFactoryNow(); });
-  connect(ui_.ReadSettingsFromFile, &QAction::triggered, this, [this] { ReadSettingsFromFile(); });
-  connect(ui_.SaveSettingsToFile, &QAction::triggered, this, [this] { SaveSettingsToFile(); });
-
-  connect(ui_.PageControl1, &QTabWidget::currentChanged, this, [this] {
-    if (ui_.PageControl1->currentWidget() == ui_.Page_Control) RefreshUnits();
-  });
-}
-
-void ConfigPages::InstallHoverHelp() {
-  auto* filter = new HoverHelpFilter(ui_.MemoHelp, this);
-  QWidget* root = ui_.centralwidget;
-  auto watch = [&](const QString& name) {
-    for (QWidget* w : root->findChildren<QWidget*>(name)) filter->Watch(w);
-  };
-  for (const ParamDescriptor& d : ParamDescriptors()) {
-    if (d.title.empty()) continue;
-    const QString control = QString::fromUtf8(d.control.data(), static_cast<qsizetype>(d.control.size()));
-    if (control == QStringLiteral("Cb_Filter_IN") || control == QStringLiteral("Cb_Neg_IN")) {
-      for (int k = 1; k <= ConfigPage::kInputs; ++k) watch(control + QString::number(k));
-    } else {
-      watch(control);
-    }
-  }
-  for (std::string_view c : HoverHelpControls()) watch(QString::fromUtf8(c.data(), static_cast<qsizetype>(c.size())));
+  separator_ = new QAction(w);
+  separator_->setSeparator(true);
+  connect(u.SaveSettings, &QAction::triggered, this, [this] { SendDriveBlock(); });
+  connect(u.LoadSettings, &QAction::triggered, this, [this] { ReadFromDevice(); });
+  connect(u.RestoreDefaultSettings, &QAction::triggered, this, [this] { RestoreFactoryNow(); });
+  connect(u.ReadSettingsFromFile, &QAction::triggered, this, [this] { ReadSettingsFromFile(); });
+  connect(u.SaveSettingsToFile, &QAction::triggered, this, [this] { SaveSettingsToFile(); });
 }
 
 // ---- dispatcher hooks ----------------------------------------------------
@@ -234,30 +134,15 @@ void ConfigPages::SetUpForModel(const std::string& modelName) {
   widget_->setMaxCurrent(PageDeviceOf(state_).maxCurrentDeciAmps);
   if (!widget_->AdaptToModel(modelName)) return;
   model_ = modelName;
-  AdaptManualPage();
-}
-
-void ConfigPages::AdaptManualPage() {
-  const ModelInputs* m = InputsOf(model_);
-  if (!m) return;
-  QWidget* root = ui_.centralwidget;
-  for (int n = 1; n <= 9; ++n) {
-    const bool shown = n <= m->count;
-    if (auto* label = root->findChild<QLabel*>(QStringLiteral("Label_IN%1").arg(n))) {
-      const std::string_view text = m->labels[static_cast<std::size_t>(n - 1)];
-      label->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-      label->setVisible(shown);
-    }
-    if (auto* lamp = root->findChild<QWidget*>(QStringLiteral("IN%1").arg(n))) lamp->setVisible(shown);
-    if (auto* sim = root->findChild<QWidget*>(QStringLiteral("Btn_IN%1").arg(n - 1))) sim->setVisible(shown);
-  }
+  Q_EMIT modelShown(modelName);
 }
 
 void ConfigPages::SetStartModeIndex(int index) {
   ConfigPage page;
   ConfigExchange::SetStartMode(page, index);
   for (int i = 0; i < 3; ++i) {
-    QRadioButton* b = StartModeButton(ui_, i);
+    QRadioButton* b = StartModeButton(i);
+    if (!b) continue;
     // Auto-exclusive buttons cannot all be unticked otherwise.
     b->setAutoExclusive(false);
     b->setChecked(i == page.Rb_RunProgramMode);
@@ -267,7 +152,7 @@ void ConfigPages::SetStartModeIndex(int index) {
 
 int ConfigPages::StartModeIndex() const {
   for (int i = 0; i < 3; ++i)
-    if (StartModeButton(ui_, i)->isChecked()) return i;
+    if (QRadioButton* b = StartModeButton(i); b && b->isChecked()) return i;
   return -1;
 }
 
@@ -294,29 +179,31 @@ void ConfigPages::ShowPage(const ConfigPage& page) {
 void ConfigPages::RefreshUnits() {
   unitsRefreshed_ = true;
   widget_->RefreshUnitLabels();
-  const QString u = QString::fromStdString(widget_->unit());
-  const QString perS = u + QStringLiteral("/s");
-  const QString perS2 = u + QStringLiteral("/s2");
-  ui_.Label_M1_JednostkiPredkosc->setText(QString::fromUtf8(Tr(kVelocityLabel)) + perS + QStringLiteral("]"));
-  ui_.Label_M1_JednostkiPozycja->setText(QString::fromUtf8(Tr(kPositionLabel)) + u + QStringLiteral("]"));
-  ui_.Label_Xenc1->setText(QString::fromUtf8(Tr(kEncoderLabel)) + u + QStringLiteral("]"));
-  ui_.Label_SetVel->setText(QCoreApplication::translate("ConfigPageWidget", "Prędkosc maks. [%1]").arg(perS));
-  ui_.Label_SetAcc->setText(QCoreApplication::translate("ConfigPageWidget", "Rozpedzanie [%1]").arg(perS2));
-  ui_.Label_SetDec->setText(QCoreApplication::translate("ConfigPageWidget", "Hamowanie [%1]").arg(perS2));
+  Q_EMIT unitsShown(widget_->unit());
 }
 
 std::string ConfigPages::CurrentText() const { return widget_->ui().Text_Current->text().toStdString(); }
 
 std::string ConfigPages::ReducedCurrentText() const { return widget_->ui().Text_RedCurrent->text().toStdString(); }
 
-void ConfigPages::ShowBox(std::string_view text, std::string_view caption, MessageIcon icon) {
-  if (messageBox_) messageBox_(Translated(text).toStdString(), Translated(caption).toStdString(), icon);
+void ConfigPages::Warn(std::string_view text, std::string_view caption) {
+  dialogs_.Warn(Translated(text).toStdString(), Translated(caption).toStdString());
+}
+
+QString ConfigPages::ChooseFile(bool save) {
+  PathRequest request;
+  request.mode = save ? PathRequest::Mode::Save : PathRequest::Mode::Open;
+  request.title = Translated(save ? kSettingsSaveTitle : kSettingsOpenTitle).toStdString();
+  request.start = lastFolder_.toStdString();
+  request.filter = DialogFilter().toStdString();
+  if (save) request.suffix = "cfg";
+  const std::optional<std::string> path = dialogs_.ChoosePath(request);
+  return path ? QString::fromStdString(*path) : QString();
 }
 
 void ConfigPages::ReportFill(const FillResult& result) {
-  if (result.warning) ShowBox(result.warning->text, result.warning->caption, MessageIcon::Warning);
-  if (result.status == FillStatus::NoSelection)
-    ShowBox(NoSelectionErrorText(result.control), "KTR-KONFIGURATOR", MessageIcon::Warning);
+  if (result.warning) Warn(result.warning->text, result.warning->caption);
+  if (result.status == FillStatus::NoSelection) Warn(NoSelectionErrorText(result.control), "KTR-KONFIGURATOR");
 }
 
 // ---- buttons ----------------------------------------------------------------
@@ -327,11 +214,12 @@ void ConfigPages::UpdateWriteButtons() {
   const std::optional<std::string> why = exchange_.WriteRefusal();
   const QString tip = why ? QString::fromStdString(*why) : QString();
   Ui::ConfigPageWidget& w = widget_->ui();
-  for (QPushButton* b : {w.Btn_SaveAxisParamToDev, w.Btn_SaveIOParam, w.Btn_RestoreFactory, ui_.Btn_SaveProgSettings}) {
+  for (QPushButton* b : {w.Btn_SaveAxisParamToDev, w.Btn_SaveIOParam, w.Btn_RestoreFactory, startMode_.save}) {
+    if (!b) continue;
     b->setEnabled(!why);
     b->setToolTip(tip);
   }
-  for (QAction* a : {ui_.SaveSettings, ui_.RestoreDefaultSettings}) {
+  for (QAction* a : {w.SaveSettings, w.RestoreDefaultSettings}) {
     a->setEnabled(!why);
     a->setToolTip(tip);
     for (QObject* o : a->associatedObjects()) {
@@ -381,7 +269,8 @@ void ConfigPages::SaveIoToDevice() {
 void ConfigPages::SaveStartModeToDevice() { exchange_.SaveStartModeToDevice(ReadPage()); }
 
 void ConfigPages::RestoreFactoryAsked() {
-  if (ask_ && ask_(Translated(kFactoryRestoreQuestion.text), Translated(kFactoryRestoreQuestion.caption)))
+  if (dialogs_.AskOkCancel(Translated(kFactoryRestoreQuestion.text).toStdString(),
+                           Translated(kFactoryRestoreQuestion.caption).toStdString(), DialogIcon::Warning))
     exchange_.RestoreFactory();
 }
 
@@ -391,12 +280,12 @@ void ConfigPages::SendDriveBlock() { SaveDriveToDevice(); }
 void ConfigPages::RestoreFactoryNow() { exchange_.RestoreFactory(); }
 
 void ConfigPages::ReadSettingsFromFile() {
-  const QString path = chooseFile_ ? chooseFile_(false) : QString();
+  const QString path = ChooseFile(false);
   if (!path.isEmpty()) LoadSettingsFrom(path);
 }
 
 void ConfigPages::SaveSettingsToFile() {
-  const QString path = chooseFile_ ? chooseFile_(true) : QString();
+  const QString path = ChooseFile(true);
   if (!path.isEmpty()) SaveSettingsTo(path);
 }
 
@@ -405,7 +294,7 @@ void ConfigPages::LoadSettingsFrom(const QString& path) {
   ConfigPage page = ReadPage();
   // A file that exists but cannot be read keeps the page as it is.
   if (std::optional<std::string> error = exchange_.LoadFromFile(path.toStdString(), page, Separator())) {
-    ShowBox(*error, kSettingsOpenTitle, MessageIcon::Warning);
+    Warn(*error, kSettingsOpenTitle);
     return;
   }
   ShowPage(page);
@@ -417,9 +306,9 @@ bool ConfigPages::SaveSettingsTo(const QString& path) {
   ConfigPage page = ReadPage();
   const SettingsSaveOutcome out = exchange_.SaveToFile(path.toStdString(), page, Separator());
   ShowPage(page);
-  for (const MessageBoxText& box : out.fieldWarnings) ShowBox(box.text, box.caption, MessageIcon::Warning);
-  if (out.pageError) ShowBox(kSettingsSaveErrorBox.text, kSettingsSaveErrorBox.caption, MessageIcon::Warning);
-  if (out.fileError) ShowBox(*out.fileError, kSettingsSaveErrorBox.caption, MessageIcon::Warning);
+  for (const MessageBoxText& box : out.fieldWarnings) Warn(box.text, box.caption);
+  if (out.pageError) Warn(kSettingsSaveErrorBox.text, kSettingsSaveErrorBox.caption);
+  if (out.fileError) Warn(*out.fileError, kSettingsSaveErrorBox.caption);
   return out.written();
 }
 

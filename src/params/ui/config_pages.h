@@ -1,14 +1,15 @@
 #pragma once
-// The configuration of the main window: the two configuration tabs on
-// "Konfiguracja", the start-mode group on "Program ruchu", the
-// "Konfiguracja" menu and the hover help in MemoHelp. It turns the user's
-// actions into the exchanges of ConfigExchange, shows what the dispatcher
-// reports back (model, start mode, blocks), keeps the unit labels of every
-// page in step with the chosen unit and adapts the pages to the model.
+// The configuration page of the main window (the two configuration tabs),
+// the "Konfiguracja" menu's entries and the start-mode group the program
+// page lends it. It turns the user's actions into the exchanges of
+// ConfigExchange, shows what the dispatcher reports back (model, start mode,
+// blocks) and tells the other pages the chosen unit and the model.
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <array>
 #include <functional>
 #include <string>
 
@@ -17,31 +18,35 @@
 #include "protocol/device_state.h"
 #include "protocol/dispatcher.h"
 #include "tools/drive_tab_target.h"
+#include "util/dialogs.h"
 
-namespace Ui {
-class TFMain;
-}
+class QAction;
+class QPushButton;
+class QRadioButton;
 
 namespace ktr {
 
 class ConfigPageWidget;
 
+// The program page's start-mode choice and its "Zapisz" button.
+struct StartModeGroup {
+  std::array<QRadioButton*, 3> modes{};
+  QPushButton* save = nullptr;
+};
+
 class ConfigPages : public QObject, public DriveTabTarget {
   Q_OBJECT
  public:
-  using MessageBoxFn = std::function<void(const std::string& text, const std::string& caption, MessageIcon icon)>;
-  // OK/Cancel question with a warning icon; true for OK.
-  using QuestionFn = std::function<bool(const QString& text, const QString& caption)>;
-  // A settings file to open (save = false) or to save to; empty when cancelled.
-  using FileChooserFn = std::function<QString(bool save)>;
-
-  ConfigPages(Ui::TFMain& ui, LinkSender& link, DeviceState& state, ConfigChains& chains, MessageBoxFn messageBox,
-              QObject* parent = nullptr);
+  // The boxes, the factory-restore question and the settings-file dialogs
+  // go through dialogs.
+  ConfigPages(LinkSender& link, DeviceState& state, ConfigChains& chains, Dialogs& dialogs, QObject* parent = nullptr);
   ~ConfigPages() override;
 
+  // The page, for the main window's tabs.
   ConfigPageWidget& widget() { return *widget_; }
-  void SetQuestion(QuestionFn ask) { ask_ = std::move(ask); }
-  void SetFileChooser(FileChooserFn choose) { chooseFile_ = std::move(choose); }
+  // The "Konfiguracja" menu's entries in their order, a separator among them.
+  QList<QAction*> menuActions() const;
+  void SetStartModeGroup(StartModeGroup group);
   // The drive tab's "Test" and "Konfigurator" buttons open these windows.
   void SetEncoderTestOpener(std::function<void()> open) { openEncoderTest_ = std::move(open); }
   void SetAxisCalculatorOpener(std::function<void()> open) { openAxisCalculator_ = std::move(open); }
@@ -76,7 +81,8 @@ class ConfigPages : public QObject, public DriveTabTarget {
   // written, no field is checked and false comes back.
   bool SaveKnownSettingsTo(const QString& path);
 
-  // The unit labels of the configuration and manual-control pages.
+  // The unit labels of the configuration page; unitsShown tells the other
+  // pages.
   void RefreshUnits();
   // The start-mode group's item index, -1 when none is chosen.
   int StartModeIndex() const;
@@ -92,29 +98,35 @@ class ConfigPages : public QObject, public DriveTabTarget {
   std::uint16_t DriveBlockEncoderResolution() const override;
   void MarkEncoderResolution(Rgb colour) override;
 
+ Q_SIGNALS:
+  // The unit the pages show, empty before one is chosen.
+  void unitsShown(const std::string& unit);
+  // The pages were set up for a model they know.
+  void modelShown(const std::string& model);
+
  private:
   void Wire();
-  void InstallHoverHelp();
+  QRadioButton* StartModeButton(int index) const;
   void ShowPage(const ConfigPage& page);
   void ReportFill(const FillResult& result);
   // True (with the reason in the status line) while writing is refused.
   bool Refused();
   // Shows a fill's warning or error; false when nothing may be sent.
   bool WarnBeforeSending(const ConfigPage& page, bool drive);
-  void ShowBox(std::string_view text, std::string_view caption, MessageIcon icon);
-  void AdaptManualPage();
+  void Warn(std::string_view text, std::string_view caption);
+  // A settings file to open or to save to; empty when cancelled.
+  QString ChooseFile(bool save);
   char Separator() const;
 
-  Ui::TFMain& ui_;
   LinkSender& link_;
   DeviceState& state_;
   ConfigExchange exchange_;
-  MessageBoxFn messageBox_;
-  QuestionFn ask_;
-  FileChooserFn chooseFile_;
+  Dialogs& dialogs_;
   std::function<void()> openEncoderTest_;
   std::function<void()> openAxisCalculator_;
-  ConfigPageWidget* widget_ = nullptr;  // a child of Page_Config
+  QPointer<ConfigPageWidget> widget_;  // a tab of the main window once placed there
+  QAction* separator_ = nullptr;
+  StartModeGroup startMode_;
   std::string model_;
   QString lastFolder_;
   bool unitsRefreshed_ = false;

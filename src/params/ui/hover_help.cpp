@@ -1,8 +1,13 @@
 #include "params/ui/hover_help.h"
 
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTextEdit>
+#include <QWidget>
 #include <algorithm>
 #include <array>
 
+#include "params/config_page.h"
 #include "params/param_descriptors.h"
 
 namespace ktr {
@@ -49,6 +54,50 @@ const HelpEntry* Find(std::string_view control) {
   return it == kHelp.end() ? nullptr : &*it;
 }
 
+// Shows a control's help in MemoHelp when the pointer enters it, and for
+// groups also while it moves over their free area (not over a child that
+// has help of its own).
+class HoverHelpFilter : public QObject {
+ public:
+  HoverHelpFilter(QTextEdit* pane, QObject* parent) : QObject(parent), pane_(pane) {}
+
+  void Watch(QWidget* w) {
+    w->setProperty("ktrHoverHelp", true);
+    w->installEventFilter(this);
+    if (HoverHelpOnMove(w->objectName().toStdString())) w->setMouseTracking(true);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w) return false;
+    if (event->type() == QEvent::Enter) {
+      Show(w);
+    } else if (event->type() == QEvent::MouseMove && HoverHelpOnMove(w->objectName().toStdString())) {
+      const auto* me = static_cast<QMouseEvent*>(event);
+      if (!OverChildWithHelp(w, me->position().toPoint())) Show(w);
+    }
+    return false;
+  }
+
+ private:
+  static bool OverChildWithHelp(QWidget* w, QPoint pos) {
+    for (QWidget* c = w->childAt(pos); c && c != w; c = c->parentWidget())
+      if (c->property("ktrHoverHelp").toBool()) return true;
+    return false;
+  }
+
+  void Show(QWidget* w) {
+    if (!pane_) return;
+    const std::optional<std::string> text = HoverHelpText(w->objectName().toStdString());
+    if (!text) return;
+    const QString t = QString::fromStdString(*text);
+    if (pane_->toPlainText() != t) pane_->setPlainText(t);
+  }
+
+  QPointer<QTextEdit> pane_;
+};
+
 }  // namespace
 
 std::optional<std::string> HoverHelpText(std::string_view control) {
@@ -74,6 +123,23 @@ const std::vector<std::string_view>& HoverHelpControls() {
 bool HoverHelpOnMove(std::string_view control) {
   const HelpEntry* e = Find(control);
   return e && e->onMove;
+}
+
+void InstallHoverHelp(QTextEdit* pane, QWidget* root) {
+  auto* filter = new HoverHelpFilter(pane, root);
+  auto watch = [&](const QString& name) {
+    for (QWidget* w : root->findChildren<QWidget*>(name)) filter->Watch(w);
+  };
+  for (const ParamDescriptor& d : ParamDescriptors()) {
+    if (d.title.empty()) continue;
+    const QString control = QString::fromUtf8(d.control.data(), static_cast<qsizetype>(d.control.size()));
+    if (control == QStringLiteral("Cb_Filter_IN") || control == QStringLiteral("Cb_Neg_IN")) {
+      for (int k = 1; k <= ConfigPage::kInputs; ++k) watch(control + QString::number(k));
+    } else {
+      watch(control);
+    }
+  }
+  for (std::string_view c : HoverHelpControls()) watch(QString::fromUtf8(c.data(), static_cast<qsizetype>(c.size())));
 }
 
 }  // namespace ktr

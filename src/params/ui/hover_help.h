@@ -9,6 +9,9 @@
 #include <string_view>
 #include <vector>
 
+class QTextEdit;
+class QWidget;
+
 namespace ktr {
 
 // nullopt for a control without help; the pane then keeps its text.
@@ -21,5 +24,9 @@ const std::vector<std::string_view>& HoverHelpControls();
 // entering: groups whose children have help of their own, so coming back
 // from a child onto the group's free area shows the group's text again.
 bool HoverHelpOnMove(std::string_view control);
+
+// Shows the help of the controls under root in pane as the pointer comes
+// onto them.
+void InstallHoverHelp(QTextEdit* pane, QWidget* root);
 
 }  // namespace ktr

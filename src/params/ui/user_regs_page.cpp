@@ -42,13 +42,13 @@ bool KeyAllowed(const QKeyEvent* key, bool allowPoint) {
 }  // namespace
 
 UserRegsPage::UserRegsPage(LinkSender& link, RetentiveCodes codes, std::function<int()> displayDecimals,
-                           ErrorBoxFn errorBox, QWidget* parent)
+                           Dialogs& dialogs, QWidget* parent)
     : QWidget(parent),
       ui_(std::make_unique<Ui::UserRegsPage>()),
       link_(link),
       codes_(codes),
       displayDecimals_(std::move(displayDecimals)),
-      errorBox_(std::move(errorBox)) {
+      dialogs_(dialogs) {
   ui_->setupUi(this);
   // The page scrolls on a laptop screen.
   ScrollPage(this);
@@ -139,7 +139,7 @@ void UserRegsPage::WriteRow(int row) {
       addressField(row)->text().toStdString(), typeList(row)->currentIndex(), newValueField(row)->text().toStdString());
   switch (out.status) {
     case UserRegWriteStatus::AddressInvalid:
-      if (errorBox_) errorBox_(out.errorText, kErrorCaption);
+      dialogs_.Warn(out.errorText, kErrorCaption);
       return;
     case UserRegWriteStatus::ValueInvalid:
       SetBackground(newValueField(row), ToRgb(out.newValueColour));

@@ -14,6 +14,7 @@
 #include "link/link_api.h"
 #include "params/user_registers.h"
 #include "protocol/replies.h"
+#include "util/dialogs.h"
 
 namespace Ui {
 class UserRegsPage;
@@ -27,11 +28,7 @@ namespace ktr {
 class UserRegsPage : public QWidget {
   Q_OBJECT
  public:
-  // The toolkit's error box (text, caption) for an address that is not a
-  // number.
-  using ErrorBoxFn = std::function<void(const std::string& text, const std::string& caption)>;
-
-  UserRegsPage(LinkSender& link, RetentiveCodes codes, std::function<int()> displayDecimals, ErrorBoxFn errorBox,
+  UserRegsPage(LinkSender& link, RetentiveCodes codes, std::function<int()> displayDecimals, Dialogs& dialogs,
                QWidget* parent = nullptr);
   ~UserRegsPage() override;
 
@@ -79,7 +76,7 @@ class UserRegsPage : public QWidget {
   LinkSender& link_;
   RetentiveCodes codes_;
   std::function<int()> displayDecimals_;
-  ErrorBoxFn errorBox_;
+  Dialogs& dialogs_;  // the error box for an address that is not a number
   std::function<void(const std::string&)> statusText_;
   std::optional<bool> reachable_;  // none before the first display tick
 };

@@ -1,11 +1,14 @@
 #pragma once
-// The manual-control page of the main window: paints the live display model
-// every display tick and turns the page's buttons into manual-control
-// requests. The rules live in StatusDisplay and ManualControl.
+// The manual-control page of the main window, a widget with its own form:
+// paints the live display model every display tick and turns the page's
+// buttons into manual-control requests. The rules live in StatusDisplay and
+// ManualControl.
 
-#include <QObject>
 #include <QString>
+#include <QWidget>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "link/link_api.h"
@@ -13,22 +16,33 @@
 #include "protocol/motion_trace.h"
 #include "protocol/rgb.h"
 #include "protocol/status_display.h"
+#include "util/dialogs.h"
 
 namespace Ui {
-class TFMain;
+class ManualPage;
 }
-class QWidget;
 
 namespace ktr {
 
 class MotionChart;
 
-class ManualPage : public QObject {
+class ManualPage : public QWidget {
   Q_OBJECT
  public:
-  // warn shows the validator's warning box (text, caption).
-  ManualPage(Ui::TFMain& ui, LinkSender& link, std::function<void(const std::string&, const std::string&)> warn,
-             QObject* parent = nullptr);
+  // The validator's warnings and the chart's export errors go to dialogs.
+  ManualPage(LinkSender& link, Dialogs& dialogs, QWidget* parent = nullptr);
+  ~ManualPage() override;
+
+  Ui::ManualPage& ui() { return *ui_; }
+
+  // The unit chosen on the configuration page, empty before there is one;
+  // the set-value rows and the chart follow it.
+  void SetUnitSource(std::function<std::string()> unit);
+  // The unit labels of the drive state and the motion parameters.
+  void ShowUnitLabels(const std::string& unit);
+  // The input row of a model: its labels, and only the inputs it has. A
+  // model the page does not know leaves the row as it is.
+  void ShowInputsOf(const std::string& model);
 
   // Paints the fields the view holds (the view keeps the values a tick did
   // not touch, so painting all of it is right).
@@ -43,7 +57,8 @@ class ManualPage : public QObject {
   MotionChart& chart() { return *chart_; }
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void Wire();
@@ -51,18 +66,20 @@ class ManualPage : public QObject {
   // Unit label and picture of both set-value rows for their list entries.
   void RefreshSetValueRows();
   void RefreshTexts();
-  // The selected entry of the configuration page's unit list, "j" before
-  // there is one.
+  // The configured unit, "j" before there is one.
   QString Unit() const;
   void SetValueClicked(int row);
   void MotionParamsClicked();
 
-  Ui::TFMain& ui_;
+  std::unique_ptr<Ui::ManualPage> ui_;
   ManualControl control_;
-  std::function<void(const std::string&, const std::string&)> warn_;
+  Dialogs& dialogs_;
   MotionTrace trace_;
   MotionChart* chart_ = nullptr;
   QString unit_;
+  std::function<std::string()> unitSource_;
+  // The unit the labels were last given, re-applied after a language switch.
+  std::optional<std::string> labelUnit_;
 };
 
 // Background (and text) colour of a field or panel, set only when it changes

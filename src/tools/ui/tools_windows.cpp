@@ -2,21 +2,18 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QMenu>
-#include <QPushButton>
 
 #include "app/ui/tf_main.h"
 #include "params/blocks.h"
 #include "protocol/device_state.h"
+#include "tools/drive_tab_target.h"
 #include "tools/jog.h"
 #include "tools/ui/connector_window.h"
-#include "tools/drive_tab_target.h"
 #include "tools/ui/tf_axis_config.h"
 #include "tools/ui/tf_dev_info.h"
 #include "tools/ui/tf_enc_test.h"
 #include "tools/ui/tf_jog.h"
 #include "tools/ui/tf_preview.h"
-#include "ui_tf_main.h"
 
 namespace ktr {
 
@@ -41,7 +38,6 @@ ToolsWindows::ToolsWindows(ToolsContext context) : context_(std::move(context)) 
 ToolsWindows::~ToolsWindows() = default;
 
 void ToolsWindows::CreatePreview() {
-  Ui::TFMain& ui = context_.main->ui();
   auto decimals = context_.displayDecimals;
   preview_ = new TFPreview(
       *context_.timers, *context_.state, *context_.link,
@@ -51,18 +47,8 @@ void ToolsWindows::CreatePreview() {
         return s;
       },
       context_.main);
-  QObject::connect(ui.Btn_PreviewPanel, &QPushButton::clicked, preview_, [this] { ShowPreview(); });
-  ui.Action_PreviewIO->setEnabled(true);
-  QObject::connect(ui.Action_PreviewIO, &QAction::triggered, preview_, [this] { ShowPreview(); });
-
-  // A user diagnosing wiring finds the preview and the jog window under
-  // "Opcje", ahead of the program settings.
-  optionsPreview_ = NewAction(ui.MenuOptions, "Action_OptionsPreviewIO");
-  optionsSeparator_ = new QAction(ui.MenuOptions);
-  optionsSeparator_->setSeparator(true);
-  ui.MenuOptions->insertAction(ui.ApplicationSettings, optionsPreview_);
-  ui.MenuOptions->insertAction(ui.ApplicationSettings, optionsSeparator_);
-  QObject::connect(optionsPreview_, &QAction::triggered, preview_, [this] { ShowPreview(); });
+  previewEntry_ = NewAction(preview_, "Action_OptionsPreviewIO");
+  QObject::connect(previewEntry_, &QAction::triggered, preview_, [this] { ShowPreview(); });
   RetranslateMenus();
 }
 
@@ -72,13 +58,9 @@ void ToolsWindows::CreateAxisConfig() {
 }
 
 void ToolsWindows::CreateJog() {
-  Ui::TFMain& ui = context_.main->ui();
   jog_ = new TFJog(context_.main);
-  ui.Action_ManualControll->setEnabled(true);
-  QObject::connect(ui.Action_ManualControll, &QAction::triggered, jog_, [this] { ShowJog(); });
-  optionsJog_ = NewAction(ui.MenuOptions, "Action_OptionsJog");
-  ui.MenuOptions->insertAction(optionsSeparator_ ? optionsSeparator_.data() : ui.ApplicationSettings, optionsJog_);
-  QObject::connect(optionsJog_, &QAction::triggered, jog_, [this] { ShowJog(); });
+  jogEntry_ = NewAction(jog_, "Action_OptionsJog");
+  QObject::connect(jogEntry_, &QAction::triggered, jog_, [this] { ShowJog(); });
   RetranslateMenus();
 }
 
@@ -90,38 +72,25 @@ void ToolsWindows::CreateEncTest() {
 }
 
 void ToolsWindows::CreateDevInfo() {
-  Ui::TFMain& ui = context_.main->ui();
   DeviceState* state = context_.state;
   devInfo_ = new TFDevInfo([state]() -> const DeviceState& { return *state; }, context_.main);
-  QObject::connect(ui.Btn_DevInfo, &QPushButton::clicked, devInfo_, [this] { ShowDeviceInfo(); });
 }
 
-void ToolsWindows::CreateDevKTR320() {
-  Ui::TFMain& ui = context_.main->ui();
-  ktr320_ = new TFdevKTR320(context_.main);
-  ui.DevKTR320_help->setEnabled(true);
-  QObject::connect(ui.DevKTR320_help, &QAction::triggered, ktr320_, [this] { ShowConnectors("KTR320"); });
-}
+void ToolsWindows::CreateDevKTR320() { ktr320_ = new TFdevKTR320(context_.main); }
 
 void ToolsWindows::CreateDevKTR310() {
-  Ui::TFMain& ui = context_.main->ui();
   ktr310_ = new TFdevKTR310(context_.main);
-  ui.DevKTR310_help->setEnabled(true);
-  QObject::connect(ui.DevKTR310_help, &QAction::triggered, ktr310_, [this] { ShowConnectors("KTR310"); });
-  // The third model's connectors sit beside the other two in the "Info" menu.
+  // The third model's connectors come with the second's.
   prxKtr_ = new TFdevPRXKTR(context_.main);
-  prxKtrHelp_ = NewAction(ui.MenuInfo, "DevPRXKTR_help");
-  const QList<QAction*> entries = ui.MenuInfo->actions();
-  const qsizetype after = entries.indexOf(ui.DevKTR320_help);
-  ui.MenuInfo->insertAction(after >= 0 && after + 1 < entries.size() ? entries[after + 1] : nullptr, prxKtrHelp_);
-  QObject::connect(prxKtrHelp_, &QAction::triggered, prxKtr_, [this] { ShowConnectors("PRX-KTR"); });
+  prxKtrEntry_ = NewAction(prxKtr_, "DevPRXKTR_help");
+  QObject::connect(prxKtrEntry_, &QAction::triggered, prxKtr_, [this] { ShowConnectors("PRX-KTR"); });
   RetranslateMenus();
 }
 
 void ToolsWindows::RetranslateMenus() {
-  if (optionsPreview_) optionsPreview_->setText(Tr(QT_TRANSLATE_NOOP("ToolsWindows", "Podgląd I/O")));
-  if (optionsJog_) optionsJog_->setText(Tr(QT_TRANSLATE_NOOP("ToolsWindows", "Sterowanie manualne (JOG)")));
-  if (prxKtrHelp_) prxKtrHelp_->setText(Tr(QT_TRANSLATE_NOOP("ToolsWindows", "PRX-KTR opis złącza")));
+  if (previewEntry_) previewEntry_->setText(Tr(QT_TRANSLATE_NOOP("ToolsWindows", "Podgląd I/O")));
+  if (jogEntry_) jogEntry_->setText(Tr(QT_TRANSLATE_NOOP("ToolsWindows", "Sterowanie manualne (JOG)")));
+  if (prxKtrEntry_) prxKtrEntry_->setText(Tr(QT_TRANSLATE_NOOP("ToolsWindows", "PRX-KTR opis złącza")));
 }
 
 void ToolsWindows::SetDriveTab(DriveTabTarget* target) {

@@ -1,9 +1,10 @@
 #pragma once
 // The diagnostic windows of the workbench: the preview panel, the encoder
 // test, the device information and connector windows, the jog window and the
-// axis calculator. Each is created once in its place of the creation order
-// and wired to the main window's menus and buttons as it is created.
+// axis calculator. Each is created once in its place of the creation order;
+// the menu entries made here go where the main window places them.
 
+#include <QAction>
 #include <QPointer>
 #include <cstdint>
 #include <functional>
@@ -27,7 +28,7 @@ class TFPreview;
 struct DeviceState;
 
 struct ToolsContext {
-  TFMain* main = nullptr;  // parent of every tool window, owner of the menus
+  TFMain* main = nullptr;  // parent of every tool window
   TimerFactory* timers = nullptr;
   DeviceState* state = nullptr;
   LinkSender* link = nullptr;
@@ -73,6 +74,13 @@ class ToolsWindows {
   TFDevInfo* devInfo() const;
   ConnectorWindow* connectors(const std::string& model) const;
 
+  // Menu entries that open a window, made with it (nullptr before): the
+  // preview and the jog window for "Opcje", the third model's connectors
+  // for "Info".
+  QAction* previewEntry() const { return previewEntry_; }
+  QAction* jogEntry() const { return jogEntry_; }
+  QAction* prxKtrConnectorsEntry() const { return prxKtrEntry_; }
+
  private:
   void RetranslateMenus();
 
@@ -86,11 +94,9 @@ class ToolsWindows {
   QPointer<ConnectorWindow> ktr320_;
   QPointer<ConnectorWindow> ktr310_;
   QPointer<ConnectorWindow> prxKtr_;
-  // Menu entries made here rather than in the main window's form.
-  QPointer<QAction> optionsPreview_;
-  QPointer<QAction> optionsJog_;
-  QPointer<QAction> optionsSeparator_;
-  QPointer<QAction> prxKtrHelp_;
+  QPointer<QAction> previewEntry_;
+  QPointer<QAction> jogEntry_;
+  QPointer<QAction> prxKtrEntry_;
 };
 
 }  // namespace ktr

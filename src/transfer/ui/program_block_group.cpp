@@ -1,16 +1,15 @@
 #include "transfer/ui/program_block_group.h"
 
 #include <QEvent>
-#include <QFileDialog>
 #include <QHBoxLayout>
-#include <QMessageBox>
 #include <QPushButton>
 
 #include "transfer/ui/tf_form_upload.h"
 
 namespace ktr {
 
-ProgramBlockGroup::ProgramBlockGroup(TFormUpload& upload, QWidget* parent) : QGroupBox(parent), upload_(upload) {
+ProgramBlockGroup::ProgramBlockGroup(TFormUpload& upload, Dialogs& dialogs, QWidget* parent)
+    : QGroupBox(parent), upload_(upload), dialogs_(dialogs) {
   setObjectName(QStringLiteral("GroupBox_ProgramBlock"));
   auto* layout = new QHBoxLayout(this);
   auto button = [&](QPushButton*& b, const char* name) {
@@ -47,23 +46,14 @@ void ProgramBlockGroup::changeEvent(QEvent* event) {
 }
 
 void ProgramBlockGroup::Box(const std::string& text, bool warning) {
-  if (box_) {
-    box_(text, program_file_texts::kCaption, warning);
-    return;
-  }
-  const QString t = QString::fromStdString(text), c = QString::fromUtf8(program_file_texts::kCaption);
-  warning ? QMessageBox::warning(this, c, t) : QMessageBox::information(this, c, t);
+  dialogs_.Show(warning ? DialogIcon::Warning : DialogIcon::Information, text, program_file_texts::kCaption);
 }
 
 void ProgramBlockGroup::OpenFile() {
-  std::optional<std::string> path;
-  if (openPath_) {
-    path = openPath_();
-  } else {
-    const QString p = QFileDialog::getOpenFileName(this, QStringLiteral("Otwórz plik programu"), QString(),
-                                                   QStringLiteral("Compiled program (VOZ) (*.voz)"));
-    if (!p.isEmpty()) path = p.toStdString();
-  }
+  PathRequest request;
+  request.title = "Otwórz plik programu";
+  request.filter = "Compiled program (VOZ) (*.voz)";
+  const std::optional<std::string> path = dialogs_.ChoosePath(request);
   if (!path) return;
   const auto read = ReadProgramBlockFile(*path);
   if (!read) {
@@ -89,15 +79,12 @@ void ProgramBlockGroup::DownloadProgram() { upload_.OpenForDownload(); }
 void ProgramBlockGroup::AfterDownload() {
   const ProgramTransfer& t = upload_.transfer();
   Box(ProgramReadFromDeviceText(t.downloadCount(), t.downloadChecksum()), false);
-  std::optional<std::string> path;
-  if (savePath_) {
-    path = savePath_();
-  } else {
-    const QString p = QFileDialog::getSaveFileName(this, QStringLiteral("Plik do zapisu programu"),
-                                                   QStringLiteral("durad_program.voz"),
-                                                   QStringLiteral("DURAD compiled prog (*.voz)"));
-    if (!p.isEmpty()) path = p.toStdString();
-  }
+  PathRequest request;
+  request.mode = PathRequest::Mode::Save;
+  request.title = "Plik do zapisu programu";
+  request.start = "durad_program.voz";
+  request.filter = "DURAD compiled prog (*.voz)";
+  const std::optional<std::string> path = dialogs_.ChoosePath(request);
   if (!path) return;
   // A file that cannot be written is said, not passed over in silence.
   if (const auto error = WriteProgramBlockFile(*path, t.block())) Box(*error, true);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "transfer/block_file.h"
+#include "util/dialogs.h"
 
 class QPushButton;
 
@@ -19,15 +20,8 @@ class TFormUpload;
 class ProgramBlockGroup : public QGroupBox {
   Q_OBJECT
  public:
-  using MessageBoxFn = std::function<void(const std::string& text, const std::string& caption, bool warning)>;
-  using PathFn = std::function<std::optional<std::string>()>;
-
-  ProgramBlockGroup(TFormUpload& upload, QWidget* parent = nullptr);
-
-  void SetMessageBox(MessageBoxFn box) { box_ = std::move(box); }
-  // File dialogs; empty restores the Qt dialogs.
-  void SetOpenPath(PathFn choose) { openPath_ = std::move(choose); }
-  void SetSavePath(PathFn choose) { savePath_ = std::move(choose); }
+  // The boxes and the file dialogs go through dialogs.
+  ProgramBlockGroup(TFormUpload& upload, Dialogs& dialogs, QWidget* parent = nullptr);
 
   void OpenFile();        // Btn_OpenVozToProg
   void UploadProgram();   // Bt_UploadProgram
@@ -47,9 +41,7 @@ class ProgramBlockGroup : public QGroupBox {
   void Box(const std::string& text, bool warning);
 
   TFormUpload& upload_;
-  MessageBoxFn box_;
-  PathFn openPath_;
-  PathFn savePath_;
+  Dialogs& dialogs_;
   ProgramBlockFile file_;
 };
 

@@ -21,9 +21,9 @@ constexpr const char* kSection = "Options";
 QString Html(const std::string& s) { return QString::fromStdString(s).toHtmlEscaped(); }
 }  // namespace
 
-TFormUpload::TFormUpload(ConnectionManager& link, const DeviceState& state, TimerFactory& timers,
+TFormUpload::TFormUpload(ConnectionManager& link, const DeviceState& state, TimerFactory& timers, Dialogs& dialogs,
                          std::string vozConfigPath, QWidget* parent)
-    : QDialog(parent), vozConfigPath_(std::move(vozConfigPath)) {
+    : QDialog(parent), vozConfigPath_(std::move(vozConfigPath)), dialogs_(dialogs) {
   setObjectName(QStringLiteral("FormUpload"));
   setModal(true);
   port_ = std::make_unique<LinkTransferPort>(link, state);
@@ -167,9 +167,9 @@ void TFormUpload::StartUpload() {
   options.verify = Cb_VerifyAfterUpload->isChecked();
   const TransferOutcome started = transfer_->StartUpload(source_, options);
   if (started == TransferOutcome::NoLink) {
-    if (box_) box_(transfer_texts::kNoLinkBox, transfer_texts::kNoLinkCaption, false);
+    dialogs_.Inform(transfer_texts::kNoLinkBox, transfer_texts::kNoLinkCaption);
   } else if (started == TransferOutcome::OldFirmware) {
-    if (box_) box_(transfer_texts::kOldFirmwareBox, transfer_texts::kOldFirmwareCaption, true);
+    dialogs_.Warn(transfer_texts::kOldFirmwareBox, transfer_texts::kOldFirmwareCaption);
     reject();
     return;
   }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "transfer/program_transfer.h"
+#include "util/dialogs.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -26,14 +27,10 @@ class LinkTransferPort;
 class TFormUpload : public QDialog {
   Q_OBJECT
  public:
-  // A message box; warning selects the warning icon, else information.
-  using MessageBoxFn = std::function<void(const std::string& text, const std::string& caption, bool warning)>;
-
-  TFormUpload(ConnectionManager& link, const DeviceState& state, TimerFactory& timers, std::string vozConfigPath,
-              QWidget* parent = nullptr);
+  // The boxes of a refused start go through dialogs.
+  TFormUpload(ConnectionManager& link, const DeviceState& state, TimerFactory& timers, Dialogs& dialogs,
+              std::string vozConfigPath, QWidget* parent = nullptr);
   ~TFormUpload() override;
-
-  void SetMessageBox(MessageBoxFn box) { box_ = std::move(box); }
 
   // Shows the window for an upload of source; the user presses "Wyślij".
   void OpenForUpload(UploadSource source);
@@ -77,7 +74,7 @@ class TFormUpload : public QDialog {
   std::unique_ptr<LinkTransferPort> port_;
   std::unique_ptr<ProgramTransfer> transfer_;
   std::string vozConfigPath_;
-  MessageBoxFn box_;
+  Dialogs& dialogs_;
   UploadSource source_;
   bool downloadMode_ = false;
 };

@@ -37,12 +37,21 @@ void QtDialogs::Show(DialogIcon icon, const std::string& text, const std::string
   QMetaObject::invokeMethod(context, open, Qt::QueuedConnection);
 }
 
+void PostedDialogs::Show(DialogIcon icon, const std::string& text, const std::string& caption) {
+  if (!context_) return;
+  Dialogs* target = &target_;
+  QMetaObject::invokeMethod(
+      context_.data(), [target, icon, text, caption] { target->Show(icon, text, caption); }, Qt::QueuedConnection);
+}
+
 DialogAnswer QtDialogs::Ask(DialogIcon icon, const std::string& text, const std::string& caption,
                             DialogButtons buttons) {
   QMessageBox::StandardButtons shown = QMessageBox::Yes | QMessageBox::No;
   if (buttons == DialogButtons::OkCancel) shown = QMessageBox::Ok | QMessageBox::Cancel;
   if (buttons == DialogButtons::YesNoCancel) shown = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
   QMessageBox box(BoxIcon(icon), U(caption), U(text), shown, owner_.data());
+  // A warning's OK is the risky answer; Enter gives the safe one.
+  if (icon == DialogIcon::Warning && buttons == DialogButtons::OkCancel) box.setDefaultButton(QMessageBox::Cancel);
   switch (box.exec()) {
     case QMessageBox::Yes:
     case QMessageBox::Ok:

@@ -13,9 +13,31 @@
 
 namespace ktr {
 
+// Passes boxes on to another Dialogs once the caller has returned, so a box
+// asked for inside reply handling never opens there, whatever the other one
+// does; questions and file dialogs go through at once.
+class PostedDialogs : public Dialogs {
+ public:
+  explicit PostedDialogs(Dialogs& target, QObject* context) : target_(target), context_(context) {}
+
+  void Show(DialogIcon icon, const std::string& text, const std::string& caption) override;
+  DialogAnswer Ask(DialogIcon icon, const std::string& text, const std::string& caption,
+                   DialogButtons buttons) override {
+    return target_.Ask(icon, text, caption, buttons);
+  }
+  std::optional<std::string> ChoosePath(const PathRequest& request) override { return target_.ChoosePath(request); }
+  void Beep() override { target_.Beep(); }
+
+ private:
+  Dialogs& target_;
+  QPointer<QObject> context_;
+};
+
 class QtDialogs : public Dialogs {
  public:
   explicit QtDialogs(QWidget* owner) : owner_(owner) {}
+  // The window the boxes belong to.
+  void SetOwner(QWidget* owner) { owner_ = owner; }
 
   void Show(DialogIcon icon, const std::string& text, const std::string& caption) override;
   DialogAnswer Ask(DialogIcon icon, const std::string& text, const std::string& caption,

@@ -163,7 +163,7 @@ std::optional<std::uint16_t> ProgramTestPanel::RecompileChecksum() {
 
 void ProgramTestPanel::Start() {
   const int mode = ctx_.startModeIndex ? ctx_.startModeIndex() : 0;
-  if (const auto box = run_.Start(mode); box && ctx_.inform) ctx_.inform(*box, Tr(run_texts::kStartCaption));
+  if (const auto box = run_.Start(mode); box && ctx_.dialogs) ctx_.dialogs->Inform(*box, Tr(run_texts::kStartCaption));
 }
 
 void ProgramTestPanel::SetBreakpoint() {

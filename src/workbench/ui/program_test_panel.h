@@ -12,6 +12,7 @@
 
 #include "protocol/status_record.h"
 #include "protocol/watch_table.h"
+#include "util/dialogs.h"
 #include "util/timer.h"
 #include "workbench/line_trail.h"
 #include "workbench/run_control.h"
@@ -35,8 +36,8 @@ struct ProgramTestContext {
   std::function<WatchValues()> watchValues;
   // The main window's program start mode (Rb_RunProgramMode item index).
   std::function<int()> startModeIndex;
-  // An information box (text, caption).
-  std::function<void(const std::string&, const std::string&)> inform;
+  // Where the start's information box goes.
+  Dialogs* dialogs = nullptr;
   // The index for an indexed register (the index dialog at the pointer).
   std::function<int(const QPoint& globalPos)> askIndex;
   // Every executed line as the mark moves there (the main window's chart).

@@ -162,7 +162,7 @@ TFRerEvir::TFRerEvir(RerEvirContext context)
   ui_->setupUi(this);
   BuildEditor();
   text_ = std::make_unique<QsciProgramText>(*editor_);
-  session_ = std::make_unique<EditorSession>(*text_, static_cast<EditorHost&>(*this));
+  session_ = std::make_unique<EditorSession>(*text_, static_cast<EditorHost&>(*this), dialogs());
   search_ = std::make_unique<EditorSearch>(*editor_, *text_, *this, [this]() -> Dialogs& { return dialogs(); });
   WireControls();
 
@@ -196,7 +196,10 @@ TFRerEvir::~TFRerEvir() {
   if (diagnosticsTimer_) diagnosticsTimer_->stop();
 }
 
-void TFRerEvir::SetDialogs(Dialogs* dialogs) { dialogs_ = dialogs ? dialogs : qtDialogs_.get(); }
+void TFRerEvir::SetDialogs(Dialogs* dialogs) {
+  dialogs_ = dialogs ? dialogs : qtDialogs_.get();
+  if (session_) session_->SetDialogs(*dialogs_);
+}
 Dialogs& TFRerEvir::dialogs() { return *dialogs_; }
 QMenu* TFRerEvir::ExtrasMenu() const { return ui_->MainMenu_Dodatki; }
 
@@ -429,24 +432,6 @@ void TFRerEvir::closeEvent(QCloseEvent* event) {
 
 // --------------------------------------------------------------- EditorHost
 
-bool TFRerEvir::AskYesNo(const std::string& text, const std::string& caption) { return dialogs().AskYesNo(text, caption); }
-bool TFRerEvir::AskOkCancel(const std::string& text, const std::string& caption) {
-  return dialogs().AskOkCancel(text, caption);
-}
-void TFRerEvir::Warn(const std::string& text, const std::string& caption) { dialogs().Warn(text, caption); }
-void TFRerEvir::ShowError(const std::string& text) {
-  dialogs().ShowError(text, S(QApplication::applicationDisplayName()));
-}
-
-std::optional<std::string> TFRerEvir::ChooseOpenPath() {
-  const std::string folder = session_->path().empty() ? std::string() : S(QFileInfo(U(session_->path())).absolutePath());
-  return dialogs().ChoosePath(PathRequest{PathRequest::Mode::Open, S(tr("Otwórz plik programu")), folder,
-                                          S(tr("Program ruchu (VOZ) (*.prg)")), "prg"});
-}
-std::optional<std::string> TFRerEvir::ChooseSavePath() {
-  return dialogs().ChoosePath(PathRequest{PathRequest::Mode::Save, S(tr("Zapisz program")), session_->path(),
-                                          S(tr("Program ruchu (VOZ) (*.prg)")), "prg"});
-}
 void TFRerEvir::SaveSettings(const std::string& cfgPath) {
   if (context_.saveSettings) context_.saveSettings(cfgPath);
 }

@@ -265,12 +265,6 @@ class TFRerEvir : public QMainWindow, private EditorHost {
 
  private:
   // EditorHost
-  bool AskYesNo(const std::string& text, const std::string& caption) override;
-  bool AskOkCancel(const std::string& text, const std::string& caption) override;
-  void Warn(const std::string& text, const std::string& caption) override;
-  void ShowError(const std::string& text) override;
-  std::optional<std::string> ChooseOpenPath() override;
-  std::optional<std::string> ChooseSavePath() override;
   void SaveSettings(const std::string& cfgPath) override;
   void LoadSettings(const std::string& cfgPath) override;
   void ShowProgramStatus(const std::string& text) override;
