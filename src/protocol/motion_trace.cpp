@@ -38,8 +38,8 @@ void AppendSeconds(std::string& out, std::int64_t us) {
 // The samples of one ring from time from on (rings are ordered by time).
 template <class Sample>
 std::vector<Sample> From(const std::vector<Sample>& all, std::int64_t from) {
-  auto first = std::lower_bound(all.begin(), all.end(), from,
-                                [](const Sample& s, std::int64_t t) { return s.timeUs < t; });
+  auto first =
+      std::lower_bound(all.begin(), all.end(), from, [](const Sample& s, std::int64_t t) { return s.timeUs < t; });
   return {first, all.end()};
 }
 

@@ -9,16 +9,16 @@
 
 #include <QChartView>
 #include <QComboBox>
-#include <QLineSeries>
 #include <QDir>
 #include <QEvent>
-#include <QTemporaryDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <cmath>
@@ -31,7 +31,6 @@
 #include "link/ui/tform_com.h"
 #include "param_names.h"
 #include "params/ui/user_regs_page.h"
-#include "support/recording_link.h"
 #include "protocol/request.h"
 #include "protocol/requests_program.h"
 #include "protocol/ui/lamp.h"
@@ -39,12 +38,13 @@
 #include "protocol/ui/motion_pictures.h"
 #include "sim/sim_serial_port.h"
 #include "sim/virtual_controller.h"
+#include "support/recording_link.h"
+#include "support/scripted_dialogs.h"
 #include "ui_manual_page.h"
 #include "ui_tf_main.h"
 #include "util/fake_clock.h"
 #include "util/language.h"
 #include "util/link_checksum.h"
-#include "support/scripted_dialogs.h"
 #include "workbench_fixture.h"
 
 namespace ktr::testing {
@@ -112,9 +112,7 @@ struct CommandCase {
   double position;         // user units, sim and Disp_M1pos; NAN: wherever it stopped
 };
 
-void PrintTo(const CommandCase& c, std::ostream* os) {
-  *os << c.name;
-}
+void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.name; }
 
 class ManualCommands : public ManualPageTest, public ::testing::WithParamInterface<CommandCase> {};
 
@@ -234,7 +232,7 @@ TEST_F(ManualPageTest, ValueThatIsNoNumberWarnsAndSendsNothing) {
   Command(2, 0, "12a");
   settle();
   EXPECT_EQ(boxes(), (std::vector<std::string>{
-                        "Błąd parametru: Zbyt duża/mała wartosc parametru lub użyto niewłasciwego znaku przecinka"}));
+                         "Błąd parametru: Zbyt duża/mała wartosc parametru lub użyto niewłasciwego znaku przecinka"}));
   EXPECT_TRUE(HasBackground(ui().Edit_SetValue2, 253, 124, 102));
   EXPECT_EQ(ui().Edit_SetValue2->text(), "12a");
   advance(1000);
@@ -468,9 +466,7 @@ TEST_F(ManualPageTest, EnglishTextsOfThePage) {
 // link would carry it; boxes are recorded.
 class ManualPageAlone : public ::testing::Test {
  protected:
-  ManualPageAlone()
-      : sim_(clock_, clock_),
-        page_(link_, dialogs_) {
+  ManualPageAlone() : sim_(clock_, clock_), page_(link_, dialogs_) {
     page_.SetUnitSource([this] { return unit_; });
     page_.show();
   }
@@ -496,8 +492,9 @@ TEST_F(ManualPageAlone, MotionParametersThatAreNoNumberSendNothing) {
   ui().Edit_currAcc->setText("x");
   ui().Edit_currVdest->setText("50");
   Click(ui().Btn_SetRampParam);
-  EXPECT_EQ(dialogs_.boxes, (std::vector<std::string>{
-                                "warn:Zbyt duża/mała wartosc parametru lub użyto niewłasciwego znaku przecinka"}));
+  EXPECT_EQ(
+      dialogs_.boxes,
+      (std::vector<std::string>{"warn:Zbyt duża/mała wartosc parametru lub użyto niewłasciwego znaku przecinka"}));
   EXPECT_EQ(dialogs_.captions, std::vector<std::string>{"Błąd parametru"});
   EXPECT_TRUE(HasBackground(ui().Edit_currAcc, 253, 124, 102));
   EXPECT_TRUE(link_.sent.empty());
@@ -569,7 +566,8 @@ TEST_F(ManualPageAlone, ChartExportThatCannotBeWrittenIsReported) {
   const QString path = QDir(dir_.path()).filePath("missing/ruch.csv");
   EXPECT_FALSE(page_.chart().ExportCsv(path));
   ASSERT_EQ(dialogs_.boxes.size(), 1u);
-  EXPECT_EQ(dialogs_.boxes[0].rfind("warn:Nie można zapisać pliku " + path.toStdString() + ": ", 0), 0u) << dialogs_.boxes[0];
+  EXPECT_EQ(dialogs_.boxes[0].rfind("warn:Nie można zapisać pliku " + path.toStdString() + ": ", 0), 0u)
+      << dialogs_.boxes[0];
   EXPECT_EQ(dialogs_.captions[0], "Eksport wykresu");
   EXPECT_FALSE(QFile::exists(path));
 }

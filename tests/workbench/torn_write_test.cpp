@@ -40,13 +40,20 @@ namespace fs = std::filesystem;
 
 const char* StepName(WriteStep step) {
   switch (step) {
-    case WriteStep::Begin: return "begin";
-    case WriteStep::TempCreated: return "temp created";
-    case WriteStep::ChunkWritten: return "chunk written";
-    case WriteStep::TempSynced: return "temp synced";
-    case WriteStep::TempClosed: return "temp closed";
-    case WriteStep::Renamed: return "renamed";
-    case WriteStep::FolderSynced: return "folder synced";
+    case WriteStep::Begin:
+      return "begin";
+    case WriteStep::TempCreated:
+      return "temp created";
+    case WriteStep::ChunkWritten:
+      return "chunk written";
+    case WriteStep::TempSynced:
+      return "temp synced";
+    case WriteStep::TempClosed:
+      return "temp closed";
+    case WriteStep::Renamed:
+      return "renamed";
+    case WriteStep::FolderSynced:
+      return "folder synced";
   }
   return "?";
 }
@@ -56,9 +63,9 @@ const char* StepName(WriteStep step) {
 // chunks once the file has its seed.
 struct Writer {
   const char* name;
-  const char* target;                                   // file name inside dir
-  std::function<void(const fs::path& dir)> prepare;     // other files the save needs
-  std::string seed;                                     // foreign contents a merging writer keeps
+  const char* target;                                // file name inside dir
+  std::function<void(const fs::path& dir)> prepare;  // other files the save needs
+  std::string seed;                                  // foreign contents a merging writer keeps
   std::function<bool(const fs::path& dir, int version)> write;
 };
 
@@ -105,7 +112,8 @@ std::vector<MotionSample> Motion(int version) {
 
 std::string ForeignIniLines() {
   std::string text;
-  for (int i = 0; i < 400; ++i) text += "[Notes" + std::to_string(i) + "]\r\nText=uwaga numer " + std::to_string(i) + "\r\n";
+  for (int i = 0; i < 400; ++i)
+    text += "[Notes" + std::to_string(i) + "]\r\nText=uwaga numer " + std::to_string(i) + "\r\n";
   return text;
 }
 
@@ -113,8 +121,7 @@ std::vector<Writer> RealWriters() {
   return {
       {"program source (.prg)", "robot.prg", nullptr, "",
        [](const fs::path& dir, int v) { return !WriteProgramFile((dir / "robot.prg").string(), ProgramLines(v)); }},
-      {"compiled program (.voz)", "robot.voz",
-       [](const fs::path& dir) { Spit(dir / "robot.prg", "END\r\n"); }, "",
+      {"compiled program (.voz)", "robot.voz", [](const fs::path& dir) { Spit(dir / "robot.prg", "END\r\n"); }, "",
        [](const fs::path& dir, int v) {
          const auto bytes = Pattern<kCompiledFileSize>(v);
          return !CompiledFileBeside((dir / "robot.prg").string())(std::span<const std::uint8_t>(bytes));
@@ -146,7 +153,8 @@ std::vector<Writer> RealWriters() {
          o.windowHeight = 600 + v;
          o.consoleHeight = 100 + v;
          o.lastProgramPath = "/p/robot" + std::to_string(v) + ".prg";
-         for (int i = 0; i < kMaxRecentPrograms; ++i) o.recentPrograms.push_back("/p/r" + std::to_string(i + v) + ".prg");
+         for (int i = 0; i < kMaxRecentPrograms; ++i)
+           o.recentPrograms.push_back("/p/r" + std::to_string(i + v) + ".prg");
          return WorkbenchConfig((dir / "voz_config.ini").string()).Write(o);
        }},
   };
@@ -293,9 +301,8 @@ class TornWriteTest : public ::testing::Test {
   void SetUp() override {
     // A memory file system when there is one: the kills are about the
     // process, not the disk, and thousands of flushes to a disk are slow.
-    const fs::path base = fs::is_directory("/dev/shm") && ::access("/dev/shm", W_OK) == 0
-                              ? fs::path("/dev/shm")
-                              : fs::temp_directory_path();
+    const fs::path base = fs::is_directory("/dev/shm") && ::access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm")
+                                                                                          : fs::temp_directory_path();
     root_ = base / ("ktr_torn_" + std::to_string(::getpid()));
     fs::remove_all(root_);
     fs::create_directories(root_);

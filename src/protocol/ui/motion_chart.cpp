@@ -218,10 +218,10 @@ void MotionChart::PauseClicked() {
 
 QColor MotionChart::WatchTraceColour(int slot) {
   // Apart from the motion lines' blue, orange and green.
-  static const QColor kColours[] = {
-      QColor(200, 30, 60),  QColor(120, 60, 170), QColor(0, 150, 150),  QColor(150, 110, 40),
-      QColor(220, 60, 200), QColor(90, 90, 90),   QColor(30, 60, 200),  QColor(140, 160, 0),
-      QColor(230, 90, 90),  QColor(0, 90, 60),    QColor(170, 120, 200), QColor(40, 40, 40)};
+  static const QColor kColours[] = {QColor(200, 30, 60),  QColor(120, 60, 170),  QColor(0, 150, 150),
+                                    QColor(150, 110, 40), QColor(220, 60, 200),  QColor(90, 90, 90),
+                                    QColor(30, 60, 200),  QColor(140, 160, 0),   QColor(230, 90, 90),
+                                    QColor(0, 90, 60),    QColor(170, 120, 200), QColor(40, 40, 40)};
   constexpr int n = int(std::size(kColours));
   return kColours[((slot % n) + n) % n];
 }
