@@ -19,7 +19,7 @@
 
 #include "app/ui/tf_main.h"
 #include "app/ui/workbench.h"
-#include "link/ui/link_stack.h"
+#include "app/ui/link_stack.h"
 #include "link/ui/tform_com.h"
 #include "protocol/request.h"
 #include "protocol/requests_motion.h"

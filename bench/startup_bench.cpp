@@ -22,7 +22,7 @@
 #include "link/hid_device.h"
 #include "link/link_api.h"
 #include "link/qt/qt_serial_port.h"
-#include "link/ui/link_stack.h"
+#include "app/ui/link_stack.h"
 #include "link/null_ports.h"
 #include "link/ui/tform_com.h"
 #include "sim_process.h"

@@ -24,7 +24,7 @@
 #include <functional>
 
 #include "app/ui/tf_main.h"
-#include "link/ui/link_stack.h"
+#include "app/ui/link_stack.h"
 #include "link/ui/tform_com.h"
 #include "params/blocks.h"
 #include "params/ui/config_page_widget.h"

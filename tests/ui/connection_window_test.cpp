@@ -7,7 +7,7 @@
 
 #include "app/ui/tf_main.h"
 #include "link/connection_manager.h"
-#include "link/ui/link_stack.h"
+#include "app/ui/link_stack.h"
 #include "link/ui/tform_com.h"
 #include "protocol/ui/manual_page.h"
 #include "ui_manual_page.h"

@@ -11,7 +11,7 @@
 
 #include "app/ui/tf_main.h"
 #include "link/connection_manager.h"
-#include "link/ui/link_stack.h"
+#include "app/ui/link_stack.h"
 #include "link/ui/tform_com.h"
 #include "params/ui/config_page_widget.h"
 #include "params/ui/config_pages.h"

@@ -19,7 +19,7 @@
 #include <fstream>
 
 #include "app/ui/tf_main.h"
-#include "link/ui/link_stack.h"
+#include "app/ui/link_stack.h"
 #include "link/ui/tform_com.h"
 #include "sim/sim_serial_port.h"
 #include "transfer/ui/program_block_group.h"

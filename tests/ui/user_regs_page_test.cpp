@@ -19,7 +19,7 @@
 #include <string>
 
 #include "app/ui/tf_main.h"
-#include "link/ui/link_stack.h"
+#include "app/ui/link_stack.h"
 #include "link/ui/tform_com.h"
 #include "param_names.h"
 #include "protocol/poller.h"

@@ -17,7 +17,7 @@
 #include <functional>
 
 #include "app/ui/tf_main.h"
-#include "link/ui/link_stack.h"
+#include "app/ui/link_stack.h"
 #include "link/ui/tform_com.h"
 #include "protocol/ui/manual_page.h"
 #include "protocol/ui/motion_chart.h"

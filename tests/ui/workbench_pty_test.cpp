@@ -22,7 +22,7 @@
 #include "app/ui/workbench.h"
 #include "link/connection_manager.h"
 #include "link/qt/qt_serial_port.h"
-#include "link/ui/link_stack.h"
+#include "app/ui/link_stack.h"
 #include "link/ui/tform_com.h"
 #include "box_holder.h"
 #include "support/scripted_dialogs.h"

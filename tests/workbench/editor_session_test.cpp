@@ -206,7 +206,7 @@ TEST_F(EditorSessionTest, FailedWriteKeepsPathFlagAndCaption) {
 // Unsaved changes show in the caption until the program is saved.
 TEST_F(EditorSessionTest, CaptionMarksUnsavedChanges) {
   write("a.prg", "A");
-  host_.okCancel.push_back(false);
+  dialogs_.Answer(false);
   ASSERT_TRUE(session_.Open(file("a.prg")));
   EXPECT_EQ(host_.caption, "REREvir  Program: a");
   type("B");

@@ -11,6 +11,7 @@
 #include <QTime>
 #include <QToolButton>
 
+#include "app/ui/link_stack.h"
 #include "app/ui/status_history_window.h"
 #include "app/ui/tf_info.h"
 #include "app/ui/tf_main.h"
@@ -18,7 +19,6 @@
 #include "app/ui/window_order.h"
 #include "link/connection_manager.h"
 #include "link/null_ports.h"
-#include "link/ui/link_stack.h"
 #include "link/ui/tform_com.h"
 #include "params/ui/config_page_widget.h"
 #include "params/ui/config_pages.h"
@@ -605,6 +605,7 @@ ToolsWindows& Workbench::tools() {
   if (!tools_) {
     tools_ = std::make_unique<ToolsWindows>(
         ToolsContext{main_.get(), timers_, &state_, &link_->Sender(), [this] { return displayDecimals_; }});
+    QObject::connect(main_.get(), &TFMain::languageChanged, main_.get(), [this] { tools_->RetranslateMenus(); });
   }
   return *tools_;
 }

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCoreApplication>
 
-#include "app/ui/tf_main.h"
 #include "params/blocks.h"
 #include "protocol/device_state.h"
 #include "tools/drive_tab_target.h"
@@ -31,9 +30,7 @@ QAction* NewAction(QObject* parent, const char* objectName) {
 
 }  // namespace
 
-ToolsWindows::ToolsWindows(ToolsContext context) : context_(std::move(context)) {
-  QObject::connect(context_.main, &TFMain::languageChanged, context_.main, [this] { RetranslateMenus(); });
-}
+ToolsWindows::ToolsWindows(ToolsContext context) : context_(std::move(context)) {}
 
 ToolsWindows::~ToolsWindows() = default;
 

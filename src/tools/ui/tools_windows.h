@@ -6,6 +6,8 @@
 
 #include <QAction>
 #include <QPointer>
+
+class QWidget;
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -23,12 +25,11 @@ class TFAxisConfig;
 class TFDevInfo;
 class TFEncTest;
 class TFJog;
-class TFMain;
 class TFPreview;
 struct DeviceState;
 
 struct ToolsContext {
-  TFMain* main = nullptr;  // parent of every tool window
+  QWidget* main = nullptr;  // parent of every tool window
   TimerFactory* timers = nullptr;
   DeviceState* state = nullptr;
   LinkSender* link = nullptr;
@@ -81,8 +82,11 @@ class ToolsWindows {
   QAction* jogEntry() const { return jogEntry_; }
   QAction* prxKtrConnectorsEntry() const { return prxKtrEntry_; }
 
- private:
+  // The menu entries' texts in the current language; the main window calls
+  // it when the language changes.
   void RetranslateMenus();
+
+ private:
 
   ToolsContext context_;
   DriveTabTarget* driveTab_ = nullptr;

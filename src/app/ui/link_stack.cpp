@@ -1,4 +1,4 @@
-#include "link/ui/link_stack.h"
+#include "app/ui/link_stack.h"
 
 #include "link/connection_manager.h"
 #include "link/ui/serial_port_switch.h"
