@@ -25,9 +25,9 @@
 #include <functional>
 #include <string>
 
+#include "app/ui/link_stack.h"
 #include "app/ui/tf_main.h"
 #include "link/connection_manager.h"
-#include "app/ui/link_stack.h"
 #include "link/ui/tform_com.h"
 #include "param_names.h"
 #include "params/ui/user_regs_page.h"
