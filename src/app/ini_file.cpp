@@ -51,13 +51,18 @@ bool IniFile::hasKey(const std::string& section, const std::string& key) const {
 }
 
 bool IniFile::writeString(const std::string& section, const std::string& key, const std::string& value) {
+  return writeStrings(section, {{key, value}});
+}
+
+bool IniFile::writeStrings(const std::string& section,
+                           const std::vector<std::pair<std::string, std::string>>& keyValues) {
   std::optional<IniText> ini = Load(path_);
   // An unreadable file is not replaced: its other keys would be lost.
   if (!ini) {
     lastError_ = ReadWholeFile(path_).error;
     return false;
   }
-  ini->Set(section, key, value);
+  for (const auto& [key, value] : keyValues) ini->Set(section, key, value);
   std::error_code ec;
   const std::filesystem::path target(path_);
   if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);

@@ -7,6 +7,8 @@
 // behind.
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace ktr {
 
@@ -32,6 +34,9 @@ class IniFile {
   bool writeString(const std::string& section, const std::string& key, const std::string& value);
   bool writeInt(const std::string& section, const std::string& key, int value);
   bool writeBool(const std::string& section, const std::string& key, bool value);
+  // Several keys of one section in a single replace, so a save that is cut
+  // short never leaves some of them new and the others old.
+  bool writeStrings(const std::string& section, const std::vector<std::pair<std::string, std::string>>& keyValues);
   // The error text of the last failed write, naming the path.
   const std::string& lastError() const { return lastError_; }
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "protocol/replies.h"
+#include "util/file_io.h"
 
 namespace ktr {
 
@@ -238,6 +239,11 @@ std::string MotionTraceCsv(const std::vector<MotionSample>& samples, std::string
     out += '\n';
   }
   return out;
+}
+
+std::optional<std::string> SaveMotionTraceCsv(const std::string& path, const std::vector<MotionSample>& samples,
+                                              std::string_view unit, const std::vector<WatchSeries>& watches) {
+  return WriteFileAtomically(path, MotionTraceCsv(samples, unit, watches));
 }
 
 AxisRange PaddedRange(double lo, double hi) {

@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -171,6 +172,10 @@ class MotionTrace {
 // Comma separated, "." as the decimal point.
 std::string MotionTraceCsv(const std::vector<MotionSample>& samples, std::string_view unit,
                            const std::vector<WatchSeries>& watches = {});
+// Saves MotionTraceCsv to path (WriteFileAtomically); nullopt on success,
+// else the error text naming the path.
+std::optional<std::string> SaveMotionTraceCsv(const std::string& path, const std::vector<MotionSample>& samples,
+                                              std::string_view unit, const std::vector<WatchSeries>& watches = {});
 
 // A value range for a chart axis holding [lo, hi] with a little room around
 // it; a flat or empty range still gets a visible height.

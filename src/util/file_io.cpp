@@ -24,6 +24,12 @@ std::string ErrorText(const BiText& what, const std::string& path, std::string_v
 
 std::string SystemReason(int error) { return std::strerror(error); }
 
+WriteStepHook stepHook = nullptr;
+
+void Step(WriteStep step) {
+  if (stepHook) stepHook(step);
+}
+
 std::string Folder(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
@@ -48,14 +54,16 @@ std::optional<std::string> FollowLinks(std::string path) {
   return std::nullopt;
 }
 
+// In pieces of kWriteChunkBytes, so a test can stop the write between them.
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    const ssize_t n = ::write(fd, bytes.data(), std::min(bytes.size(), kWriteChunkBytes));
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
     }
     bytes.remove_prefix(std::size_t(n));
+    Step(WriteStep::ChunkWritten);
   }
   return true;
 }
@@ -84,6 +92,7 @@ void SyncFolder(const std::string& folder) {
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
+  Step(WriteStep::FolderSynced);
 }
 
 // The reason the file could not be replaced, or nullopt.
@@ -103,8 +112,10 @@ std::optional<std::string> Replace(const std::string& path, std::string_view byt
   // A short name of its own, so a long target name cannot make it too long;
   // mkstemp picks one no other file has.
   std::string temp = folder + "/.ktr-save-XXXXXX";
+  Step(WriteStep::Begin);
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return SystemReason(errno);
+  Step(WriteStep::TempCreated);
   auto fail = [&](int error) {
     ::close(fd);
     ::unlink(temp.c_str());
@@ -119,16 +130,19 @@ std::optional<std::string> Replace(const std::string& path, std::string_view byt
     return fail(errno);
   }
   if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) return fail(errno);
+  Step(WriteStep::TempSynced);
   if (::close(fd) != 0) {
     const int error = errno;
     ::unlink(temp.c_str());
     return SystemReason(error);
   }
+  Step(WriteStep::TempClosed);
   if (::rename(temp.c_str(), target.c_str()) != 0) {
     const int error = errno;
     ::unlink(temp.c_str());
     return SystemReason(error);
   }
+  Step(WriteStep::Renamed);
   SyncFolder(folder);
   return std::nullopt;
 }
@@ -170,6 +184,8 @@ FileRead ReadWholeFile(const std::string& path, std::size_t maxBytes) {
   out.status = FileReadStatus::Ok;
   return out;
 }
+
+void SetWriteStepHook(WriteStepHook hook) { stepHook = hook; }
 
 std::string CannotWriteFileText(const std::string& path, std::string_view reason) {
   return ErrorText(kCannotWrite, path, reason);

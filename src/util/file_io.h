@@ -55,4 +55,14 @@ std::optional<std::string> WriteFileAtomically(const std::string& path, std::spa
 // write a caller refuses itself.
 std::string CannotWriteFileText(const std::string& path, std::string_view reason);
 
+// The points of a replacing write, in the order they are passed: Begin before
+// anything is touched, then after each system call. The bytes go out in
+// kWriteChunkBytes pieces, one ChunkWritten each.
+enum class WriteStep { Begin, TempCreated, ChunkWritten, TempSynced, TempClosed, Renamed, FolderSynced };
+inline constexpr std::size_t kWriteChunkBytes = 4096;
+// For tests that stop a process in the middle of a write: called at every
+// step of every replacing write of this process; nullptr (the default) for none.
+using WriteStepHook = void (*)(WriteStep step);
+void SetWriteStepHook(WriteStepHook hook);
+
 }  // namespace ktr

@@ -33,19 +33,20 @@ WorkbenchOptions WorkbenchConfig::Read() const {
 }
 
 bool WorkbenchConfig::Write(const WorkbenchOptions& o) {
-  bool ok = ini_.writeInt(kSection, "WindowWidth", o.windowWidth);
-  ok = ini_.writeInt(kSection, "WindowHeight", o.windowHeight) && ok;
-  ok = ini_.writeInt(kSection, "WindowMaximize", static_cast<int>(o.windowState)) && ok;
-  ok = ini_.writeInt(kSection, "ConsoleHeight", o.consoleHeight) && ok;
-  ok = ini_.writeString(kSection, "LastProgramPath", o.lastProgramPath.empty() ? kNoProgramPath : o.lastProgramPath) &&
-       ok;
+  std::vector<std::pair<std::string, std::string>> keys{
+      {"WindowWidth", std::to_string(o.windowWidth)},
+      {"WindowHeight", std::to_string(o.windowHeight)},
+      {"WindowMaximize", std::to_string(static_cast<int>(o.windowState))},
+      {"ConsoleHeight", std::to_string(o.consoleHeight)},
+      {"LastProgramPath", o.lastProgramPath.empty() ? kNoProgramPath : o.lastProgramPath},
+  };
   for (int n = 1; n <= kMaxRecentPrograms; ++n) {
     const std::size_t i = std::size_t(n - 1);
     const std::string value = i < o.recentPrograms.size() ? o.recentPrograms[i] : std::string();
     if (value.empty() && !ini_.hasKey(kSection, RecentKey(n))) continue;
-    ok = ini_.writeString(kSection, RecentKey(n), value) && ok;
+    keys.emplace_back(RecentKey(n), value);
   }
-  return ok;
+  return ini_.writeStrings(kSection, keys);
 }
 
 void RememberRecentProgram(std::vector<std::string>& recent, const std::string& path) {

@@ -1,8 +1,8 @@
 #pragma once
 // voz_config.ini: what the program editor remembers between runs (window
 // size and state, console height, the current program, recent programs).
-// It stands in the folder of config.ini; each key is written through the
-// INI file's atomic replace.
+// It stands in the folder of config.ini; all keys of a save go out in one
+// atomic replace of the INI file.
 
 #include <string>
 #include <vector>
@@ -41,8 +41,8 @@ class WorkbenchConfig {
   // Missing keys give the defaults; a stored "minimized" opens normal.
   WorkbenchOptions Read() const;
   // Writes WindowWidth, WindowHeight, WindowMaximize, ConsoleHeight and
-  // LastProgramPath in that order, then the recent list; false when a key
-  // could not be written.
+  // LastProgramPath in that order, then the recent list, all in one replace
+  // of the file; false when it could not be written.
   bool Write(const WorkbenchOptions& options);
 
  private:

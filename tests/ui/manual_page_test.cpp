@@ -566,7 +566,8 @@ TEST_F(ManualPageAlone, ChartExportThatCannotBeWrittenIsReported) {
   const QString path = QDir(dir_.path()).filePath("missing/ruch.csv");
   EXPECT_FALSE(page_.chart().ExportCsv(path));
   ASSERT_EQ(dialogs_.boxes.size(), 1u);
-  EXPECT_EQ(dialogs_.boxes[0].rfind("warn:Nie udało się zapisać pliku", 0), 0u) << dialogs_.boxes[0];
+  EXPECT_EQ(dialogs_.boxes[0].rfind("warn:Nie można zapisać pliku " + path.toStdString() + ": ", 0), 0u)
+      << dialogs_.boxes[0];
   EXPECT_EQ(dialogs_.captions[0], "Eksport wykresu");
   EXPECT_FALSE(QFile::exists(path));
 }

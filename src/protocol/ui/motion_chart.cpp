@@ -12,7 +12,6 @@
 #include <QLegend>
 #include <QLineSeries>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -331,19 +330,10 @@ void MotionChart::ExportClicked() {
 }
 
 bool MotionChart::ExportCsv(const QString& path) {
-  const std::string text = MotionTraceCsv(trace_.Visible(), unit_.toStdString(), trace_.VisibleWatches());
-  QSaveFile file(path);
-  bool ok = file.open(QIODevice::WriteOnly);
-  if (ok) ok = file.write(text.data(), qint64(text.size())) == qint64(text.size());
-  if (ok) ok = file.commit();
-  if (!ok) {
-    const QString reason = file.errorString();
-    file.cancelWriting();
-    if (showError_)
-      showError_(tr("Nie udało się zapisać pliku %1: %2").arg(QDir::toNativeSeparators(path), reason),
-                 tr("Eksport wykresu"));
-  }
-  return ok;
+  const std::optional<std::string> error =
+      SaveMotionTraceCsv(path.toStdString(), trace_.Visible(), unit_.toStdString(), trace_.VisibleWatches());
+  if (error && showError_) showError_(QString::fromStdString(*error), tr("Eksport wykresu"));
+  return !error;
 }
 
 }  // namespace ktr
