@@ -3,14 +3,10 @@
 # (.clang-format at the top); `clang-format -i FILE` puts a file right.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-mapfile -t files < <(git ls-files '*.cpp' '*.h')
-bad=()
-for f in "${files[@]}"; do
-  clang-format --dry-run -Werror "$f" >/dev/null 2>&1 || bad+=("$f")
-done
-if ((${#bad[@]})); then
+count=$(git ls-files '*.cpp' '*.h' | wc -l)
+if ! report=$(git ls-files -z '*.cpp' '*.h' | xargs -0 -n 50 -P "$(nproc)" clang-format --dry-run -Werror 2>&1); then
   echo "Not formatted with clang-format (run clang-format -i on them):"
-  printf '  %s\n' "${bad[@]}"
+  grep -o '^[^:]*\.\(cpp\|h\):' <<<"$report" | sort -u | sed 's/:$//; s/^/  /'
   exit 1
 fi
-echo "clang-format: ${#files[@]} files formatted"
+echo "clang-format: $count files formatted"
