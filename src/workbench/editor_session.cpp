@@ -71,9 +71,17 @@ std::string EditorSession::Caption() const {
 
 bool EditorSession::SettleUnsavedChanges() {
   if (!modified_) return true;
-  if (!dialogs_->AskYesNo(Tr(t::kSaveQuestion), Tr(t::kSaveQuestionCaption))) return true;
-  // Yes: the text is only given up once it is safely on disk.
-  return SaveAs();
+  switch (dialogs_->Ask(DialogIcon::Information, Tr(t::kSaveQuestion), Tr(t::kSaveQuestionCaption),
+                        DialogButtons::YesNoCancel)) {
+    case DialogAnswer::Yes:
+      // The text is only given up once it is safely on disk.
+      return SaveAs();
+    case DialogAnswer::No:
+      return true;
+    case DialogAnswer::Cancel:
+      break;
+  }
+  return false;
 }
 
 bool EditorSession::New() {

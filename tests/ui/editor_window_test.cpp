@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -33,6 +34,7 @@
 #include "support/scripted_dialogs.h"
 #include "util/fake_clock.h"
 #include "util/language.h"
+#include "util/ui/qt_dialogs.h"
 #include "workbench/program_file.h"
 #include "workbench/ui/qsci.h"
 #include "workbench/ui/tf_rer_evir.h"
@@ -267,6 +269,31 @@ TEST_F(EditorWindowTest, NewForgetsThePathAndCtrlSAsks) {
   window_->findChild<QAction*>(QStringLiteral("actSaveProgram"))->trigger();
   EXPECT_EQ(dialogs_.boxes, std::vector<std::string>{"savedialog"});
   EXPECT_EQ(FileBytes(prg), QByteArray("SET X = 1"));
+}
+
+// The save question is a real box with Yes, No and Cancel; Cancel (as
+// Escape) stops New and keeps the typed text.
+TEST_F(EditorWindowTest, SaveQuestionIsARealBoxWhoseCancelKeepsTheText) {
+  QtDialogs real(window_.get());
+  window_->SetDialogs(&real);
+  show();
+  typeAtEnd("\nSET X = 1");
+  const std::vector<std::string> before = window_->document().AllLines();
+  QString seen;
+  QMessageBox::StandardButtons buttons;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    seen = box->text();
+    buttons = box->standardButtons();
+    QTest::keyClick(box, Qt::Key_Escape);
+  });
+  EXPECT_FALSE(window_->session().New());
+  EXPECT_EQ(seen, QStringLiteral("Wkryto zmiany w aktualnym programie, zapisać?"));
+  EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  EXPECT_EQ(window_->document().AllLines(), before);
+  EXPECT_TRUE(window_->Modified());
+  window_->SetDialogs(&dialogs_);
 }
 
 TEST_F(EditorWindowTest, OpenAsksBeforeDroppingTypedText) {

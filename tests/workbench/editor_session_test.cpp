@@ -9,6 +9,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "support/scripted_dialogs.h"
@@ -161,6 +162,36 @@ TEST_F(EditorSessionTest, OpenAsksAboutUnsavedText) {
   EXPECT_EQ(text_.AllLines().back(), "more");
   EXPECT_TRUE(session_.modified());
   EXPECT_EQ(session_.path(), file("a.prg"));
+}
+
+// Cancel on the save question stops New, Open and closing: the text, the
+// path and the unsaved mark stay, and no other dialog follows.
+TEST_F(EditorSessionTest, CancelOnTheSaveQuestionKeepsEverything) {
+  write("a.prg", "A");
+  write("b.prg", "B");
+  ASSERT_TRUE(session_.Open(file("a.prg")));
+  ASSERT_TRUE(dialogs_.answers.empty());
+  type("work");
+  const std::vector<std::string> before = text_.AllLines();
+  struct Case {
+    const char* what;
+    std::function<bool()> act;
+  } cases[] = {
+      {"New", [&] { return session_.New(); }},
+      {"Open chosen", [&] { return session_.OpenChosen(); }},
+      {"Open", [&] { return session_.Open(file("b.prg")); }},
+      {"close", [&] { return session_.QueryClose(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dialogs_.boxes.clear();
+    dialogs_.answers.push_back(DialogAnswer::Cancel);
+    EXPECT_FALSE(c.act());
+    EXPECT_EQ(dialogs_.boxes, std::vector<std::string>{"ask:Wkryto zmiany w aktualnym programie, zapisać?"});
+    EXPECT_EQ(text_.AllLines(), before);
+    EXPECT_EQ(session_.path(), file("a.prg"));
+    EXPECT_TRUE(session_.modified());
+  }
 }
 
 TEST_F(EditorSessionTest, YesSavesBeforeNewAndTheFileHoldsTheText) {
