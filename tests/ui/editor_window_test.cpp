@@ -24,6 +24,9 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTranslator>
@@ -596,6 +599,22 @@ TEST_F(EditorWindowTest, ErrorKeysGoToLineAndCaretPosition) {
   EXPECT_EQ(window_->CaretLine(), 2);
   QCoreApplication::processEvents();
   EXPECT_EQ(child<QLabel>("Label_CaretPosition")->text().section(QLatin1Char(':'), 0, 0), QStringLiteral("3"));
+
+  // A click on a console error line goes to its program line.
+  auto* console = child<QTextEdit>("RichEdit_Console");
+  ASSERT_NE(console, nullptr);
+  const QTextBlock errorBlock =
+      console->document()->findBlock(console->document()->find(QStringLiteral("Linia 4 : ")).position());
+  ASSERT_TRUE(errorBlock.isValid());
+  QTextCursor at(errorBlock);
+  at.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 3);
+  ed.setCursorPosition(0, 0);
+  QTest::mouseClick(console->viewport(), Qt::LeftButton, Qt::NoModifier, console->cursorRect(at).center());
+  EXPECT_EQ(window_->CaretLine(), 3);
+  const QTextBlock plain = console->document()->firstBlock();
+  QTest::mouseClick(console->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    console->cursorRect(QTextCursor(plain)).center());
+  EXPECT_EQ(window_->CaretLine(), 3) << "a line without a program line moves nothing";
 
   // Ctrl+Space brings back the completion list Escape closed.
   ed.setCursorPosition(2, 0);

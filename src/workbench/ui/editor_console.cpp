@@ -1,6 +1,7 @@
 #include "workbench/ui/editor_console.h"
 
 #include <QEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTextBlock>
@@ -8,6 +9,7 @@
 #include <algorithm>
 
 #include "ui_editorconsole.h"
+#include "workbench/zml_assist.h"
 
 namespace ktr {
 
@@ -19,9 +21,20 @@ EditorConsole::EditorConsole(QWidget* parent) : QWidget(parent), ui_(std::make_u
   // The form puts the console into the editor's splitter as it is made.
   if (QSplitter* s = splitter()) connect(s, &QSplitter::splitterMoved, this, [this] { panel_.SetHeight(height()); });
   ui_->Btn_ConsoleHide->setText(QString::fromStdString(panel_.ButtonCaption()));
+  ui_->RichEdit_Console->viewport()->installEventFilter(this);
 }
 
 EditorConsole::~EditorConsole() = default;
+
+bool EditorConsole::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ui_->RichEdit_Console->viewport() && event->type() == QEvent::MouseButtonRelease) {
+    const auto* me = static_cast<QMouseEvent*>(event);
+    const QTextBlock block = ui_->RichEdit_Console->cursorForPosition(me->position().toPoint()).block();
+    if (me->button() == Qt::LeftButton && block.isValid())
+      if (const auto line = ConsoleErrorLineIndex(block.text().toStdString())) Q_EMIT programLineClicked(*line);
+  }
+  return QWidget::eventFilter(watched, event);
+}
 
 QSplitter* EditorConsole::splitter() const { return qobject_cast<QSplitter*>(parentWidget()); }
 

@@ -49,9 +49,12 @@ class EditorConsole : public QWidget {
  Q_SIGNALS:
   void previousError();
   void nextError();
+  // A click on a line "Linia N : ..." asks for program line N (0-based here).
+  void programLineClicked(int line);
 
  protected:
   void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void ApplyLayout();

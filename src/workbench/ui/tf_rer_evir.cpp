@@ -305,6 +305,10 @@ void TFRerEvir::WireControls() {
   connect(ui_->Panel_Console, &EditorConsole::previousError, this, [this] { PreviousError(); });
   connect(ui_->Panel_Console, &EditorConsole::nextError, this, [this] { NextError(); });
   connect(ui_->actNextError, &QAction::triggered, this, [this] { NextError(); });
+  connect(ui_->Panel_Console, &EditorConsole::programLineClicked, this, [this](int line) {
+    MoveCaretToLine(line);
+    editor_->setFocus();
+  });
   connect(ui_->actPreviousError, &QAction::triggered, this, [this] { PreviousError(); });
   connect(ui_->actGoToLine, &QAction::triggered, this, [this] { GoToLine(); });
   connect(ui_->actComplete, &QAction::triggered, this, [this] { ShowCompletion(); });
