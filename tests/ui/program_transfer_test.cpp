@@ -169,6 +169,15 @@ TEST_F(ProgramTransferWindowTest, RunBreakpointStepWatchAndStop) {
   // The execution line follows the loop.
   EXPECT_TRUE(WaitFor([&] { return editor().ExecutionLine() >= 1; }));
 
+  // F9 on the first line of a fresh editor arms a breakpoint there (the
+  // editor's breakpoint line starts at 0 with nothing armed); F9 again clears it.
+  editor().MoveCaretToLine(0);
+  QTest::keyClick(&text, Qt::Key_F9);
+  EXPECT_EQ(editor().BreakpointLine(), 0);
+  EXPECT_EQ(editor().MarkedLines(), std::vector<int>{0});
+  QTest::keyClick(&text, Qt::Key_F9);
+  EXPECT_EQ(editor().BreakpointLine(), -1);
+
   // Breakpoint on "SET A = A + 1" (0-based line 2): the program pauses there.
   editor().MoveCaretToLine(2);
   QTest::keyClick(&text, Qt::Key_F9);

@@ -171,11 +171,12 @@ void ProgramTestPanel::SetBreakpoint() {
   editor_.SetMarkLook(TFRerEvir::MarkLook::Breakpoint);
   editor_.AddMark(line);
   editor_.SetBreakpointLine(line);
+  breakpointArmed_ = true;
   run_.SetBreakpoint(line, editor_.lineMap());
 }
 
 void ProgramTestPanel::ToggleBreakpoint() {
-  if (editor_.BreakpointLine() >= 0 && editor_.BreakpointLine() == editor_.CaretLine()) {
+  if (breakpointArmed_ && editor_.BreakpointLine() == editor_.CaretLine()) {
     ClearBreakpoint();
   } else {
     SetBreakpoint();
@@ -185,6 +186,7 @@ void ProgramTestPanel::ToggleBreakpoint() {
 void ProgramTestPanel::ClearBreakpoint() {
   run_.ClearBreakpoint();
   editor_.SetBreakpointLine(-1);
+  breakpointArmed_ = false;
   editor_.RemoveAllMarks();
 }
 

@@ -104,6 +104,9 @@ class ProgramTestPanel : public QObject, public RunView {
   WatchList watch_;
   LineTrail trail_;
   std::vector<int> trailShown_;
+  // Set by "Ustaw breakpoint" / F9, cleared by "Kasuj breakpoint": the
+  // editor's breakpoint line starts at 0 without anything armed.
+  bool breakpointArmed_ = false;
 };
 
 }  // namespace ktr
