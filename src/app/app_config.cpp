@@ -85,6 +85,11 @@ bool WriteCloseDown(AppConfig& config, const CloseDownState& state) {
   return ok;
 }
 
+RetentiveCodes ConfiguredRetentiveCodes() {
+  const auto path = FindExistingConfigIni();
+  return path ? AppConfig(*path).ValidRetentiveCodes() : RetentiveCodes{};
+}
+
 std::optional<std::string> FindExistingConfigIni() {
   namespace fs = std::filesystem;
   std::error_code ec;

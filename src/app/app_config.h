@@ -93,5 +93,7 @@ bool WriteCloseDown(AppConfig& config, const CloseDownState& state);
 // tools: beside the running executable (portable use), else in the per-user
 // configuration folder ($XDG_CONFIG_HOME or ~/.config, "ktr-konfigurator").
 std::optional<std::string> FindExistingConfigIni();
+// The retentive codes of that config.ini, the defaults without one.
+RetentiveCodes ConfiguredRetentiveCodes();
 
 }  // namespace ktr

@@ -225,11 +225,6 @@ int RegWrite(const Args& args, const std::string& port) {
   return s.Run();
 }
 
-RetentiveCodes RetentiveCodesFromConfig() {
-  const auto path = FindExistingConfigIni();
-  return path ? AppConfig(*path).ValidRetentiveCodes() : RetentiveCodes{};
-}
-
 int RegRetentive(const Args& args, const std::string& port) {
   if (args.words.size() != 3) return Usage("ktr reg retentive read|save|reset --port PATH");
   const std::string& what = args.words[2];
@@ -243,7 +238,7 @@ int RegRetentive(const Args& args, const std::string& port) {
   } else {
     return Usage("ktr reg retentive read|save|reset --port PATH");
   }
-  const Request request = BuildRetentiveRegs(action, RetentiveCodesFromConfig());
+  const Request request = BuildRetentiveRegs(action, ConfiguredRetentiveCodes());
   Session s;
   s.ConnectThen(port, args.baud, [&] {
     s.Request(request, [&](const std::vector<std::uint8_t>& reply) {

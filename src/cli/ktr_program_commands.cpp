@@ -39,7 +39,7 @@ SourceLimits LimitsOf(const DeviceState& state) {
     limits.inputs = id->digitalInputs;
     limits.outputs = id->digitalOutputs;
   }
-  if (const auto path = FindExistingConfigIni()) limits.retentive = AppConfig(*path).ValidRetentiveCodes();
+  limits.retentive = ConfiguredRetentiveCodes();
   return limits;
 }
 

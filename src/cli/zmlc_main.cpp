@@ -121,11 +121,6 @@ SourceRead ReadSource(const std::string& path) {
   return out;
 }
 
-RetentiveCodes LoadRetentiveCodes() {
-  if (const auto path = FindExistingConfigIni()) return AppConfig(*path).ValidRetentiveCodes();
-  return RetentiveCodes{};
-}
-
 class StdoutSink : public CompileSink {
  public:
   void ConsoleLine(std::string_view utf8, ConsoleStyle) override {
@@ -188,7 +183,7 @@ int main(int argc, char** argv) {
   options.verbose = !args.quiet;
   options.limits.instructions = args.instructions;
   options.limits.variables = args.variables;
-  options.retentive = LoadRetentiveCodes();
+  options.retentive = ConfiguredRetentiveCodes();
   options.language = Language::Polish;
   UsePositionTable(options, positions);
   options.writeCompiledFile = CompiledFileBeside(args.program);
