@@ -30,6 +30,7 @@
 #include "params/blocks.h"
 #include "params/ui/config_page_widget.h"
 #include "params/ui/config_pages.h"
+#include "params/ui/hover_help.h"
 #include "params/ui/user_regs_page.h"
 #include "protocol/config_chain.h"
 #include "protocol/status_line.h"
@@ -509,6 +510,34 @@ TEST_F(ConfigPageTest, HoverHelpFollowsThePointer) {
   // The register page, composed into the tabs, has its help too.
   QCoreApplication::sendEvent(workbench_->userRegsPage().ui().GroupBox18, &enter);
   EXPECT_TRUE(memo->toPlainText().startsWith("Rejestry użytkownika MODBUS (adresy 0...998)"));
+}
+
+TEST_F(ConfigPageTest, HoverHelpSpeaksTheChosenLanguage) {
+  start();
+  workbench_->Show();
+  main().PageControl1->setCurrentWidget(&workbench_->configPages().widget());
+  workbench_->SelectLanguage(1);
+  QCoreApplication::processEvents();
+  QTextEdit* memo = main().MemoHelp;
+  QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+  QCoreApplication::sendEvent(tabs().Cb_HomeMode, &enter);
+  EXPECT_TRUE(memo->toPlainText().startsWith("Homing mode: Sets how the drive homes:\n\tHOME0 - "))
+      << memo->toPlainText().toStdString();
+  QCoreApplication::sendEvent(manual().Btn_MSTOP, &enter);
+  EXPECT_EQ(memo->toPlainText(), "Stops the drive");
+  workbench_->SelectLanguage(0);
+  QCoreApplication::processEvents();
+  QCoreApplication::sendEvent(tabs().Cb_HomeMode, &enter);
+  EXPECT_TRUE(memo->toPlainText().startsWith("Tryb bazowania: "));
+
+  // Every control with help of its own has it in both languages.
+  for (std::string_view control : HoverHelpControls()) {
+    const auto pl = HoverHelpText(control, Language::Polish);
+    const auto en = HoverHelpText(control, Language::English);
+    ASSERT_TRUE(pl && en) << control;
+    EXPECT_FALSE(en->empty()) << control;
+    EXPECT_NE(*pl, *en) << control;
+  }
 }
 
 TEST_F(ConfigPageTest, TooltipsAndUnitLabelsBeforeTheFirstRefresh) {
