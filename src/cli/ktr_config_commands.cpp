@@ -12,6 +12,7 @@
 #include "cli/ktr_output.h"
 #include "cli/ktr_session.h"
 #include "link/connection_view.h"
+#include "params/config_diff.h"
 #include "params/config_exchange.h"
 #include "params/settings_file.h"
 #include "params/user_registers.h"
@@ -292,10 +293,58 @@ std::optional<int> ParseRegType(const std::string& name) {
   return std::nullopt;
 }
 
+// The configuration one side of a diff names: a settings file or the
+// controller on a port; nullopt, with the reason said, when it cannot be had.
+std::optional<ControllerConfig> DiffSide(const Args& args, const std::string& source, bool isPort) {
+  if (!isPort) {
+    const FileRead file = ReadWholeFile(source);
+    if (!file.ok()) {
+      Output::Error("ktr: " + file.error);
+      return std::nullopt;
+    }
+    ControllerConfig config;
+    LoadSettingsText(file.bytes, config);
+    return config;
+  }
+  Session s;
+  std::optional<ControllerConfig> config;
+  s.ConnectThen(source, args.baud, [&] {
+    config = ConfigFromDeviceState(s.state(), std::max(s.startModeIndex, 0));
+    s.Finish(kExitOk);
+  });
+  s.Run();
+  return config;
+}
+
+// ktr config diff A [B]: exit 0 when equal, 1 when they differ, 2 when a side
+// cannot be read (a missing file, a controller that does not answer).
+int ConfigDiff(const Args& args) {
+  std::vector<std::pair<std::string, bool>> sides;
+  for (std::size_t i = 2; i < args.words.size(); ++i) sides.emplace_back(args.words[i], false);
+  for (const std::string& port : args.ports) sides.emplace_back(port, true);
+  if (sides.size() != 2) return Usage("ktr config diff A.cfg [B.cfg] [--port PATH]... (two sides in all)");
+  const auto a = DiffSide(args, sides[0].first, sides[0].second);
+  if (!a) return kExitUsage;
+  const auto b = DiffSide(args, sides[1].first, sides[1].second);
+  if (!b) return kExitUsage;
+  nlohmann::json list = nlohmann::json::array();
+  const std::vector<ConfigDifference> differences = DiffConfigs(*a, *b);
+  for (const ConfigDifference& d : differences) {
+    Output::Line(DifferenceLine(d));
+    list.push_back({{"key", std::string(d.section) + "." + std::string(d.key)}, {"a", d.a}, {"b", d.b}});
+  }
+  Output::Set("a", sides[0].first);
+  Output::Set("b", sides[1].first);
+  Output::Set("equal", differences.empty());
+  Output::Set("differences", list);
+  return differences.empty() ? kExitOk : 1;
+}
+
 int RunConfig(const Args& args) {
   const std::string what = args.words.size() > 1 ? args.words[1] : "";
+  if (what == "diff") return ConfigDiff(args);
   if (what != "read" && what != "write" && what != "factory")
-    return Usage("ktr config read|write FILE.cfg --port PATH | ktr config factory --port PATH");
+    return Usage("ktr config read|write FILE.cfg --port PATH | ktr config factory --port PATH | ktr config diff A [B]");
   const std::string* port = SinglePort(args);
   if (!port) return kExitUsage;
   if (what == "factory") {

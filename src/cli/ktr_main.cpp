@@ -6,6 +6,7 @@
 //   ktr monitor --port PATH [--baud B] [--count N] [--decimals D]
 //   ktr config read|write FILE.cfg --port PATH [--baud B]
 //   ktr config factory --port PATH [--baud B]
+//   ktr config diff A.cfg [B.cfg] [--port PATH]...
 //   ktr reg read ADDR[:TYPE]... --port PATH [--baud B] [--decimals D]
 //   ktr reg write ADDR TYPE VALUE --port PATH [--baud B]
 //   ktr reg retentive read|save|reset --port PATH [--baud B]
@@ -40,6 +41,9 @@ constexpr const char* kUsage =
     "  config read FILE.cfg --port PATH       read the configuration into a settings file\n"
     "  config write FILE.cfg --port PATH      write a settings file to the controller\n"
     "  config factory --port PATH             restore the factory configuration\n"
+    "  config diff A.cfg [B.cfg] [--port PATH]\n"
+    "                                         the keys two configurations differ in (files or\n"
+    "                                         controllers; exit 0 equal, 1 different, 2 error)\n"
     "  reg read ADDR[:TYPE]... --port PATH    read user registers (TYPE WORD|INT|DINT|REAL)\n"
     "  reg write ADDR TYPE VALUE --port PATH  write one user register\n"
     "  reg retentive read|save|reset --port PATH\n"
