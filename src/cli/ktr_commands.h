@@ -21,6 +21,7 @@ struct Args {
   bool noVerify = false;               // --no-verify
   bool stopTimers = false;             // --stop-timers
   bool clear = false;                  // --clear
+  std::optional<std::string> record;   // --record FILE
 };
 
 int RunPorts(const Args& args);

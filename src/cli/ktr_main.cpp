@@ -60,6 +60,7 @@ constexpr const char* kUsage =
     "Options: --baud B (9600, 19200, 38400, 57600, 115200; default 38400),\n"
     "         --decimals D (decimals of live and REAL values, default from config.ini),\n"
     "         --json (the result as one JSON object; one object per line for monitor and watch),\n"
+    "         --record FILE (every message out and in, with its time, as JSON lines),\n"
     "         -- (ends the options, so a negative VALUE can follow), -h, --help (this text)\n"
     "Exit codes: 0 done, 1 no answer / missing reply / refused, 2 bad arguments or file.\n";
 
@@ -117,6 +118,8 @@ bool ParseArgs(int argc, char** argv, Args* args) {
       args->count = n;
     } else if (a == "--program") {
       args->program = v;
+    } else if (a == "--record") {
+      args->record = v;
     } else if (a == "--decimals") {
       if (!ParseNumber(v, 0, 6, &n)) {
         Output::Complain("ktr: --decimals needs a number 0..6\n");
@@ -171,6 +174,10 @@ int Dispatch(int argc, char** argv, const Args& args) {
   // Lines appear as they happen when the output goes to a pipe.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
+  if (args.record && !ktr::cli::Session::RecordTo(*args.record)) {
+    Output::Complain("ktr: cannot write %s", args.record->c_str());
+    return ktr::cli::kExitUsage;
+  }
   const std::string& command = args.words[0];
   if (command == "ports") return ktr::cli::RunPorts(args);
   if (command == "search") return ktr::cli::RunSearch(args);

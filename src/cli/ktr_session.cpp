@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "cli/ktr_output.h"
 #include "link/connection_view.h"
@@ -18,6 +19,15 @@ namespace {
 
 volatile sig_atomic_t g_interrupted = 0;
 void OnSignal(int) { g_interrupted = 1; }
+
+// The --record file, shared by the sessions of one command, with the clock
+// its times count on.
+struct Recording {
+  std::ofstream file;
+  QtClock clock;
+  std::unique_ptr<FrameRecorder> recorder;
+};
+Recording* g_recording = nullptr;
 
 }  // namespace
 
@@ -49,6 +59,16 @@ Session::Session() {
   LinkSettings settings;
   settings.serialEnable = true;
   link_->Start(settings);
+  if (g_recording) link_->SetRecorder(g_recording->recorder.get());
+}
+
+bool Session::RecordTo(const std::string& path) {
+  static Recording recording;
+  recording.file.open(path, std::ios::out | std::ios::trunc);
+  if (!recording.file) return false;
+  recording.recorder = std::make_unique<FrameRecorder>(recording.file, recording.clock);
+  g_recording = &recording;
+  return true;
 }
 
 Session::~Session() {

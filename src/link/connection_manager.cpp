@@ -229,6 +229,7 @@ void ConnectionManager::Receive(const std::uint8_t* message, std::size_t length,
   // answers here: it neither ends the search nor brings the link up.
   if (position && search_.Probing() && search_.BeforeProbes(*position)) {
     health_.ReplyUnmatched();
+    if (recorder_) recorder_->Received(message, length, false);
     return;
   }
   if (transport_ == Transport::Serial) {
@@ -241,6 +242,7 @@ void ConnectionManager::Receive(const std::uint8_t* message, std::size_t length,
 
   std::optional<RequestQueue::Request> answered = requests_.TakeAnswered(message, length, position);
   if (!answered && length > 0 && !probeAnswer) health_.ReplyUnmatched();
+  if (recorder_) recorder_->Received(message, length, answered.has_value() || probeAnswer);
 
   // Copied: the sink or the completion may send, and a transport may reuse
   // its buffer.
@@ -344,6 +346,7 @@ SendStatus ConnectionManager::Submit(const std::uint8_t* bytes, std::size_t n, R
 std::optional<std::uint64_t> ConnectionManager::Put(const std::vector<std::uint8_t>& message, RequestKind kind,
                                                     bool first) {
   const std::int64_t now = clock_.nowUs();
+  if (recorder_) recorder_->Sent(message.data(), message.size(), !first);
   if (transport_ == Transport::Hid) {
     hid_->Send(message.data(), message.size());
     return 0;
@@ -382,6 +385,7 @@ bool ConnectionManager::Reopen(const std::string& port, int baud) {
 std::optional<std::uint64_t> ConnectionManager::SendProbe(bool first) {
   const std::int64_t now = clock_.nowUs();
   health_.ProbeSent(now);
+  if (recorder_) recorder_->Sent(ProbeFrame().data() + 2, ProbeFrame()[1], !first);
   const std::optional<std::uint64_t> mark = Transmit(ProbeFrame());
   // The probes of one attempt are one exchange: the first reply is timed
   // from the first probe.

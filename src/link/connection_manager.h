@@ -84,6 +84,7 @@
 #include "link/connection_display.h"
 #include "link/connection_view.h"
 #include "link/frame_finder.h"
+#include "link/frame_recorder.h"
 #include "link/hid_device.h"
 #include "link/link_api.h"
 #include "link/link_health.h"
@@ -131,6 +132,9 @@ class ConnectionManager : public LinkSender, private RequestLine, private Search
   void SetMessageSink(MessageSink* sink) { sink_ = sink; }
   // One status poll step, run on every poll tick before the silence count.
   void SetPollStep(std::function<void()> step) { pollStep_ = std::move(step); }
+  // Every message out and in goes to the recorder too; nullptr stops it.
+  void SetRecorder(FrameRecorder* recorder) { recorder_ = recorder; }
+  bool Recording() const { return recorder_ != nullptr; }
   // Texts for the main window's status line.
   void SetStatusText(std::function<void(const std::string&)> show) { requests_.SetStatusText(std::move(show)); }
   // The connected controller's versions for the window's version labels.
@@ -259,6 +263,7 @@ class ConnectionManager : public LinkSender, private RequestLine, private Search
 
   MessageSink* sink_ = nullptr;
   std::function<void()> pollStep_;
+  FrameRecorder* recorder_ = nullptr;
   std::vector<std::function<void(bool)>> linkListeners_;
 
   Transport transport_ = Transport::Hid;

@@ -18,6 +18,7 @@
 #include "app/ui/tf_settings.h"
 #include "app/ui/window_order.h"
 #include "link/connection_manager.h"
+#include "link/frame_recorder.h"
 #include "link/null_ports.h"
 #include "link/ui/tform_com.h"
 #include "params/ui/config_page_widget.h"
@@ -53,6 +54,13 @@
 namespace ktr {
 
 namespace {
+
+constexpr BiText kRecordAction{"Nagrywaj", "Record"};
+constexpr BiText kRecordTitle{"Nagrywanie łącza", "Recording the line"};
+constexpr BiText kRecordFilter{"Nagranie łącza (*.jsonl)", "Line recording (*.jsonl)"};
+constexpr BiText kRecordCannotWrite{"Nie można zapisać pliku", "Cannot write the file"};
+constexpr BiText kRecordStarted{"Nagrywanie łącza do", "Recording the line to"};
+constexpr BiText kRecordSaved{"Nagranie łącza zapisane:", "Line recording saved:"};
 
 // An index outside the list leaves the list without a selection.
 void SelectIndex(QComboBox* box, int index) { box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1); }
@@ -110,6 +118,31 @@ Workbench::Workbench(std::string configPath, WorkbenchPlatform platform)
     statusLine_->Show(Tr(kChoosePortText));
     if (main_ && link_->window()) ShowConnectionWindow();
   });
+}
+
+bool Workbench::StartRecording(const std::string& path) {
+  StopRecording();
+  auto file = std::make_unique<std::ofstream>(path, std::ios::out | std::ios::trunc);
+  if (!*file) {
+    dialogs().Warn(std::string(Tr(kRecordCannotWrite)) + " " + path, Tr(kRecordTitle));
+    return false;
+  }
+  recordFile_ = std::move(file);
+  recorder_ = std::make_unique<FrameRecorder>(*recordFile_, *clock_);
+  recordPath_ = path;
+  link_->Manager().SetRecorder(recorder_.get());
+  if (recordAction_) recordAction_->setChecked(true);
+  statusLine_->Show(std::string(Tr(kRecordStarted)) + " " + path);
+  return true;
+}
+
+void Workbench::StopRecording() {
+  if (!recorder_) return;
+  link_->Manager().SetRecorder(nullptr);
+  recorder_.reset();
+  recordFile_.reset();
+  if (recordAction_) recordAction_->setChecked(false);
+  statusLine_->Show(std::string(Tr(kRecordSaved)) + " " + recordPath_);
 }
 
 Workbench::~Workbench() {
@@ -196,6 +229,21 @@ void Workbench::CreateMain() {
   connect(ui.CommConnect, &QAction::triggered, this, [this] { link_->Connect(); });
   connect(ui.CommDisconnect, &QAction::triggered, this, [this] { link_->Disconnect(); });
   connect(ui.CommSetting, &QAction::triggered, this, [this] { ShowConnectionWindow(); });
+  recordAction_ = new QAction(QString::fromUtf8(Tr(kRecordAction)), main_.get());
+  recordAction_->setObjectName(QStringLiteral("CommRecord"));
+  recordAction_->setCheckable(true);
+  ui.MenuConnection->addSeparator();
+  ui.MenuConnection->addAction(recordAction_);
+  connect(recordAction_, &QAction::triggered, this, [this](bool on) {
+    if (!on) return StopRecording();
+    PathRequest request;
+    request.mode = PathRequest::Mode::Save;
+    request.title = Tr(kRecordTitle);
+    request.filter = Tr(kRecordFilter);
+    request.suffix = "jsonl";
+    const std::optional<std::string> path = dialogs().ChoosePath(request);
+    if (!path || !StartRecording(*path)) recordAction_->setChecked(recording());
+  });
   connect(ui.ApplicationSettings, &QAction::triggered, this, [this] { ShowSettings(); });
   connect(ui.AboutProgram, &QAction::triggered, this, [this] { ShowAbout(); });
   connect(ui.Action_LangPolish, &QAction::triggered, this, [this] { SelectLanguage(0); });

@@ -131,6 +131,9 @@ void ConfigPages::Wire() {
   // Translating the main window puts the design captions back on its labels.
   connect(w, &ConfigPageWidget::languageChanged, this, [this] {
     if (unitsRefreshed_) RefreshUnits();
+    if (compare_) compare_->setText(QString::fromUtf8(Tr(kCompareAction)));
+    // The window's texts are made in the language of its opening.
+    if (compareWindow_ && !compareWindow_->isVisible()) delete compareWindow_.data();
   });
 
   // The "Konfiguracja" menu's entries.
