@@ -27,7 +27,8 @@ StatusTone ToneOfStatusText(std::string_view text) {
       ContainsAny(t, {"nie jest", "is not", "poza zakresem", "outside", "przyjmuje wartości", "takes values",
                       "nie wybrano", "not chosen", "no register type", "odmowa", "refused"}))
     return StatusTone::Error;
-  if (StartsWithAny(t, {"UWAGA", "Uwaga", "Warning", "Wybierz", "Choose", "Przekroczono", "Exceeded"}))
+  if (StartsWithAny(t, {"UWAGA", "Uwaga", "Warning", "Wybierz", "Choose", "Przekroczono", "Exceeded", "Przerwano",
+                        "Cancelled", "Verification cancelled", "Download cancelled"}))
     return StatusTone::Warning;
   if (ContainsAny(
           t, {"zapisan", "zadan", "odczytan", "wysłan", "zatrzyman", "zresetowan", "rozpoczęty", "zakończony", " saved",
