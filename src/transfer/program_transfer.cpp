@@ -145,7 +145,7 @@ int ProgramTransfer::secondsLeft() const {
 }
 
 std::string ProgramTransfer::resultText() const {
-  if (mode_ != TransferMode::Upload) return {};
+  if (!uploadStarted_) return {};
   if (outcome_ == TransferOutcome::Succeeded) {
     if (!options_.sendProgram) return Tr(tt::kProgrammingFinished);
     return tt::UploadResultText(source_.count, source_.checksum, options_.verify);
@@ -158,6 +158,7 @@ TransferOutcome ProgramTransfer::StartUpload(UploadSource source, const UploadOp
   startPositions_->stop();
   autoClose_->stop();
   mode_ = TransferMode::Upload;
+  uploadStarted_ = true;
   source_ = std::move(source);
   options_ = options;
   stepTimeouts_ = 0;
@@ -229,6 +230,7 @@ void ProgramTransfer::StartDownload() {
   startPositions_->stop();
   autoClose_->stop();
   mode_ = TransferMode::Download;
+  uploadStarted_ = false;
   outcome_ = TransferOutcome::Running;
   downloadResult_ = false;
   stepTimeouts_ = 0;

@@ -273,6 +273,9 @@ class ProgramTransfer {
   // A refusal after the last record is being checked by reading back.
   bool checkingRefusal_ = false;
   bool cancelRequested_ = false;
+  // The last transfer started was an upload (mode_ turns back to Upload
+  // after a download too).
+  bool uploadStarted_ = false;
   // The controller confirmed the whole program (0xFFFF, or the refusal check).
   bool programConfirmed_ = false;
   // Records the controller holds of this upload: it asked for the one after.
