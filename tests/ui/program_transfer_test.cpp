@@ -438,7 +438,7 @@ TEST_F(ProgramTransferWindowTest, OneProgressBarWithPaceAndTimeLeft) {
     }
     if (t.step() == TransferStep::VerifyRecord) {
       sawReadBack = true;
-      EXPECT_GE(value, 50);  // the read-back continues the bar
+      EXPECT_GE(t.progress(), 50);  // the read-back continues the bar
     }
   }
   ASSERT_EQ(t.outcome(), TransferOutcome::Succeeded);

@@ -28,6 +28,9 @@ TFormUpload::TFormUpload(ConnectionManager& link, const DeviceState& state, Time
   setModal(true);
   port_ = std::make_unique<LinkTransferPort>(link, state);
   transfer_ = std::make_unique<ProgramTransfer>(*port_, timers, clock);
+  renderTimer_ = timers.createTimer();
+  renderTimer_->setInterval(kRenderMs);
+  renderTimer_->setCallback([this] { Render(); });
 
   RichEdit_Info = new QTextEdit(this);
   RichEdit_Info->setObjectName(QStringLiteral("RichEdit_Info"));
@@ -88,8 +91,8 @@ TFormUpload::TFormUpload(ConnectionManager& link, const DeviceState& state, Time
     transfer_->RequestCancel();
     ShowControls();
   });
-  transfer_->onLogChanged = [this] { ShowLog(); };
-  transfer_->onProgress = [this] { ShowProgress(); };
+  transfer_->onLogChanged = [this] { RenderSoon(); };
+  transfer_->onProgress = [this] { RenderSoon(); };
   transfer_->onFinished = [this] { Finished(); };
   transfer_->onAutoClose = [this] { accept(); };
   Retranslate();
@@ -152,6 +155,7 @@ void TFormUpload::OpenForDownload() {
 
 void TFormUpload::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  renderTimer_->stop();
   Progress_Upload->setValue(0);
   Progress_Upload->setFormat(QStringLiteral("0%"));
   ReadOptions();
@@ -184,7 +188,7 @@ void TFormUpload::StartUpload() {
     reject();
     return;
   }
-  ShowControls();
+  Render();
 }
 
 void TFormUpload::TransferReply(const std::uint8_t* m, std::size_t length) {
@@ -197,8 +201,20 @@ void TFormUpload::ShowProgress() {
       transfer_texts::ProgressText(transfer_->progress(), transfer_->recordsPerSecond(), transfer_->secondsLeft())));
 }
 
-void TFormUpload::Finished() {
+void TFormUpload::RenderSoon() {
+  // The controls follow at once; they are cheap and guard the buttons.
   ShowControls();
+  if (!renderTimer_->isActive()) renderTimer_->start();
+}
+
+void TFormUpload::Render() {
+  renderTimer_->stop();
+  ShowLog();
+  ShowProgress();
+}
+
+void TFormUpload::Finished() {
+  Render();
   if (!resultSink_) return;
   if (const std::string text = transfer_->resultText(); !text.empty()) resultSink_(text);
 }

@@ -27,6 +27,8 @@ class LinkTransferPort;
 class TFormUpload : public QDialog {
   Q_OBJECT
  public:
+  static constexpr int kRenderMs = 100;
+
   // The boxes of a refused start go through dialogs.
   // With a clock the progress bar also shows the pace and the time left.
   TFormUpload(ConnectionManager& link, const DeviceState& state, TimerFactory& timers, const Clock* clock,
@@ -78,10 +80,15 @@ class TFormUpload : public QDialog {
   void ShowControls();
   void ShowProgress();
   void Finished();
+  // The log and the bar are drawn at most every kRenderMs while records
+  // go out: drawing after every reply would hold up the next record.
+  void RenderSoon();
+  void Render();
   void Retranslate();
 
   std::unique_ptr<LinkTransferPort> port_;
   std::unique_ptr<ProgramTransfer> transfer_;
+  std::unique_ptr<Timer> renderTimer_;
   std::string vozConfigPath_;
   Dialogs& dialogs_;
   UploadSource source_;
