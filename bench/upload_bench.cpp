@@ -11,7 +11,10 @@
 // BM_UploadOverPty is the transfer machine alone over the link. The two
 // benchmarks after it put the tools users run side by side, timed the same
 // way from ktr-sim's frame log (from the header's arrival to the last reply,
-// plus the wire time of those two frames):
+// plus the wire time of those two frames). A loaded machine now and then
+// holds a pseudo-terminal's bytes for up to 100 ms, a stall both tools wait
+// out alike; the median step against its wire time (step_ratio) and the
+// count of slow steps tell the tool's own pace from those stalls:
 //   BM_WorkbenchUpload  the whole workbench (every window made, the program
 //                       editor shown, status and display ticks running) sending
 //                       from its transfer window;
@@ -24,6 +27,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -33,23 +37,22 @@
 
 #include "app/ui/link_stack.h"
 #include "app/ui/workbench.h"
-#include "link/ui/tform_com.h"
-#include "util/dialogs.h"
-#include "transfer/block_file.h"
-#include "transfer/ui/tf_form_upload.h"
-#include "util/le_bytes.h"
-
 #include "bench_support.h"
 #include "link/connection_manager.h"
 #include "link/null_ports.h"
 #include "link/qt/qt_serial_port.h"
+#include "link/ui/tform_com.h"
 #include "protocol/device_state.h"
 #include "protocol/dispatcher.h"
 #include "protocol/poller.h"
 #include "protocol/status_line.h"
 #include "sim_process.h"
+#include "transfer/block_file.h"
 #include "transfer/link_transfer_port.h"
 #include "transfer/program_transfer.h"
+#include "transfer/ui/tf_form_upload.h"
+#include "util/dialogs.h"
+#include "util/le_bytes.h"
 #include "util/qt/qt_timer.h"
 
 using ktr::bench::SimProcess;
@@ -171,6 +174,12 @@ struct LoggedTransfer {
   double elapsedS = 0;  // header arrival to last reply, plus the two frames' wire time
   std::size_t bytesIn = 0, bytesOut = 0;  // every frame in that span, the controller's view
   int polls = 0;                          // status polls that went in during the transfer
+  // From one record request's arrival to the next: the median, its wire
+  // time (request and reply), and the steps that took over 50 ms (a lost
+  // or stalled exchange waited out by a time-out).
+  double medianStepMs = 0;
+  double wireStepMs = 0;
+  int slowSteps = 0;
 };
 
 std::vector<std::uint8_t> Hex(const std::string& hex) {
@@ -215,6 +224,23 @@ LoggedTransfer ReadSimLog(const std::string& path, bool verify, int baud) {
     (frames[i].in ? r.bytesIn : r.bytesOut) += frames[i].bytes.size();
     if (frames[i].in && code(frames[i]) == 10) ++r.polls;
   }
+  std::vector<double> steps;
+  double lastRequestMs = -1;
+  std::size_t requestBytes = 0, replyBytes = 0;
+  for (std::size_t i = first; i <= last; ++i) {
+    const Frame& fr = frames[i];
+    const bool record = fr.bytes.size() > 3 && (code(fr) == 188 || code(fr) == 200) && fr.bytes[3] == 1;
+    if (fr.in && record) {
+      if (lastRequestMs >= 0) steps.push_back(fr.ms - lastRequestMs);
+      lastRequestMs = fr.ms;
+      requestBytes = fr.bytes.size();
+    } else if (!fr.in && (code(fr) == 188 || code(fr) == 200)) {
+      replyBytes = fr.bytes.size();
+    }
+  }
+  r.medianStepMs = ktr::bench::Percentile(steps, 50);
+  r.wireStepMs = WireMs(requestBytes + replyBytes, baud);
+  r.slowSteps = int(std::count_if(steps.begin(), steps.end(), [](double ms) { return ms > 50; }));
   const double edgesMs = WireMs(frames[first].bytes.size() + frames[last].bytes.size(), baud);
   r.elapsedS = (frames[last].ms - frames[first].ms + edgesMs) / 1000.0;
   return r;
@@ -229,6 +255,10 @@ void Report(benchmark::State& state, const LoggedTransfer& t, int baud) {
   state.counters["bytes_to_controller"] = double(t.bytesIn);
   state.counters["bytes_from_controller"] = double(t.bytesOut);
   state.counters["polls"] = t.polls;
+  state.counters["step_median_ms"] = t.medianStepMs;
+  state.counters["step_wire_ms"] = t.wireStepMs;
+  state.counters["step_ratio"] = t.medianStepMs / t.wireStepMs;
+  state.counters["slow_steps"] = t.slowSteps;
 }
 
 void BM_WorkbenchUpload(benchmark::State& state) {

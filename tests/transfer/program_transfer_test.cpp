@@ -461,6 +461,44 @@ TEST_F(UploadTest, OneBarAcrossSendAndReadBackWithPaceAndTimeLeft) {
       }());
 }
 
+TEST_F(UploadTest, CancelledDownloadReadsNoFurtherRecordAndLeavesNoResult) {
+  UploadOptions o;
+  o.verify = false;
+  ASSERT_EQ(transfer.StartUpload(MakeSource(12), o), TransferOutcome::Running);
+  RunToEnd();
+  ASSERT_EQ(transfer.outcome(), TransferOutcome::Succeeded);
+  transfer.StartDownload();
+  for (int t = 0; t < 5000 && port.CountSent(kDown, 1) < 3; ++t) clock.advance(1);
+  ASSERT_EQ(port.CountSent(kDown, 1), 3);
+  transfer.RequestCancel();
+  RunToEnd();
+  clock.advance(2000);
+  EXPECT_EQ(transfer.outcome(), TransferOutcome::Cancelled);
+  EXPECT_EQ(port.CountSent(kDown, 1), 3);
+  EXPECT_FALSE(transfer.downloadResult());
+  EXPECT_EQ(transfer.errorText(), "Przerwano pobieranie po 3 z 12 rekordach; program w sterowniku bez zmian.");
+  EXPECT_EQ(transfer.resultText(), "");  // a download reports in its own box
+}
+
+TEST(TransferTextsTest, ResultsAndCancelsInEnglish) {
+  SetCurrentLanguage(Language::English);
+  EXPECT_EQ(transfer_texts::UploadResultText(12, 0x0A1B, true),
+            "Program sent and verified: 12 records, checksum 0x0A1B");
+  EXPECT_EQ(transfer_texts::UploadResultText(12, 0x0A1B, false),
+            "Program sent: 12 records, checksum 0x0A1B confirmed (not read back)");
+  EXPECT_EQ(transfer_texts::UploadCancelledText(5, 12),
+            "Cancelled: 5 of 12 records written; the controller's program is incomplete.");
+  EXPECT_EQ(transfer_texts::VerifyCancelledText(4, 12),
+            "Verification cancelled after 4 of 12 records; the program (12 records) is written and its checksum "
+            "confirmed by the controller.");
+  EXPECT_EQ(transfer_texts::DownloadCancelledText(3, 12),
+            "Download cancelled after 3 of 12 records; the controller's program is unchanged.");
+  SetCurrentLanguage(Language::Polish);
+  EXPECT_EQ(transfer_texts::UploadResultText(12, 0x0A1B, false),
+            "Program wysłany: 12 rekordów, suma kontrolna 0x0A1B potwierdzona (bez sprawdzenia odczytem)");
+  EXPECT_EQ(transfer_texts::DownloadCancelledText(0, 0), "Przerwano pobieranie; program w sterowniku bez zmian.");
+}
+
 TEST(ProgressTextTest, PercentThenPaceAndTimeLeftOnceKnown) {
   EXPECT_EQ(transfer_texts::ProgressText(3, 0, -1), "3%");
   EXPECT_EQ(transfer_texts::ProgressText(45, 111.6, 68), "45% · 112 rekordów/s · zostało 1:08");
