@@ -2412,6 +2412,14 @@ and back to channel C.</translation>
             <source>Po zapisie program jest odczytywany ze sterownika i porównywany rekord po rekordzie.</source>
             <translation>After writing, the program is read back from the device and compared record by record.</translation>
         </message>
+        <message>
+            <source>Przerwij</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>Kończy przesyłanie po bieżącym rekordzie i mówi, co zostało w sterowniku.</source>
+            <translation>Ends the transfer after the current record and says what the device now holds.</translation>
+        </message>
     </context>
     <context>
         <name>ktr::ProgramBlockGroup</name>

@@ -371,9 +371,15 @@ void Workbench::CreateRerEvir() {
 }
 
 void Workbench::CreateProgramTransfer() {
-  upload_ =
-      new TFormUpload(link_->Manager(), state_, *timers_, dialogs(), WorkbenchConfigPath(config_.path()), main_.get());
+  upload_ = new TFormUpload(link_->Manager(), state_, *timers_, clock_, dialogs(), WorkbenchConfigPath(config_.path()),
+                            main_.get());
+  // The window closes after a success: its result stays in the status line's history.
+  upload_->SetResultSink([this](const std::string& text) { statusLine_->Show(text); });
   programBlock_ = new ProgramBlockGroup(*upload_, dialogs());
+  programBlock_->SetEditorProgram([this]() -> std::optional<UploadSource> {
+    if (!rerEvir_ || !rerEvir_->WasShown() || !rerEvir_->CompileQuiet().ok) return std::nullopt;
+    return UploadSource::FromImage(rerEvir_->image());
+  });
   // The program page's file group takes the group in place of its placeholder.
   if (auto* group = main_->findChild<QGroupBox*>(QStringLiteral("GroupBox19")); group && group->layout()) {
     if (auto* pending = group->findChild<QWidget*>(QStringLiteral("Label_ProgramFilePending"))) pending->hide();
