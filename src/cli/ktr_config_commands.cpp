@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <memory>
 #include <cstdio>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
