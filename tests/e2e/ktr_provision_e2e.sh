@@ -4,7 +4,8 @@
 # afterwards, the report's rows checked), then a run where one controller is
 # silent and one loses a tenth of its replies: the silent one is reported
 # failed, the lossy one either failed or holding exactly what was asked, and
-# the others right. Bad inputs stop the run before any controller is touched.
+# the others right. A controller whose upload fails is left with its program
+# start switched off. Bad inputs stop the run before any controller is touched.
 # Usage: ktr_provision_e2e.sh BIN_DIR
 set -euo pipefail
 
@@ -89,6 +90,17 @@ if [[ "$(field "$r" 6)" == ok ]]; then
 else
   [[ -n "$(field "$r" 6)" ]] || fail "a failed row without a reason: '$r'"
 fi
+
+# --- an upload the controller cannot take: the settings are written, but the
+# program start stays off instead of the file's "at power-on" ---
+sed 's/^Activate=.*/Activate=1/' "$TMP/machine.cfg" >"$TMP/autostart.cfg"
+start_sim "$TMP/ttyOld" --model KTR310 --firmware 2.50 --start-mode 1
+expect_rc 1 "$KTR" provision --config "$TMP/autostart.cfg" --program "$TMP/robot.prg" \
+  --report "$TMP/report.csv" "$TMP/ttyOld"
+grep -q "^$TMP/ttyOld: FAILED: " "$TMP/out" || fail "old firmware: $(cat "$TMP/out")"
+[[ "$(field "$(row "$TMP/ttyOld")" 6)" != ok ]] || fail "old firmware reported ok"
+expect_rc 1 "$KTR" config diff "$TMP/autostart.cfg" --port "$TMP/ttyOld"
+[[ "$(cat "$TMP/out")" == "VOZ_PROGRAM.Activate: 1 -> 0" ]] || fail "old firmware holds: $(cat "$TMP/out")"
 
 # --- bad inputs: nothing touched, exit 2 ---
 start_sim "$TMP/ttyUntouched" --model KTR310
