@@ -68,19 +68,21 @@ done
 for n in 1 2 3 4; do expect_rc 0 "$KTR" config factory --port "$TMP/ttyP$n"; done
 start_sim "$TMP/ttySilent" --fault no-reply
 start_sim "$TMP/ttyLossy" --model KTR310 --firmware 3.30 --fault drop=0.1 --seed 7
+# A mean line that loses nothing: replies twice, cut apart, followed by a stray frame.
+start_sim "$TMP/ttyMean" --model KTR310 --firmware 3.30 --fault dup=0.2 --fault split=0.05 --fault stray=0.1 --seed 1
 expect_rc 1 "$KTR" provision --config "$TMP/machine.cfg" --program "$TMP/robot.voz" --start-mode 1 \
-  --report "$TMP/report.csv" "$TMP/ttyP1" "$TMP/ttySilent" "$TMP/ttyLossy" "$TMP/ttyP2" --json
+  --report "$TMP/report.csv" "$TMP/ttyP1" "$TMP/ttySilent" "$TMP/ttyLossy" "$TMP/ttyP2" "$TMP/ttyMean" --json
 [[ $(wc -l <"$TMP/out") -eq 1 ]] || fail "--json printed more than one object: $(cat "$TMP/out")"
 grep -q '"command":"provision"' "$TMP/out" || fail "JSON result: $(cat "$TMP/out")"
 grep -q "\"port\":\"$TMP/ttySilent\",\"result\":\"Nie znaleziono urządzenia\"" "$TMP/out" ||
   fail "the silent controller in JSON: $(cat "$TMP/out")"
-[[ $(wc -l <"$TMP/report.csv") -eq 5 ]] || fail "report rows: $(cat "$TMP/report.csv")"
+[[ $(wc -l <"$TMP/report.csv") -eq 6 ]] || fail "report rows: $(cat "$TMP/report.csv")"
 r=$(row "$TMP/ttySilent")
 [[ "$(field "$r" 6)" == "Nie znaleziono urządzenia" && -z "$(field "$r" 2)" ]] || fail "silent row: '$r'"
-for n in 1 2; do
-  r=$(row "$TMP/ttyP$n")
+for port in "$TMP/ttyP1" "$TMP/ttyP2" "$TMP/ttyMean"; do
+  r=$(row "$port")
   [[ "$(field "$r" 6)" == ok && "$(field "$r" 5)" == "$CHECKSUM" ]] || fail "row of a good controller: '$r'"
-  holds "$TMP/ttyP$n"
+  holds "$port"
 done
 # The lossy one may come through on retries; then it holds what was asked.
 r=$(row "$TMP/ttyLossy")
