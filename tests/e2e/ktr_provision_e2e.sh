@@ -124,4 +124,11 @@ expect_rc 0 "$KTR" provision --config "$TMP/machine.cfg" --program "$TMP/robot.p
 grep -q "is the same device as $TMP/ttyP3" "$TMP/err" || fail "no word of the duplicate: $(cat "$TMP/err")"
 [[ $(wc -l <"$TMP/report.csv") -eq 2 ]] || fail "a device provisioned twice: $(cat "$TMP/report.csv")"
 
+# --- a port whose name holds a comma stays one field of its row ---
+ln -s "$(readlink "$TMP/ttyP4")" "$TMP/tty,4"
+expect_rc 0 "$KTR" provision --config "$TMP/machine.cfg" --program "$TMP/robot.prg" --start-mode 1 \
+  --report "$TMP/report.csv" "$TMP/tty,4"
+[[ "$(tail -1 "$TMP/report.csv")" =~ ^\""$TMP/tty,4"\",KTR310,3.30,[^,]*,"$CHECKSUM",ok, ]] ||
+  fail "quoted row: $(tail -1 "$TMP/report.csv")"
+
 echo "ktr_provision_e2e: ok"
