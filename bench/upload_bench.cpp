@@ -166,6 +166,7 @@ class QuietDialogs : public ktr::Dialogs {
     return ktr::DialogAnswer::Cancel;
   }
   std::optional<std::string> ChoosePath(const ktr::PathRequest&) override { return std::nullopt; }
+  std::optional<std::vector<bool>> ChooseRows(const ktr::RowChoice&) override { return std::nullopt; }
 };
 
 // The transfer as ktr-sim's frame log saw it.

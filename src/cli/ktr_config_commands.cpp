@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "cli/ktr_commands.h"
 #include "cli/ktr_output.h"
 #include "cli/ktr_session.h"
+#include "cli/ktr_steps.h"
 #include "link/connection_view.h"
 #include "params/config_diff.h"
 #include "params/config_exchange.h"
@@ -57,12 +59,7 @@ int ConfigRead(const Args& args, const std::string& port, const std::string& pat
   return s.Run();
 }
 
-// Loads the file over the controller's current configuration (so the reply
-// delay, which the file does not hold, stays as the controller has it), takes
-// it through the configuration page as the workbench does, then writes the
-// drive block, the I/O blocks and the start mode, each after the previous one
-// was confirmed, and reads the configuration back to check that the
-// controller holds what was written.
+// Writes the file and says so once the controller was checked to hold it.
 int ConfigWrite(const Args& args, const std::string& port, const std::string& path) {
   const FileRead file = ReadWholeFile(path);
   if (!file.ok()) {
@@ -70,69 +67,11 @@ int ConfigWrite(const Args& args, const std::string& port, const std::string& pa
     return kExitUsage;
   }
   Session s;
-  ControllerConfig wanted;
-  auto fail = [&](const char* step) {
-    return [&s, step](const ChainResult& r) {
-      if (!r.ok) s.Fail(r.text + " (" + step + ")");
-    };
-  };
-
-  auto verify = [&] {
-    s.exchange().ReadFromDevice([&](const ChainResult& r) {
-      if (!r.ok) return s.Fail(r.text + " (odczyt kontrolny)");
-      const ControllerConfig held = ConfigFromDeviceState(s.state(), std::max(s.startModeIndex, 0));
-      if (held.axis.ToBytes() != wanted.axis.ToBytes() || held.inputs.ToBytes() != wanted.inputs.ToBytes() ||
-          held.analog.ToBytes() != wanted.analog.ToBytes() || held.rs485.ToBytes() != wanted.rs485.ToBytes() ||
-          s.startModeIndex != int(wanted.startMode.Activate)) {
-        return s.Fail("ktr: the controller holds other settings than were written");
-      }
+  s.ConnectThen(port, args.baud, [&] {
+    WriteSettingsThen(s, path, std::nullopt, [&](const ControllerConfig&) {
       SayFileDone(Tr(texts::kSettingsSaved), path);
       s.Finish(kExitOk);
     });
-  };
-  auto writeStartMode = [&] {
-    const bool sent = s.exchange().SaveStartModeToDevice(s.configPage, [&](const ChainResult& r) {
-      if (!r.ok) return fail("tryb uruchamiania")(r);
-      verify();
-    });
-    if (!sent && !s.finished()) s.Fail("ktr: " + path + ": no start mode; nothing more written", kExitUsage);
-  };
-  auto writeIo = [&] {
-    const FillResult io = s.exchange().SaveIoToDevice(s.configPage, '.', [&](const ChainResult& r) {
-      if (!r.ok) return fail("bloki wejść/komunikacji")(r);
-      writeStartMode();
-    });
-    if (!io.ok() && !s.finished())
-      s.Fail("ktr: " + path + ": " + (io.refusal.empty() ? "I/O blocks not taken" : io.refusal));
-  };
-
-  s.ConnectThen(port, args.baud, [&] {
-    ConfigPage& page = s.configPage;
-    if (const auto error = s.exchange().LoadFromFile(path, page, '.')) {
-      return s.Fail("ktr: " + path + ": " + *error, kExitUsage);
-    }
-    // Nothing is sent unless every block can be taken from the page whole.
-    ConfigPage probe = page;
-    wanted = ConfigFromDeviceState(s.state(), std::max(page.Rb_RunProgramMode, 0));
-    const FillResult drive = FillDriveFromPage(probe, wanted.axis, '.');
-    const FillResult io =
-        drive.ok() ? FillIoFromPage(probe, wanted.analog, wanted.rs485, wanted.inputs, '.') : FillResult{};
-    for (const FillResult* r : {&drive, &io}) {
-      if (r->ok()) continue;
-      return s.Fail("ktr: " + path + ": the value for " + std::string(r->control) + " cannot be used; nothing written",
-                    kExitUsage);
-    }
-    for (const EditFieldRef& f : kConfigEditFields) {
-      const EditField& field = probe.*f.field;
-      if (field.colour == FieldColour::Orange) {
-        Output::Warning("ktr: " + std::string(f.control) + " limited to " + field.text);
-      }
-    }
-    const FillResult sent = s.exchange().SaveDriveToDevice(page, '.', [&](const ChainResult& r) {
-      if (!r.ok) return fail("blok napędu")(r);
-      writeIo();
-    });
-    if (!sent.ok() && !s.finished()) s.Fail("ktr: " + path + ": " + sent.refusal);
   });
   return s.Run();
 }
@@ -283,6 +222,87 @@ int RegRetentive(const Args& args, const std::string& port) {
 }
 
 }  // namespace
+
+bool SameConfig(const ControllerConfig& a, const ControllerConfig& b) {
+  return a.axis.ToBytes() == b.axis.ToBytes() && a.inputs.ToBytes() == b.inputs.ToBytes() &&
+         a.analog.ToBytes() == b.analog.ToBytes() && a.rs485.ToBytes() == b.rs485.ToBytes() &&
+         a.startMode.Activate == b.startMode.Activate;
+}
+
+void WriteSettingsThen(Session& s, const std::string& path, std::optional<int> startMode,
+                       std::function<void(const ControllerConfig& written)> done) {
+  // The chain's steps outlive this call; what they share lives with them.
+  struct Step {
+    Session& s;
+    std::string path;
+    std::function<void(const ControllerConfig&)> done;
+    ControllerConfig wanted;
+  };
+  const auto step = std::make_shared<Step>(Step{s, path, std::move(done), {}});
+  auto fail = [session = &s](const char* what) {
+    return [session, what](const ChainResult& r) {
+      if (!r.ok) session->Fail(r.text + " (" + what + ")");
+    };
+  };
+
+  auto verify = [step] {
+    step->s.exchange().ReadFromDevice([step](const ChainResult& r) {
+      Session& s = step->s;
+      if (!r.ok) return s.Fail(r.text + " (odczyt kontrolny)");
+      if (!SameConfig(ConfigFromDeviceState(s.state(), std::max(s.startModeIndex, 0)), step->wanted) ||
+          s.startModeIndex != int(step->wanted.startMode.Activate)) {
+        return s.Fail("ktr: the controller holds other settings than were written");
+      }
+      step->done(step->wanted);
+    });
+  };
+  auto writeStartMode = [step, fail, verify] {
+    Session& s = step->s;
+    const bool sent = s.exchange().SaveStartModeToDevice(s.configPage, [fail, verify](const ChainResult& r) {
+      if (!r.ok) return fail("tryb uruchamiania")(r);
+      verify();
+    });
+    if (!sent && !s.finished()) s.Fail("ktr: " + step->path + ": no start mode; nothing more written", kExitUsage);
+  };
+  auto writeIo = [step, fail, writeStartMode] {
+    Session& s = step->s;
+    const FillResult io = s.exchange().SaveIoToDevice(s.configPage, '.', [fail, writeStartMode](const ChainResult& r) {
+      if (!r.ok) return fail("bloki wejść/komunikacji")(r);
+      writeStartMode();
+    });
+    if (!io.ok() && !s.finished())
+      s.Fail("ktr: " + step->path + ": " + (io.refusal.empty() ? "I/O blocks not taken" : io.refusal));
+  };
+
+  ConfigPage& page = s.configPage;
+  if (const auto error = s.exchange().LoadFromFile(path, page, '.')) {
+    return s.Fail("ktr: " + path + ": " + *error, kExitUsage);
+  }
+  if (startMode) page.Rb_RunProgramMode = *startMode;
+  // Nothing is sent unless every block can be taken from the page whole.
+  ConfigPage probe = page;
+  step->wanted = ConfigFromDeviceState(s.state(), std::max(page.Rb_RunProgramMode, 0));
+  ControllerConfig& wanted = step->wanted;
+  const FillResult drive = FillDriveFromPage(probe, wanted.axis, '.');
+  const FillResult io =
+      drive.ok() ? FillIoFromPage(probe, wanted.analog, wanted.rs485, wanted.inputs, '.') : FillResult{};
+  for (const FillResult* r : {&drive, &io}) {
+    if (r->ok()) continue;
+    return s.Fail("ktr: " + path + ": the value for " + std::string(r->control) + " cannot be used; nothing written",
+                  kExitUsage);
+  }
+  for (const EditFieldRef& f : kConfigEditFields) {
+    const EditField& field = probe.*f.field;
+    if (field.colour == FieldColour::Orange) {
+      Output::Warning("ktr: " + std::string(f.control) + " limited to " + field.text);
+    }
+  }
+  const FillResult sent = s.exchange().SaveDriveToDevice(page, '.', [fail, writeIo](const ChainResult& r) {
+    if (!r.ok) return fail("blok napędu")(r);
+    writeIo();
+  });
+  if (!sent.ok() && !s.finished()) s.Fail("ktr: " + path + ": " + sent.refusal);
+}
 
 std::optional<int> ParseRegType(const std::string& name) {
   std::string upper = name;

@@ -15,6 +15,8 @@
 //   ktr run|stop|step|step-back|pause [--stop-timers] --port PATH
 //   ktr break LINE --program PROGRAM.prg | ktr break --clear  --port PATH
 //   ktr watch NAME... [--program PROGRAM.prg] [--count N] --port PATH
+//   ktr provision --config FILE.cfg --program PROGRAM.prg [--start-mode N] [--positions]
+//                 --report REPORT.csv PORT...
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -57,6 +59,11 @@ constexpr const char* kUsage =
     "  break --clear --port PATH              set or clear the breakpoint\n"
     "  watch NAME... [--program PROGRAM.prg] [--count N] --port PATH\n"
     "                                         program state, line and watched values per status\n"
+    "  provision --config FILE.cfg --program PROGRAM.prg|PROGRAM.voz [--start-mode N]\n"
+    "            [--positions] --report REPORT.csv PORT...\n"
+    "                                         set up every PORT (or glob) in parallel: configuration,\n"
+    "                                         program, start mode N (0, 1, 2; default the file's),\n"
+    "                                         all read back; one report row each (exit 1 if any failed)\n"
     "Options: --baud B (9600, 19200, 38400, 57600, 115200; default 38400),\n"
     "         --decimals D (decimals of live and REAL values, default from config.ini),\n"
     "         --json (the result as one JSON object; one object per line for monitor and watch),\n"
@@ -120,6 +127,14 @@ bool ParseArgs(int argc, char** argv, Args* args) {
       args->program = v;
     } else if (a == "--record") {
       args->record = v;
+    } else if (a == "--config" || a == "--report") {
+      (a == "--config" ? args->config : args->report) = v;
+    } else if (a == "--start-mode") {
+      if (!ParseNumber(v, 0, 2, &n)) {
+        Output::Complain("ktr: --start-mode needs 0, 1 or 2\n");
+        return false;
+      }
+      args->startMode = n;
     } else if (a == "--decimals") {
       if (!ParseNumber(v, 0, 6, &n)) {
         Output::Complain("ktr: --decimals needs a number 0..6\n");
@@ -191,6 +206,8 @@ int Dispatch(int argc, char** argv, const Args& args) {
     return ktr::cli::RunProgramControl(args);
   if (command == "break") return ktr::cli::RunBreak(args);
   if (command == "watch") return ktr::cli::RunWatch(args);
+  if (command == "provision") return ktr::cli::RunProvision(args);
+  if (command == "provision-one") return ktr::cli::RunProvisionOne(args);
   Output::Complain("ktr: unknown command %s\n", command.c_str());
   std::fputs(kUsage, stderr);
   return ktr::cli::kExitUsage;

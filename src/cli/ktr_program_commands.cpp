@@ -12,6 +12,7 @@
 #include "cli/ktr_commands.h"
 #include "cli/ktr_output.h"
 #include "cli/ktr_session.h"
+#include "cli/ktr_steps.h"
 #include "params/blocks.h"
 #include "protocol/replies.h"
 #include "protocol/requests_program.h"
@@ -31,34 +32,6 @@ bool EndsWith(std::string s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// The connected controller's program limits, and the retentive codes of config.ini.
-SourceLimits LimitsOf(const DeviceState& state) {
-  SourceLimits limits;
-  if (const auto id = DeviceIdentity::FromBytes(state.identity)) {
-    limits.instructions = id->ProgramMemoryCommands();
-    limits.variables = id->ProgramVariableCount();
-    limits.inputs = id->digitalInputs;
-    limits.outputs = id->digitalOutputs;
-  }
-  limits.retentive = ConfiguredRetentiveCodes();
-  return limits;
-}
-
-// Compiles path; on failure prints why and returns nothing.
-std::optional<CompiledProgram> CompileOrSay(const std::string& path, const SourceLimits& limits) {
-  auto program = CompiledProgram::CompileFile(path, limits);
-  if (!program) {
-    Output::Complain("ktr: cannot read %s\n", path.c_str());
-    return std::nullopt;
-  }
-  if (!program->ok()) {
-    for (const auto& line : program->console()) std::fprintf(stderr, "%s\n", line.c_str());
-    Output::Complain("ktr: %s does not compile\n", path.c_str());
-    return std::nullopt;
-  }
-  return program;
-}
-
 // The transfer's log: lines for people, "log" in JSON.
 void PrintLog(const ProgramTransfer& t) {
   nlohmann::json log = nlohmann::json::array();
@@ -67,12 +40,6 @@ void PrintLog(const ProgramTransfer& t) {
     log.push_back(ProgramTransfer::LineText(line));
   }
   Output::Set("log", log);
-}
-
-std::string Hex16(unsigned value) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "0x%04X", value & 0xFFFFu);
-  return buf;
 }
 
 // A one-line progress bar while the output is a terminal.
@@ -132,6 +99,38 @@ bool ParseLine(const std::string& text, int* line) {
 }
 
 }  // namespace
+
+SourceLimits LimitsOf(const DeviceState& state) {
+  SourceLimits limits;
+  if (const auto id = DeviceIdentity::FromBytes(state.identity)) {
+    limits.instructions = id->ProgramMemoryCommands();
+    limits.variables = id->ProgramVariableCount();
+    limits.inputs = id->digitalInputs;
+    limits.outputs = id->digitalOutputs;
+  }
+  limits.retentive = ConfiguredRetentiveCodes();
+  return limits;
+}
+
+std::optional<CompiledProgram> CompileOrSay(const std::string& path, const SourceLimits& limits) {
+  auto program = CompiledProgram::CompileFile(path, limits);
+  if (!program) {
+    Output::Complain("ktr: cannot read %s\n", path.c_str());
+    return std::nullopt;
+  }
+  if (!program->ok()) {
+    for (const auto& line : program->console()) std::fprintf(stderr, "%s\n", line.c_str());
+    Output::Complain("ktr: %s does not compile\n", path.c_str());
+    return std::nullopt;
+  }
+  return program;
+}
+
+std::string Hex16(unsigned value) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "0x%04X", value & 0xFFFFu);
+  return buf;
+}
 
 int RunUpload(const Args& args) {
   const std::string* port = SinglePort(args);
