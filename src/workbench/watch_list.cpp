@@ -101,4 +101,29 @@ std::vector<std::string> WatchList::ValueTexts(const WatchValues& values, int de
   return out;
 }
 
+void WatchDisplay::Update(const std::vector<std::string>& rows, const std::vector<std::string>& texts,
+                          std::int64_t nowUs) {
+  stale_ = false;
+  for (std::size_t r = 0; r < rows.size() && r < texts.size(); ++r) {
+    if (rows[r].empty()) continue;
+    auto [it, added] = seen_.try_emplace(rows[r], Seen{texts[r], std::nullopt});
+    if (!added && it->second.text != texts[r]) {
+      it->second.text = texts[r];
+      it->second.changedUs = nowUs;
+    }
+  }
+}
+
+std::vector<WatchCell> WatchDisplay::Cells(const std::vector<std::string>& rows, std::int64_t nowUs) const {
+  std::vector<WatchCell> cells(rows.size());
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    cells[r].stale = stale_;
+    const auto it = seen_.find(rows[r]);
+    if (rows[r].empty() || it == seen_.end()) continue;
+    cells[r].text = it->second.text;
+    cells[r].changed = !stale_ && it->second.changedUs && nowUs - *it->second.changedUs < kChangedHoldUs;
+  }
+  return cells;
+}
+
 }  // namespace ktr

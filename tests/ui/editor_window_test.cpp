@@ -997,13 +997,11 @@ Testowanie
 Dodatki (hidden)
   Tablica pozycji {Action_PositionTable} 
   Panel diagnostyczny {Action_PanelDiag} 
-  Panel pozycji XY {Action_PanelXY} 
   Sterowanie manualne (JOG) {Action_ManualControll} 
 Opcje
   Dodatki >
     Tablica pozycji {Action_PositionTable} 
     Panel diagnostyczny {Action_PanelDiag} 
-    Panel pozycji XY {Action_PanelXY} 
     Sterowanie manualne (JOG) {Action_ManualControll} 
 Pomoc
   Spis komend i rejestrów {actLanguageHelp} 
@@ -1076,13 +1074,11 @@ Testing
 Extras (hidden)
   Position table {Action_PositionTable} 
   Diagnostic panel {Action_PanelDiag} 
-  XY position panel {Action_PanelXY} 
   Manual control (JOG) {Action_ManualControll} 
 Options
   Extras >
     Position table {Action_PositionTable} 
     Diagnostic panel {Action_PanelDiag} 
-    XY position panel {Action_PanelXY} 
     Manual control (JOG) {Action_ManualControll} 
 Help
   Commands and registers {actLanguageHelp} 

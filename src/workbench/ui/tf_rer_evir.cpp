@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -348,8 +349,26 @@ void TFRerEvir::WireControls() {
   connect(ui_->Menu_Project, &QMenu::aboutToShow, this, [this] { RebuildRecentMenu(); });
 }
 
+void TFRerEvir::SetChart(QWidget* chart) {
+  if (chartDock_) return;
+  chartDock_ = new QDockWidget(this);
+  chartDock_->setObjectName(QStringLiteral("Dock_Chart"));
+  chartDock_->setAllowedAreas(Qt::RightDockWidgetArea | Qt::BottomDockWidgetArea);
+  chartDock_->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
+  chartDock_->setWidget(chart);
+  chart->setMinimumWidth(320);
+  addDockWidget(Qt::RightDockWidgetArea, chartDock_);
+  chartDock_->hide();
+  QAction* toggle = chartDock_->toggleViewAction();
+  toggle->setObjectName(QStringLiteral("actChartDock"));
+  ui_->Menu_Test->addSeparator();
+  ui_->Menu_Test->addAction(toggle);
+  Retranslate();
+}
+
 void TFRerEvir::Retranslate() {
   ui_->retranslateUi(this);
+  if (chartDock_) chartDock_->setWindowTitle(tr("Wykres ruchu"));
   setWindowTitle(U(session_->Caption()));
 }
 

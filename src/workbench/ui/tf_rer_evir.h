@@ -30,6 +30,7 @@
 class QsciScintilla;
 class QAction;
 class QCheckBox;
+class QDockWidget;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -239,6 +240,10 @@ class TFRerEvir : public QMainWindow, private EditorHost {
   void SetPositionTableOpener(std::function<void()> open) { openPositionTable_ = std::move(open); }
   void SetPreviewOpener(std::function<void()> open) { openPreview_ = std::move(open); }
   void SetJogOpener(std::function<void()> open) { openJog_ = std::move(open); }
+  // The motion chart beside the code, in a dock that "Testowanie" ->
+  // "Wykres ruchu" shows and hides; hidden at first.
+  void SetChart(QWidget* chart);
+  QDockWidget* ChartDock() const { return chartDock_; }
   QMenu* ContextMenu() const { return contextMenu_; }
   // Fills the context menu as a right click does (line tools, snippets, breakpoint).
   void PrepareContextMenu();
@@ -342,6 +347,7 @@ class TFRerEvir : public QMainWindow, private EditorHost {
   std::unique_ptr<Ui_TFRerEvir> ui_;
   RunControlWidgets run_;
   QMenu* contextMenu_ = nullptr;  // PopupMenuHelp
+  QDockWidget* chartDock_ = nullptr;
 };
 
 }  // namespace ktr
