@@ -264,6 +264,24 @@ TEST_F(WatchChartTest, DebugViewFitsASmallScreenAndKeepsTheLastValuesGreyed) {
   advance(20);
 }
 
+// Start compiles the editor's program quietly to compare it with the
+// controller's: its warnings, without the compile's header, stay out of the
+// console.
+TEST_F(WatchChartTest, StartLeavesTheConsoleAsTheCompileLeftIt) {
+  const std::vector<ConsoleEntry> before = editor().ConsoleEntries();
+  ASSERT_FALSE(before.empty());
+  // The program's warning ("A" set before use) is there from F8's compile.
+  bool warned = false;
+  for (const ConsoleEntry& e : before) warned = warned || e.text.find("UWAGA") != std::string::npos;
+  ASSERT_TRUE(warned);
+  editor().RunControls().start->click();
+  advance(500);
+  ASSERT_EQ(editor().RunControls().programStatus->text(), "Program uruchomiony");
+  EXPECT_EQ(editor().ConsoleEntries().size(), before.size());
+  editor().RunControls().stop->click();
+  advance(200);
+}
+
 // The watched values drawn beside the code: "Na wykresie" opens the editor's
 // chart dock, which draws the same trace as the main window's chart; the
 // menu item hides it again.

@@ -39,6 +39,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "compiler/blocks.h"
 #include "compiler/compile_run.h"
@@ -126,7 +127,14 @@ void Paint(QWidget* w, std::optional<Rgb> colour) {
 class TFRerEvir::ConsoleSink : public CompileSink {
  public:
   explicit ConsoleSink(TFRerEvir& w) : w_(w) {}
+  // The quiet run behind Start leaves out the warnings: without the compile's
+  // header they are lines out of nowhere, repeated at every start. Errors
+  // still show, as they tell why the program does not match.
+  void SetQuiet(bool quiet) { quiet_ = quiet; }
+  void Problem(const LineProblem& problem) override { warning_ = problem.severity == DiagnosticSeverity::Warning; }
   void ConsoleLine(std::string_view utf8, ConsoleStyle style) override {
+    const bool warning = std::exchange(warning_, false);
+    if (quiet_ && warning) return;
     std::optional<Rgb> bg;
     if (style == ConsoleStyle::Error) bg = kErrorLineColour;
     if (style == ConsoleStyle::Failure) bg = kFailureLineColour;
@@ -145,6 +153,8 @@ class TFRerEvir::ConsoleSink : public CompileSink {
 
  private:
   TFRerEvir& w_;
+  bool quiet_ = false;
+  bool warning_ = false;  // the next console line is a warning's
 };
 
 TFRerEvir::TFRerEvir(RerEvirContext context)
@@ -645,6 +655,7 @@ EditorCompileResult TFRerEvir::RunCompile(bool verbose) {
   options.isPositionName = isPositionName_;
   options.writeCompiledFile = CompiledFileBeside(session_->path());
   options.breakpointLine = breakpointLine_;
+  sink_->SetQuiet(!verbose);
   const CompileOutcome outcome = CompileProgram(*compiler_, lines, options, *sink_);
   compiledOk_ = outcome.ok;
   knownVariables_.clear();
