@@ -32,7 +32,12 @@
 #include "support/scripted_dialogs.h"
 #include "transfer/ui/tf_form_upload.h"
 #include "ui_tf_main.h"
+#include "params/blocks.h"
+#include "ui_tthelp_ifin.h"
+#include "ui_tthelp_setout.h"
+#include "workbench/ui/insert_help.h"
 #include "workbench/ui/program_test_panel.h"
+#include "workbench/ui/program_windows.h"
 #include "workbench/ui/qsci.h"
 #include "workbench/ui/tf_rer_evir.h"
 #include "workbench_fixture.h"
@@ -280,6 +285,24 @@ TEST_F(WatchChartTest, StartLeavesTheConsoleAsTheCompileLeftIt) {
   EXPECT_EQ(editor().ConsoleEntries().size(), before.size());
   editor().RunControls().stop->click();
   advance(200);
+}
+
+// The command dialogs' IN and OUT lists hold what the connected controller
+// reports (the simulator: nine inputs, two outputs).
+TEST_F(WatchChartTest, CommandDialogsListTheConnectedControllersInputsAndOutputs) {
+  InsertHelp* help = workbench_->programWindows().insertHelp();
+  ASSERT_NE(help, nullptr);
+  const auto id = DeviceIdentity::FromBytes(workbench_->deviceState().identity);
+  ASSERT_TRUE(id);
+  help->ifIn()->show();
+  EXPECT_EQ(help->ifIn()->ui().Cb_InputNo->count(), id->digitalInputs);
+  EXPECT_EQ(help->ifIn()->ui().Cb_InputNo->itemText(id->digitalInputs - 1), QString("IN%1").arg(id->digitalInputs));
+  help->ifIn()->reject();
+  help->setOut()->show();
+  EXPECT_EQ(help->setOut()->ui().Cb_OutNR->count(), id->digitalOutputs);
+  help->setOut()->reject();
+  EXPECT_EQ(id->digitalInputs, 9);
+  EXPECT_EQ(id->digitalOutputs, 2);
 }
 
 // The watched values drawn beside the code: "Na wykresie" opens the editor's

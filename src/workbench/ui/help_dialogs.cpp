@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QShowEvent>
+#include <algorithm>
 
 #include "ui_tfgetval.h"
 #include "ui_tthelp_delay.h"
@@ -269,8 +270,22 @@ void TTHelp_RAMP::Retranslate() {
 
 // ---------------------------------------------------------------- outputs and inputs
 
-TTHelp_SetOUT::TTHelp_SetOUT(QWidget* parent) : HelpDialogBase(parent), ui_(std::make_unique<Ui::TTHelp_SetOUT>()) {
+namespace {
+// prefix1 .. prefixN; the choice stays when it is still in the list, else
+// the first is chosen.
+void FillNumbered(QComboBox* combo, const QString& prefix, int count) {
+  if (combo->count() == count) return;
+  const QString chosen = combo->currentText();
+  combo->clear();
+  for (int k = 1; k <= count; ++k) combo->addItem(prefix + QString::number(k));
+  combo->setCurrentIndex(std::max(0, combo->findText(chosen)));
+}
+}  // namespace
+
+TTHelp_SetOUT::TTHelp_SetOUT(QWidget* parent, IoCountFn count)
+    : HelpDialogBase(parent), ui_(std::make_unique<Ui::TTHelp_SetOUT>()), count_(std::move(count)) {
   ui_->setupUi(this);
+  formCount_ = ui_->Cb_OutNR->count();
   BindButtons(ui_->Btn_OK, ui_->Btn_Cancel);
 }
 TTHelp_SetOUT::~TTHelp_SetOUT() = default;
@@ -279,9 +294,15 @@ void TTHelp_SetOUT::Read(SnippetValues& v) const {
   v.outputOn = ui_->Rb_On->isChecked();
 }
 void TTHelp_SetOUT::Retranslate() { ui_->retranslateUi(this); }
+void TTHelp_SetOUT::Prepare() {
+  const int n = count_ ? count_() : 0;
+  FillNumbered(ui_->Cb_OutNR, QStringLiteral("OUT"), n > 0 ? n : formCount_);
+}
 
-TTHelp_IFIN::TTHelp_IFIN(QWidget* parent) : HelpDialogBase(parent), ui_(std::make_unique<Ui::TTHelp_IFIN>()) {
+TTHelp_IFIN::TTHelp_IFIN(QWidget* parent, IoCountFn count)
+    : HelpDialogBase(parent), ui_(std::make_unique<Ui::TTHelp_IFIN>()), count_(std::move(count)) {
   ui_->setupUi(this);
+  formCount_ = ui_->Cb_InputNo->count();
   BindButtons(ui_->Btn_OK, ui_->Btn_Cancel);
 }
 TTHelp_IFIN::~TTHelp_IFIN() = default;
@@ -290,6 +311,10 @@ void TTHelp_IFIN::Read(SnippetValues& v) const {
   v.inputOn = ui_->Rb_ON->isChecked();
 }
 void TTHelp_IFIN::Retranslate() { ui_->retranslateUi(this); }
+void TTHelp_IFIN::Prepare() {
+  const int n = count_ ? count_() : 0;
+  FillNumbered(ui_->Cb_InputNo, QStringLiteral("IN"), n > 0 ? n : formCount_);
+}
 
 // ---------------------------------------------------------------- labels
 
