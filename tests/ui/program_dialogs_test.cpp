@@ -735,6 +735,12 @@ TEST_F(DialogsTest, EveryWindowFitsTheScreenInBothLanguages) {
       // Every text of the window has the room it needs.
       EXPECT_GE(w->width(), w->minimumSizeHint().width());
       EXPECT_GE(w->height(), w->minimumSizeHint().height());
+      // The caption has its room in the title bar, beside the icon and the
+      // close box (a bold title font).
+      QFont bold = w->font();
+      bold.setBold(true);
+      EXPECT_GE(w->width(), QFontMetrics(bold).horizontalAdvance(w->windowTitle()) + 90)
+          << w->windowTitle().toStdString();
       if (!shots.isEmpty()) {
         QTest::qWait(300);
         const QString file =

@@ -46,6 +46,16 @@ void ToolWindowFlags(QDialog* dialog) {
 
 std::string Text(const QLineEdit* field) { return field->text().toStdString(); }
 
+// A window no wider than its controls cuts its caption short in the title
+// bar; it is made wide enough for the caption in a bold title font beside
+// the window's icon and close box.
+void RoomForTitle(QWidget* window) {
+  QFont title = window->font();
+  title.setBold(true);
+  title.setPointSizeF(title.pointSizeF() * 1.1);
+  window->setMinimumWidth(QFontMetrics(title).horizontalAdvance(window->windowTitle()) + 100);
+}
+
 }  // namespace
 
 void InstallEscapeFilter(QDialog* dialog) {
@@ -69,7 +79,10 @@ void HelpDialogBase::BindButtons(QPushButton* ok, QPushButton* cancel) {
 bool HelpDialogBase::Ask() { return exec() == QDialog::Accepted; }
 
 void HelpDialogBase::showEvent(QShowEvent* event) {
-  if (!event->spontaneous()) Prepare();
+  if (!event->spontaneous()) {
+    Prepare();
+    RoomForTitle(this);
+  }
   QDialog::showEvent(event);
 }
 
@@ -102,7 +115,10 @@ std::optional<QString> TTHelp_SelectRegister::Pick() {
 }
 
 void TTHelp_SelectRegister::showEvent(QShowEvent* event) {
-  if (!event->spontaneous()) group_->Refill(variables_ ? variables_() : std::vector<std::string>{});
+  if (!event->spontaneous()) {
+    group_->Refill(variables_ ? variables_() : std::vector<std::string>{});
+    RoomForTitle(this);
+  }
   QDialog::showEvent(event);
 }
 
@@ -123,6 +139,7 @@ void TTHelp_SelectRegister::changeEvent(QEvent* event) {
 
 TFGetVal::TFGetVal(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TFGetVal>()) {
   ui_->setupUi(this);
+  RoomForTitle(this);
   ToolWindowFlags(this);
   setModal(true);
   connect(ui_->Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
@@ -143,6 +160,7 @@ void TFGetVal::changeEvent(QEvent* event) {
     const int index = ui_->Cb_RegIndex->currentIndex();
     ui_->retranslateUi(this);
     ui_->Cb_RegIndex->setCurrentIndex(index);
+    RoomForTitle(this);
   }
   QDialog::changeEvent(event);
 }
