@@ -2340,7 +2340,50 @@ and back to channel C.</translation>
         </message>
     </context>
     <context>
+        <name>ktr::EditorFindBar</name>
+        <message>
+            <source>Szukaj:</source>
+            <translation>Find:</translation>
+        </message>
+        <message>
+            <source>Szukany tekst</source>
+            <translation>Text to find</translation>
+        </message>
+        <message>
+            <source>Poprzednie wystąpienie (Shift+Enter)</source>
+            <translation>Previous match (Shift+Enter)</translation>
+        </message>
+        <message>
+            <source>Następne wystąpienie (Enter)</source>
+            <translation>Next match (Enter)</translation>
+        </message>
+        <message>
+            <source>Aa</source>
+            <translation>Aa</translation>
+        </message>
+        <message>
+            <source>Uwzględniaj wielkość liter</source>
+            <translation>Match case</translation>
+        </message>
+        <message>
+            <source>Całe wyrazy</source>
+            <translation>Whole words</translation>
+        </message>
+        <message>
+            <source>Tylko całe wyrazy</source>
+            <translation>Whole words only</translation>
+        </message>
+        <message>
+            <source>Zamknij (Esc)</source>
+            <translation>Close (Esc)</translation>
+        </message>
+    </context>
+    <context>
         <name>ktr::EditorFindDialog</name>
+        <message>
+            <source>Zamień wszystko tylko w zaznaczeniu</source>
+            <translation>Replace all only in the selection</translation>
+        </message>
         <message>
             <source>Anuluj</source>
             <translation>Cancel</translation>

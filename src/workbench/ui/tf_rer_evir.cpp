@@ -49,6 +49,7 @@
 #include "util/ui/qt_dialogs.h"
 #include "workbench/editor_texts.h"
 #include "workbench/program_file.h"
+#include "workbench/ui/editor_find_bar.h"
 #include "workbench/ui/editor_search.h"
 #include "workbench/ui/hints_panel.h"
 #include "workbench/ui/qsci.h"
@@ -174,6 +175,7 @@ TFRerEvir::TFRerEvir(RerEvirContext context)
   text_ = std::make_unique<QsciProgramText>(*editor_);
   session_ = std::make_unique<EditorSession>(*text_, static_cast<EditorHost&>(*this), dialogs());
   search_ = std::make_unique<EditorSearch>(*editor_, *text_, *this, [this]() -> Dialogs& { return dialogs(); });
+  search_->SetBar(findBar_);
   WireControls();
 
   // Window creation: the stored options, then the defaults of the panels.
@@ -261,6 +263,17 @@ void TFRerEvir::BuildEditor() {
   connect(editor_, &QsciScintilla::SCN_DWELLEND, this, [] { QToolTip::hideText(); });
   editor_->viewport()->installEventFilter(this);
   editor_->installEventFilter(this);
+
+  // The find bar stands under the program text, as wide as it.
+  auto* column = new QWidget(ui_->Panel_Edit);
+  column->setObjectName(QStringLiteral("Panel_EditColumn"));
+  auto* columnLayout = new QVBoxLayout(column);
+  columnLayout->setContentsMargins(0, 0, 0, 0);
+  columnLayout->setSpacing(0);
+  delete ui_->Layout_Edit->replaceWidget(editor_, column);
+  columnLayout->addWidget(editor_, 1);
+  findBar_ = new EditorFindBar(column);
+  columnLayout->addWidget(findBar_);
 }
 
 void TFRerEvir::WireControls() {
@@ -339,7 +352,7 @@ void TFRerEvir::WireControls() {
   connect(ui_->actCopy, &QAction::triggered, editor_, &QsciScintilla::copy);
   connect(ui_->actCut, &QAction::triggered, editor_, &QsciScintilla::cut);
   connect(ui_->actPaste, &QAction::triggered, editor_, &QsciScintilla::paste);
-  connect(ui_->actSearch, &QAction::triggered, this, [this] { search_->FindDialog(); });
+  connect(ui_->actSearch, &QAction::triggered, this, [this] { OpenFindBar(); });
   connect(ui_->actReplace, &QAction::triggered, this, [this] { search_->ReplaceDialog(); });
   connect(ui_->actSearchNext, &QAction::triggered, this, [this] { RepeatSearch(); });
   connect(ui_->actGoToLabel, &QAction::triggered, this, [this] { GoToJumpLabel(); });
@@ -503,6 +516,7 @@ void TFRerEvir::TextChanged() {
   session_->SetModified(true);
   compiledOk_ = false;
   compiler_->image.compiled = 0;
+  if (search_) search_->TextChanged();
   if (diagnosticsTimer_) {
     diagnosticsTimer_->stop();
     diagnosticsTimer_->start();
@@ -516,6 +530,13 @@ bool TFRerEvir::eventFilter(QObject* watched, QEvent* event) {
     // shortcut sees it.
     if (key->key() == Qt::Key_Space && key->modifiers() == Qt::ControlModifier) {
       ShowCompletion();
+      return true;
+    }
+    // Escape in the text closes the find bar once no list or tip is open.
+    if (key->key() == Qt::Key_Escape && search_->BarOpen() &&
+        !editor_->SendScintilla(QsciScintilla::SCI_AUTOCACTIVE) &&
+        !editor_->SendScintilla(QsciScintilla::SCI_CALLTIPACTIVE)) {
+      search_->CloseBar();
       return true;
     }
     // Return after a word the list already holds as it stands ends the line:
@@ -729,6 +750,7 @@ void TFRerEvir::MainTimerTick() {
 // ---------------------------------------------------------- search, replace
 
 std::string TFRerEvir::SearchSeed() const { return search_->Seed(); }
+void TFRerEvir::OpenFindBar() { search_->OpenBar(); }
 bool TFRerEvir::Find(const FindRequest& request) { return search_->Find(request); }
 int TFRerEvir::Replace(const ReplaceRequest& request) { return search_->Replace(request); }
 void TFRerEvir::RepeatSearch() { search_->Repeat(); }

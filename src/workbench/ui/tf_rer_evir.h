@@ -50,6 +50,7 @@ class QRect;
 namespace ktr {
 
 class DiagnosticsRunner;
+class EditorFindBar;
 class QsciProgramText;
 struct CompilerState;
 struct RecordLineMap;
@@ -176,6 +177,10 @@ class TFRerEvir : public QMainWindow, private EditorHost {
   void RepeatSearch();
   // The texts the search and replace dialogs start with.
   std::string SearchSeed() const;
+  // Ctrl+F: the find bar under the program, its matches marked.
+  void OpenFindBar();
+  EditorSearch& search() { return *search_; }
+  EditorFindBar* FindBar() const { return findBar_; }
 
   // ------------------------------------------------------------ line tools
   void LineCut();
@@ -348,6 +353,7 @@ class TFRerEvir : public QMainWindow, private EditorHost {
   RunControlWidgets run_;
   QMenu* contextMenu_ = nullptr;  // PopupMenuHelp
   QDockWidget* chartDock_ = nullptr;
+  EditorFindBar* findBar_ = nullptr;
 };
 
 }  // namespace ktr
