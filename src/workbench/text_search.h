@@ -39,8 +39,7 @@ std::vector<TextMatch> FindAll(const std::vector<std::string>& lines, const std:
 // after from (the one at from itself when atFromToo, else the next); backward,
 // the last that starts before from. Both wrap around the text's ends. Indexes
 // into matches; nothing when there are none.
-std::optional<std::size_t> NextMatch(const std::vector<TextMatch>& matches, TextPos from, bool forward,
-                                     bool atFromToo);
+std::optional<std::size_t> NextMatch(const std::vector<TextMatch>& matches, TextPos from, bool forward, bool atFromToo);
 
 // "3 z 12" / "3 of 12" (current is 1-based), "Brak wyników" / "No results"
 // when total is 0, in the active language.

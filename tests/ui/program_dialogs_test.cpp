@@ -300,8 +300,7 @@ TEST_F(DialogsTest, InputAndOutputListsFollowTheConnectedController) {
   doc.caret = 0;
   OnModal([&](QWidget* w) {
     auto* d = qobject_cast<TTHelp_IFIN*>(w);
-    EXPECT_EQ(items(d->ui().Cb_InputNo),
-              (QStringList{"IN1", "IN2", "IN3", "IN4", "IN5", "IN6", "IN7", "IN8", "IN9"}));
+    EXPECT_EQ(items(d->ui().Cb_InputNo), (QStringList{"IN1", "IN2", "IN3", "IN4", "IN5", "IN6", "IN7", "IN8", "IN9"}));
     d->ui().Cb_InputNo->setCurrentIndex(8);
     d->ui().Btn_OK->click();
   });

@@ -368,10 +368,10 @@ TEST(ConnectorWindowTest, EveryTextHasItsRoomInBothLanguages) {
       }
       if (!shots.isEmpty()) {
         QTest::qWait(300);
-        QProcess::execute(QStringLiteral("import"),
-                          {QStringLiteral("-window"), QStringLiteral("root"),
-                           QStringLiteral("%1/Connector_%2_%3.png")
-                               .arg(shots, QString::fromStdString(model), lang ? QStringLiteral("en") : QStringLiteral("pl"))});
+        QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
+                                                     QStringLiteral("%1/Connector_%2_%3.png")
+                                                         .arg(shots, QString::fromStdString(model),
+                                                              lang ? QStringLiteral("en") : QStringLiteral("pl"))});
       }
       window.close();
     }

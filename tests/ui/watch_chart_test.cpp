@@ -7,16 +7,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QDockWidget>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QDir>
-#include <QFile>
-#include <QLineSeries>
-#include <QMenu>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -26,13 +26,13 @@
 #include "app/ui/link_stack.h"
 #include "app/ui/tf_main.h"
 #include "link/ui/tform_com.h"
+#include "params/blocks.h"
 #include "protocol/ui/manual_page.h"
 #include "protocol/ui/motion_chart.h"
 #include "sim/sim_serial_port.h"
 #include "support/scripted_dialogs.h"
 #include "transfer/ui/tf_form_upload.h"
 #include "ui_tf_main.h"
-#include "params/blocks.h"
 #include "ui_tthelp_ifin.h"
 #include "ui_tthelp_setout.h"
 #include "workbench/ui/insert_help.h"
@@ -194,7 +194,6 @@ TEST_F(WatchChartTest, AnEmptyRowCannotGoOnTheChartAndARenamedRowLeavesIt) {
   advance(20);
 }
 
-
 // The rows of the watch grid the user sees whole, without scrolling.
 int WholeRowsShown(QTableWidget* grid) {
   int whole = 0;
@@ -247,7 +246,8 @@ TEST_F(WatchChartTest, DebugViewFitsASmallScreenAndKeepsTheLastValuesGreyed) {
     EXPECT_TRUE(editor().rect().contains(PlaceIn(r.stopTimersWhilePause, &editor())));
     if (!shots.isEmpty()) {
       QTest::qWait(300);
-      QProcess::execute("import", {"-window", "root", QString("%1/TFRerEvir_debug_%2.png").arg(shots, lang ? "en" : "pl")});
+      QProcess::execute("import",
+                        {"-window", "root", QString("%1/TFRerEvir_debug_%2.png").arg(shots, lang ? "en" : "pl")});
     }
 
     r.stop->click();

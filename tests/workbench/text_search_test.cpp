@@ -81,8 +81,8 @@ TEST(FindAll, EveryMatchInOrderAndTheNextOneFromTheCaretWrapsAround) {
     bool atFromToo;
     std::optional<std::size_t> expected;
   } cases[] = {
-      {{0, 0}, true, false, 0},   {{0, 4}, true, true, 0},   {{0, 4}, true, false, 1},
-      {{2, 10}, true, false, 0},  // past the last: round to the first
+      {{0, 0}, true, false, 0},   {{0, 4}, true, true, 0},
+      {{0, 4}, true, false, 1},   {{2, 10}, true, false, 0},  // past the last: round to the first
       {{2, 10}, false, false, 1}, {{0, 4}, false, false, 2},  // before the first: round to the last
       {{1, 0}, false, false, 0},
   };

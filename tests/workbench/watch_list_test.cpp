@@ -108,7 +108,8 @@ TEST(WatchDisplay, ChangedValuesAreMarkedForAWhileAndLastValuesStayStale) {
   d.Update(rows, {"3", "10", ""}, 3'000'000);
   d.MarkStale();
   EXPECT_TRUE(d.HasValues());
-  EXPECT_EQ(d.Cells(rows, 3'000'000), (std::vector<WatchCell>{{"3", false, true}, {"10", false, true}, {"", false, true}}));
+  EXPECT_EQ(d.Cells(rows, 3'000'000),
+            (std::vector<WatchCell>{{"3", false, true}, {"10", false, true}, {"", false, true}}));
   // A row removed while stopped: POS keeps its own last value.
   EXPECT_EQ(d.Cells({"POS"}, 3'000'000), (std::vector<WatchCell>{{"10", false, true}}));
   // A name added while stopped has no value yet.

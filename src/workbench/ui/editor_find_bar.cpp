@@ -76,9 +76,8 @@ void EditorFindBar::ShowCount(int current, int total) {
   const bool searched = total >= 0 && !text_->text().isEmpty();
   count_->setText(searched ? QString::fromStdString(MatchCountText(current, total)) : QString());
   // The field turns the light red of a failed entry while nothing matches.
-  text_->setStyleSheet(searched && total == 0
-                           ? QStringLiteral("QLineEdit { background-color: rgb(253, 124, 102); }")
-                           : QString());
+  text_->setStyleSheet(searched && total == 0 ? QStringLiteral("QLineEdit { background-color: rgb(253, 124, 102); }")
+                                              : QString());
 }
 
 QString EditorFindBar::CountText() const { return count_->text(); }

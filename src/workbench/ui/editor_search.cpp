@@ -249,8 +249,6 @@ int EditorSearch::CurrentMatch() const {
   return 0;
 }
 
-void EditorSearch::ShowBarCount() {
-  bar_->ShowCount(CurrentMatch(), MarkedCount());
-}
+void EditorSearch::ShowBarCount() { bar_->ShowCount(CurrentMatch(), MarkedCount()); }
 
 }  // namespace ktr

@@ -533,8 +533,7 @@ bool TFRerEvir::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     // Escape in the text closes the find bar once no list or tip is open.
-    if (key->key() == Qt::Key_Escape && search_->BarOpen() &&
-        !editor_->SendScintilla(QsciScintilla::SCI_AUTOCACTIVE) &&
+    if (key->key() == Qt::Key_Escape && search_->BarOpen() && !editor_->SendScintilla(QsciScintilla::SCI_AUTOCACTIVE) &&
         !editor_->SendScintilla(QsciScintilla::SCI_CALLTIPACTIVE)) {
       search_->CloseBar();
       return true;
