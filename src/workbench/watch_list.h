@@ -83,9 +83,11 @@ class WatchDisplay {
   // step, short enough that a value at rest soon looks at rest.
   static constexpr std::int64_t kChangedHoldUs = 2'000'000;
 
-  // The value texts of a live reply (texts[r] belongs to rows[r]) at nowUs.
-  // A name's first value is not a change.
-  void Update(const std::vector<std::string>& rows, const std::vector<std::string>& texts, std::int64_t nowUs);
+  // A live reply at nowUs: texts[r] and values[r] belong to rows[r]. A
+  // value that differs from the name's last one is a change (its first
+  // value is not; new decimals alone are not either).
+  void Update(const std::vector<std::string>& rows, const std::vector<std::string>& texts,
+              const std::vector<std::optional<float>>& values, std::int64_t nowUs);
   // No live values any more: the last ones stay, stale, until the next Update.
   void MarkStale() { stale_ = true; }
   bool stale() const { return stale_; }
@@ -98,6 +100,7 @@ class WatchDisplay {
  private:
   struct Seen {
     std::string text;
+    std::optional<float> value;
     std::optional<std::int64_t> changedUs;
   };
   std::map<std::string, Seen> seen_;

@@ -332,6 +332,41 @@ TEST_F(WatchChartTest, WatchOnTheChartShowsTheChartBesideTheCode) {
   QAction* toggle = editor().findChild<QAction*>("actChartDock");
   ASSERT_NE(toggle, nullptr);
   EXPECT_EQ(toggle->text(), "Wykres ruchu");
+  // At 1366x768 the window widens for the chart; where it cannot, the chart
+  // goes under the code. Neither squeezes the bars: the state text stays
+  // clear of "Aktualna linia". In both languages, photographed with
+  // KTR_SHOT_DIR.
+  const QString shots = qEnvironmentVariable("KTR_SHOT_DIR");
+  QLabel* lineLabel = editor().findChild<QLabel*>("Label_ProgCnt");
+  struct Case {
+    int screenWidth;
+    Qt::DockWidgetArea area;
+  } cases[] = {{1366, Qt::RightDockWidgetArea}, {1024, Qt::BottomDockWidgetArea}};
+  for (const Case& c : cases) {
+    for (int lang = 1; lang >= 0; --lang) {
+      SCOPED_TRACE(std::to_string(c.screenWidth) + (lang ? " en" : " pl"));
+      workbench_->SelectLanguage(lang);
+      editor().resize(1024, 700);
+      editor().move(0, 0);
+      advance(50);
+      editor().MakeRoomForChart(QRect(0, 0, c.screenWidth, 740));
+      advance(100);
+      EXPECT_EQ(toggle->text(), lang ? "Motion chart" : "Wykres ruchu");
+      EXPECT_EQ(editor().dockWidgetArea(dock), c.area);
+      EXPECT_LE(editor().frameGeometry().width(), c.screenWidth);
+      EXPECT_FALSE(PlaceIn(editor().RunControls().programStatus, &editor()).intersects(PlaceIn(lineLabel, &editor())));
+      EXPECT_FALSE(PlaceIn(dock, &editor()).intersects(PlaceIn(&editor().editor(), &editor())));
+      EXPECT_GE(editor().editor().width(), 250);
+      // The chart's own buttons keep their texts whole.
+      for (const QPushButton* b : beside->findChildren<QPushButton*>())
+        EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+      if (!shots.isEmpty()) {
+        QTest::qWait(300);
+        QProcess::execute("import", {"-window", "root",
+                                     QString("%1/TFRerEvir_chart_%2_%3.png").arg(shots).arg(c.screenWidth).arg(lang ? "en" : "pl")});
+      }
+    }
+  }
   toggle->trigger();
   EXPECT_FALSE(dock->isVisible());
   editor().RunControls().stop->click();

@@ -197,6 +197,11 @@ void MotionChart::SetExpanded(bool expanded) {
   if (expanded) Refresh();
 }
 
+void MotionChart::SetFoldable(bool foldable) {
+  toggle_->setVisible(foldable);
+  if (!foldable) SetExpanded(true);
+}
+
 void MotionChart::SetStale(bool stale) {
   if (stale == stale_) return;
   stale_ = stale;

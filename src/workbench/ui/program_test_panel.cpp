@@ -51,6 +51,7 @@ ProgramTestPanel::ProgramTestPanel(TFRerEvir& editor, TFormUpload& upload, Progr
   editor_.editor().setMarkerBackgroundColor(kTrailColour, kTrailMarker);
   if (ctx_.chartTrace) {
     chart_ = new MotionChart(*ctx_.chartTrace);
+    chart_->SetFoldable(false);
     if (ctx_.dialogs) {
       Dialogs* dialogs = ctx_.dialogs;
       chart_->SetErrorBox([dialogs](const QString& text, const QString& caption) {
@@ -276,9 +277,11 @@ void ProgramTestPanel::ShowWatchRows() {
 
 void ProgramTestPanel::ShowWatchValues() {
   const char sep = QLocale::system().decimalPoint().at(0).toLatin1();
-  const auto texts = watch_.ValueTexts(ctx_.watchValues ? ctx_.watchValues() : WatchValues{},
-                                       editor_.RunControls().watchDecimals->value(), sep ? sep : '.');
-  watchDisplay_.Update(watch_.rows(), texts, ctx_.clock ? ctx_.clock->nowUs() : 0);
+  const WatchValues values = ctx_.watchValues ? ctx_.watchValues() : WatchValues{};
+  const auto texts = watch_.ValueTexts(values, editor_.RunControls().watchDecimals->value(), sep ? sep : '.');
+  std::vector<std::optional<float>> numbers;
+  for (int r = 0; r < int(watch_.rows().size()); ++r) numbers.push_back(watch_.ValueOfRow(r, values));
+  watchDisplay_.Update(watch_.rows(), texts, numbers, ctx_.clock ? ctx_.clock->nowUs() : 0);
   PaintWatchCells();
 }
 

@@ -382,11 +382,37 @@ void TFRerEvir::SetChart(QWidget* chart) {
   chart->setMinimumWidth(320);
   addDockWidget(Qt::RightDockWidgetArea, chartDock_);
   chartDock_->hide();
+  connect(chartDock_, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+    // Once the dock has been laid out; moving it from here would show it again.
+    if (visible)
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            QScreen* scr = screen() ? screen() : QApplication::primaryScreen();
+            if (scr) MakeRoomForChart(scr->availableGeometry());
+          },
+          Qt::QueuedConnection);
+  });
   QAction* toggle = chartDock_->toggleViewAction();
   toggle->setObjectName(QStringLiteral("actChartDock"));
   ui_->Menu_Test->addSeparator();
   ui_->Menu_Test->addAction(toggle);
   Retranslate();
+}
+
+void TFRerEvir::MakeRoomForChart(const QRect& available) {
+  if (!chartDock_ || !chartDock_->isVisible() || chartDock_->isFloating()) return;
+  const int need = centralWidget()->minimumSizeHint().width() + chartDock_->minimumSizeHint().width() + 12;
+  if (!isMaximized() && width() < need) {
+    int frameW = frameGeometry().width() - geometry().width();
+    if (frameW <= 0) frameW = 8;
+    const int w = std::min(need, available.width() - frameW);
+    if (w > width()) resize(w, height());
+    if (frameGeometry().right() > available.right())
+      move(std::max(available.left(), available.right() + 1 - width() - frameW), y());
+  }
+  const Qt::DockWidgetArea area = width() >= need ? Qt::RightDockWidgetArea : Qt::BottomDockWidgetArea;
+  if (dockWidgetArea(chartDock_) != area) addDockWidget(area, chartDock_);
 }
 
 void TFRerEvir::Retranslate() {

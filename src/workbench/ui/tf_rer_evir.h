@@ -249,6 +249,10 @@ class TFRerEvir : public QMainWindow, private EditorHost {
   // "Wykres ruchu" shows and hides; hidden at first.
   void SetChart(QWidget* chart);
   QDockWidget* ChartDock() const { return chartDock_; }
+  // The shown chart beside the code without squeezing the window's bars: the
+  // window widens within available; where it cannot, the chart goes under
+  // the code.
+  void MakeRoomForChart(const QRect& available);
   QMenu* ContextMenu() const { return contextMenu_; }
   // Fills the context menu as a right click does (line tools, snippets, breakpoint).
   void PrepareContextMenu();
