@@ -341,7 +341,7 @@ TEST_F(WatchChartTest, WatchOnTheChartShowsTheChartBesideTheCode) {
   struct Case {
     int screenWidth;
     Qt::DockWidgetArea area;
-  } cases[] = {{1366, Qt::RightDockWidgetArea}, {1024, Qt::BottomDockWidgetArea}};
+  } cases[] = {{1366, Qt::RightDockWidgetArea}, {1100, Qt::BottomDockWidgetArea}};
   for (const Case& c : cases) {
     for (int lang = 1; lang >= 0; --lang) {
       SCOPED_TRACE(std::to_string(c.screenWidth) + (lang ? " en" : " pl"));
