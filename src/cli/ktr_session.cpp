@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "cli/ktr_output.h"
 #include "link/connection_view.h"
 #include "protocol/replies.h"
 
@@ -125,7 +126,7 @@ void Session::Finish(int code) {
 
 void Session::Fail(const std::string& message, int code) {
   if (finished_) return;
-  std::fprintf(stderr, "%s\n", message.c_str());
+  Output::Error(message);
   Finish(code);
 }
 
@@ -192,7 +193,7 @@ void Session::onMessage(const std::uint8_t* message, std::size_t length) {
 void Session::ShowMessageBox(const std::string& text, const std::string& caption, MessageIcon icon) {
   // Information boxes repeat what the command prints itself; warnings (an old
   // firmware) are worth a line.
-  if (icon == MessageIcon::Warning) std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+  if (icon == MessageIcon::Warning) Output::Warning(caption + ": " + text);
 }
 
 void Session::SetUpForModel(const std::string& modelName) { ConfigExchange::AdaptToModel(configPage, modelName); }

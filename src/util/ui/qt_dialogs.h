@@ -26,6 +26,7 @@ class PostedDialogs : public Dialogs {
     return target_.Ask(icon, text, caption, buttons);
   }
   std::optional<std::string> ChoosePath(const PathRequest& request) override { return target_.ChoosePath(request); }
+  std::optional<std::vector<bool>> ChooseRows(const RowChoice& choice) override { return target_.ChooseRows(choice); }
   void Beep() override { target_.Beep(); }
 
  private:
@@ -43,6 +44,7 @@ class QtDialogs : public Dialogs {
   DialogAnswer Ask(DialogIcon icon, const std::string& text, const std::string& caption,
                    DialogButtons buttons) override;
   std::optional<std::string> ChoosePath(const PathRequest& request) override;
+  std::optional<std::vector<bool>> ChooseRows(const RowChoice& choice) override;
   void Beep() override;
 
  private:
