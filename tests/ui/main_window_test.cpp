@@ -211,10 +211,12 @@ TEST_F(WorkbenchTest, EnglishFromTheMenuAndPolishAgainWhenTheMainWindowIsShown) 
   w.Show();
   Ui::TFMain& ui = w.main().ui();
   EXPECT_EQ(ui.PageControl1->tabText(0), "Sterowanie manualne");
+  EXPECT_EQ(ui.Btn_ProgramVOZ->text(), "Tworzenie programów ruchu (RERevir)");
 
   ui.Action_LangEnglish->trigger();
   EXPECT_EQ(CurrentLanguage(), Language::English);
   EXPECT_EQ(ui.PageControl1->tabText(0), "Manual control");
+  EXPECT_EQ(ui.Btn_ProgramVOZ->text(), "Creating motion programs (RERevir)");
   // The pages composed into the tabs bring their titles along.
   EXPECT_EQ(ui.PageControl1->tabText(ui.PageControl1->indexOf(&w.userRegsPage())), "User registers");
   EXPECT_EQ(w.userRegsPage().ui().Btn_UserRegRetentRead->text(), "Read");

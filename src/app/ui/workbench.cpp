@@ -29,6 +29,7 @@
 #include "protocol/connection_caption.h"
 #include "protocol/motion_trace.h"
 #include "protocol/ui/manual_page.h"
+#include "tools/model_connectors.h"
 #include "tools/ui/connector_window.h"
 #include "tools/ui/tf_dev_info.h"
 #include "tools/ui/tf_jog.h"
@@ -439,6 +440,17 @@ ProgramWindows& Workbench::programWindows() {
       return u.empty() ? QString() : QStringLiteral("[%1%2]").arg(QString::fromStdString(u), QLatin1String(per));
     };
     programWindows_->SetUnitSource([unitText] { return unitText("/s2"); }, [unitText] { return unitText("/s"); });
+    // The IN and OUT lists offer what the connected controller has: as it
+    // reports them, else as its model's connectors name them.
+    const auto ioCount = [this](bool inputs) {
+      if (state_.modelName.empty()) return 0;
+      if (const auto id = DeviceIdentity::FromBytes(state_.identity)) {
+        const int reported = inputs ? id->digitalInputs : id->digitalOutputs;
+        if (reported > 0) return reported;
+      }
+      return NumberedSignalCount(state_.modelName, inputs ? "IN" : "OUT");
+    };
+    programWindows_->SetIoCountSource([ioCount] { return ioCount(true); }, [ioCount] { return ioCount(false); });
   }
   return *programWindows_;
 }
