@@ -401,6 +401,14 @@
             <translation>Connect at start</translation>
         </message>
         <message>
+            <source>Otwórz nagranie…</source>
+            <translation>Open recording…</translation>
+        </message>
+        <message>
+            <source>Pokaż nagranie łącza (Połączenie → Nagrywaj, ktr --record) jako listę komunikatów</source>
+            <translation>Show a line recording (Connection → Record, ktr --record) as a list of messages</translation>
+        </message>
+        <message>
             <location filename="../src/link/ui/tform_com.ui" line="14" />
             <source>Ustawienia połączenia </source>
             <translation>Connection settings </translation>

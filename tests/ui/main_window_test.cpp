@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextEdit>
@@ -18,6 +19,7 @@
 #include "app/ui/tf_main.h"
 #include "app/ui/tf_settings.h"
 #include "link/frame_recorder.h"
+#include "protocol/ui/recording_view.h"
 #include "link/ui/tform_com.h"
 #include "params/ui/user_regs_page.h"
 #include "protocol/ui/manual_page.h"
@@ -300,6 +302,18 @@ TEST_F(WorkbenchTest, RecordingTheLineFromTheMenu) {
     EXPECT_LT(request.tMs, m.tMs + 0.001);
   }
   EXPECT_GE(answered, 3u);
+
+  // The connection window shows it as a list of messages.
+  dialogs_.openPaths.push_back(path);
+  w.ShowConnectionWindow();
+  w.formCom().ui().Btn_OpenRecording->click();
+  ASSERT_NE(w.recordingView(), nullptr);
+  QTableWidget* table = w.recordingView()->table();
+  ASSERT_EQ(table->rowCount(), int(recording->size()));
+  EXPECT_EQ(table->item(0, 3)->text(), "Identify");
+  EXPECT_EQ(table->item(1, 5)->text(), "#1");
+  EXPECT_FALSE(table->item(1, 6)->text().isEmpty());  // its round trip
+  EXPECT_TRUE(w.recordingView()->summary()->text().startsWith("Zapytania: "));
 
   // A file that cannot be written: told, and the menu item stays unticked.
   dialogs_.savePaths.push_back(QDir(dir_.path()).filePath("no/such/dir/x.jsonl").toStdString());

@@ -29,6 +29,7 @@
 #include "protocol/connection_caption.h"
 #include "protocol/motion_trace.h"
 #include "protocol/ui/manual_page.h"
+#include "protocol/ui/recording_view.h"
 #include "tools/model_connectors.h"
 #include "tools/ui/connector_window.h"
 #include "tools/ui/tf_dev_info.h"
@@ -39,6 +40,7 @@
 #include "transfer/ui/tf_form_upload.h"
 #include "ui_tf_main.h"
 #include "util/cp1250.h"
+#include "util/file_io.h"
 #include "util/language.h"
 #include "util/qt/qt_timer.h"
 #include "util/ui/qt_dialogs.h"
@@ -338,6 +340,21 @@ void Workbench::CreateFormCom() {
   window->setConnectAtStart(config_.ini().readBool("Communication", "ConnectAtStart", false));
   connect(window, &TFormCom::connectAtStartToggled, this,
           [this](bool on) { config_.ini().writeBool("Communication", "ConnectAtStart", on); });
+  connect(window, &TFormCom::openRecordingClicked, this, [this] { OpenRecording(); });
+}
+
+void Workbench::OpenRecording() {
+  PathRequest request;
+  request.title = Tr(kRecordTitle);
+  request.filter = Tr(kRecordFilter);
+  const std::optional<std::string> path = dialogs().ChoosePath(request);
+  if (!path) return;
+  const FileRead file = ReadWholeFile(*path);
+  std::string error = file.error;
+  const auto recording = file.ok() ? ReadRecording(file.bytes, &error) : std::nullopt;
+  if (!recording) return dialogs().Warn(*path + ": " + error, Tr(kRecordTitle));
+  if (!recordingView_) recordingView_ = new RecordingView(main_.get());
+  recordingView_->Show(*path, *recording);
 }
 
 bool Workbench::StartLink(const LinkStartRequest& request) {

@@ -31,6 +31,7 @@ namespace ktr {
 class ConfigPages;
 class LinkStack;
 class FrameRecorder;
+class RecordingView;
 class ManualPage;
 class ProgramBlockGroup;
 class ProgramTestPanel;
@@ -140,6 +141,9 @@ class Workbench : public QObject, public DispatchHooks, public PollSource {
   bool StartRecording(const std::string& path);
   void StopRecording();
   bool recording() const { return recorder_ != nullptr; }
+  // The connection window's "Otwórz nagranie…": a recording as a list of messages.
+  void OpenRecording();
+  RecordingView* recordingView() const { return recordingView_; }
   QAction* recordAction() const { return recordAction_; }
 
   // The menu actions.
@@ -207,6 +211,7 @@ class Workbench : public QObject, public DispatchHooks, public PollSource {
   std::unique_ptr<FrameRecorder> recorder_;
   std::string recordPath_;
   QAction* recordAction_ = nullptr;
+  RecordingView* recordingView_ = nullptr;  // child of the main window
   std::unique_ptr<StatusLine> statusLine_;
   StatusHistory statusHistory_;
   StatusHistoryWindow* historyWindow_ = nullptr;  // child of the main window
