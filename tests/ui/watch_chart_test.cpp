@@ -35,6 +35,7 @@
 #include "ui_tf_main.h"
 #include "ui_tthelp_ifin.h"
 #include "ui_tthelp_setout.h"
+#include "workbench/ui/dry_run_window.h"
 #include "workbench/ui/insert_help.h"
 #include "workbench/ui/program_test_panel.h"
 #include "workbench/ui/program_windows.h"
@@ -362,8 +363,9 @@ TEST_F(WatchChartTest, WatchOnTheChartShowsTheChartBesideTheCode) {
         EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
       if (!shots.isEmpty()) {
         QTest::qWait(300);
-        QProcess::execute("import", {"-window", "root",
-                                     QString("%1/TFRerEvir_chart_%2_%3.png").arg(shots).arg(c.screenWidth).arg(lang ? "en" : "pl")});
+        QProcess::execute(
+            "import", {"-window", "root",
+                       QString("%1/TFRerEvir_chart_%2_%3.png").arg(shots).arg(c.screenWidth).arg(lang ? "en" : "pl")});
       }
     }
   }
@@ -371,6 +373,43 @@ TEST_F(WatchChartTest, WatchOnTheChartShowsTheChartBesideTheCode) {
   EXPECT_FALSE(dock->isVisible());
   editor().RunControls().stop->click();
   advance(200);
+}
+
+}  // namespace
+}  // namespace ktr::testing
+
+namespace ktr::testing {
+namespace {
+
+// Ctrl+F5 runs the editor's program on a virtual controller of its own: the
+// trajectory and the watched value are drawn, the measures stand beside the
+// main chart's run, and the connected controller is left alone.
+TEST_F(WatchChartTest, DryRunDrawsTheProgramWithoutTouchingTheController) {
+  editor().document().SetAllLines({"SET OUT1 = ON", "PABS 20", "WAITPOS", "SET B = 7", "SET OUT1 = OFF", "END"});
+  editor().CompileQuiet();
+  panel().AddWatch("B");
+  VirtualController& sim = workbench_->link().Simulator().controller();
+  const std::size_t runsBefore = sim.timesExecuted(Code(MessageCode::ProgramRun));
+  const std::uint16_t held = sim.programChecksum();
+
+  QApplication::setActiveWindow(&editor());
+  QTest::keyClick(&editor(), Qt::Key_F5, Qt::ControlModifier);
+  DryRunWindow* window = panel().dryRunWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(window->summary()->text().startsWith("Program zakończył się po "))
+      << window->summary()->text().toStdString();
+  EXPECT_TRUE(window->summary()->text().contains("Próbny przebieg / ostatni przebieg na sterowniku"));
+  const auto samples = window->trace().Visible();
+  ASSERT_FALSE(samples.empty());
+  EXPECT_FLOAT_EQ(samples.back().position, 20);
+  const auto watches = window->trace().VisibleWatches();
+  ASSERT_EQ(watches.size(), 2u);
+  EXPECT_EQ(watches[0].name, "B");
+  EXPECT_EQ(watches[0].samples.back().value, 7.0f);
+  // Nothing went to the connected controller.
+  EXPECT_EQ(sim.timesExecuted(Code(MessageCode::ProgramRun)), runsBefore);
+  EXPECT_EQ(sim.programChecksum(), held);
 }
 
 }  // namespace

@@ -24,6 +24,8 @@
 #include "protocol/ui/motion_chart.h"
 #include "transfer/program_transfer.h"
 #include "transfer/ui/tf_form_upload.h"
+#include "workbench/dry_run.h"
+#include "workbench/ui/dry_run_window.h"
 #include "workbench/ui/qsci.h"
 #include "workbench/ui/tf_rer_evir.h"
 
@@ -65,8 +67,33 @@ ProgramTestPanel::ProgramTestPanel(TFRerEvir& editor, TFormUpload& upload, Progr
 
 ProgramTestPanel::~ProgramTestPanel() = default;
 
+void ProgramTestPanel::DryRun() {
+  const EditorCompileResult compiled = editor_.CompileQuiet();
+  if (!editor_.CompiledOk()) return;
+  (void)compiled;
+  DryRunOptions options;
+  options.watch = watch_.table();
+  for (int row = 0; row < int(watch_.rows().size()); ++row) {
+    if (watch_.rows()[std::size_t(row)].empty()) continue;
+    options.watchNames.push_back(watch_.rows()[std::size_t(row)]);
+    options.watchEntries.push_back(watch_.entryOfRow(row));
+  }
+  if (!dryRunWindow_) dryRunWindow_ = new DryRunWindow(&editor_);
+  const DryRunResult result = RunDry(editor_.image().CompiledFileBytes(), options, dryRunWindow_->trace());
+  std::vector<std::string> comparison;
+  if (ctx_.chartTrace && ctx_.chartTrace->size() > 1)
+    comparison = CompareRuns(MeasureRun(dryRunWindow_->trace().Visible()), MeasureRun(ctx_.chartTrace->Visible()),
+                             CurrentLanguage());
+  dryRunWindow_->ShowRun(result, comparison);
+}
+
 void ProgramTestPanel::Wire() {
   const auto& r = editor_.RunControls();
+  dryRunAction_ = new QAction(QString::fromUtf8(Tr(BiText{"Próbny przebieg", "Dry run"})), &editor_);
+  dryRunAction_->setObjectName(QStringLiteral("actDryRun"));
+  dryRunAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F5));
+  if (auto* menu = editor_.findChild<QMenu*>(QStringLiteral("Menu_Test"))) menu->addAction(dryRunAction_);
+  connect(dryRunAction_, &QAction::triggered, this, [this] { DryRun(); });
   r.upload->setEnabled(true);
   r.uploadAction->setEnabled(true);
   connect(r.upload, &QPushButton::clicked, this, [this] { SendToController(); });

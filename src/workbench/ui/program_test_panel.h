@@ -18,6 +18,7 @@
 #include "workbench/run_control.h"
 #include "workbench/watch_list.h"
 
+class QAction;
 class QListWidget;
 class QPoint;
 
@@ -25,6 +26,7 @@ namespace ktr {
 
 class LinkSender;
 class MotionChart;
+class DryRunWindow;
 class MotionTrace;
 class TFRerEvir;
 class TFormUpload;
@@ -78,6 +80,12 @@ class ProgramTestPanel : public QObject, public RunView {
 
   const WatchTable& watchTable() const { return watch_.table(); }
   const WatchList& watchList() const { return watch_; }
+  // "Próbny przebieg" (Ctrl+F5): the program as the editor holds it, on a
+  // virtual controller of its own, drawn in the dry-run window beside the
+  // measures of the main chart's last run. Nothing is sent.
+  void DryRun();
+  DryRunWindow* dryRunWindow() const { return dryRunWindow_; }
+  QAction* dryRunAction() const { return dryRunAction_; }
   const WatchDisplay& watchDisplay() const { return watchDisplay_; }
   RunControl& runControl() { return run_; }
   std::vector<int> TrailLines();
@@ -109,6 +117,8 @@ class ProgramTestPanel : public QObject, public RunView {
   ProgramTestContext ctx_;
   RunControl run_;
   WatchList watch_;
+  QAction* dryRunAction_ = nullptr;
+  DryRunWindow* dryRunWindow_ = nullptr;  // child of the editor
   WatchDisplay watchDisplay_;
   MotionChart* chart_ = nullptr;
   std::vector<WatchCell> watchPainted_;
