@@ -162,10 +162,13 @@ std::vector<json> ZmlLanguageServer::Dispatch(const json& message) {
     Document& d = it->second;
     for (const json& change : params.value("contentChanges", json::array())) {
       const std::string text = change.value("text", std::string());
-      if (change.contains("range"))
-        d.text.Replace(TextRange{PositionFrom(change["range"]["start"]), PositionFrom(change["range"]["end"])}, text);
-      else
+      const auto range = change.find("range");
+      if (range == change.end()) {
         d.text.Set(text);
+      } else if (range->is_object()) {
+        d.text.Replace(
+            TextRange{PositionFrom(range->value("start", json())), PositionFrom(range->value("end", json()))}, text);
+      }  // a range of another shape says nowhere: that change is left out
     }
     d.version = doc.value("version", d.version);
     out.push_back(Diagnostics(uri, d));

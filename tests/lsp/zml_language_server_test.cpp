@@ -124,6 +124,12 @@ TEST_F(Server, EditsBringFreshDiagnostics) {
   ASSERT_EQ(out.size(), 1u);
   EXPECT_THAT(Published(out[0]),
               ::testing::ElementsAre(::testing::Pair(0, "BŁĄD 25 Błędna lub nieistniejąca etykieta skoku")));
+  // A range of another shape changes nothing (the fuzzer's find: it read past the value).
+  out = Notify("textDocument/didChange", {{"textDocument", {{"uri", kUri}, {"version", 4}}},
+                                          {"contentChanges", {{{"range", 5}, {"text", "X"}}}}});
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_THAT(Published(out[0]),
+              ::testing::ElementsAre(::testing::Pair(0, "BŁĄD 25 Błędna lub nieistniejąca etykieta skoku")));
   out = Notify("textDocument/didClose", json::object({{"textDocument", {{"uri", kUri}}}}));
   ASSERT_EQ(out.size(), 1u);
   EXPECT_TRUE(out[0]["params"]["diagnostics"].empty());
