@@ -90,32 +90,37 @@ void LspText::Replace(const TextRange& range, std::string_view text) {
                 std::make_move_iterator(middle.end()));
 }
 
-std::string LspText::WordAt(const TextPosition& position, TextRange* range) const {
-  if (position.line < 0 || std::size_t(position.line) >= lines_.size()) return {};
+// The line a position is on and the byte offsets of the name that ends at
+// it; nullptr for a line the text does not have.
+const std::string* LspText::NameBefore(const TextPosition& position, std::size_t* begin, std::size_t* at) const {
+  if (position.line < 0 || std::size_t(position.line) >= lines_.size()) return nullptr;
   const std::string& line = lines_[std::size_t(position.line)];
-  const std::size_t at = ByteColumn(line, position.character);
-  std::size_t b = at;
+  *at = ByteColumn(line, position.character);
+  std::size_t b = *at;
   while (b > 0 && IsNameChar(line[b - 1])) --b;
   if (b > 0 && IsNameLead(line[b - 1])) --b;
-  std::size_t e = at;
-  if (e < line.size() && IsNameLead(line[e]) && e == b) ++e;
-  while (e < line.size() && IsNameChar(line[e])) ++e;
-  if (e == b || (e == b + 1 && IsNameLead(line[b]))) return {};
+  *begin = b;
+  return &line;
+}
+
+std::string LspText::WordAt(const TextPosition& position, TextRange* range) const {
+  std::size_t b = 0, e = 0;
+  const std::string* line = NameBefore(position, &b, &e);
+  if (!line) return {};
+  if (e < line->size() && IsNameLead((*line)[e]) && e == b) ++e;
+  while (e < line->size() && IsNameChar((*line)[e])) ++e;
+  if (e == b || (e == b + 1 && IsNameLead((*line)[b]))) return {};
   if (range) {
-    range->start = {position.line, Utf16Column(line, b)};
-    range->end = {position.line, Utf16Column(line, e)};
+    range->start = {position.line, Utf16Column(*line, b)};
+    range->end = {position.line, Utf16Column(*line, e)};
   }
-  return line.substr(b, e - b);
+  return line->substr(b, e - b);
 }
 
 std::string LspText::PrefixAt(const TextPosition& position) const {
-  if (position.line < 0 || std::size_t(position.line) >= lines_.size()) return {};
-  const std::string& line = lines_[std::size_t(position.line)];
-  const std::size_t at = ByteColumn(line, position.character);
-  std::size_t b = at;
-  while (b > 0 && IsNameChar(line[b - 1])) --b;
-  if (b > 0 && IsNameLead(line[b - 1])) --b;
-  return line.substr(b, at - b);
+  std::size_t b = 0, at = 0;
+  const std::string* line = NameBefore(position, &b, &at);
+  return line ? line->substr(b, at - b) : std::string();
 }
 
 }  // namespace ktr

@@ -46,6 +46,8 @@ class LspText {
   static int Utf16Column(std::string_view line, std::size_t byteColumn);
 
  private:
+  const std::string* NameBefore(const TextPosition& position, std::size_t* begin, std::size_t* at) const;
+
   std::vector<std::string> lines_{std::string()};
 };
 
