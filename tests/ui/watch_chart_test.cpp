@@ -27,11 +27,16 @@
 #include "app/ui/tf_main.h"
 #include "link/ui/tform_com.h"
 #include "params/blocks.h"
+#include "params/ui/config_compare_window.h"
+#include "params/ui/config_page_widget.h"
+#include "params/ui/config_pages.h"
 #include "protocol/ui/manual_page.h"
 #include "protocol/ui/motion_chart.h"
+#include "protocol/ui/recording_view.h"
 #include "sim/sim_serial_port.h"
 #include "support/scripted_dialogs.h"
 #include "transfer/ui/tf_form_upload.h"
+#include "ui_config_page_widget.h"
 #include "ui_tf_main.h"
 #include "ui_tthelp_ifin.h"
 #include "ui_tthelp_setout.h"
@@ -410,6 +415,56 @@ TEST_F(WatchChartTest, DryRunDrawsTheProgramWithoutTouchingTheController) {
   // Nothing went to the connected controller.
   EXPECT_EQ(sim.timesExecuted(Code(MessageCode::ProgramRun)), runsBefore);
   EXPECT_EQ(sim.programChecksum(), held);
+}
+
+}  // namespace
+}  // namespace ktr::testing
+
+namespace ktr::testing {
+namespace {
+
+// The windows this workbench added last: the dry run, the configuration
+// comparison and the line recording, each within a 1366x768 screen in both
+// languages (photographed into KTR_SHOT_DIR when it is set).
+TEST_F(WatchChartTest, NewWindowsFitTheScreenInBothLanguages) {
+  const QString shots = qEnvironmentVariable("KTR_SHOT_DIR");
+  const std::string recording = QDir(dir_.path()).filePath("line.jsonl").toStdString();
+  ASSERT_TRUE(workbench_->StartRecording(recording));
+  advance(300);
+  workbench_->StopRecording();
+  editor().document().SetAllLines(
+      {"L:", "SET OUT1 = ON", "PABS 20", "WAITPOS", "SET OUT1 = OFF", "PABS 0", "WAITPOS", "SET N = N + 1", "JUMP L"});
+  for (int lang = 0; lang < 2; ++lang) {
+    workbench_->SelectLanguage(lang);
+    QCoreApplication::processEvents();
+    panel().DryRun();
+    workbench_->configPages().widget().ui().Edit_Vmax->setText("42");
+    workbench_->configPages().OpenCompareWindow();
+    auto* compare = workbench_->main().findChild<ConfigCompareWindow*>("ConfigCompareWindow");
+    ASSERT_NE(compare, nullptr);
+    compare->sideB()->setCurrentIndex(int(ConfigPages::Source::Factory));
+    compare->Compare();
+    dialogs_.openPaths.push_back(recording);
+    workbench_->OpenRecording();
+    QWidget* windows[] = {panel().dryRunWindow(), compare, workbench_->recordingView()};
+    for (QWidget* w : windows) {
+      ASSERT_NE(w, nullptr);
+      EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+      EXPECT_LE(w->frameGeometry().width(), 1366) << w->objectName().toStdString();
+      EXPECT_LE(w->frameGeometry().height(), 740) << w->objectName().toStdString();
+      if (!shots.isEmpty()) {
+        QTest::qWait(300);
+        w->grab().save(QDir(shots).filePath(w->objectName() + (lang ? "_en.png" : "_pl.png")));
+      }
+    }
+    EXPECT_EQ(compare->windowTitle(), lang ? "Configuration comparison" : "Porównanie konfiguracji");
+    EXPECT_EQ(panel().dryRunWindow()->windowTitle(),
+              lang ? "Dry run (virtual controller)" : "Próbny przebieg (wirtualny sterownik)");
+    // Made anew in the other language.
+    for (QWidget* w : windows) w->close();
+    delete compare;
+  }
+  workbench_->SelectLanguage(0);
 }
 
 }  // namespace

@@ -40,9 +40,6 @@ RecordingView::RecordingView(QWidget* parent) : QWidget(parent, Qt::Window) {
   table_ = new QTableWidget(this);
   table_->setObjectName(QStringLiteral("Table_Recording"));
   table_->setColumnCount(int(std::size(kColumns)));
-  QStringList headers;
-  for (const BiText& c : kColumns) headers << T(c);
-  table_->setHorizontalHeaderLabels(headers);
   table_->verticalHeader()->hide();
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -57,6 +54,9 @@ RecordingView::RecordingView(QWidget* parent) : QWidget(parent, Qt::Window) {
 
 void RecordingView::Show(const std::string& path, const std::vector<RecordedMessage>& recording) {
   setWindowTitle(T(kCaption) + QStringLiteral(" - ") + QFileInfo(QString::fromStdString(path)).fileName());
+  QStringList headers;
+  for (const BiText& c : kColumns) headers << T(c);
+  table_->setHorizontalHeaderLabels(headers);
   const std::vector<RecordingRow> rows = DecodeRecording(recording);
   table_->setRowCount(int(rows.size()));
   std::size_t requests = 0, repeats = 0, unanswered = 0;

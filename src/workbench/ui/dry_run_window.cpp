@@ -18,9 +18,10 @@ DryRunWindow::DryRunWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("DryRunWindow"));
   setWindowTitle(QString::fromUtf8(Tr(kCaption)));
   auto* layout = new QVBoxLayout(this);
-  // The whole run is in view: the longest window the chart offers.
-  trace_.SetWindowSeconds(MotionTrace::kMaxWindowSeconds);
   chart_ = new MotionChart(trace_, this);
+  // The whole run is in view: the longest window the chart offers (the
+  // chart takes its own choice when it is made).
+  trace_.SetWindowSeconds(MotionTrace::kMaxWindowSeconds);
   chart_->SetFoldable(false);
   layout->addWidget(chart_, 1);
   summary_ = new QLabel(this);
@@ -32,6 +33,7 @@ DryRunWindow::DryRunWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
 
 void DryRunWindow::ShowRun(const DryRunResult& result, const std::vector<std::string>& comparison) {
   const bool en = CurrentLanguage() == Language::English;
+  setWindowTitle(QString::fromUtf8(Tr(kCaption)));  // in the language of this run
   QString text;
   if (!result.started)
     text = en ? QStringLiteral("The virtual controller did not start the program.")
