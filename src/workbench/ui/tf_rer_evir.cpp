@@ -91,9 +91,10 @@ QPixmap MarkPixmap(TFRerEvir::MarkLook look) {
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(Qt::NoPen);
-  p.setBrush(error                                         ? QColor(220, 30, 30)
-             : look == TFRerEvir::MarkLook::BreakpointWaiting ? QColor(150, 150, 150)
-                                                             : QColor(40, 90, 200));
+  QColor disc(40, 90, 200);
+  if (error) disc = QColor(220, 30, 30);
+  if (look == TFRerEvir::MarkLook::BreakpointWaiting) disc = QColor(150, 150, 150);
+  p.setBrush(disc);
   p.drawEllipse(1, 1, 12, 12);
   p.setPen(QPen(Qt::white, 2));
   if (error) {
