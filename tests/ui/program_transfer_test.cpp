@@ -28,9 +28,9 @@
 #include "transfer/ui/program_block_group.h"
 #include "transfer/ui/tf_form_upload.h"
 #include "ui_tf_main.h"
+#include "workbench/program_file.h"
 #include "workbench/ui/program_test_panel.h"
 #include "workbench/ui/qsci.h"
-#include "workbench/program_file.h"
 #include "workbench/ui/tf_rer_evir.h"
 #include "workbench_fixture.h"
 
