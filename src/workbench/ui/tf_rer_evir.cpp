@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QChildEvent>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
@@ -194,6 +196,7 @@ TFRerEvir::TFRerEvir(RerEvirContext context)
   }
   Retranslate();
   setWindowTitle(U(session_->Caption()));
+  built_ = true;
 }
 
 TFRerEvir::~TFRerEvir() {
@@ -488,7 +491,21 @@ void TFRerEvir::TextChanged() {
   }
 }
 
+void TFRerEvir::childEvent(QChildEvent* event) {
+  // The windows opened over this one are watched for closing (see
+  // eventFilter); the window's own parts, made with it, are not.
+  if (built_ && event->added()) event->child()->installEventFilter(this);
+  if (built_ && event->removed()) event->child()->removeEventFilter(this);
+  QMainWindow::childEvent(event);
+}
+
 bool TFRerEvir::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Hide && qobject_cast<QDialog*>(watched) && isVisible()) {
+    // A dialog of this window that closes while in use hands the focus back
+    // here, whatever window the platform would pick.
+    QWidget* active = QApplication::activeWindow();
+    if (!active || active == watched || !active->isVisible()) activateWindow();
+  }
   if (watched == editor_ && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     // The editor takes Ctrl+Space as a key of its own before the menu's

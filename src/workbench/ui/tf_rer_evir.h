@@ -276,6 +276,7 @@ class TFRerEvir : public QMainWindow, private EditorHost {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void childEvent(QChildEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -326,6 +327,7 @@ class TFRerEvir : public QMainWindow, private EditorHost {
   bool compiledOk_ = false;
   bool replacingText_ = false;  // the session is putting a whole new text in
   bool shownOnce_ = false;
+  bool built_ = false;  // the constructor has finished
   int breakpointLine_ = -1;
   int breakpointHandle_ = -1;  // the breakpoint's mark, which follows edits
   MarkLook markLook_ = MarkLook::Error;
