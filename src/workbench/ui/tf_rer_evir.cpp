@@ -5,9 +5,9 @@
 #include <QCheckBox>
 #include <QChildEvent>
 #include <QCloseEvent>
-#include <QDialog>
 #include <QDate>
 #include <QDateTime>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
