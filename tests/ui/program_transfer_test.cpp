@@ -358,6 +358,14 @@ TEST_F(ProgramTransferWindowTest, BreakpointFollowsTheProgramOpenedAndSent) {
   EXPECT_EQ(sim().programChecksum(), editor().image().checksum);
   advance(600);
   EXPECT_TRUE(WaitFor([&] { return Armed(sim()) == 3; }));
+  // A click on the line takes error marks away, never the armed breakpoint.
+  QsciScintilla& text = Keys();
+  const long at = text.SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, 8);
+  const QPoint point(int(text.SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0UL, at)) + 2,
+                     int(text.SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0UL, at)) + 2);
+  QTest::mouseClick(text.viewport(), Qt::LeftButton, {}, point);
+  ASSERT_EQ(editor().CaretLine(), 8);
+  EXPECT_EQ(editor().MarkedLines(), std::vector<int>{8});
   QTest::keyClick(&Keys(), Qt::Key_F5);
   ASSERT_TRUE(WaitFor([&] { return Status() == "Program wstrzymany"; })) << Status();
   EXPECT_TRUE(WaitFor([&] { return editor().ExecutionLine() == 8; })) << editor().ExecutionLine();

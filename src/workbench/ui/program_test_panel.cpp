@@ -198,11 +198,16 @@ void ProgramTestPanel::Rearm() {
   if (ctx_.linkUp && ctx_.linkUp()) run_.Rearm(HeldMap());
 }
 
-std::optional<std::uint16_t> ProgramTestPanel::RecompileChecksum() {
-  if (!editor_.WasShown()) return std::nullopt;
+EditorCompileResult ProgramTestPanel::CompileQuietly() {
   const EditorCompileResult outcome = editor_.CompileQuiet();
   watch_.Rebuild(editor_.compilerState().ctx.variables);
   ShowWatchRows();
+  return outcome;
+}
+
+std::optional<std::uint16_t> ProgramTestPanel::RecompileChecksum() {
+  if (!editor_.WasShown()) return std::nullopt;
+  const EditorCompileResult outcome = CompileQuietly();
   // The start reply names the checksum of the program the controller holds.
   if (ctx_.startReplyChecksum) {
     const std::uint16_t held = ctx_.startReplyChecksum();
@@ -217,7 +222,7 @@ void ProgramTestPanel::Start() {
   const int mode = ctx_.startModeIndex ? ctx_.startModeIndex() : 0;
   if (mode != 2 && run_.heldProgram()) {
     // The editor's program as it stands, to compare with what the controller holds.
-    if (!editor_.CompiledOk()) RecompileChecksum();
+    if (!editor_.CompiledOk()) CompileQuietly();
     if (!HeldMap()) {
       using namespace run_texts;
       switch (editor_.dialogs().AskChoice(DialogIcon::Question, Tr(kOtherProgramQuestion), Tr(kStartCaption),

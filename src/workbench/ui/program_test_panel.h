@@ -14,6 +14,7 @@
 #include "protocol/watch_table.h"
 #include "util/dialogs.h"
 #include "util/timer.h"
+#include "workbench/editor_aids.h"
 #include "workbench/line_trail.h"
 #include "workbench/run_control.h"
 #include "workbench/watch_list.h"
@@ -92,6 +93,8 @@ class ProgramTestPanel : public QObject, public RunView {
 
  private:
   void Wire();
+  // The quiet compile, with the watch list rebuilt for its variables.
+  EditorCompileResult CompileQuietly();
   void Start();
   // The run command itself, after the breakpoint has gone out.
   void Run(int startMode);
