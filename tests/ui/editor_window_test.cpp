@@ -302,7 +302,8 @@ TEST_F(EditorWindowTest, NamedAnswersQuestionIsARealBoxOverTheEditor) {
         return;
       }
       for (QAbstractButton* b : box->buttons())
-        if (b->text() == QString::fromUtf8(press.button)) b->click();
+        if (b->text() == QString::fromUtf8(press.button)) return b->click();
+      QTest::keyClick(box, Qt::Key_Escape);  // no such button: the box must not stay up
     });
     EXPECT_EQ(real.AskChoice(DialogIcon::Question, "Wysłać?", "Uruchomienie programu.", "Wyślij i uruchom",
                              "Uruchom mimo to"),
