@@ -26,7 +26,7 @@ function(ktr_gzip_file source output)
     VERBATIM)
 endfunction()
 
-set(KTR_PROGRAMS ktr-konfigurator ktr zmlc ktr-sim)
+set(KTR_PROGRAMS ktr-konfigurator ktr zmlc ktr-sim zml-lsp)
 set(KTR_PACKAGE_GENERATED)
 foreach(program ${KTR_PROGRAMS})
   if(NOT TARGET ${program})
@@ -64,10 +64,12 @@ list(APPEND KTR_PACKAGE_GENERATED ${changelog})
 install(FILES ${KTR_PACKAGING_DIR}/debian/copyright ${changelog} ${CMAKE_SOURCE_DIR}/README.md
         DESTINATION ${KTR_PACKAGE_DOC_DIR})
 install(FILES ${CMAKE_SOURCE_DIR}/docs/main_window.png DESTINATION ${KTR_PACKAGE_DOC_DIR}/docs)
+# The grammar and the editor extension for zml-lsp, for users to copy.
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/editors/zml DESTINATION ${KTR_PACKAGE_DOC_DIR}/editors)
 add_custom_target(package_files ALL DEPENDS ${KTR_PACKAGE_GENERATED})
 
 # The manual pages describe exactly the options the programs take.
-if(TARGET ktr-konfigurator AND TARGET ktr AND TARGET zmlc AND TARGET ktr-sim)
+if(TARGET ktr-konfigurator AND TARGET ktr AND TARGET zmlc AND TARGET ktr-sim AND TARGET zml-lsp)
   add_test(NAME packaging.man_pages
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/packaging/man_pages_test.sh
             ${CMAKE_BINARY_DIR}/bin ${KTR_PACKAGING_DIR}/man ${CMAKE_SOURCE_DIR})
@@ -87,7 +89,8 @@ stepper-motor servo-controllers over a serial port (RS232/RS485) or USB HID.
 The package holds the workbench ktr-konfigurator (live drive state, manual
 control, configuration and user registers, and an editor, compiler, uploader
 and debugger for the controllers' motion language ZML), the command-line
-link tool ktr, the ZML compiler zmlc and the virtual controller ktr-sim.")
+link tool ktr, the ZML compiler zmlc, the ZML language server zml-lsp for other
+editors and the virtual controller ktr-sim.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

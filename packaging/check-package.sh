@@ -48,7 +48,7 @@ cmake --install "$BUILD" --prefix "$work/install" >/dev/null || fail "cmake --in
 (cd "$root" && find . -type f | sort) >"$work/package.list"
 diff -u "$work/install.list" "$work/package.list" >"$work/tree.diff" ||
   fail "the package and cmake --install differ:$(printf '\n')$(cat "$work/tree.diff")"
-for f in bin/ktr-konfigurator bin/ktr bin/zmlc bin/ktr-sim \
+for f in bin/ktr-konfigurator bin/ktr bin/zmlc bin/ktr-sim bin/zml-lsp \
   share/applications/ktr-konfigurator.desktop \
   share/icons/hicolor/scalable/apps/ktr-konfigurator.svg \
   share/icons/hicolor/48x48/apps/ktr-konfigurator.png \
@@ -57,7 +57,7 @@ for f in bin/ktr-konfigurator bin/ktr bin/zmlc bin/ktr-sim \
   share/mime/packages/ktr-workbench.xml \
   share/metainfo/org.ktrmotion.konfigurator.metainfo.xml \
   share/man/man1/ktr-konfigurator.1.gz share/man/man1/ktr.1.gz share/man/man1/zmlc.1.gz \
-  share/man/man1/ktr-sim.1.gz \
+  share/man/man1/ktr-sim.1.gz share/man/man1/zml-lsp.1.gz \
   lib/udev/rules.d/70-ktr.rules \
   share/doc/ktr-workbench/copyright share/doc/ktr-workbench/changelog.gz; do
   [ -f "$root/$f" ] || fail "the package lacks /usr/$f"

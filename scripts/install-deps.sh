@@ -5,7 +5,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev clang-format
   qt6-base-dev qt6-serialport-dev qt6-charts-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   qt6-translations-l10n
-  libqscintilla2-qt6-dev libhidapi-dev libgl-dev
+  libqscintilla2-qt6-dev libhidapi-dev libgl-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth imagemagick
   dpkg-dev fakeroot file lintian desktop-file-utils appstream shared-mime-info librsvg2-bin

@@ -60,8 +60,8 @@
         </message>
         <message>
             <location filename="../src/app/ui/tf_main.ui" line="1368" />
-            <source>Edytor programu ruchu (ZML)</source>
-            <translation>Motion program editor (ZML)</translation>
+            <source>Tworzenie programów ruchu (RERevir)</source>
+            <translation>Creating motion programs (RERevir)</translation>
         </message>
         <message>
             <location filename="../src/app/ui/tf_main.ui" line="1378" />
@@ -399,6 +399,14 @@
         <message>
             <source>Połącz przy starcie</source>
             <translation>Connect at start</translation>
+        </message>
+        <message>
+            <source>Otwórz nagranie…</source>
+            <translation>Open recording…</translation>
+        </message>
+        <message>
+            <source>Pokaż nagranie łącza (Połączenie → Nagrywaj, ktr --record) jako listę komunikatów</source>
+            <translation>Show a line recording (Connection → Record, ktr --record) as a list of messages</translation>
         </message>
         <message>
             <location filename="../src/link/ui/tform_com.ui" line="14" />
@@ -2139,6 +2147,10 @@ and back to channel C.</translation>
     <context>
         <name>ktr::TFRerEvir</name>
         <message>
+            <source>Wykres ruchu</source>
+            <translation>Motion chart</translation>
+        </message>
+        <message>
             <source>Podpowiedz słowo</source>
             <translation>Complete word</translation>
         </message>
@@ -2229,10 +2241,6 @@ and back to channel C.</translation>
         <message>
             <source>Panel diagnostyczny</source>
             <translation>Diagnostic panel</translation>
-        </message>
-        <message>
-            <source>Panel pozycji XY</source>
-            <translation>XY position panel</translation>
         </message>
         <message>
             <source>Pauza</source>
@@ -2340,7 +2348,50 @@ and back to channel C.</translation>
         </message>
     </context>
     <context>
+        <name>ktr::EditorFindBar</name>
+        <message>
+            <source>Szukaj:</source>
+            <translation>Find:</translation>
+        </message>
+        <message>
+            <source>Szukany tekst</source>
+            <translation>Text to find</translation>
+        </message>
+        <message>
+            <source>Poprzednie wystąpienie (Shift+Enter)</source>
+            <translation>Previous match (Shift+Enter)</translation>
+        </message>
+        <message>
+            <source>Następne wystąpienie (Enter)</source>
+            <translation>Next match (Enter)</translation>
+        </message>
+        <message>
+            <source>Aa</source>
+            <translation>Aa</translation>
+        </message>
+        <message>
+            <source>Uwzględniaj wielkość liter</source>
+            <translation>Match case</translation>
+        </message>
+        <message>
+            <source>Całe wyrazy</source>
+            <translation>Whole words</translation>
+        </message>
+        <message>
+            <source>Tylko całe wyrazy</source>
+            <translation>Whole words only</translation>
+        </message>
+        <message>
+            <source>Zamknij (Esc)</source>
+            <translation>Close (Esc)</translation>
+        </message>
+    </context>
+    <context>
         <name>ktr::EditorFindDialog</name>
+        <message>
+            <source>Zamień wszystko tylko w zaznaczeniu</source>
+            <translation>Replace all only in the selection</translation>
+        </message>
         <message>
             <source>Anuluj</source>
             <translation>Cancel</translation>
@@ -2412,6 +2463,14 @@ and back to channel C.</translation>
             <source>Po zapisie program jest odczytywany ze sterownika i porównywany rekord po rekordzie.</source>
             <translation>After writing, the program is read back from the device and compared record by record.</translation>
         </message>
+        <message>
+            <source>Przerwij</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>Kończy przesyłanie po bieżącym rekordzie i mówi, co zostało w sterowniku.</source>
+            <translation>Ends the transfer after the current record and says what the device now holds.</translation>
+        </message>
     </context>
     <context>
         <name>ktr::ProgramBlockGroup</name>
@@ -2463,12 +2522,16 @@ and back to channel C.</translation>
             <translation>On chart</translation>
         </message>
         <message>
-            <source>Rysuje wartość na wykresie ruchu w oknie głównym</source>
-            <translation>Draws the value on the motion chart of the main window</translation>
+            <source>Rysuje wartość na wykresie ruchu</source>
+            <translation>Draws the value on the motion chart</translation>
         </message>
         <message>
-            <source>Na wykresie ruchu w oknie głównym</source>
-            <translation>On the motion chart of the main window</translation>
+            <source>Na wykresie ruchu</source>
+            <translation>On the motion chart</translation>
+        </message>
+        <message>
+            <source>Ostatnia odczytana wartość (program zatrzymany)</source>
+            <translation>Last value read (program stopped)</translation>
         </message>
     </context>
     <context>

@@ -17,10 +17,14 @@ struct Args {
   std::optional<int> count;            // --count
   std::optional<int> decimals;         // --decimals
   std::optional<std::string> program;  // --program
+  std::optional<std::string> config;   // --config (provision)
+  std::optional<std::string> report;   // --report (provision)
+  std::optional<int> startMode;        // --start-mode (provision)
   bool positions = false;              // --positions
   bool noVerify = false;               // --no-verify
   bool stopTimers = false;             // --stop-timers
   bool clear = false;                  // --clear
+  std::optional<std::string> record;   // --record FILE
 };
 
 int RunPorts(const Args& args);
@@ -34,6 +38,10 @@ int RunDownload(const Args& args);
 int RunProgramControl(const Args& args);  // run, stop, pause, step, step-back
 int RunBreak(const Args& args);
 int RunWatch(const Args& args);
+// provision: every port in parallel, one child process each; provision-one
+// is what such a child runs for its port.
+int RunProvision(const Args& args);
+int RunProvisionOne(const Args& args);
 
 // The one port a command talks to; prints why when there is not exactly one.
 const std::string* SinglePort(const Args& args);

@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "app/app_config.h"
 #include "cli/ktr_commands.h"
+#include "cli/ktr_output.h"
 #include "cli/ktr_session.h"
+#include "cli/ktr_steps.h"
 #include "link/connection_view.h"
+#include "params/config_diff.h"
 #include "params/config_exchange.h"
 #include "params/settings_file.h"
 #include "params/user_registers.h"
@@ -21,8 +25,20 @@
 namespace ktr::cli {
 namespace {
 
+// "Ustawienia odczytane: PATH" for people; the file and the text in JSON.
+void SayFileDone(const std::string& text, const std::string& path) {
+  Output::Line(text + ": " + path);
+  Output::Set("file", path);
+  Output::Set("message", text);
+}
+
+void SayMessage(const std::string& text) {
+  Output::Line(text);
+  Output::Set("message", text);
+}
+
 int Usage(const char* text) {
-  std::fprintf(stderr, "ktr: usage: %s\n", text);
+  Output::Complain("ktr: usage: %s\n", text);
   return kExitUsage;
 }
 
@@ -37,88 +53,25 @@ int ConfigRead(const Args& args, const std::string& port, const std::string& pat
     if (const auto error = SaveSettingsFile(path, config, activate)) {
       return s.Fail("ktr: " + path + ": " + *error, kExitUsage);
     }
-    std::printf("%s: %s\n", Tr(texts::kSettingsRead), path.c_str());
+    SayFileDone(Tr(texts::kSettingsRead), path);
     s.Finish(kExitOk);
   });
   return s.Run();
 }
 
-// Loads the file over the controller's current configuration (so the reply
-// delay, which the file does not hold, stays as the controller has it), takes
-// it through the configuration page as the workbench does, then writes the
-// drive block, the I/O blocks and the start mode, each after the previous one
-// was confirmed, and reads the configuration back to check that the
-// controller holds what was written.
+// Writes the file and says so once the controller was checked to hold it.
 int ConfigWrite(const Args& args, const std::string& port, const std::string& path) {
   const FileRead file = ReadWholeFile(path);
   if (!file.ok()) {
-    std::fprintf(stderr, "ktr: %s\n", file.error.c_str());
+    Output::Complain("ktr: %s\n", file.error.c_str());
     return kExitUsage;
   }
   Session s;
-  ControllerConfig wanted;
-  auto fail = [&](const char* step) {
-    return [&s, step](const ChainResult& r) {
-      if (!r.ok) s.Fail(r.text + " (" + step + ")");
-    };
-  };
-
-  auto verify = [&] {
-    s.exchange().ReadFromDevice([&](const ChainResult& r) {
-      if (!r.ok) return s.Fail(r.text + " (odczyt kontrolny)");
-      const ControllerConfig held = ConfigFromDeviceState(s.state(), std::max(s.startModeIndex, 0));
-      if (held.axis.ToBytes() != wanted.axis.ToBytes() || held.inputs.ToBytes() != wanted.inputs.ToBytes() ||
-          held.analog.ToBytes() != wanted.analog.ToBytes() || held.rs485.ToBytes() != wanted.rs485.ToBytes() ||
-          s.startModeIndex != int(wanted.startMode.Activate)) {
-        return s.Fail("ktr: the controller holds other settings than were written");
-      }
-      std::printf("%s: %s\n", Tr(texts::kSettingsSaved), path.c_str());
+  s.ConnectThen(port, args.baud, [&] {
+    WriteSettingsThen(s, path, std::nullopt, [&](const ControllerConfig&) {
+      SayFileDone(Tr(texts::kSettingsSaved), path);
       s.Finish(kExitOk);
     });
-  };
-  auto writeStartMode = [&] {
-    const bool sent = s.exchange().SaveStartModeToDevice(s.configPage, [&](const ChainResult& r) {
-      if (!r.ok) return fail("tryb uruchamiania")(r);
-      verify();
-    });
-    if (!sent && !s.finished()) s.Fail("ktr: " + path + ": no start mode; nothing more written", kExitUsage);
-  };
-  auto writeIo = [&] {
-    const FillResult io = s.exchange().SaveIoToDevice(s.configPage, '.', [&](const ChainResult& r) {
-      if (!r.ok) return fail("bloki wejść/komunikacji")(r);
-      writeStartMode();
-    });
-    if (!io.ok() && !s.finished())
-      s.Fail("ktr: " + path + ": " + (io.refusal.empty() ? "I/O blocks not taken" : io.refusal));
-  };
-
-  s.ConnectThen(port, args.baud, [&] {
-    ConfigPage& page = s.configPage;
-    if (const auto error = s.exchange().LoadFromFile(path, page, '.')) {
-      return s.Fail("ktr: " + path + ": " + *error, kExitUsage);
-    }
-    // Nothing is sent unless every block can be taken from the page whole.
-    ConfigPage probe = page;
-    wanted = ConfigFromDeviceState(s.state(), std::max(page.Rb_RunProgramMode, 0));
-    const FillResult drive = FillDriveFromPage(probe, wanted.axis, '.');
-    const FillResult io =
-        drive.ok() ? FillIoFromPage(probe, wanted.analog, wanted.rs485, wanted.inputs, '.') : FillResult{};
-    for (const FillResult* r : {&drive, &io}) {
-      if (r->ok()) continue;
-      return s.Fail("ktr: " + path + ": the value for " + std::string(r->control) + " cannot be used; nothing written",
-                    kExitUsage);
-    }
-    for (const EditFieldRef& f : kConfigEditFields) {
-      const EditField& field = probe.*f.field;
-      if (field.colour == FieldColour::Orange) {
-        std::fprintf(stderr, "ktr: %s limited to %s\n", std::string(f.control).c_str(), field.text.c_str());
-      }
-    }
-    const FillResult sent = s.exchange().SaveDriveToDevice(page, '.', [&](const ChainResult& r) {
-      if (!r.ok) return fail("blok napędu")(r);
-      writeIo();
-    });
-    if (!sent.ok() && !s.finished()) s.Fail("ktr: " + path + ": " + sent.refusal);
   });
   return s.Run();
 }
@@ -128,7 +81,7 @@ int ConfigFactory(const Args& args, const std::string& port) {
   s.ConnectThen(port, args.baud, [&] {
     s.exchange().RestoreFactory([&](const ChainResult& r) {
       if (!r.ok) return s.Fail(r.text);
-      std::printf("%s\n", r.text.c_str());
+      SayMessage(r.text);
       s.Finish(kExitOk);
     });
   });
@@ -150,13 +103,13 @@ int RegRead(const Args& args, const std::string& port) {
     RegSpec spec;
     spec.address = w.substr(0, colon);
     if (!ParseUserRegAddress(spec.address)) {
-      std::fprintf(stderr, "ktr: bad register address %s\n", spec.address.c_str());
+      Output::Complain("ktr: bad register address %s\n", spec.address.c_str());
       return kExitUsage;
     }
     if (colon != std::string::npos) {
       const auto type = ParseRegType(w.substr(colon + 1));
       if (!type) {
-        std::fprintf(stderr, "ktr: bad register type %s (WORD, INT, DINT or REAL)\n", w.substr(colon + 1).c_str());
+        Output::Complain("ktr: bad register type %s (WORD, INT, DINT or REAL)\n", w.substr(colon + 1).c_str());
         return kExitUsage;
       }
       spec.type = *type;
@@ -168,6 +121,7 @@ int RegRead(const Args& args, const std::string& port) {
   const int decimals = DisplayDecimals(args);
   Session s;
   std::size_t first = 0;  // first register of the batch being polled
+  nlohmann::json registers = nlohmann::json::array();
   auto askFor = [&] {
     // The poll reads fourteen registers at a time; spare slots repeat the
     // batch's first address.
@@ -184,9 +138,14 @@ int RegRead(const Args& args, const std::string& port) {
       const auto& slot = values.slots[i - first];
       const UserRegDisplay shown =
           FormatUserRegSlot(std::span<const std::uint8_t, 4>(slot), specs[i].type, decimals, '.');
-      std::printf("%u: %s\n", unsigned(*ParseUserRegAddress(specs[i].address)), shown.text.c_str());
+      const unsigned address = unsigned(*ParseUserRegAddress(specs[i].address));
+      Output::Line(std::to_string(address) + ": " + shown.text);
+      registers.push_back({{"address", address},
+                           {"type", std::string(kUserRegTypeItems[std::size_t(specs[i].type)])},
+                           {"value", shown.text}});
     }
     first = end;
+    Output::Set("registers", registers);
     if (first >= specs.size()) return s.Finish(kExitOk);
     askFor();
   };
@@ -202,23 +161,23 @@ int RegWrite(const Args& args, const std::string& port) {
   const std::string& address = args.words[2];
   const auto type = ParseRegType(args.words[3]);
   if (!type) {
-    std::fprintf(stderr, "ktr: bad register type %s (WORD, INT, DINT or REAL)\n", args.words[3].c_str());
+    Output::Complain("ktr: bad register type %s (WORD, INT, DINT or REAL)\n", args.words[3].c_str());
     return kExitUsage;
   }
   const UserRegWriteOutcome out = BuildUserRegisterWrite(address, *type, args.words[4]);
   if (out.status == UserRegWriteStatus::AddressInvalid) {
-    std::fprintf(stderr, "ktr: bad register address: %s\n", out.errorText.c_str());
+    Output::Complain("ktr: bad register address: %s\n", out.errorText.c_str());
     return kExitUsage;
   }
   if (out.status != UserRegWriteStatus::Send) {
-    std::fprintf(stderr, "ktr: %s is not a %s value\n", args.words[4].c_str(),
-                 std::string(kUserRegTypeItems[std::size_t(*type)]).c_str());
+    Output::Complain("ktr: %s is not a %s value\n", args.words[4].c_str(),
+                     std::string(kUserRegTypeItems[std::size_t(*type)]).c_str());
     return kExitUsage;
   }
   Session s;
   s.ConnectThen(port, args.baud, [&] {
     s.Request(out.request, [&](const std::vector<std::uint8_t>&) {
-      std::printf("%s\n", s.statusLine().text().c_str());
+      SayMessage(s.statusLine().text());
       s.Finish(kExitOk);
     });
   });
@@ -247,7 +206,7 @@ int RegRetentive(const Args& args, const std::string& port) {
       const bool done = result && (r == RetentiveResult::ReadFromMemory || r == RetentiveResult::Reset ||
                                    r == RetentiveResult::Saved || r == RetentiveResult::AlreadyIdentical);
       if (done) {
-        std::printf("%s\n", s.statusLine().text().c_str());
+        SayMessage(s.statusLine().text());
         return s.Finish(kExitOk);
       }
       // Refusals (too frequent saves, a failed save) and answers the firmware
@@ -264,6 +223,87 @@ int RegRetentive(const Args& args, const std::string& port) {
 
 }  // namespace
 
+bool SameConfig(const ControllerConfig& a, const ControllerConfig& b) {
+  return a.axis.ToBytes() == b.axis.ToBytes() && a.inputs.ToBytes() == b.inputs.ToBytes() &&
+         a.analog.ToBytes() == b.analog.ToBytes() && a.rs485.ToBytes() == b.rs485.ToBytes() &&
+         a.startMode.Activate == b.startMode.Activate;
+}
+
+void WriteSettingsThen(Session& s, const std::string& path, std::optional<int> startMode,
+                       std::function<void(const ControllerConfig& written)> done) {
+  // The chain's steps outlive this call; what they share lives with them.
+  struct Step {
+    Session& s;
+    std::string path;
+    std::function<void(const ControllerConfig&)> done;
+    ControllerConfig wanted;
+  };
+  const auto step = std::make_shared<Step>(Step{s, path, std::move(done), {}});
+  auto fail = [session = &s](const char* what) {
+    return [session, what](const ChainResult& r) {
+      if (!r.ok) session->Fail(r.text + " (" + what + ")");
+    };
+  };
+
+  auto verify = [step] {
+    step->s.exchange().ReadFromDevice([step](const ChainResult& r) {
+      Session& s = step->s;
+      if (!r.ok) return s.Fail(r.text + " (odczyt kontrolny)");
+      if (!SameConfig(ConfigFromDeviceState(s.state(), std::max(s.startModeIndex, 0)), step->wanted) ||
+          s.startModeIndex != int(step->wanted.startMode.Activate)) {
+        return s.Fail("ktr: the controller holds other settings than were written");
+      }
+      step->done(step->wanted);
+    });
+  };
+  auto writeStartMode = [step, fail, verify] {
+    Session& s = step->s;
+    const bool sent = s.exchange().SaveStartModeToDevice(s.configPage, [fail, verify](const ChainResult& r) {
+      if (!r.ok) return fail("tryb uruchamiania")(r);
+      verify();
+    });
+    if (!sent && !s.finished()) s.Fail("ktr: " + step->path + ": no start mode; nothing more written", kExitUsage);
+  };
+  auto writeIo = [step, fail, writeStartMode] {
+    Session& s = step->s;
+    const FillResult io = s.exchange().SaveIoToDevice(s.configPage, '.', [fail, writeStartMode](const ChainResult& r) {
+      if (!r.ok) return fail("bloki wejść/komunikacji")(r);
+      writeStartMode();
+    });
+    if (!io.ok() && !s.finished())
+      s.Fail("ktr: " + step->path + ": " + (io.refusal.empty() ? "I/O blocks not taken" : io.refusal));
+  };
+
+  ConfigPage& page = s.configPage;
+  if (const auto error = s.exchange().LoadFromFile(path, page, '.')) {
+    return s.Fail("ktr: " + path + ": " + *error, kExitUsage);
+  }
+  if (startMode) page.Rb_RunProgramMode = *startMode;
+  // Nothing is sent unless every block can be taken from the page whole.
+  ConfigPage probe = page;
+  step->wanted = ConfigFromDeviceState(s.state(), std::max(page.Rb_RunProgramMode, 0));
+  ControllerConfig& wanted = step->wanted;
+  const FillResult drive = FillDriveFromPage(probe, wanted.axis, '.');
+  const FillResult io =
+      drive.ok() ? FillIoFromPage(probe, wanted.analog, wanted.rs485, wanted.inputs, '.') : FillResult{};
+  for (const FillResult* r : {&drive, &io}) {
+    if (r->ok()) continue;
+    return s.Fail("ktr: " + path + ": the value for " + std::string(r->control) + " cannot be used; nothing written",
+                  kExitUsage);
+  }
+  for (const EditFieldRef& f : kConfigEditFields) {
+    const EditField& field = probe.*f.field;
+    if (field.colour == FieldColour::Orange) {
+      Output::Warning("ktr: " + std::string(f.control) + " limited to " + field.text);
+    }
+  }
+  const FillResult sent = s.exchange().SaveDriveToDevice(page, '.', [fail, writeIo](const ChainResult& r) {
+    if (!r.ok) return fail("blok napędu")(r);
+    writeIo();
+  });
+  if (!sent.ok() && !s.finished()) s.Fail("ktr: " + path + ": " + sent.refusal);
+}
+
 std::optional<int> ParseRegType(const std::string& name) {
   std::string upper = name;
   std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return char(std::toupper(c)); });
@@ -273,10 +313,58 @@ std::optional<int> ParseRegType(const std::string& name) {
   return std::nullopt;
 }
 
+// The configuration one side of a diff names: a settings file or the
+// controller on a port; nullopt, with the reason said, when it cannot be had.
+std::optional<ControllerConfig> DiffSide(const Args& args, const std::string& source, bool isPort) {
+  if (!isPort) {
+    const FileRead file = ReadWholeFile(source);
+    if (!file.ok()) {
+      Output::Error("ktr: " + file.error);
+      return std::nullopt;
+    }
+    ControllerConfig config;
+    LoadSettingsText(file.bytes, config);
+    return config;
+  }
+  Session s;
+  std::optional<ControllerConfig> config;
+  s.ConnectThen(source, args.baud, [&] {
+    config = ConfigFromDeviceState(s.state(), std::max(s.startModeIndex, 0));
+    s.Finish(kExitOk);
+  });
+  s.Run();
+  return config;
+}
+
+// ktr config diff A [B]: exit 0 when equal, 1 when they differ, 2 when a side
+// cannot be read (a missing file, a controller that does not answer).
+int ConfigDiff(const Args& args) {
+  std::vector<std::pair<std::string, bool>> sides;
+  for (std::size_t i = 2; i < args.words.size(); ++i) sides.emplace_back(args.words[i], false);
+  for (const std::string& port : args.ports) sides.emplace_back(port, true);
+  if (sides.size() != 2) return Usage("ktr config diff A.cfg [B.cfg] [--port PATH]... (two sides in all)");
+  const auto a = DiffSide(args, sides[0].first, sides[0].second);
+  if (!a) return kExitUsage;
+  const auto b = DiffSide(args, sides[1].first, sides[1].second);
+  if (!b) return kExitUsage;
+  nlohmann::json list = nlohmann::json::array();
+  const std::vector<ConfigDifference> differences = DiffConfigs(*a, *b);
+  for (const ConfigDifference& d : differences) {
+    Output::Line(DifferenceLine(d));
+    list.push_back({{"key", std::string(d.section) + "." + std::string(d.key)}, {"a", d.a}, {"b", d.b}});
+  }
+  Output::Set("a", sides[0].first);
+  Output::Set("b", sides[1].first);
+  Output::Set("equal", differences.empty());
+  Output::Set("differences", list);
+  return differences.empty() ? kExitOk : 1;
+}
+
 int RunConfig(const Args& args) {
   const std::string what = args.words.size() > 1 ? args.words[1] : "";
+  if (what == "diff") return ConfigDiff(args);
   if (what != "read" && what != "write" && what != "factory")
-    return Usage("ktr config read|write FILE.cfg --port PATH | ktr config factory --port PATH");
+    return Usage("ktr config read|write FILE.cfg --port PATH | ktr config factory --port PATH | ktr config diff A [B]");
   const std::string* port = SinglePort(args);
   if (!port) return kExitUsage;
   if (what == "factory") {

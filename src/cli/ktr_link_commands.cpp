@@ -5,6 +5,7 @@
 
 #include "app/app_config.h"
 #include "cli/ktr_commands.h"
+#include "cli/ktr_output.h"
 #include "cli/ktr_session.h"
 #include "link/connection_view.h"
 #include "params/blocks.h"
@@ -33,7 +34,7 @@ std::string Bits(unsigned value, int count) {
 
 const std::string* SinglePort(const Args& args) {
   if (args.ports.size() == 1) return &args.ports[0];
-  std::fprintf(stderr, "ktr: %s needs exactly one --port PATH\n", args.words[0].c_str());
+  Output::Complain("ktr: %s needs exactly one --port PATH\n", args.words[0].c_str());
   return nullptr;
 }
 
@@ -45,7 +46,12 @@ int DisplayDecimals(const Args& args) {
 
 int RunPorts(const Args&) {
   QtSerialPort serial;
-  for (const std::string& name : serial.listPorts()) std::printf("%s\n", name.c_str());
+  nlohmann::json ports = nlohmann::json::array();
+  for (const std::string& name : serial.listPorts()) {
+    Output::Line(name);
+    ports.push_back(name);
+  }
+  Output::Set("ports", ports);
   return kExitOk;
 }
 
@@ -53,11 +59,16 @@ int RunSearch(const Args& args) {
   Session s;
   const std::string notFound = Tr(LookOf(LinkState::DeviceNotFound).text);
   s.onFound = [&] {
-    std::printf("found: %s %d\n", s.link().SelectedPortName().c_str(), s.link().SelectedBaud());
+    Output::Line("found: " + s.link().SelectedPortName() + " " + std::to_string(s.link().SelectedBaud()));
+    Output::Set("found", true);
+    Output::Set("port", s.link().SelectedPortName());
+    Output::Set("baud", s.link().SelectedBaud());
     s.Finish(kExitOk);
   };
   s.onNotFound = [&] {
-    std::printf("%s\n", notFound.c_str());
+    Output::Line(notFound);
+    Output::Set("found", false);
+    Output::Set("error", notFound);
     s.Finish(kExitNoDevice);
   };
   s.Search(args.ports);
@@ -72,17 +83,23 @@ int RunIdentify(const Args& args) {
   auto print = [&] {
     const auto id = DeviceIdentity::FromBytes(s.state().identity);
     if (!id) return s.Fail("ktr: identification unreadable");
-    std::printf("model: %s\n", id->ModelName().c_str());
-    std::printf("firmware: %s\n", Fixed(id->firmwareVersion, 2).c_str());
-    std::printf("hardware: %s\n", Fixed(id->hardwareVersion, 2).c_str());
-    std::printf("version: %s\n", id->VersionText().c_str());
-    std::printf("max_current_a: %s\n", Fixed(id->maxCurrentDeciAmps / 10.0, 1).c_str());
-    std::printf("max_freq_khz: %d\n", int(id->maxStepFrequencyKHz));
-    std::printf("inputs: %d\n", int(id->digitalInputs));
-    std::printf("outputs: %d\n", int(id->digitalOutputs));
-    std::printf("banks: %d\n", int(id->programBanks));
-    std::printf("program_memory: %d\n", id->ProgramMemoryCommands());
-    std::printf("variables: %d\n", id->ProgramVariableCount());
+    // "key: value" for people; numbers stay numbers in JSON.
+    auto field = [](const char* key, const std::string& text, nlohmann::json value) {
+      Output::Line(std::string(key) + ": " + text);
+      Output::Set(key, std::move(value));
+    };
+    auto number = [&](const char* key, int value) { field(key, std::to_string(value), value); };
+    field("model", id->ModelName(), id->ModelName());
+    field("firmware", Fixed(id->firmwareVersion, 2), std::stod(Fixed(id->firmwareVersion, 2)));
+    field("hardware", Fixed(id->hardwareVersion, 2), std::stod(Fixed(id->hardwareVersion, 2)));
+    field("version", id->VersionText(), id->VersionText());
+    field("max_current_a", Fixed(id->maxCurrentDeciAmps / 10.0, 1), id->maxCurrentDeciAmps / 10.0);
+    number("max_freq_khz", int(id->maxStepFrequencyKHz));
+    number("inputs", int(id->digitalInputs));
+    number("outputs", int(id->digitalOutputs));
+    number("banks", int(id->programBanks));
+    number("program_memory", id->ProgramMemoryCommands());
+    number("variables", id->ProgramVariableCount());
     s.Finish(kExitOk);
   };
   s.onReply = [&](const std::uint8_t* m, std::size_t length) {
@@ -119,9 +136,17 @@ int RunMonitor(const Args& args) {
     const std::string position = PositionText(st->position(), decimals).value_or("?");
     const std::string encoderPos = PositionText(st->encoderPosition(), decimals).value_or("?");
     const unsigned inputs = st->inputs1to8() | unsigned(st->inputs9to16() & 1u) << 8;
-    std::printf("state: %s  velocity: %s  position: %s  encoder: %d  encoder_position: %s  inputs: %s  outputs: %s\n",
-                state.c_str(), velocity.c_str(), position.c_str(), int(st->encoderCount()), encoderPos.c_str(),
-                Bits(inputs, 9).c_str(), Bits(st->outputs(), 2).c_str());
+    const std::string line = "state: " + state + "  velocity: " + velocity + "  position: " + position +
+                             "  encoder: " + std::to_string(st->encoderCount()) + "  encoder_position: " + encoderPos +
+                             "  inputs: " + Bits(inputs, 9) + "  outputs: " + Bits(st->outputs(), 2);
+    Output::StreamItem(line, {{"state", state},
+                              {"state_code", int(st->driveState())},
+                              {"velocity", velocity},
+                              {"position", position},
+                              {"encoder", int(st->encoderCount())},
+                              {"encoder_position", encoderPos},
+                              {"inputs", Bits(inputs, 9)},
+                              {"outputs", Bits(st->outputs(), 2)}});
     if (args.count && ++seen >= *args.count) s.Finish(kExitOk);
   };
   s.ConnectThen(*port, args.baud, [] {});

@@ -10,7 +10,9 @@
 
 #include "app/app_config.h"
 #include "cli/ktr_commands.h"
+#include "cli/ktr_output.h"
 #include "cli/ktr_session.h"
+#include "cli/ktr_steps.h"
 #include "params/blocks.h"
 #include "protocol/replies.h"
 #include "protocol/requests_program.h"
@@ -30,42 +32,20 @@ bool EndsWith(std::string s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// The connected controller's program limits, and the retentive codes of config.ini.
-SourceLimits LimitsOf(const DeviceState& state) {
-  SourceLimits limits;
-  if (const auto id = DeviceIdentity::FromBytes(state.identity)) {
-    limits.instructions = id->ProgramMemoryCommands();
-    limits.variables = id->ProgramVariableCount();
-    limits.inputs = id->digitalInputs;
-    limits.outputs = id->digitalOutputs;
+// The transfer's log: lines for people, "log" in JSON.
+void PrintLog(const ProgramTransfer& t) {
+  nlohmann::json log = nlohmann::json::array();
+  for (const auto& line : t.log()) {
+    Output::Line(ProgramTransfer::LineText(line));
+    log.push_back(ProgramTransfer::LineText(line));
   }
-  limits.retentive = ConfiguredRetentiveCodes();
-  return limits;
-}
-
-// Compiles path; on failure prints why and returns nothing.
-std::optional<CompiledProgram> CompileOrSay(const std::string& path, const SourceLimits& limits) {
-  auto program = CompiledProgram::CompileFile(path, limits);
-  if (!program) {
-    std::fprintf(stderr, "ktr: cannot read %s\n", path.c_str());
-    return std::nullopt;
-  }
-  if (!program->ok()) {
-    for (const auto& line : program->console()) std::fprintf(stderr, "%s\n", line.c_str());
-    std::fprintf(stderr, "ktr: %s does not compile\n", path.c_str());
-    return std::nullopt;
-  }
-  return program;
-}
-
-void PrintLog(const ProgramTransfer& t, std::FILE* out) {
-  for (const auto& line : t.log()) std::fprintf(out, "%s\n", ProgramTransfer::LineText(line).c_str());
+  Output::Set("log", log);
 }
 
 // A one-line progress bar while the output is a terminal.
 class ProgressBar {
  public:
-  ProgressBar() : tty_(::isatty(STDOUT_FILENO) == 1) {}
+  ProgressBar() : tty_(::isatty(STDOUT_FILENO) == 1 && !Output::Json()) {}
   void Show(const char* phase, int percent) {
     if (!tty_) return;
     constexpr int kWidth = 40;
@@ -100,6 +80,18 @@ std::string StateLine(const StatusRecord& status, const CompiledProgram* program
   return s;
 }
 
+// The same as fields: state, state_code, record and line (when known).
+nlohmann::json StateJson(const StatusRecord& status, const CompiledProgram* program) {
+  nlohmann::json j{{"state", StateText(status)},
+                   {"state_code", int(status.programState())},
+                   {"record", int(status.currentInstruction())}};
+  if (program && status.currentInstruction() < kMaxRecords) {
+    const int line = program->RecordLine(status.currentInstruction());
+    if (line >= 0) j["line"] = line + 1;
+  }
+  return j;
+}
+
 bool ParseLine(const std::string& text, int* line) {
   const std::optional<int> v = ParseInteger<int>(text, {}, 1);
   if (v) *line = *v;
@@ -108,32 +100,64 @@ bool ParseLine(const std::string& text, int* line) {
 
 }  // namespace
 
+SourceLimits LimitsOf(const DeviceState& state) {
+  SourceLimits limits;
+  if (const auto id = DeviceIdentity::FromBytes(state.identity)) {
+    limits.instructions = id->ProgramMemoryCommands();
+    limits.variables = id->ProgramVariableCount();
+    limits.inputs = id->digitalInputs;
+    limits.outputs = id->digitalOutputs;
+  }
+  limits.retentive = ConfiguredRetentiveCodes();
+  return limits;
+}
+
+std::optional<CompiledProgram> CompileOrSay(const std::string& path, const SourceLimits& limits) {
+  auto program = CompiledProgram::CompileFile(path, limits);
+  if (!program) {
+    Output::Complain("ktr: cannot read %s\n", path.c_str());
+    return std::nullopt;
+  }
+  if (!program->ok()) {
+    for (const auto& line : program->console()) std::fprintf(stderr, "%s\n", line.c_str());
+    Output::Complain("ktr: %s does not compile\n", path.c_str());
+    return std::nullopt;
+  }
+  return program;
+}
+
+std::string Hex16(unsigned value) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "0x%04X", value & 0xFFFFu);
+  return buf;
+}
+
 int RunUpload(const Args& args) {
   const std::string* port = SinglePort(args);
   if (!port) return kExitUsage;
   if (args.words.size() != 2) {
-    std::fprintf(stderr, "ktr: upload needs one PROGRAM.prg or PROGRAM.voz\n");
+    Output::Complain("ktr: upload needs one PROGRAM.prg or PROGRAM.voz\n");
     return kExitUsage;
   }
   const std::string& path = args.words[1];
   const bool source = EndsWith(path, ".prg");
   if (!source && !EndsWith(path, ".voz")) {
-    std::fprintf(stderr, "ktr: %s is neither a .prg nor a .voz file\n", path.c_str());
+    Output::Complain("ktr: %s is neither a .prg nor a .voz file\n", path.c_str());
     return kExitUsage;
   }
   std::optional<CompiledFile> file;
   if (!source) {
     file = ReadCompiledFile(path);
     if (!file) {
-      std::fprintf(stderr, "ktr: %s: %s\n", path.c_str(), program_file_texts::kCannotOpen);
+      Output::Complain("ktr: %s: %s\n", path.c_str(), program_file_texts::kCannotOpen);
       return kExitUsage;
     }
     if (!file->usable) {
-      std::fprintf(stderr, "ktr: %s: %s\n", path.c_str(), program_file_texts::kUnusable);
+      Output::Complain("ktr: %s: %s\n", path.c_str(), program_file_texts::kUnusable);
       return kExitUsage;
     }
     if (args.positions && !file->hasPositions) {
-      std::fprintf(stderr, "ktr: %s holds no positions (only a whole compiled file does)\n", path.c_str());
+      Output::Complain("ktr: %s holds no positions (only a whole compiled file does)\n", path.c_str());
       return kExitUsage;
     }
   }
@@ -143,6 +167,8 @@ int RunUpload(const Args& args) {
   ProgramTransfer transfer(linkPort, s.timers());
   std::optional<CompiledProgram> program;
   ProgressBar bar;
+  unsigned sentCount = 0;
+  unsigned sentChecksum = 0;
   s.onTransferReply = [&](const std::uint8_t* m, std::size_t n) { transfer.TransferReply(m, n); };
   transfer.onProgress = [&] {
     const bool verifying =
@@ -151,7 +177,10 @@ int RunUpload(const Args& args) {
   };
   transfer.onFinished = [&] {
     bar.End();
-    PrintLog(transfer, stdout);
+    PrintLog(transfer);
+    Output::Set("records", sentCount);
+    Output::Set("checksum", Hex16(sentChecksum));
+    Output::Set("verified", transfer.outcome() == TransferOutcome::Succeeded && !args.noVerify);
     if (transfer.outcome() == TransferOutcome::Succeeded) {
       s.Finish(kExitOk);
     } else {
@@ -176,9 +205,11 @@ int RunUpload(const Args& args) {
     UploadOptions options;
     options.sendPositions = args.positions;
     options.verify = !args.noVerify;
+    sentCount = src.count;
+    sentChecksum = src.checksum;
     const TransferOutcome started = transfer.StartUpload(std::move(src), options);
     if (started != TransferOutcome::Running) {
-      PrintLog(transfer, stdout);
+      PrintLog(transfer);
       s.Fail("ktr: " + transfer.errorText());
     }
   });
@@ -189,7 +220,7 @@ int RunDownload(const Args& args) {
   const std::string* port = SinglePort(args);
   if (!port) return kExitUsage;
   if (args.words.size() != 2) {
-    std::fprintf(stderr, "ktr: download needs one FILE.voz to write\n");
+    Output::Complain("ktr: download needs one FILE.voz to write\n");
     return kExitUsage;
   }
   const std::string& path = args.words[1];
@@ -201,10 +232,13 @@ int RunDownload(const Args& args) {
   transfer.onProgress = [&] { bar.Show("pobieranie", transfer.progress()); };
   transfer.onFinished = [&] {
     bar.End();
-    PrintLog(transfer, stdout);
+    PrintLog(transfer);
     if (!transfer.downloadResult()) return s.Fail("ktr: " + transfer.errorText());
-    std::printf("%s\n", ProgramReadFromDeviceText(transfer.downloadCount(), transfer.downloadChecksum()).c_str());
+    Output::Line(ProgramReadFromDeviceText(transfer.downloadCount(), transfer.downloadChecksum()));
+    Output::Set("records", transfer.downloadCount());
+    Output::Set("checksum", Hex16(transfer.downloadChecksum()));
     if (const auto error = WriteProgramBlockFile(path, transfer.block())) return s.Fail("ktr: " + *error, kExitUsage);
+    Output::Set("file", path);
     s.Finish(kExitOk);
   };
   s.ConnectThen(*port, args.baud, [&] {
@@ -219,7 +253,7 @@ int RunProgramControl(const Args& args) {
   if (!port) return kExitUsage;
   const std::string& command = args.words[0];
   if (args.words.size() != 1) {
-    std::fprintf(stderr, "ktr: %s takes no operands\n", command.c_str());
+    Output::Complain("ktr: %s takes no operands\n", command.c_str());
     return kExitUsage;
   }
   Session s;
@@ -240,21 +274,22 @@ int RunProgramControl(const Args& args) {
       answered = true;
       if (code == Code(MessageCode::ProgramRun)) {
         if (const auto sum = ReadProgramRunReply(m, n)) {
-          char buf[64];
-          std::snprintf(buf, sizeof buf, "checksum: 0x%04X", unsigned(*sum));
-          std::printf("%s\n", buf);
+          Output::Line("checksum: " + Hex16(*sum));
+          Output::Set("checksum", Hex16(*sum));
           if (program && program->checksum() != *sum)
-            std::fprintf(stderr, "%s\n",
-                         Tr(BiText{"Program w pamięci sterownika różni się od aktualnego.",
-                                   "The program in the device memory is different from the "
-                                   "current one."}));
+            Output::Warning(Tr(BiText{"Program w pamięci sterownika różni się od aktualnego.",
+                                      "The program in the device memory is different from the "
+                                      "current one."}));
         }
       }
       return;
     }
     // The state two status replies after the command has been carried out.
     if (m[0] == Code(MessageCode::StatusPoll) && (answered || !confirmed) && ++statusAfter == 2) {
-      std::printf("%s\n", StateLine(s.state().status, program ? &*program : nullptr).c_str());
+      const StatusRecord& status = s.state().status;
+      Output::Line(StateLine(status, program ? &*program : nullptr));
+      const nlohmann::json fields = StateJson(status, program ? &*program : nullptr);
+      for (const auto& [key, value] : fields.items()) Output::Set(key, value);
       s.Finish(kExitOk);
     }
   };
@@ -288,11 +323,11 @@ int RunBreak(const Args& args) {
   int line = 0;
   if (args.clear) {
     if (args.words.size() != 1) {
-      std::fprintf(stderr, "ktr: break --clear takes no line\n");
+      Output::Complain("ktr: break --clear takes no line\n");
       return kExitUsage;
     }
   } else if (args.words.size() != 2 || !ParseLine(args.words[1], &line) || !args.program) {
-    std::fprintf(stderr, "ktr: break needs LINE (1-based) and --program PROGRAM.prg, or --clear\n");
+    Output::Complain("ktr: break needs LINE (1-based) and --program PROGRAM.prg, or --clear\n");
     return kExitUsage;
   }
   Session s;
@@ -304,7 +339,8 @@ int RunBreak(const Args& args) {
   s.ConnectThen(*port, args.baud, [&] {
     if (args.clear) {
       rc.ClearBreakpoint();
-      std::printf("breakpoint: cleared\n");
+      Output::Line("breakpoint: cleared");
+      Output::Set("breakpoint", "cleared");
     } else {
       const auto program = CompileOrSay(*args.program, LimitsOf(s.state()));
       if (!program) return s.Finish(kExitUsage);
@@ -316,7 +352,9 @@ int RunBreak(const Args& args) {
         return s.Fail("ktr: no instruction on or after line " + std::to_string(line), kExitUsage);
       }
       const int at = program->RecordLine(int(*record));
-      std::printf("breakpoint: line %d record %u\n", at + 1, unsigned(*record));
+      Output::Line("breakpoint: line " + std::to_string(at + 1) + " record " + std::to_string(*record));
+      Output::Set("line", at + 1);
+      Output::Set("record", unsigned(*record));
     }
     sent = true;
     s.SetDeadline(s.ReplyDeadlineMs(3000), Tr(kNoReplyText));
@@ -328,12 +366,12 @@ int RunWatch(const Args& args) {
   const std::string* port = SinglePort(args);
   if (!port) return kExitUsage;
   if (args.words.size() < 2) {
-    std::fprintf(stderr, "ktr: watch needs at least one NAME\n");
+    Output::Complain("ktr: watch needs at least one NAME\n");
     return kExitUsage;
   }
   const std::vector<std::string> names(args.words.begin() + 1, args.words.end());
   if (names.size() > std::size_t(kWatchRowsMax)) {
-    std::fprintf(stderr, "ktr: at most %d names can be watched\n", kWatchRowsMax);
+    Output::Complain("ktr: at most %d names can be watched\n", kWatchRowsMax);
     return kExitUsage;
   }
   const int decimals = DisplayDecimals(args);
@@ -348,9 +386,13 @@ int RunWatch(const Args& args) {
     if (m[0] == Code(MessageCode::StatusPoll)) statusSeen = true;
     if (m[0] != Code(MessageCode::WatchRead) || !statusSeen) return;
     std::string line = StateLine(s.state().status, program ? &*program : nullptr);
+    nlohmann::json item = StateJson(s.state().status, program ? &*program : nullptr);
     const auto values = list.ValueTexts(s.state().watchValues, decimals, '.');
-    for (std::size_t r = 0; r < list.rows().size(); ++r) line += "  " + list.rows()[r] + "=" + values[r];
-    std::printf("%s\n", line.c_str());
+    for (std::size_t r = 0; r < list.rows().size(); ++r) {
+      line += "  " + list.rows()[r] + "=" + values[r];
+      item["values"][list.rows()[r]] = values[r];
+    }
+    Output::StreamItem(line, item);
     if (args.count && ++printed >= *args.count) s.Finish(kExitOk);
   };
   s.ConnectThen(*port, args.baud, [&] {
@@ -361,7 +403,7 @@ int RunWatch(const Args& args) {
     const VariableTable& vars = program ? program->variables() : EmptyVariableTable();
     for (const auto& name : names) {
       if (list.Add(name, vars) && list.entryOfRow(int(list.rows().size()) - 1) < 0)
-        std::fprintf(stderr, "ktr: %s is neither a register nor a variable of the program\n", name.c_str());
+        Output::Complain("ktr: %s is neither a register nor a variable of the program\n", name.c_str());
     }
     s.watchTable = list.table();
     s.watchPolling = true;

@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
+#include "cli/ktr_output.h"
 #include "link/connection_view.h"
 #include "protocol/replies.h"
 
@@ -17,6 +19,15 @@ namespace {
 
 volatile sig_atomic_t g_interrupted = 0;
 void OnSignal(int) { g_interrupted = 1; }
+
+// The --record file, shared by the sessions of one command, with the clock
+// its times count on.
+struct Recording {
+  std::ofstream file;
+  QtClock clock;
+  std::unique_ptr<FrameRecorder> recorder;
+};
+Recording* g_recording = nullptr;
 
 }  // namespace
 
@@ -48,6 +59,16 @@ Session::Session() {
   LinkSettings settings;
   settings.serialEnable = true;
   link_->Start(settings);
+  if (g_recording) link_->SetRecorder(g_recording->recorder.get());
+}
+
+bool Session::RecordTo(const std::string& path) {
+  static Recording recording;
+  recording.file.open(path, std::ios::out | std::ios::trunc);
+  if (!recording.file) return false;
+  recording.recorder = std::make_unique<FrameRecorder>(recording.file, recording.clock);
+  g_recording = &recording;
+  return true;
 }
 
 Session::~Session() {
@@ -125,7 +146,7 @@ void Session::Finish(int code) {
 
 void Session::Fail(const std::string& message, int code) {
   if (finished_) return;
-  std::fprintf(stderr, "%s\n", message.c_str());
+  Output::Error(message);
   Finish(code);
 }
 
@@ -192,7 +213,7 @@ void Session::onMessage(const std::uint8_t* message, std::size_t length) {
 void Session::ShowMessageBox(const std::string& text, const std::string& caption, MessageIcon icon) {
   // Information boxes repeat what the command prints itself; warnings (an old
   // firmware) are worth a line.
-  if (icon == MessageIcon::Warning) std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+  if (icon == MessageIcon::Warning) Output::Warning(caption + ": " + text);
 }
 
 void Session::SetUpForModel(const std::string& modelName) { ConfigExchange::AdaptToModel(configPage, modelName); }

@@ -71,6 +71,10 @@ class Session : public DispatchHooks, public PollSource, public MessageSink {
   // Exit code after Ctrl+C or SIGTERM.
   int interruptExitCode = 130;
 
+  // --record FILE: every session of the command records into one file.
+  // False (nothing recorded) when the file cannot be written.
+  static bool RecordTo(const std::string& path);
+
   // Opens one port at one baud rate and probes it. False (with the reason on
   // stderr) when the port cannot be opened.
   bool Connect(const std::string& port, int baud);

@@ -27,10 +27,10 @@ bool DuplicatesOtherLabel(const LabelTable& labels, std::string_view name, int o
 
 // One error or warning: to the sink's problem list, then as its console line
 // (built only for a sink that shows the console).
-void Report(CompileSink& sink, const LineProblem& p, ConsoleStyle style, Language lang = Language::Polish) {
+void Report(CompileSink& sink, const LineProblem& p, ConsoleStyle style, Language lang) {
   sink.Problem(p);
   if (!sink.WantsConsole()) return;
-  sink.ConsoleLine(p.severity == DiagnosticSeverity::Error ? CompileErrorLine(p.code, p.line)
+  sink.ConsoleLine(p.severity == DiagnosticSeverity::Error ? CompileErrorLine(p.code, p.line, lang)
                                                            : CompileWarningLine(p.code, p.line, p.name, lang, p.count),
                    style);
 }
@@ -135,7 +135,7 @@ CompileOutcome CompileProgram(CompilerState& state, const std::vector<std::strin
   if (pre.error != 0) {
     // Reported without a mark: the user sees the line number in the console.
     Report(sink, LineProblem{pre.line, AsLineError(pre.error), DiagnosticSeverity::Error, false, {}},
-           ConsoleStyle::Normal);
+           ConsoleStyle::Normal, options.language);
     failed = true;
   }
 
@@ -251,7 +251,7 @@ CompileOutcome CompileProgram(CompilerState& state, const std::vector<std::strin
 
     if (IsLineError(result)) {
       sink.MarkErrorLine(L);
-      Report(sink, LineProblem{L, result, DiagnosticSeverity::Error, true, {}}, ConsoleStyle::Error);
+      Report(sink, LineProblem{L, result, DiagnosticSeverity::Error, true, {}}, ConsoleStyle::Error, options.language);
       failed = true;
       if (result == AsLineError(kErrProgramTooLarge)) {
         // The pass ends here; the tables keep what this line left in them.
@@ -260,7 +260,8 @@ CompileOutcome CompileProgram(CompilerState& state, const std::vector<std::strin
       }
     }
     if (IsWarning(result)) {
-      Report(sink, LineProblem{L, result, DiagnosticSeverity::Warning, false, createdName}, ConsoleStyle::Normal);
+      Report(sink, LineProblem{L, result, DiagnosticSeverity::Warning, false, createdName}, ConsoleStyle::Normal,
+             options.language);
     }
     if (store && !IsLineError(result)) {
       if (const auto io = InputOutputBeyond(scratch, options.limits)) {
@@ -278,7 +279,8 @@ CompileOutcome CompileProgram(CompilerState& state, const std::vector<std::strin
     const int line =
         (link.record >= 0 && link.record < recordCount) ? state.lineMap.recordToLine[std::size_t(link.record)] : 0;
     sink.MarkErrorLine(line);
-    Report(sink, LineProblem{line, AsLineError(link.error), DiagnosticSeverity::Error, true, {}}, ConsoleStyle::Normal);
+    Report(sink, LineProblem{line, AsLineError(link.error), DiagnosticSeverity::Error, true, {}}, ConsoleStyle::Normal,
+           options.language);
     failed = true;
   };
   reportLink(ResolveBlocks(state.blockRefs, image.records));
@@ -286,7 +288,7 @@ CompileOutcome CompileProgram(CompilerState& state, const std::vector<std::strin
 
   CompileOutcome outcome;
   if (failed) {
-    if (options.verbose) sink.ConsoleLine(CompileFailureLine(), ConsoleStyle::Failure);
+    if (options.verbose) sink.ConsoleLine(CompileFailureLine(options.language), ConsoleStyle::Failure);
     image.compiled = 0;
     return outcome;
   }

@@ -23,8 +23,8 @@ class ProblemSink : public NullCompileSink {
     d.marked = p.marked;
     if (p.severity == DiagnosticSeverity::Error) {
       d.code = p.code == kUnidentifiedResult ? kUnidentifiedResult : p.code & ~kErrorFlag;
-      d.message = CompileErrorMessage(p.code);
-      d.consoleLine = CompileErrorLine(p.code, p.line);
+      d.message = CompileErrorMessage(p.code, lang_);
+      d.consoleLine = CompileErrorLine(p.code, p.line, lang_);
       ++result_.errorCount;
     } else {
       d.code = p.code & ~kWarningFlag;

@@ -46,6 +46,27 @@ BiText OutcomeText(const RequestOutcome& outcome) {
   }
 }
 
+std::string LinkLostText(LinkLossCause cause, const std::string& where, const std::string& time) {
+  const bool pl = CurrentLanguage() == Language::Polish;
+  switch (cause) {
+    case LinkLossCause::PortGone:
+      return pl ? "Połączenie przerwane o " + time + ": port " + where + " zniknął (odłączony kabel lub adapter)"
+                : "Link lost at " + time + ": port " + where + " disappeared (cable or adapter unplugged)";
+    case LinkLossCause::DeviceGone:
+      return pl ? "Połączenie przerwane o " + time + ": urządzenie USB " + where + " odłączone"
+                : "Link lost at " + time + ": USB device " + where + " unplugged";
+    case LinkLossCause::ControllerSilent:
+      break;
+  }
+  return pl ? "Sterownik nie odpowiada od " + time + " (" + where + " otwarty, brak odpowiedzi)"
+            : "Controller silent since " + time + " (" + where + " open, no reply)";
+}
+
+std::string LinkRestoredText(const std::string& where, const std::string& time) {
+  return CurrentLanguage() == Language::Polish ? "Połączenie przywrócone o " + time + " (" + where + ")"
+                                               : "Link restored at " + time + " (" + where + ")";
+}
+
 const LinkStateLook& LookOf(LinkState state) {
   const auto i = std::size_t(state);
   return kLooks[i < std::size(kLooks) ? i : 0];

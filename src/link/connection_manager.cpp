@@ -1,11 +1,26 @@
 #include "link/connection_manager.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 
 #include "link/link_frame.h"
 #include "link/short_message.h"
 
 namespace ktr {
+
+namespace {
+
+std::string LocalTimeText(std::int64_t msAgo) {
+  const std::time_t at = std::time(nullptr) - std::time_t(msAgo / 1000);
+  std::tm tm{};
+  localtime_r(&at, &tm);
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
+  return text;
+}
+
+}  // namespace
 
 const std::vector<std::string>& ConnectionManager::AcceptedProductNames() {
   static const std::vector<std::string> names{"KTR320", "KTR310", "PRX-KTR"};
@@ -26,6 +41,7 @@ ConnectionManager::ConnectionManager(SerialPort& serial, HidBackend& hid, TimerF
   timerCheck_->setCallback([this] { CheckConnection(); });
   timerReadData_->setInterval(kPollIntervalMs);
   timerReadData_->setCallback([this] { PollTick(); });
+  timeText_ = LocalTimeText;
 }
 
 ConnectionManager::~ConnectionManager() {
@@ -91,6 +107,7 @@ LinkSettings ConnectionManager::CurrentSettings() const {
 }
 
 void ConnectionManager::SetSerialSelected(bool serial) {
+  reopen_.reset();
   display_.Edit().serialSelected = serial;
   ChangeComType();
   display_.Notify();
@@ -113,6 +130,7 @@ void ConnectionManager::Connect() {
   // previous ones.
   health_.Reset();
   replyClock_.Reset();
+  reopen_.reset();
   if (View().serialSelected) {
     if (serial_.isOpen()) serial_.close();
     ResetReceiver();
@@ -135,6 +153,9 @@ void ConnectionManager::Connect() {
 }
 
 void ConnectionManager::Disconnect() {
+  // The user ended the link: a port that comes back is not reopened.
+  reopen_.reset();
+  lossReported_.reset();
   StopPollTimer();
   if (serial_.isOpen()) serial_.close();
   ResetReceiver();
@@ -149,6 +170,7 @@ void ConnectionManager::Disconnect() {
 
 void ConnectionManager::Search() {
   if (linkUp_) return;
+  reopen_.reset();
   search_.Search();
 }
 
@@ -170,6 +192,7 @@ void ConnectionManager::OnHidDevicesChanged() {
   if (transport_ == Transport::Hid && had && (!hid_->Found() || hid_->SelectedPath() != path)) {
     linkState_ = LinkState::Disconnected;
     StopPollTimer();
+    if (linkUp_) ReportLoss(LinkLossCause::DeviceGone, 0, path);
     SetLinkUp(false);
     lastTransportFlag_ = false;
     if (lastShown_ != linkState_) {
@@ -224,11 +247,13 @@ void ConnectionManager::Receive(const std::uint8_t* message, std::size_t length,
                                 std::optional<std::uint64_t> position) {
   const std::int64_t now = clock_.nowUs();
   health_.MessageReceived(now);
+  lastMessageUs_ = now;
   // A frame that was on its way before the attempt's first probe went out
   // (a late reply to the previous user of the line) says nothing about what
   // answers here: it neither ends the search nor brings the link up.
   if (position && search_.Probing() && search_.BeforeProbes(*position)) {
     health_.ReplyUnmatched();
+    if (recorder_) recorder_->Received(message, length, false);
     return;
   }
   if (transport_ == Transport::Serial) {
@@ -241,6 +266,7 @@ void ConnectionManager::Receive(const std::uint8_t* message, std::size_t length,
 
   std::optional<RequestQueue::Request> answered = requests_.TakeAnswered(message, length, position);
   if (!answered && length > 0 && !probeAnswer) health_.ReplyUnmatched();
+  if (recorder_) recorder_->Received(message, length, answered.has_value() || probeAnswer);
 
   // Copied: the sink or the completion may send, and a transport may reuse
   // its buffer.
@@ -254,10 +280,16 @@ void ConnectionManager::Receive(const std::uint8_t* message, std::size_t length,
 }
 
 void ConnectionManager::CheckConnection() {
+  TryReopen();
   const bool flag = transport_ == Transport::Hid ? hid_->Found() : serial_.isOpen();
   if (!flag && lastTransportFlag_) {
     linkState_ = LinkState::Disconnected;
     StopPollTimer();
+    // Closed under a working link, not by Disconnect: the port went away.
+    if (linkUp_ && transport_ == Transport::Serial) {
+      reopen_ = LostPort{SelectedPortName(), SelectedBaud()};
+      ReportLoss(LinkLossCause::PortGone, 0, reopen_->name);
+    }
     SetLinkUp(false);
   } else {
     // A USB controller that just appeared is asked who it is; a serial port
@@ -276,6 +308,8 @@ void ConnectionManager::CheckConnection() {
         for (const auto& listener : linkListeners_) listener(true);
       }
       SetLinkUp(true);
+      reopen_.reset();
+      ReportRestored();
     }
   }
   lastTransportFlag_ = flag;
@@ -296,6 +330,10 @@ void ConnectionManager::PollTick() {
   }
   if (++silenceCount_ > kSilentTicksAllowed) {
     silenceCount_ = 0;
+    // Said once, when the connected controller fell silent, dated by its
+    // last message.
+    if (linkState_ == LinkState::Connected)
+      ReportLoss(LinkLossCause::ControllerSilent, (clock_.nowUs() - lastMessageUs_) / 1000, Where());
     linkState_ = LinkState::Disconnected;
   }
 }
@@ -344,6 +382,7 @@ SendStatus ConnectionManager::Submit(const std::uint8_t* bytes, std::size_t n, R
 std::optional<std::uint64_t> ConnectionManager::Put(const std::vector<std::uint8_t>& message, RequestKind kind,
                                                     bool first) {
   const std::int64_t now = clock_.nowUs();
+  if (recorder_) recorder_->Sent(message.data(), message.size(), !first);
   if (transport_ == Transport::Hid) {
     hid_->Send(message.data(), message.size());
     return 0;
@@ -382,6 +421,7 @@ bool ConnectionManager::Reopen(const std::string& port, int baud) {
 std::optional<std::uint64_t> ConnectionManager::SendProbe(bool first) {
   const std::int64_t now = clock_.nowUs();
   health_.ProbeSent(now);
+  if (recorder_) recorder_->Sent(ProbeFrame().data() + 2, ProbeFrame()[1], !first);
   const std::optional<std::uint64_t> mark = Transmit(ProbeFrame());
   // The probes of one attempt are one exchange: the first reply is timed
   // from the first probe.
@@ -390,6 +430,9 @@ std::optional<std::uint64_t> ConnectionManager::SendProbe(bool first) {
 }
 
 void ConnectionManager::NotFound() {
+  // A port that came back without a controller answering on it is left
+  // closed; "Połącz" tries again.
+  reopen_.reset();
   linkState_ = lastShown_ = LinkState::DeviceNotFound;
   ShowState(LinkState::DeviceNotFound);
   if (serial_.isOpen()) serial_.close();
@@ -401,6 +444,37 @@ void ConnectionManager::NotFound() {
 void ConnectionManager::SendIdentify() {
   const std::vector<std::uint8_t> identify = CodeMessage(0);
   Submit(identify.data(), identify.size(), RequestKind::Confirmed, {});
+}
+
+}  // namespace ktr
+
+namespace ktr {
+
+std::string ConnectionManager::Where() const {
+  return transport_ == Transport::Serial ? SelectedPortName() : hid_->SelectedPath();
+}
+
+void ConnectionManager::ReportLoss(LinkLossCause cause, std::int64_t msAgo, const std::string& where) {
+  if (lossReported_ == cause) return;
+  lossReported_ = cause;
+  if (statusText_) statusText_(LinkLostText(cause, where, timeText_ ? timeText_(msAgo) : std::string()));
+}
+
+void ConnectionManager::ReportRestored() {
+  if (!lossReported_) return;
+  lossReported_.reset();
+  if (statusText_) statusText_(LinkRestoredText(Where(), timeText_ ? timeText_(0) : std::string()));
+}
+
+void ConnectionManager::TryReopen() {
+  if (!reopen_ || transport_ != Transport::Serial || serial_.isOpen()) return;
+  // Not while a search or a connect check has the line.
+  const SearchState st = search_.State();
+  if (st != SearchState::Idle && st != SearchState::ReplySeen && st != SearchState::AwaitingReply) return;
+  if (!Reopen(reopen_->name, reopen_->baud)) return;
+  replyClock_.Reset();
+  search_.CheckConnect();
+  linkState_ = LinkState::PortOpen;
 }
 
 }  // namespace ktr

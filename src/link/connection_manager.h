@@ -84,6 +84,7 @@
 #include "link/connection_display.h"
 #include "link/connection_view.h"
 #include "link/frame_finder.h"
+#include "link/frame_recorder.h"
 #include "link/hid_device.h"
 #include "link/link_api.h"
 #include "link/link_health.h"
@@ -131,8 +132,17 @@ class ConnectionManager : public LinkSender, private RequestLine, private Search
   void SetMessageSink(MessageSink* sink) { sink_ = sink; }
   // One status poll step, run on every poll tick before the silence count.
   void SetPollStep(std::function<void()> step) { pollStep_ = std::move(step); }
+  // Every message out and in goes to the recorder too; nullptr stops it.
+  void SetRecorder(FrameRecorder* recorder) { recorder_ = recorder; }
+  bool Recording() const { return recorder_ != nullptr; }
   // Texts for the main window's status line.
-  void SetStatusText(std::function<void(const std::string&)> show) { requests_.SetStatusText(std::move(show)); }
+  void SetStatusText(std::function<void(const std::string&)> show) {
+    statusText_ = show;
+    requests_.SetStatusText(std::move(show));
+  }
+  // The wall-clock time ("HH:MM:SS") of a moment msAgo before now, for the
+  // texts that say when the link was lost; local time by default.
+  void SetTimeText(std::function<std::string(std::int64_t msAgo)> timeText) { timeText_ = std::move(timeText); }
   // The connected controller's versions for the window's version labels.
   void SetVersionSource(std::function<DeviceVersions()> source) { display_.SetVersionSource(std::move(source)); }
   // The main window's connection caption: connected or not.
@@ -233,6 +243,14 @@ class ConnectionManager : public LinkSender, private RequestLine, private Search
   void PollTick();
   void OnHidDevicesChanged();
   void ShowState(LinkState state) { display_.ShowState(state, transport_); }
+  // The port or device the link runs on, as the user knows it.
+  std::string Where() const;
+  // Says once why and when the link was lost, and once that it is back.
+  void ReportLoss(LinkLossCause cause, std::int64_t msAgo, const std::string& where);
+  void ReportRestored();
+  // Opens the serial port lost with a pulled cable again once it is back,
+  // and checks that the controller answers there.
+  void TryReopen();
 
   // RequestLine
   std::optional<std::uint64_t> Put(const std::vector<std::uint8_t>& message, RequestKind kind, bool first) override;
@@ -259,6 +277,7 @@ class ConnectionManager : public LinkSender, private RequestLine, private Search
 
   MessageSink* sink_ = nullptr;
   std::function<void()> pollStep_;
+  FrameRecorder* recorder_ = nullptr;
   std::vector<std::function<void(bool)>> linkListeners_;
 
   Transport transport_ = Transport::Hid;
@@ -276,6 +295,18 @@ class ConnectionManager : public LinkSender, private RequestLine, private Search
   // them itself.
   std::uint64_t received_ = 0;
   ReplyClock replyClock_;
+
+  std::function<void(const std::string&)> statusText_;
+  std::function<std::string(std::int64_t)> timeText_;
+  // The loss reported last, while the link has not come back since.
+  std::optional<LinkLossCause> lossReported_;
+  std::int64_t lastMessageUs_ = 0;
+  // The serial port (name, baud rate) that disappeared under a working link.
+  struct LostPort {
+    std::string name;
+    int baud = 0;
+  };
+  std::optional<LostPort> reopen_;
 };
 
 }  // namespace ktr

@@ -44,6 +44,16 @@ inline constexpr BiText kTooLongText{"Wiadomość nie mieści się w jednej ramc
                                      "The message does not fit one frame - it was not sent"};
 inline constexpr BiText kLinkLostText{"Połączenie przerwane - polecenie nie zostało potwierdzone",
                                       "Link lost - the command was not confirmed"};
+// Why the link went down, and that it came back: said once in the status
+// line with the time it happened.
+enum class LinkLossCause {
+  PortGone,          // the serial port disappeared (cable or adapter pulled)
+  DeviceGone,        // the USB device was unplugged
+  ControllerSilent,  // the line is open but the controller stopped answering
+};
+// `where` names the port or device, `time` is "HH:MM:SS".
+std::string LinkLostText(LinkLossCause cause, const std::string& where, const std::string& time);
+std::string LinkRestoredText(const std::string& where, const std::string& time);
 // A request whose effect adds up went out once and its reply never came: it
 // may or may not have been carried out.
 inline constexpr BiText kUnconfirmedText{"brak potwierdzenia — sprawdź pozycję",

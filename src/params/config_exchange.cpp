@@ -93,6 +93,16 @@ SettingsSaveOutcome ConfigExchange::SaveToFile(const std::string& path, ConfigPa
   return out;
 }
 
+void ConfigExchange::ShowLoaded(const ControllerConfig& config, ConfigPage& page, char sep) {
+  ControllerConfig c = config;
+  SetStartMode(page, c.startMode.Activate);
+  const bool ackDelay = page.CB_ModbusAckDelay;
+  ShowBlocksOnPage(c, PageDeviceOf(state_), page, sep);
+  page.CB_ModbusAckDelay = ackDelay;
+  StoreConfigInDeviceState(c, state_);
+  chains_.MarkLoadedFromFile();
+}
+
 std::optional<std::string> ConfigExchange::LoadFromFile(const std::string& path, ConfigPage& page, char sep) {
   ControllerConfig c = ConfigFromDeviceState(state_, page.Rb_RunProgramMode);
   std::optional<std::string> error = LoadSettingsToPage(path, page, c, PageDeviceOf(state_), sep);

@@ -79,6 +79,10 @@ class ConfigExchange {
   SettingsSaveOutcome SaveToFile(const std::string& path, ConfigPage& page, char systemSeparator);
   // The error text when an existing file cannot be read (nothing changes then).
   std::optional<std::string> LoadFromFile(const std::string& path, ConfigPage& page, char systemSeparator);
+  // A configuration made from a settings file (the whole file, or the keys
+  // the user took from it) onto the page and into the blocks, as loading the
+  // file does; the reply-delay box stays as it is.
+  void ShowLoaded(const ControllerConfig& config, ConfigPage& page, char systemSeparator);
 
  private:
   DeviceState& state_;

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "util/language.h"
+
 namespace ktr {
 
 enum class ParamKind {
@@ -34,8 +36,10 @@ struct ParamDescriptor {
   int decimals;  // decimals the validator writes back (Decimal only)
   int optionCount;
   std::array<std::string_view, kMaxOptions> options;
-  std::string_view title;
+  std::string_view title;  // Polish, as the controller tools have it
   std::string_view help;
+  std::string_view titleEn;
+  std::string_view helpEn;
 
   std::span<const std::string_view> Options() const { return {options.data(), static_cast<std::size_t>(optionCount)}; }
 };
@@ -67,11 +71,9 @@ inline constexpr std::array<std::string_view, 3> kStartModeItems = {
     "Nie aktywuj automatycznie programu ruchu", "Aktywuj program ruchu po włączeniu zasilania",
     "Aktywuj program ruchu wejściem IN1 (stanem wysokim)"};
 
-// Title and help of a configuration control; empty when it has none.
-std::string_view ParamHelpTitle(std::string_view control);
-std::string_view ParamHelpText(std::string_view control);
 // What the help pane shows when the pointer rests on a configuration control:
-// "title: help". nullopt for controls without help, which leave the pane as it is.
-std::optional<std::string> ParamHoverHelp(std::string_view control);
+// "title: help" in the given language. nullopt for controls without help,
+// which leave the pane as it is.
+std::optional<std::string> ParamHoverHelp(std::string_view control, Language lang = Language::Polish);
 
 }  // namespace ktr

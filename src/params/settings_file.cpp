@@ -183,6 +183,14 @@ std::string SaveSettingsText(std::string_view existing, const ControllerConfig& 
   return ini.Text();
 }
 
+std::vector<SettingsKeyValue> SettingsKeyValues(const ControllerConfig& config, int activate) {
+  std::vector<SettingsKeyValue> out;
+  ControllerConfig c = config;
+  ForEachKey([&](const KeySpec& k) { out.push_back({k.section, k.key, ValueText(k, c)}); });
+  out.push_back({kProgramSection, kActivateKey, std::to_string(activate)});
+  return out;
+}
+
 int LoadSettingsText(std::string_view text, ControllerConfig& config) {
   IniText ini(text);
   ForEachKey([&](const KeySpec& k) { StoreValue(k, config, ini); });

@@ -40,6 +40,15 @@ std::string SaveSettingsText(std::string_view existing, const ControllerConfig& 
 // written (the start-mode group's item index).
 int LoadSettingsText(std::string_view text, ControllerConfig& config);
 
+// Every key of the file with its value for config, in the order a new file
+// has them (VOZ_PROGRAM.Activate last).
+struct SettingsKeyValue {
+  std::string_view section;
+  std::string_view key;
+  std::string value;
+};
+std::vector<SettingsKeyValue> SettingsKeyValues(const ControllerConfig& config, int activate);
+
 // Saves the blocks to the file at `path`; nullopt on success, else the error
 // text. An existing file that cannot be read is not overwritten.
 std::optional<std::string> SaveSettingsFile(const std::string& path, const ControllerConfig& config, int activate);

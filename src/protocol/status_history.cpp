@@ -22,14 +22,17 @@ bool ContainsAny(std::string_view t, std::initializer_list<std::string_view> par
 
 StatusTone ToneOfStatusText(std::string_view text) {
   const std::string_view t = TrimLeftBlanks(text);
-  if (StartsWithAny(t, {"Błąd", "Error", "Brak", "No reply", "No connection", "Nie ", "Not ", "Failed"}) ||
+  if (StartsWithAny(t, {"Błąd", "Error", "Brak", "No reply", "No connection", "Nie ", "Not ", "Failed",
+                        "Połączenie przerwane", "Link lost", "Sterownik nie odpowiada", "Controller silent"}) ||
       ContainsAny(t, {"nie jest", "is not", "poza zakresem", "outside", "przyjmuje wartości", "takes values",
                       "nie wybrano", "not chosen", "no register type", "odmowa", "refused"}))
     return StatusTone::Error;
-  if (StartsWithAny(t, {"UWAGA", "Uwaga", "Warning", "Wybierz", "Choose", "Przekroczono", "Exceeded"}))
+  if (StartsWithAny(t, {"UWAGA", "Uwaga", "Warning", "Wybierz", "Choose", "Przekroczono", "Exceeded", "Przerwano",
+                        "Cancelled", "Verification cancelled", "Download cancelled"}))
     return StatusTone::Warning;
-  if (ContainsAny(t, {"zapisan", "zadan", "odczytan", "wysłan", "zatrzyman", "zresetowan", "rozpoczęty", "zakończony",
-                      " saved", " set", " read", " sent", " stopped", " reset", "started", "finished"}))
+  if (ContainsAny(
+          t, {"zapisan", "zadan", "odczytan", "wysłan", "zatrzyman", "zresetowan", "rozpoczęty", "zakończony", " saved",
+              " set", " read", " sent", " stopped", " reset", "started", "finished", "przywrócon", "restored"}))
     return StatusTone::Good;
   return StatusTone::Neutral;
 }

@@ -170,7 +170,8 @@ void SimLink::receive(const std::uint8_t* data, std::size_t length) {
       const std::vector<std::uint8_t> frame = BuildFrame(request.data(), request.size());
       writeLog("in", frame.data(), frame.size(), "");
     }
-    for (const auto& reply : controller_.handle(request)) sendReply(reply);
+    for (const auto& reply : responder_ ? responder_(request.data(), request.size()) : controller_.handle(request))
+      sendReply(reply);
   }
 }
 

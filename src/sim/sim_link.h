@@ -85,6 +85,11 @@ class SimLink {
   // A line event for the log ("unplugged", "replugged").
   void logEvent(const std::string& note);
 
+  // Answers the requests instead of the controller (a replayed recording);
+  // none: the controller answers.
+  using Responder = std::function<std::vector<std::vector<std::uint8_t>>(const std::uint8_t*, std::size_t)>;
+  void setResponder(Responder responder) { responder_ = std::move(responder); }
+
   // Bytes from the master, as they arrive.
   void receive(const std::uint8_t* data, std::size_t length);
   // Replies not yet on the line are lost (the cable was pulled).
@@ -114,6 +119,7 @@ class SimLink {
   int below(int n);  // uniform in [0, n)
 
   VirtualController& controller_;
+  Responder responder_;
   const Clock& clock_;
   LinkFaults faults_;
   Writer writer_;

@@ -1,5 +1,7 @@
 #include "tools/model_connectors.h"
 
+#include <cctype>
+
 namespace ktr {
 
 namespace {
@@ -98,5 +100,17 @@ std::optional<ModelConnectors> ConnectorsOf(std::string_view model) {
 }
 
 std::vector<std::string> ConnectorModels() { return {"KTR310", "KTR320", "PRX-KTR"}; }
+
+int NumberedSignalCount(std::string_view model, std::string_view prefix) {
+  const auto m = ConnectorsOf(model);
+  if (!m) return 0;
+  int count = 0;
+  for (const Connector& c : m->connectors)
+    for (const ConnectorSignal& s : c.signals)
+      if (s.label.size() > prefix.size() && s.label.starts_with(prefix) &&
+          std::isdigit(static_cast<unsigned char>(s.label[prefix.size()])))
+        ++count;
+  return count;
+}
 
 }  // namespace ktr

@@ -48,4 +48,8 @@ std::optional<ModelConnectors> ConnectorsOf(std::string_view model);
 // The models that have a connector description, in menu order.
 std::vector<std::string> ConnectorModels();
 
+// How many signals of a model are named prefix and a number ("IN" counts
+// IN1 .. IN9 of a KTR320, "OUT" its OUT1, OUT2); 0 for an unknown model.
+int NumberedSignalCount(std::string_view model, std::string_view prefix);
+
 }  // namespace ktr

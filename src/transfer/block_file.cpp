@@ -64,4 +64,25 @@ std::uint16_t BlockRecordsChecksum(const ProgramBlockBytes& block) {
   return LinkChecksum(block.data(), n * kRecordSize);
 }
 
+std::string CompareWithEditorText(const ProgramBlockBytes& block, std::uint16_t count, const UploadSource* editor) {
+  const bool pl = CurrentLanguage() == Language::Polish;
+  if (!editor || !editor->compiled || editor->records.size() < editor->count)
+    return pl ? "Edytor nie ma skompilowanego programu do porównania."
+              : "The editor has no compiled program to compare with.";
+  if (count != editor->count)
+    return pl ? "Program w sterowniku różni się od skompilowanego programu edytora (" + std::to_string(count) +
+                    " rekordów zamiast " + std::to_string(editor->count) + ")."
+              : "The controller's program differs from the editor's compiled program (" + std::to_string(count) +
+                    " records instead of " + std::to_string(editor->count) + ").";
+  for (std::size_t i = 0; i < count; ++i) {
+    if (std::memcmp(&block[i * kRecordSize], editor->records[i].data(), kRecordSize) == 0) continue;
+    return pl ? "Program w sterowniku różni się od skompilowanego programu edytora (pierwsza różnica w rekordzie " +
+                    std::to_string(i) + ")."
+              : "The controller's program differs from the editor's compiled program (first difference in record " +
+                    std::to_string(i) + ").";
+  }
+  return pl ? "Program w sterowniku jest taki sam jak skompilowany program edytora."
+            : "The controller's program is the same as the editor's compiled program.";
+}
+
 }  // namespace ktr

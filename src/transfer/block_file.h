@@ -42,6 +42,11 @@ std::optional<std::string> WriteProgramBlockFile(const std::string& path, const 
 // What an upload of a block sends: its records, count and checksum.
 UploadSource UploadSourceFromBlock(const ProgramBlockBytes& block);
 
+// Whether the program a download read (count records of block) is the
+// editor's compiled program, for the download box; editor is null when the
+// editor has no compiled program.
+std::string CompareWithEditorText(const ProgramBlockBytes& block, std::uint16_t count, const UploadSource* editor);
+
 // The checksum the records of a block add up to (over its count records).
 std::uint16_t BlockRecordsChecksum(const ProgramBlockBytes& block);
 

@@ -59,8 +59,9 @@ UploadSource UploadSource::FromImage(const ProgramImage& image) {
   return s;
 }
 
-ProgramTransfer::ProgramTransfer(TransferPort& port, TimerFactory& timers)
+ProgramTransfer::ProgramTransfer(TransferPort& port, TimerFactory& timers, const Clock* clock)
     : port_(port),
+      clock_(clock),
       timeout_(timers.createTimer()),
       startPositions_(timers.createTimer()),
       autoClose_(timers.createTimer()) {
@@ -124,21 +125,56 @@ void ProgramTransfer::SetProgress(int value) {
   if (onProgress) onProgress();
 }
 
+void ProgramTransfer::SetDone(int done) {
+  done_ = done;
+  SetProgress(total_ > 0 ? std::min(done, total_) * kGaugeMax / total_ : 0);
+}
+
+double ProgramTransfer::recordsPerSecond() const {
+  if (!clock_ || done_ <= 0) return 0;
+  const std::int64_t us = clock_->nowUs() - startedUs_;
+  // Less than half a second says more about the line's start than its pace.
+  if (us < 500'000) return 0;
+  return double(done_) * 1e6 / double(us);
+}
+
+int ProgramTransfer::secondsLeft() const {
+  const double rate = recordsPerSecond();
+  if (rate <= 0) return -1;
+  return int(double(std::max(total_ - done_, 0)) / rate + 0.5);
+}
+
+std::string ProgramTransfer::resultText() const {
+  if (!uploadStarted_) return {};
+  if (outcome_ == TransferOutcome::Succeeded) {
+    if (!options_.sendProgram) return Tr(tt::kProgrammingFinished);
+    return tt::UploadResultText(source_.count, source_.checksum, options_.verify);
+  }
+  return IsFailure(outcome_) ? errorText_ : std::string();
+}
+
 TransferOutcome ProgramTransfer::StartUpload(UploadSource source, const UploadOptions& options) {
   timeout_->stop();
   startPositions_->stop();
   autoClose_->stop();
   mode_ = TransferMode::Upload;
+  uploadStarted_ = true;
   source_ = std::move(source);
   options_ = options;
   stepTimeouts_ = 0;
   lastSentStep_ = TransferStep::Idle;
   checkingRefusal_ = false;
+  cancelRequested_ = false;
+  programConfirmed_ = false;
+  recordsWritten_ = 0;
   firstDiff_ = -1;
   errorText_.clear();
   log_.clear();
   if (onLogChanged) onLogChanged();
   const std::string time = timeText ? timeText() : std::string();
+  startedUs_ = clock_ ? clock_->nowUs() : 0;
+  total_ = options_.sendProgram ? source_.count * (options_.verify ? 2 : 1) : source_.positionCount;
+  SetDone(0);
 
   if (!port_.LinkUp()) {
     outcome_ = TransferOutcome::NoLink;
@@ -194,14 +230,20 @@ void ProgramTransfer::StartDownload() {
   startPositions_->stop();
   autoClose_->stop();
   mode_ = TransferMode::Download;
+  uploadStarted_ = false;
   outcome_ = TransferOutcome::Running;
   downloadResult_ = false;
   stepTimeouts_ = 0;
   lastSentStep_ = TransferStep::Idle;
+  cancelRequested_ = false;
+  downloadCount_ = 0;
+  index_ = 0;
   errorText_.clear();
   log_.clear();
   if (onLogChanged) onLogChanged();
-  SetProgress(0);
+  startedUs_ = clock_ ? clock_->nowUs() : 0;
+  total_ = 0;
+  SetDone(0);
   Send(TransferStep::DownloadStart);
 }
 
@@ -218,6 +260,38 @@ void ProgramTransfer::Cancel() {
   }
 }
 
+void ProgramTransfer::RequestCancel() {
+  if (!running() || cancelRequested_) return;
+  cancelRequested_ = true;
+  // Nothing on the line (positions about to start): ends now; otherwise the
+  // step's reply or its time-out ends it, before anything more is sent.
+  if (!timeout_->isActive()) EndCancelled();
+}
+
+void ProgramTransfer::EndCancelled() {
+  timeout_->stop();
+  startPositions_->stop();
+  lastSentStep_ = TransferStep::Idle;
+  stepTimeouts_ = 0;
+  std::string text;
+  if (mode_ == TransferMode::Download) {
+    text = tt::DownloadCancelledText(index_, downloadCount_);
+  } else if (programConfirmed_ || !options_.sendProgram) {
+    const bool verifying = step_ == TransferStep::VerifyStart || step_ == TransferStep::VerifyRecord;
+    text = verifying ? tt::VerifyCancelledText(step_ == TransferStep::VerifyRecord ? index_ : 0, source_.count)
+                     : tt::CancelledAfterProgramText(source_.count);
+  } else {
+    text = tt::UploadCancelledText(recordsWritten_, source_.count);
+  }
+  step_ = TransferStep::Idle;
+  outcome_ = TransferOutcome::Cancelled;
+  errorText_ = text;
+  controlsEnabled_ = true;
+  port_.SetReadSize(kReadSizeNormal);
+  Log(text, kError);
+  if (onFinished) onFinished();
+}
+
 void ProgramTransfer::ArmTimeout() {
   // A running timer would keep its old period; every step gets a full one,
   // as long as a reply takes on this line.
@@ -227,6 +301,11 @@ void ProgramTransfer::ArmTimeout() {
 }
 
 void ProgramTransfer::Send(TransferStep step) {
+  // A cancel waits for the step on the line to end; the next one never goes.
+  if (cancelRequested_) {
+    EndCancelled();
+    return;
+  }
   // Replies that keep asking for the same step (late copies, a controller
   // that never takes the record) end like silence does, after as many sends
   // as the time-outs allow, instead of going round for ever.
@@ -345,6 +424,9 @@ void ProgramTransfer::OnUploadReply(bool positions, std::uint16_t v) {
     port_.SetReadSize(kReadSizeNormal);
     AppendToLastLine("...OK", kSuccess);
     if (!positions) {
+      programConfirmed_ = true;
+      recordsWritten_ = count;
+      SetDone(count);
       AfterProgramConfirmed();
     } else {
       SaveConfigOrFinish();
@@ -386,8 +468,9 @@ void ProgramTransfer::OnUploadReply(bool positions, std::uint16_t v) {
   stepTimeouts_ = 0;
   timeout_->stop();
   index_ = v;
+  if (!positions) recordsWritten_ = v;
   ReplaceLastLine(Counter(v + 1, count));
-  SetProgress((v + 1) * kGaugeMax / count);
+  SetDone(v + 1);
   if (!positions) controlsEnabled_ = false;
   Send(positions ? TransferStep::PositionRecordStep : TransferStep::ProgramRecordStep);
 }
@@ -466,6 +549,7 @@ void ProgramTransfer::OnDownloadHeader(std::uint16_t count, std::uint16_t checks
   downloadResult_ = false;
   block_.fill(0);
   downloadCount_ = count;
+  total_ = count;
   downloadChecksum_ = checksum;
   if (count == 0) {
     Log(tt::kNoProgramInDevice);
@@ -493,7 +577,7 @@ void ProgramTransfer::OnDownloadRecord(std::uint16_t w, const std::uint8_t* reco
   stepTimeouts_ = 0;
   timeout_->stop();
   ReplaceLastLine(Counter(index_ + 1, count));
-  SetProgress((index_ + 1) * kGaugeMax / count);
+  SetDone(verifying ? source_.count + index_ + 1 : index_ + 1);
 
   if (verifying) {
     if (std::memcmp(record, source_.records[index_].data(), kInstructionRecordSize) != 0) {
@@ -523,6 +607,7 @@ void ProgramTransfer::OnDownloadRecord(std::uint16_t w, const std::uint8_t* reco
     // After a refusal check too: the controller does hold the program, so
     // its refusal answered a repeat of the last record.
     checkingRefusal_ = false;
+    programConfirmed_ = true;
     StartPositions();
     return;
   }

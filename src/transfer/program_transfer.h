@@ -98,7 +98,7 @@ enum class TransferOutcome {
   VerifyMismatch,      // the read-back differs from what was sent
   NoProgramInDevice,   // download: the controller holds no program
   DownloadCorrupt,     // download: records and reported checksum disagree, or a bad count
-  Cancelled,           // the window closed during the transfer
+  Cancelled,           // the user cancelled, or the window closed during the transfer
 };
 
 // Whether an outcome ends the transfer with an error (as opposed to
@@ -158,7 +158,8 @@ class ProgramTransfer {
   static constexpr int kReadSizeUploadReply = 7;
   static constexpr int kReadSizeDownloadRecord = 23;
 
-  ProgramTransfer(TransferPort& port, TimerFactory& timers);
+  // With a clock the transfer also tells its rate and the time left.
+  ProgramTransfer(TransferPort& port, TimerFactory& timers, const Clock* clock = nullptr);
   ~ProgramTransfer();
   ProgramTransfer(const ProgramTransfer&) = delete;
   ProgramTransfer& operator=(const ProgramTransfer&) = delete;
@@ -183,13 +184,23 @@ class ProgramTransfer {
   void TransferReply(const std::uint8_t* m, std::size_t length);
   // The window closed: the transfer stops, the read size goes back.
   void Cancel();
+  // "Przerwij": the step on the line is let finish (a record is never cut
+  // off half-way), then nothing more goes out and the transfer ends as
+  // Cancelled, its text saying what the controller now holds.
+  void RequestCancel();
+  bool cancelRequested() const { return cancelRequested_; }
 
   // --- state ---
   TransferMode mode() const { return mode_; }
   TransferStep step() const { return step_; }
   TransferOutcome outcome() const { return outcome_; }
   bool running() const { return outcome_ == TransferOutcome::Running; }
+  // Percent of the whole transfer: sending and reading back are one bar.
   int progress() const { return progress_; }
+  // Records sent and read back per second since the transfer started, 0
+  // while not yet known; the seconds left at that rate, -1 while not known.
+  double recordsPerSecond() const;
+  int secondsLeft() const;
   int stepTimeouts() const { return stepTimeouts_; }
   std::uint16_t currentIndex() const { return index_; }
   // The controls a running program upload disables (send, close, options).
@@ -200,6 +211,9 @@ class ProgramTransfer {
   std::string LogText() const;
   // The text of the failure, empty unless the outcome is an error.
   const std::string& errorText() const { return errorText_; }
+  // What a finished upload did, for the status line: the records sent and
+  // whether they were read back, or the error; empty for other outcomes.
+  std::string resultText() const;
   // Steps sent so far (repeats included) and replies acted on.
   std::size_t stepsSent() const { return stepsSent_; }
 
@@ -231,8 +245,12 @@ class ProgramTransfer {
   void ReplaceLastLine(const std::string& text, Rgb colour = transfer_colors::kNormal);
   void AppendToLastLine(const std::string& text, Rgb colour);
   void SetProgress(int value);
+  // Progress in records handled out of all the transfer will handle.
+  void SetDone(int done);
+  void EndCancelled();
 
   TransferPort& port_;
+  const Clock* clock_ = nullptr;
   std::unique_ptr<Timer> timeout_;
   std::unique_ptr<Timer> startPositions_;
   std::unique_ptr<Timer> autoClose_;
@@ -254,6 +272,17 @@ class ProgramTransfer {
   int sameStepSends_ = 0;
   // A refusal after the last record is being checked by reading back.
   bool checkingRefusal_ = false;
+  bool cancelRequested_ = false;
+  // The last transfer started was an upload (mode_ turns back to Upload
+  // after a download too).
+  bool uploadStarted_ = false;
+  // The controller confirmed the whole program (0xFFFF, or the refusal check).
+  bool programConfirmed_ = false;
+  // Records the controller holds of this upload: it asked for the one after.
+  int recordsWritten_ = 0;
+  int done_ = 0;
+  int total_ = 0;
+  std::int64_t startedUs_ = 0;
 
   ProgramBlockBytes block_{};
   std::uint16_t downloadCount_ = 0;

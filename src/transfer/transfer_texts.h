@@ -1,6 +1,10 @@
 #pragma once
 // Texts of the transfer window's log and message boxes.
 
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
 #include "util/language.h"
 
 namespace ktr::transfer_texts {
@@ -45,5 +49,69 @@ inline constexpr BiText kDownloadChecksumWrong{
     "Error: the downloaded records do not match the checksum reported by the device."};
 inline constexpr BiText kDownloadCountWrong{"Błąd: sterownik zgłasza niepoprawną liczbę rekordów.",
                                             "Error: the device reports an invalid record count."};
+
+namespace detail {
+inline bool Polish() { return CurrentLanguage() == Language::Polish; }
+inline std::string OfCount(int done, int count) { return std::to_string(done) + " z " + std::to_string(count); }
+inline std::string OfCountEn(int done, int count) { return std::to_string(done) + " of " + std::to_string(count); }
+inline std::string Hex4(std::uint16_t v) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04X", unsigned(v));
+  return text;
+}
+}  // namespace detail
+
+// The status line's account of a finished upload.
+inline std::string UploadResultText(int records, std::uint16_t checksum, bool verified) {
+  const std::string sum = "0x" + detail::Hex4(checksum);
+  if (detail::Polish())
+    return verified ? "Program wysłany i sprawdzony: " + std::to_string(records) + " rekordów, suma kontrolna " + sum
+                    : "Program wysłany: " + std::to_string(records) + " rekordów, suma kontrolna " + sum +
+                          " potwierdzona (bez sprawdzenia odczytem)";
+  return verified
+             ? "Program sent and verified: " + std::to_string(records) + " records, checksum " + sum
+             : "Program sent: " + std::to_string(records) + " records, checksum " + sum + " confirmed (not read back)";
+}
+
+// What the controller holds after "Przerwij".
+inline std::string UploadCancelledText(int written, int count) {
+  return detail::Polish() ? "Przerwano: " + detail::OfCount(written, count) +
+                                " rekordów zapisanych; program w sterowniku jest niekompletny."
+                          : "Cancelled: " + detail::OfCountEn(written, count) +
+                                " records written; the controller's program is incomplete.";
+}
+inline std::string VerifyCancelledText(int read, int count) {
+  return detail::Polish()
+             ? "Przerwano sprawdzanie po " + detail::OfCount(read, count) + " rekordach; program (" +
+                   std::to_string(count) + " rekordów) jest zapisany, sterownik potwierdził sumę kontrolną."
+             : "Verification cancelled after " + detail::OfCountEn(read, count) + " records; the program (" +
+                   std::to_string(count) + " records) is written and its checksum confirmed by the controller.";
+}
+inline std::string CancelledAfterProgramText(int count) {
+  return detail::Polish() ? "Przerwano; program (" + std::to_string(count) +
+                                " rekordów) jest zapisany, sterownik potwierdził sumę kontrolną."
+                          : "Cancelled; the program (" + std::to_string(count) +
+                                " records) is written and its checksum confirmed by the controller.";
+}
+inline std::string DownloadCancelledText(int read, int count) {
+  if (count == 0)
+    return detail::Polish() ? "Przerwano pobieranie; program w sterowniku bez zmian."
+                            : "Download cancelled; the controller's program is unchanged.";
+  return detail::Polish()
+             ? "Przerwano pobieranie po " + detail::OfCount(read, count) + " rekordach; program w sterowniku bez zmian."
+             : "Download cancelled after " + detail::OfCountEn(read, count) +
+                   " records; the controller's program is unchanged.";
+}
+
+// The progress bar's text: percent, then the pace and the time left once known.
+inline std::string ProgressText(int percent, double recordsPerSecond, int secondsLeft) {
+  std::string text = std::to_string(percent) + "%";
+  if (recordsPerSecond <= 0 || secondsLeft < 0) return text;
+  char left[16];
+  std::snprintf(left, sizeof left, "%d:%02d", secondsLeft / 60, secondsLeft % 60);
+  const std::string rate = std::to_string(int(recordsPerSecond + 0.5));
+  return text + (detail::Polish() ? " · " + rate + " rekordów/s · zostało " + left
+                                  : " · " + rate + " records/s · " + left + " left");
+}
 
 }  // namespace ktr::transfer_texts

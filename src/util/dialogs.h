@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ktr {
 
@@ -33,6 +34,16 @@ struct PathRequest {
   std::string suffix;
 };
 
+// A list of rows with a tick each, all ticked at first, to choose which to
+// take ("which of these values to take onto the pages").
+struct RowChoice {
+  std::string caption;
+  std::string text;                  // above the list
+  std::vector<std::string> columns;  // the headers after the tick column
+  std::vector<std::vector<std::string>> rows;
+  std::string accept;  // the accepting button's text
+};
+
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
@@ -52,6 +63,8 @@ class Dialogs {
   }
   // nullopt when the dialog was cancelled.
   virtual std::optional<std::string> ChoosePath(const PathRequest& request) = 0;
+  // One tick per row when accepted; nullopt when cancelled.
+  virtual std::optional<std::vector<bool>> ChooseRows(const RowChoice& choice) = 0;
   // The short sound of "nothing to do".
   virtual void Beep() {}
 

@@ -29,6 +29,9 @@ inline constexpr BiText kSearchTitle{"Wyszukaj tekst:", "Search text:"};
 inline constexpr BiText kReplaceTitle{"Zamień tekst", "Replace text"};
 inline constexpr BiText kReplacedCount{"Ok. Ilość zamian: %d", "Ok. Number of replacements: %d"};
 inline constexpr BiText kNotFound{"Szukany tekst ''%s'' nie został znaleziony", "The text ''%s'' was not found"};
+// The find bar's count: the chosen match and how many there are.
+inline constexpr BiText kMatchOf{"%1 z %2", "%1 of %2"};
+inline constexpr BiText kNoMatches{"Brak wyników", "No results"};
 inline constexpr BiText kConsoleShow{"Pokaż", "Show"};
 inline constexpr BiText kConsoleHide{"Ukryj", "Hide"};
 inline constexpr BiText kSettingsNotSaved{"Nie zapisano ustawień sterownika do pliku ",

@@ -95,6 +95,42 @@ std::optional<TextMatch> FindForward(const std::vector<std::string>& lines, cons
   return std::nullopt;
 }
 
+std::vector<TextMatch> FindAll(const std::vector<std::string>& lines, const std::string& what,
+                               const SearchOptions& options) {
+  std::vector<TextMatch> all;
+  const std::u32string needle = Decode(what, !options.caseSensitive).text;
+  if (needle.empty()) return all;
+  for (int li = 0; li < int(lines.size()); ++li) {
+    int from = 0;
+    while (auto m = FindInLine(lines[std::size_t(li)], li, needle, from, options)) {
+      all.push_back(*m);
+      from = m->start.column + std::max(1, m->length);
+    }
+  }
+  return all;
+}
+
+std::optional<std::size_t> NextMatch(const std::vector<TextMatch>& matches, TextPos from, bool forward,
+                                     bool atFromToo) {
+  if (matches.empty()) return std::nullopt;
+  if (forward) {
+    for (std::size_t i = 0; i < matches.size(); ++i)
+      if (from < matches[i].start || (atFromToo && matches[i].start == from)) return i;
+    return 0;
+  }
+  for (std::size_t i = matches.size(); i-- > 0;)
+    if (matches[i].start < from) return i;
+  return matches.size() - 1;
+}
+
+std::string MatchCountText(int current, int total) {
+  if (total <= 0) return Tr(editor_texts::kNoMatches);
+  std::string text = Tr(editor_texts::kMatchOf);
+  text.replace(text.find("%1"), 2, std::to_string(current));
+  text.replace(text.find("%2"), 2, std::to_string(total));
+  return text;
+}
+
 int ReplaceAllInRange(std::vector<std::string>& lines, const std::string& what, const std::string& with, TextPos begin,
                       TextPos end, const SearchOptions& options) {
   int count = 0;

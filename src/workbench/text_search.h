@@ -31,6 +31,20 @@ struct TextMatch {
 std::optional<TextMatch> FindForward(const std::vector<std::string>& lines, const std::string& what, TextPos from,
                                      const SearchOptions& options);
 
+// Every match in the text, in order; matches do not overlap.
+std::vector<TextMatch> FindAll(const std::vector<std::string>& lines, const std::string& what,
+                               const SearchOptions& options);
+
+// The match to go to from the caret: forward, the first that starts at or
+// after from (the one at from itself when atFromToo, else the next); backward,
+// the last that starts before from. Both wrap around the text's ends. Indexes
+// into matches; nothing when there are none.
+std::optional<std::size_t> NextMatch(const std::vector<TextMatch>& matches, TextPos from, bool forward, bool atFromToo);
+
+// "3 z 12" / "3 of 12" (current is 1-based), "Brak wyników" / "No results"
+// when total is 0, in the active language.
+std::string MatchCountText(int current, int total);
+
 // Replaces every match that lies wholly between begin and end (end exclusive)
 // and returns how many were replaced.
 int ReplaceAllInRange(std::vector<std::string>& lines, const std::string& what, const std::string& with, TextPos begin,

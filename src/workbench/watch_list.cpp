@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "compiler/operands.h"
 #include "compiler/symbol_tables.h"
@@ -99,6 +100,35 @@ std::vector<std::string> WatchList::ValueTexts(const WatchValues& values, int de
     out[r] = v ? FormatWatchValue(*v, decimals, sep) : kNoWatchValue;
   }
   return out;
+}
+
+void WatchDisplay::Update(const std::vector<std::string>& rows, const std::vector<std::string>& texts,
+                          const std::vector<std::optional<float>>& values, std::int64_t nowUs) {
+  stale_ = false;
+  for (std::size_t r = 0; r < rows.size() && r < texts.size(); ++r) {
+    if (rows[r].empty()) continue;
+    const std::optional<float> value = r < values.size() ? values[r] : std::nullopt;
+    auto [it, added] = seen_.try_emplace(rows[r], Seen{texts[r], value, std::nullopt});
+    if (added) continue;
+    // Bit for bit, so a value that is not a number is not a change each time.
+    const bool same = it->second.value.has_value() == value.has_value() &&
+                      (!value || std::memcmp(&*it->second.value, &*value, sizeof(float)) == 0);
+    if (!same) it->second.changedUs = nowUs;
+    it->second.text = texts[r];
+    it->second.value = value;
+  }
+}
+
+std::vector<WatchCell> WatchDisplay::Cells(const std::vector<std::string>& rows, std::int64_t nowUs) const {
+  std::vector<WatchCell> cells(rows.size());
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    cells[r].stale = stale_;
+    const auto it = seen_.find(rows[r]);
+    if (rows[r].empty() || it == seen_.end()) continue;
+    cells[r].text = it->second.text;
+    cells[r].changed = !stale_ && it->second.changedUs && nowUs - *it->second.changedUs < kChangedHoldUs;
+  }
+  return cells;
 }
 
 }  // namespace ktr

@@ -8,6 +8,8 @@
 // entry, and "—" when it has none, so a name that yields nothing never moves
 // the values of the rows below it.
 
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,6 +63,48 @@ class WatchList {
   std::vector<std::string> rows_;
   std::vector<int> rowEntry_;
   WatchTable table_{};
+};
+
+// What each watch row shows: the value text, whether it changed a moment
+// ago (so a value the program moves catches the eye), and whether it is a
+// last value kept after the program stopped or the link went, which no
+// longer follows the controller. Values are kept by watched name, so a row
+// removed or added does not move another name's value or its mark.
+struct WatchCell {
+  std::string text;
+  bool changed = false;
+  bool stale = false;
+  bool operator==(const WatchCell&) const = default;
+};
+
+class WatchDisplay {
+ public:
+  // How long a changed value stays marked: long enough to be seen after a
+  // step, short enough that a value at rest soon looks at rest.
+  static constexpr std::int64_t kChangedHoldUs = 2'000'000;
+
+  // A live reply at nowUs: texts[r] and values[r] belong to rows[r]. A
+  // value that differs from the name's last one is a change (its first
+  // value is not; new decimals alone are not either).
+  void Update(const std::vector<std::string>& rows, const std::vector<std::string>& texts,
+              const std::vector<std::optional<float>>& values, std::int64_t nowUs);
+  // No live values any more: the last ones stay, stale, until the next Update.
+  void MarkStale() { stale_ = true; }
+  bool stale() const { return stale_; }
+  // Whether any value has been shown since the start (or Clear).
+  bool HasValues() const { return !seen_.empty(); }
+  void Clear() { seen_.clear(); }
+  // What each row shows at nowUs.
+  std::vector<WatchCell> Cells(const std::vector<std::string>& rows, std::int64_t nowUs) const;
+
+ private:
+  struct Seen {
+    std::string text;
+    std::optional<float> value;
+    std::optional<std::int64_t> changedUs;
+  };
+  std::map<std::string, Seen> seen_;
+  bool stale_ = false;
 };
 
 }  // namespace ktr

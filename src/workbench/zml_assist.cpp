@@ -24,16 +24,21 @@ DiagnosticsResult DiagnosticsRunner::Run(const std::vector<std::string>& utf8Lin
                                          const PositionNameQuery& isPositionName) {
   cp1250_.resize(utf8Lines.size());
   for (std::size_t i = 0; i < utf8Lines.size(); ++i) cp1250_[i] = Utf8ToCp1250(utf8Lines[i]);
-  compiler_.options().limits = limits;
-  compiler_.options().isPositionName = isPositionName;
+  Prepare(limits, isPositionName);
   return Collect(compiler_.CompileLines(cp1250_));
 }
 
 DiagnosticsResult DiagnosticsRunner::RunText(std::string_view utf8Text, const CompileLimits& limits,
                                              const PositionNameQuery& isPositionName) {
+  Prepare(limits, isPositionName);
+  return Collect(compiler_.CompileUtf8(utf8Text));
+}
+
+// The messages follow the language the user chose, as the full compile's do.
+void DiagnosticsRunner::Prepare(const CompileLimits& limits, const PositionNameQuery& isPositionName) {
   compiler_.options().limits = limits;
   compiler_.options().isPositionName = isPositionName;
-  return Collect(compiler_.CompileUtf8(utf8Text));
+  compiler_.options().language = CurrentLanguage();
 }
 
 DiagnosticsResult DiagnosticsRunner::Collect(const InMemoryCompileResult& r) const {
@@ -47,11 +52,12 @@ DiagnosticsResult DiagnosticsRunner::Collect(const InMemoryCompileResult& r) con
 }
 
 std::optional<int> ConsoleErrorLineIndex(std::string_view line) {
-  constexpr std::string_view kPrefix = "Linia ";
-  if (line.substr(0, kPrefix.size()) != kPrefix) return std::nullopt;
+  std::string_view rest;
+  for (std::string_view prefix : {std::string_view("Linia "), std::string_view("Line ")})
+    if (line.starts_with(prefix)) rest = line.substr(prefix.size());
+  if (rest.empty()) return std::nullopt;
   // The line number is the digits after the prefix; a huge one stays huge.
-  const std::optional<int> n =
-      ParseInteger<int>(line.substr(kPrefix.size()), IntSyntax{.sign = false, .leading = true, .saturate = true});
+  const std::optional<int> n = ParseInteger<int>(rest, IntSyntax{.sign = false, .leading = true, .saturate = true});
   if (!n || *n < 1) return std::nullopt;
   return *n - 1;
 }

@@ -39,13 +39,15 @@ class DiagnosticsRunner {
   const RecordLineMap& lineMap() const { return compiler_.lineMap(); }
 
  private:
+  void Prepare(const CompileLimits& limits, const PositionNameQuery& isPositionName);
   DiagnosticsResult Collect(const InMemoryCompileResult& result) const;
 
   InMemoryCompiler compiler_;
   std::vector<std::string> cp1250_;
 };
 
-// The line number of a console error line ("Linia 7 : BŁĄD ..." gives 6).
+// The line number of a console error line ("Linia 7 : BŁĄD ..." or
+// "Line 7 : ERROR ..." gives 6).
 std::optional<int> ConsoleErrorLineIndex(std::string_view consoleLine);
 
 // Words offered for a typed prefix (case-sensitive, at least one character):

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "compiler/compile_codes.h"
+#include "compiler/compile_messages.h"
 #include "compiler_test_support.h"
 #include "param_names.h"
 #include "util/link_checksum.h"
@@ -319,6 +320,31 @@ TEST(CompileRun, EnglishSummary) {
   c.Run("L:\nEND");
   EXPECT_THAT(c.sink.console, ElementsAre("Program size: commands 1/2000, variables 0/128, labels 1/128",
                                           "Compilation completed SUCCESSFULLY"));
+}
+
+TEST(CompileRun, EnglishErrorsWarningsAndFailure) {
+  Compiler c;
+  c.options.language = Language::English;
+  c.Run("SET A = 1\nSET B = NIC\nIF A = 1\nEND");
+  EXPECT_THAT(c.sink.console,
+              ElementsAre("Line 1 : WARNING Variable set : \"A\"", "Line 2 : ERROR 17 Unknown variable",
+                          "Line 3 : ERROR 46 IF without its end - ENDIF", "Compilation completed with ERRORS"));
+}
+
+TEST(CompileMessages, EveryErrorHasBothLanguages) {
+  // Any code with a Polish text has an English one with the same number; the
+  // rest fall back to the unidentified error in both.
+  for (int code = 0; code < 0x80; ++code) {
+    const std::string pl = CompileErrorMessage(code, Language::Polish);
+    const std::string en = CompileErrorMessage(code, Language::English);
+    if (pl == "BŁĄD: Niezidentyfikowany błąd") {
+      EXPECT_EQ(en, "ERROR: Unidentified error") << code;
+    } else {
+      EXPECT_TRUE(pl.starts_with("BŁĄD " + std::to_string(code) + " ")) << pl;
+      EXPECT_TRUE(en.starts_with("ERROR " + std::to_string(code) + " ")) << en;
+      EXPECT_GT(en.size(), 10u) << code;
+    }
+  }
 }
 
 TEST(CompileRun, NamesAreDecodedFromWindows1250) {

@@ -82,8 +82,8 @@ TEST(IoLimitsRunTest, EnglishConsoleWarnsInEnglish) {
   c.options.language = Language::English;
   c.Run("SET OUT5 = 1\nWAIT IN12 = 1");
   EXPECT_THAT(Warnings(c),
-              ::testing::ElementsAre("Linia 1 : WARNING The connected controller has no output OUT5 (outputs 1...2)",
-                                     "Linia 2 : WARNING The connected controller has no input IN12 (inputs 1...9)"));
+              ::testing::ElementsAre("Line 1 : WARNING The connected controller has no output OUT5 (outputs 1...2)",
+                                     "Line 2 : WARNING The connected controller has no input IN12 (inputs 1...9)"));
 }
 
 // Without a controller's counts (no controller, or one that reports none) the

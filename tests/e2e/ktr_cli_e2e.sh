@@ -2,7 +2,7 @@
 # The ktr command-line tool against ktr-sim on a pseudo-terminal, through the
 # real serial port: search (also past a port that does not exist), identify,
 # monitor, the configuration round trip through a settings file with a factory
-# restore, user registers of every type, and a search that finds nothing.
+# restore, configuration diffs, user registers of every type, and a search that finds nothing.
 # Usage: ktr_cli_e2e.sh BIN_DIR
 set -euo pipefail
 
@@ -55,6 +55,18 @@ expect_rc 0 "$KTR" config read "$TMP/c.cfg" "${PORT[@]}"
 [[ "$(key_of "$TMP/c.cfg" Axis0 Kp)" == 1 ]] || fail "factory restore left Kp"
 [[ "$(key_of "$TMP/c.cfg" IN3 Filter)" == 0 ]] || fail "factory restore left the IN4 filter"
 expect_rc 2 "$KTR" config write "$TMP/missing.cfg" "${PORT[@]}"
+
+# --- configuration diff: files and controllers, one line per key ---
+expect_rc 1 "$KTR" config diff "$TMP/a.cfg" "$TMP/c.cfg"
+expected=$'Axis0.Vel: 123 -> 10\nAxis0.Kp: 7 -> 1\nIN3.Filter: 5 -> 0'
+[[ "$(cat "$TMP/out")" == "$expected" ]] || fail "diff of two files: $(cat "$TMP/out")"
+expect_rc 0 "$KTR" config diff "$TMP/c.cfg" "${PORT[@]}"
+[[ ! -s "$TMP/out" ]] || fail "equal configurations printed: $(cat "$TMP/out")"
+expect_rc 1 "$KTR" config diff "$TMP/a.cfg" "${PORT[@]}"
+[[ "$(cat "$TMP/out")" == "$expected" ]] || fail "diff of a file and the controller: $(cat "$TMP/out")"
+expect_rc 2 "$KTR" config diff "$TMP/missing.cfg" "${PORT[@]}"
+expect_rc 2 "$KTR" config diff "$TMP/a.cfg" --port "$TMP/no-such-port"
+expect_rc 2 "$KTR" config diff "$TMP/a.cfg"
 
 # --- user registers, every type ---
 while read -r addr type value shown; do

@@ -600,3 +600,103 @@ TEST_F(LinkEventsTest, ListenersSeeTheLinkComeUpGoDownAndComeBackAfterSilence) {
 
 }  // namespace
 }  // namespace ktr::test
+
+namespace ktr::test {
+namespace {
+
+// What the status line says when the link goes and comes back: why, and
+// when by the fake clock ("t" and the millisecond the loss happened at).
+class LinkLossTest : public LinkFixture {
+ protected:
+  LinkLossTest() {
+    link.SetTimeText([this](std::int64_t msAgo) { return "t" + std::to_string(clock.nowMs() - msAgo); });
+  }
+  // The ports the system lists without the controller's adapter.
+  static std::vector<std::string> WithoutAdapter() { return {kPorts[0], kPorts[2]}; }
+  int PollsHeard() const { return int(SentWithCode(10).size()); }
+};
+
+TEST_F(LinkLossTest, PulledAdapterIsSaidAndTheSamePortIsReopenedWhenItComesBack) {
+  ConnectSerial();
+  const std::size_t said = statusTexts.size();
+  serial.yank();
+  serial.setPorts(WithoutAdapter());
+  const std::int64_t pulledAt = clock.nowMs();
+  clock.advance(250);
+  EXPECT_FALSE(link.LinkUp());
+  EXPECT_EQ(Status(), "Rozłączony");
+  ASSERT_EQ(statusTexts.size(), said + 1);
+  // Seen at the next connection check, 200 ms at most after the pull.
+  const std::string& lost = statusTexts.back();
+  EXPECT_TRUE(lost.starts_with("Połączenie przerwane o t")) << lost;
+  EXPECT_TRUE(lost.ends_with(": port /dev/ttyUSB0 zniknął (odłączony kabel lub adapter)")) << lost;
+  const std::int64_t reportedAt = std::stoll(lost.substr(std::string("Połączenie przerwane o t").size()));
+  EXPECT_GE(reportedAt, pulledAt);
+  EXPECT_LE(reportedAt, pulledAt + ConnectionManager::kCheckIntervalMs);
+
+  // While the adapter is away nothing is opened and nothing more is said.
+  clock.advance(3000);
+  EXPECT_FALSE(serial.isOpen());
+  EXPECT_EQ(statusTexts.size(), said + 1);
+
+  // Plugged back: the same port at the same rate, probed, connected, polled.
+  serial.setPorts(kPorts);
+  clock.advance(600);
+  EXPECT_TRUE(link.LinkUp());
+  EXPECT_EQ(link.State(), LinkState::Connected);
+  EXPECT_EQ(Status(), "Połączony");
+  EXPECT_EQ(serial.openName(), "/dev/ttyUSB0");
+  EXPECT_EQ(serial.openBaud(), 38400);
+  ASSERT_EQ(statusTexts.size(), said + 2);
+  EXPECT_TRUE(statusTexts.back().starts_with("Połączenie przywrócone o t")) << statusTexts.back();
+  EXPECT_TRUE(statusTexts.back().ends_with(" (/dev/ttyUSB0)")) << statusTexts.back();
+  const int polls = PollsHeard();
+  clock.advance(500);
+  EXPECT_GE(PollsHeard(), polls + 8);
+}
+
+TEST_F(LinkLossTest, PortThatComesBackAfterDisconnectIsLeftClosed) {
+  ConnectSerial();
+  const std::size_t said = statusTexts.size();
+  link.Disconnect();
+  serial.setPorts(WithoutAdapter());
+  clock.advance(1000);
+  serial.setPorts(kPorts);
+  const auto opens = serial.opens.size();
+  clock.advance(2000);
+  EXPECT_EQ(serial.opens.size(), opens);
+  EXPECT_FALSE(link.LinkUp());
+  EXPECT_EQ(statusTexts.size(), said);  // the user's own disconnect is no loss
+}
+
+TEST_F(LinkLossTest, SilentControllerIsSaidOnceDatedByItsLastReplyAndItsReturnToo) {
+  ConnectSerial();
+  controller.answersPolls = false;
+  const std::size_t said = statusTexts.size();
+  clock.advance(10);  // a reply already on its way still arrives
+  const std::int64_t lastReplyAt = dispatcher.atMs.back();
+  clock.advance(5000);
+  EXPECT_EQ(Status(), "Rozłączony");
+  ASSERT_EQ(statusTexts.size(), said + 1);  // once, not at every 31 silent ticks
+  EXPECT_EQ(statusTexts.back(),
+            "Sterownik nie odpowiada od t" + std::to_string(lastReplyAt) + " (/dev/ttyUSB0 otwarty, brak odpowiedzi)");
+  controller.answersPolls = true;
+  clock.advance(400);
+  EXPECT_EQ(link.State(), LinkState::Connected);
+  ASSERT_EQ(statusTexts.size(), said + 2);
+  EXPECT_TRUE(statusTexts.back().starts_with("Połączenie przywrócone o t")) << statusTexts.back();
+}
+
+TEST_F(LinkLossTest, TextsFollowTheLanguage) {
+  SetCurrentLanguage(Language::English);
+  EXPECT_EQ(LinkLostText(LinkLossCause::PortGone, "/dev/ttyUSB0", "10:02:03"),
+            "Link lost at 10:02:03: port /dev/ttyUSB0 disappeared (cable or adapter unplugged)");
+  EXPECT_EQ(LinkLostText(LinkLossCause::DeviceGone, "/dev/hidraw3", "10:02:03"),
+            "Link lost at 10:02:03: USB device /dev/hidraw3 unplugged");
+  EXPECT_EQ(LinkLostText(LinkLossCause::ControllerSilent, "/dev/ttyUSB0", "10:02:03"),
+            "Controller silent since 10:02:03 (/dev/ttyUSB0 open, no reply)");
+  EXPECT_EQ(LinkRestoredText("/dev/ttyUSB0", "10:02:04"), "Link restored at 10:02:04 (/dev/ttyUSB0)");
+}
+
+}  // namespace
+}  // namespace ktr::test

@@ -82,6 +82,7 @@ check_program ktr-konfigurator --help-all
 check_program ktr --help src/cli/ktr_main.cpp
 check_program zmlc --help src/cli/zmlc_main.cpp
 check_program ktr-sim --help src/sim/cmd/ktr_sim_main.cpp
+check_program zml-lsp --help src/cli/zml_lsp_main.cpp
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)"

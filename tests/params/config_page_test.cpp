@@ -342,6 +342,21 @@ TEST(Descriptors, HoverHelpIsTitleColonText) {
   // Controls without help leave the pane as it is.
   EXPECT_FALSE(ParamHoverHelp("ComboBox_MotorResol").has_value());
   EXPECT_FALSE(ParamHoverHelp("Edit_AinMax").has_value());
+  EXPECT_EQ(*ParamHoverHelp("Edit_Vmax", Language::English),
+            "Default velocity [UNIT/s]: Sets the maximum velocity for position mode.");
+}
+
+TEST(Descriptors, EveryHelpHasAnEnglishText) {
+  for (const ParamDescriptor& d : ParamDescriptors()) {
+    EXPECT_EQ(d.title.empty(), d.titleEn.empty()) << d.key;
+    EXPECT_EQ(d.help.empty(), d.helpEn.empty()) << d.key;
+    if (!d.title.empty()) {
+      EXPECT_NE(d.title, d.titleEn) << d.key;
+    }
+    if (!d.help.empty()) {
+      EXPECT_NE(d.help, d.helpEn) << d.key;
+    }
+  }
 }
 
 }  // namespace

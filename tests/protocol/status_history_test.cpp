@@ -39,7 +39,17 @@ INSTANTIATE_TEST_SUITE_P(
         ToneCase{"'70000': WORD przyjmuje wartości 0..65535", StatusTone::Error},
         ToneCase{"Wybierz port COM", StatusTone::Warning}, ToneCase{"Rejestr użytkownika zapisany", StatusTone::Good},
         ToneCase{"User register set", StatusTone::Good}, ToneCase{" Test enkodera rozpoczęty", StatusTone::Good},
-        ToneCase{"Prędkość absolutna zadana", StatusTone::Good}, ToneCase{"Wyszukiwanie portu", StatusTone::Neutral}),
+        ToneCase{"Prędkość absolutna zadana", StatusTone::Good}, ToneCase{"Wyszukiwanie portu", StatusTone::Neutral},
+        ToneCase{"Połączenie przerwane o 10:02:03: port /dev/ttyUSB0 zniknął (odłączony kabel lub adapter)",
+                 StatusTone::Error},
+        ToneCase{"Sterownik nie odpowiada od 10:02:03 (/dev/ttyUSB0 otwarty, brak odpowiedzi)", StatusTone::Error},
+        ToneCase{"Controller silent since 10:02:03 (/dev/ttyUSB0 open, no reply)", StatusTone::Error},
+        ToneCase{"Połączenie przywrócone o 10:02:09 (/dev/ttyUSB0)", StatusTone::Good},
+        ToneCase{"Program wysłany i sprawdzony: 6 rekordów, suma kontrolna 0x1A2B", StatusTone::Good},
+        ToneCase{"Przerwano: 3 z 6 rekordów zapisanych; program w sterowniku jest niekompletny.", StatusTone::Warning},
+        ToneCase{"Przerwano sprawdzanie po 2 z 6 rekordach; program (6 rekordów) jest zapisany, sterownik "
+                 "potwierdził sumę kontrolną.",
+                 StatusTone::Warning}),
     [](const ::testing::TestParamInfo<ToneCase>& info) { return "case" + std::to_string(info.index); });
 
 }  // namespace

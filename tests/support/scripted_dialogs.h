@@ -66,6 +66,19 @@ class ScriptedDialogs : public Dialogs {
     queue.pop_front();
     return p;
   }
+  // Tick lists: "rows:" and the caption are recorded, the rows kept in
+  // `rowChoices`; each answer is the ticks (nullopt cancels). Without an
+  // answer every row is taken.
+  std::deque<std::optional<std::vector<bool>>> rowAnswers;
+  std::vector<RowChoice> rowChoices;
+  std::optional<std::vector<bool>> ChooseRows(const RowChoice& choice) override {
+    Record("rows:" + choice.text, choice.caption);
+    rowChoices.push_back(choice);
+    if (rowAnswers.empty()) return std::vector<bool>(choice.rows.size(), true);
+    auto a = rowAnswers.front();
+    rowAnswers.pop_front();
+    return a;
+  }
   void Beep() override { ++beeps; }
 
   // Where each file dialog started.

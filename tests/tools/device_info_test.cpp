@@ -140,6 +140,19 @@ TEST(ModelConnectors, InputsCarryEachModelsEncoderAndSpecialFunctions) {
   EXPECT_EQ(k320->caption, "KTR320 - opis złącz");
 }
 
+// The command dialogs' IN and OUT lists fall back on these counts.
+TEST(ModelConnectors, NumberedSignalsCountEachModelsInputsAndOutputs) {
+  struct Case {
+    const char* model;
+    int inputs;
+    int outputs;
+  } cases[] = {{"KTR320", 9, 2}, {"KTR310", 7, 2}, {"PRX-KTR", 6, 2}, {"KTR999", 0, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(NumberedSignalCount(c.model, "IN"), c.inputs) << c.model;
+    EXPECT_EQ(NumberedSignalCount(c.model, "OUT"), c.outputs) << c.model;
+  }
+}
+
 TEST(ModelConnectors, ConnectorsAreDesignatedInOrderAndPinsNumberedFromOne) {
   for (const auto& name : ConnectorModels()) {
     const auto m = ConnectorsOf(name);

@@ -9,6 +9,7 @@
 #include "protocol/replies.h"
 #include "protocol/requests_program.h"
 #include "transfer/transfer_fixture.h"
+#include "transfer/transfer_texts.h"
 #include "util/le_bytes.h"
 
 namespace ktr {
@@ -361,6 +362,149 @@ TEST_F(UploadTest, CancelStopsTheTransfer) {
   EXPECT_EQ(transfer.outcome(), TransferOutcome::Cancelled);
   EXPECT_EQ(port.sent.size(), before);
   EXPECT_EQ(port.readSizes.back(), 67);
+}
+
+// "Przerwij" at one moment of a 12-record upload with read-back: the step on
+// the line ends first, nothing more goes out, and the text says what the
+// controller holds.
+struct CancelCase {
+  const char* name;
+  int recordsSentBefore;  // pressed once this many records went out (-1: with the header on the line)
+  bool verifying;         // pressed once this many records were read back instead
+  int silentFrom;         // the controller answers no record from this index on (-1: it answers all)
+  int recordsSent;        // records that went out in all
+  int readBack;           // records read back in all
+  bool holdsProgram;      // the controller holds (and confirmed) the whole program
+  const char* told;
+};
+
+class CancelTest : public TransferFixture, public ::testing::WithParamInterface<CancelCase> {};
+
+TEST_P(CancelTest, StopsBetweenStepsAndSaysWhatTheControllerHolds) {
+  const CancelCase& c = GetParam();
+  const auto src = MakeSource(12);
+  const auto before = HeldProgram(vc);
+  port.rewrite = [&c](const Request& r, const Message& m) -> std::optional<Message> {
+    const bool record = r.code() == kUp && r.bytes[1] == 1;
+    if (c.silentFrom >= 0 && record && ReadU16(&r.bytes[2]) >= c.silentFrom) return std::nullopt;
+    return m;
+  };
+  ASSERT_EQ(transfer.StartUpload(src, {}), TransferOutcome::Running);
+  const auto pressNow = [&] {
+    if (c.recordsSentBefore < 0) return true;
+    if (c.verifying) return port.CountSent(kDown, 1) == c.recordsSentBefore;
+    return port.CountSent(kUp, 1) == c.recordsSentBefore;
+  };
+  for (int t = 0; t < 5000 && !pressNow(); ++t) clock.advance(1);
+  ASSERT_TRUE(pressNow());
+  transfer.RequestCancel();
+  EXPECT_TRUE(transfer.running());  // the step on the line is let finish
+  RunToEnd();
+  const auto sent = port.sent.size();
+  clock.advance(3000);
+  EXPECT_EQ(port.sent.size(), sent);  // nothing after the end, not even a repeat
+  EXPECT_EQ(transfer.outcome(), TransferOutcome::Cancelled);
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(port.CountSent(kUp, 1), c.recordsSent);
+  EXPECT_EQ(port.CountSent(kDown, 1), c.readBack);
+  EXPECT_EQ(transfer.errorText(), c.told);
+  EXPECT_EQ(transfer.resultText(), c.told);
+  EXPECT_EQ(Lines(transfer).back(), c.told);
+  EXPECT_TRUE(transfer.controlsEnabled());
+  EXPECT_EQ(port.readSizes.back(), 67);
+  if (c.holdsProgram) {
+    EXPECT_EQ(HeldProgram(vc), src.records);
+    EXPECT_EQ(vc.programChecksum(), src.checksum);
+  } else {
+    EXPECT_EQ(HeldProgram(vc), before);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, CancelTest,
+    ::testing::Values(CancelCase{"BeforeTheFirstRecord", -1, false, -1, 0, 0, false,
+                                 "Przerwano: 0 z 12 rekordów zapisanych; program w sterowniku jest niekompletny."},
+                      CancelCase{"MidSend", 6, false, -1, 6, 0, false,
+                                 "Przerwano: 6 z 12 rekordów zapisanych; program w sterowniku jest niekompletny."},
+                      CancelCase{"MidSendWithTheControllerSilent", 6, false, 5, 6, 0, false,
+                                 "Przerwano: 5 z 12 rekordów zapisanych; program w sterowniku jest niekompletny."},
+                      CancelCase{
+                          "DuringReadBack", 4, true, -1, 12, 4, true,
+                          "Przerwano sprawdzanie po 4 z 12 rekordach; program (12 rekordów) jest zapisany, sterownik "
+                          "potwierdził sumę kontrolną."}),
+    [](const ::testing::TestParamInfo<CancelCase>& info) { return std::string(info.param.name); });
+
+TEST_F(UploadTest, OneBarAcrossSendAndReadBackWithPaceAndTimeLeft) {
+  const auto src = MakeSource(40);
+  port.replyDelayUs = 20'000;
+  std::vector<int> seen;
+  transfer.onProgress = [&] { seen.push_back(transfer.progress()); };
+  ASSERT_EQ(transfer.StartUpload(src, {}), TransferOutcome::Running);
+  // Halfway through the whole transfer once the last record was sent.
+  for (int t = 0; t < 5000 && transfer.step() != TransferStep::VerifyStart; ++t) clock.advance(1);
+  EXPECT_EQ(transfer.progress(), 50);
+  // The pace is the records handled over the time since the start, and the
+  // time left the records still to handle at that pace.
+  const double rate = transfer.recordsPerSecond();
+  EXPECT_NEAR(rate, 40.0 / (double(clock.nowMs()) / 1000.0), 0.5);
+  EXPECT_EQ(transfer.secondsLeft(), int(40.0 / rate + 0.5));
+  RunToEnd();
+  ASSERT_EQ(transfer.outcome(), TransferOutcome::Succeeded);
+  EXPECT_EQ(transfer.progress(), 100);
+  EXPECT_EQ(transfer.secondsLeft(), 0);
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));  // never back to zero for the read-back
+  EXPECT_EQ(
+      transfer.resultText(), "Program wysłany i sprawdzony: 40 rekordów, suma kontrolna 0x" + [&] {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%04X", unsigned(src.checksum));
+        return std::string(hex);
+      }());
+}
+
+TEST_F(UploadTest, CancelledDownloadReadsNoFurtherRecordAndLeavesNoResult) {
+  UploadOptions o;
+  o.verify = false;
+  ASSERT_EQ(transfer.StartUpload(MakeSource(12), o), TransferOutcome::Running);
+  RunToEnd();
+  ASSERT_EQ(transfer.outcome(), TransferOutcome::Succeeded);
+  transfer.StartDownload();
+  for (int t = 0; t < 5000 && port.CountSent(kDown, 1) < 3; ++t) clock.advance(1);
+  ASSERT_EQ(port.CountSent(kDown, 1), 3);
+  transfer.RequestCancel();
+  RunToEnd();
+  clock.advance(2000);
+  EXPECT_EQ(transfer.outcome(), TransferOutcome::Cancelled);
+  EXPECT_EQ(port.CountSent(kDown, 1), 3);
+  EXPECT_FALSE(transfer.downloadResult());
+  EXPECT_EQ(transfer.errorText(), "Przerwano pobieranie po 3 z 12 rekordach; program w sterowniku bez zmian.");
+  EXPECT_EQ(transfer.resultText(), "");  // a download reports in its own box
+}
+
+TEST(TransferTextsTest, ResultsAndCancelsInEnglish) {
+  SetCurrentLanguage(Language::English);
+  EXPECT_EQ(transfer_texts::UploadResultText(12, 0x0A1B, true),
+            "Program sent and verified: 12 records, checksum 0x0A1B");
+  EXPECT_EQ(transfer_texts::UploadResultText(12, 0x0A1B, false),
+            "Program sent: 12 records, checksum 0x0A1B confirmed (not read back)");
+  EXPECT_EQ(transfer_texts::UploadCancelledText(5, 12),
+            "Cancelled: 5 of 12 records written; the controller's program is incomplete.");
+  EXPECT_EQ(transfer_texts::VerifyCancelledText(4, 12),
+            "Verification cancelled after 4 of 12 records; the program (12 records) is written and its checksum "
+            "confirmed by the controller.");
+  EXPECT_EQ(transfer_texts::DownloadCancelledText(3, 12),
+            "Download cancelled after 3 of 12 records; the controller's program is unchanged.");
+  SetCurrentLanguage(Language::Polish);
+  EXPECT_EQ(transfer_texts::UploadResultText(12, 0x0A1B, false),
+            "Program wysłany: 12 rekordów, suma kontrolna 0x0A1B potwierdzona (bez sprawdzenia odczytem)");
+  EXPECT_EQ(transfer_texts::DownloadCancelledText(0, 0), "Przerwano pobieranie; program w sterowniku bez zmian.");
+}
+
+TEST(ProgressTextTest, PercentThenPaceAndTimeLeftOnceKnown) {
+  EXPECT_EQ(transfer_texts::ProgressText(3, 0, -1), "3%");
+  EXPECT_EQ(transfer_texts::ProgressText(45, 111.6, 68), "45% · 112 rekordów/s · zostało 1:08");
+  SetCurrentLanguage(Language::English);
+  EXPECT_EQ(transfer_texts::ProgressText(45, 111.6, 68), "45% · 112 records/s · 1:08 left");
+  SetCurrentLanguage(Language::Polish);
 }
 
 }  // namespace

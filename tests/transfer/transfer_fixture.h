@@ -106,7 +106,7 @@ class SimTransferPort : public TransferPort {
 class TransferFixture : public ::testing::Test {
  protected:
   explicit TransferFixture(VirtualControllerOptions o = {})
-      : vc(clock, clock, o), port(clock, vc), transfer(port, clock) {
+      : vc(clock, clock, o), port(clock, vc), transfer(port, clock, &clock) {
     port.target = &transfer;
     transfer.timeText = [] { return std::string("12:3:5"); };
     transfer.onFinished = [this] { ++finished; };

@@ -289,6 +289,33 @@ TEST_F(UsbPlugTest, RepeatedUnplugDuringPollsEndsTheLinkEachTimeAndReplugResumes
   EXPECT_EQ(usb.Written(kReadDrive), 4);
 }
 
+// The unplugged controller is named with the time in the status line, and
+// its return too.
+TEST_F(UsbPlugTest, UnplugAndReplugAreSaidWithTheirTimes) {
+  link.SetTimeText([this](std::int64_t msAgo) { return "t" + std::to_string(clock.nowMs() - msAgo); });
+  std::vector<std::string> said;
+  statusLine.setOnChanged([&said](const std::string& text) { said.push_back(text); });
+  link.Start({});
+  PlugAndConnect();
+  said.clear();
+  clock.advance(100);
+  const std::int64_t pulledAt = clock.nowMs();
+  usb.Unplug();
+  clock.advance(300);
+  ExpectUnplugged();
+  EXPECT_EQ(said, std::vector<std::string>{"Połączenie przerwane o t" + std::to_string(pulledAt) +
+                                           ": urządzenie USB /dev/hidraw3 odłączone"});
+  clock.advance(2000);
+  EXPECT_EQ(said.size(), 1u);  // said once
+  ReplugAndExpectPollsResume();
+  const auto restored = std::find_if(said.begin(), said.end(),
+                                     [](const std::string& t) { return t.starts_with("Połączenie przywrócone o t"); });
+  ASSERT_NE(restored, said.end());
+  EXPECT_TRUE(restored->ends_with(" (/dev/hidraw3)")) << *restored;
+  EXPECT_EQ(std::count_if(said.begin(), said.end(), [](const std::string& t) { return t.starts_with("Połączenie"); }),
+            2);
+}
+
 TEST_F(UsbPlugTest, RequestWhileUnpluggedIsRefusedAndNeverSentLater) {
   link.Start({});
   PlugAndConnect();

@@ -1,6 +1,6 @@
 #pragma once
 // Presses the OK button of every message box that shows, after holding the
-// first one open while a test's `hold` runs.
+// first one open while a test's `hold` runs; questions are answered Yes.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -36,6 +36,13 @@ class BoxHolder : public QObject {
     for (QWidget* w : QApplication::topLevelWidgets()) {
       auto* box = qobject_cast<QMessageBox*>(w);
       if (!box || !box->isVisible() || seen_.count(box)) continue;
+      // A question before the user's own action (what a write changes) is
+      // answered Yes; the boxes held are those that follow a reply.
+      if (QAbstractButton* yes = box->button(QMessageBox::Yes)) {
+        seen_.insert(box);
+        yes->click();
+        return;
+      }
       busy_ = true;
       seen_.insert(box);
       texts.push_back(box->text());

@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTreeWidget>
 #include <functional>
 
 #include "app/ui/link_stack.h"
@@ -28,8 +29,11 @@
 #include "link/ui/tform_com.h"
 #include "param_names.h"
 #include "params/blocks.h"
+#include "params/settings_file.h"
+#include "params/ui/config_compare_window.h"
 #include "params/ui/config_page_widget.h"
 #include "params/ui/config_pages.h"
+#include "params/ui/hover_help.h"
 #include "params/ui/user_regs_page.h"
 #include "protocol/config_chain.h"
 #include "protocol/status_line.h"
@@ -133,8 +137,14 @@ TEST_P(ConfigRoundTrip, WritesTheEditAndReadsItBack) {
   const EditCase& c = GetParam();
   Connected();
   c.edit(tabs());
+  clearBoxes();
+  dialogs_.AnswerYes();  // "Zapis zmieni w sterowniku: ... Zapisać?"
   Click(c.ioTab ? tabs().Btn_SaveIOParam : tabs().Btn_SaveAxisParamToDev);
   advance(300);
+  EXPECT_EQ(std::count_if(dialogs_.boxes.begin(), dialogs_.boxes.end(),
+                          [](const std::string& b) { return b.starts_with("ask:Zapis zmieni w sterowniku:"); }),
+            1)
+      << c.name;
   EXPECT_TRUE(c.stored(simBlocks())) << c.name;
   EXPECT_TRUE(HasBox("Zapis ustawień: Ustawienia zapisane w sterowniku.")) << c.name;
 
@@ -244,6 +254,7 @@ TEST_F(ConfigPageTest, FactoryRestoreAsksFirstAndCancelSendsNothing) {
   Connected();
   main().PageControl1->setCurrentWidget(&workbench_->configPages().widget());
   tabs().Edit_Vmax->setText("50");
+  dialogs_.AnswerYes();
   Click(tabs().Btn_SaveAxisParamToDev);
   advance(300);
   ASSERT_EQ(simBlocks().axis.Vel, 50.0f);
@@ -268,10 +279,114 @@ TEST_F(ConfigPageTest, FactoryRestoreAsksFirstAndCancelSendsNothing) {
   EXPECT_TRUE(HasBox("Odczyt ustawień: Ustawienia odczytane ze sterownika."));
 }
 
+TEST_F(ConfigPageTest, WritingSaysWhatChangesAndAsksOnce) {
+  Connected();
+  tabs().Edit_Vmax->setText("123");
+  tabs().Cb_HomeMode->setCurrentIndex(2);
+  clearBoxes();
+  dialogs_.AnswerNo();
+  Click(tabs().Btn_SaveAxisParamToDev);
+  advance(300);
+  ASSERT_EQ(dialogs_.boxes.size(), 1u);
+  EXPECT_EQ(dialogs_.boxes[0],
+            "ask:Zapis zmieni w sterowniku:\n\nDomyślna prędkość [UNIT/s]: 10 → 123\nTryb bazowania: HOME0 → HOME2"
+            "\n\nZapisać?");
+  EXPECT_EQ(dialogs_.captions[0], "Zapis ustawień");
+  // No: nothing went out and nothing was reported done.
+  EXPECT_EQ(simBlocks(), SettingsFileDefaults());
+  EXPECT_FALSE(HasBox("Zapis ustawień: Ustawienia zapisane w sterowniku."));
+
+  // Nothing changed: written without a question.
+  tabs().Edit_Vmax->setText("10");
+  tabs().Cb_HomeMode->setCurrentIndex(0);
+  clearBoxes();
+  dialogs_.strict = true;
+  Click(tabs().Btn_SaveAxisParamToDev);
+  advance(300);
+  EXPECT_TRUE(HasBox("Zapis ustawień: Ustawienia zapisane w sterowniku."));
+}
+
+TEST_F(ConfigPageTest, LoadingAFileWhileConnectedShowsItsDifferencesFirst) {
+  Connected();
+  QTemporaryDir dir;
+  const QString path = dir.filePath("m.cfg");
+  ControllerConfig file = SettingsFileDefaults();
+  file.axis.Vel = 250;
+  file.axis.Kp = 9;
+  file.inputs.In[2].Filter = 4;
+  ASSERT_FALSE(SaveSettingsFile(path.toStdString(), file, 0));
+
+  // Cancel: the pages stay as they were.
+  dialogs_.rowAnswers.push_back(std::nullopt);
+  workbench_->configPages().LoadSettingsFrom(path);
+  ASSERT_EQ(dialogs_.rowChoices.size(), 1u);
+  const RowChoice& choice = dialogs_.rowChoices[0];
+  EXPECT_EQ(choice.columns, (std::vector<std::string>{"Parametr", "Sterownik", "Plik"}));
+  EXPECT_EQ(choice.rows, (std::vector<std::vector<std::string>>{{"Domyślna prędkość [UNIT/s]", "10", "250"},
+                                                                {"Wzmocnienie regulatora pozycji", "1", "9"},
+                                                                {"Poziom filtracji wejścia IN3", "1ms", "250ms"}}));
+  EXPECT_EQ(workbench_->configPages().widget().Page(), Expected(SettingsFileDefaults()));
+
+  // The first and the last taken, the gain left as the controller has it.
+  dialogs_.rowAnswers.push_back(std::vector<bool>{true, false, true});
+  workbench_->configPages().LoadSettingsFrom(path);
+  ControllerConfig taken = SettingsFileDefaults();
+  taken.axis.Vel = 250;
+  taken.inputs.In[2].Filter = 4;
+  EXPECT_EQ(workbench_->configPages().widget().Page(), Expected(taken));
+  // Nothing was written.
+  EXPECT_EQ(simBlocks(), SettingsFileDefaults());
+}
+
+TEST_F(ConfigPageTest, CompareWindowListsDifferencesAndTakesTickedValues) {
+  Connected();
+  tabs().Edit_Vmax->setText("42");
+  auto& pages = workbench_->configPages();
+  pages.OpenCompareWindow();
+  auto* window = workbench_->main().findChild<ConfigCompareWindow*>("ConfigCompareWindow");
+  ASSERT_NE(window, nullptr);
+  // The pages as edited against the factory defaults.
+  window->sideA()->setCurrentIndex(int(ConfigPages::Source::Pages));
+  window->sideB()->setCurrentIndex(int(ConfigPages::Source::Factory));
+  window->Compare();
+  // The factory file's rate is the placeholder 2, which the page shows as 9600.
+  ASSERT_EQ(window->list()->topLevelItemCount(), 2);
+  QTreeWidgetItem* vmax = window->list()->topLevelItem(0);
+  EXPECT_EQ(vmax->text(1), "Domyślna prędkość [UNIT/s]");
+  EXPECT_EQ(vmax->text(2), "42");
+  EXPECT_EQ(vmax->text(3), "10");
+  EXPECT_EQ(window->list()->topLevelItem(1)->text(1), "Prędkość transmisji");
+  window->list()->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+  window->TakeTicked();
+  EXPECT_EQ(tabs().Edit_Vmax->text().toStdString(), std::string("10") + sep() + "000");
+  EXPECT_EQ(tabs().ComboBox_MBusRate->currentText(), "9600");
+  ASSERT_EQ(window->list()->topLevelItemCount(), 1);
+  EXPECT_EQ(window->summary()->text(), "Różnice: 1");
+  // Pages against pages: nothing differs.
+  window->sideB()->setCurrentIndex(int(ConfigPages::Source::Pages));
+  window->Compare();
+  EXPECT_EQ(window->list()->topLevelItemCount(), 0);
+  EXPECT_EQ(window->summary()->text(), "Konfiguracje są zgodne.");
+  // The controller against a file that differs in one input.
+  QTemporaryDir dir;
+  ControllerConfig file = SettingsFileDefaults();
+  file.inputs.In[8].Level = 1;
+  ASSERT_FALSE(SaveSettingsFile(dir.filePath("x.cfg").toStdString(), file, 0));
+  dialogs_.openPaths.push_back(dir.filePath("x.cfg").toStdString());
+  window->sideA()->setCurrentIndex(int(ConfigPages::Source::Controller));
+  window->sideB()->setCurrentIndex(int(ConfigPages::Source::File));
+  window->Compare();
+  ASSERT_EQ(window->list()->topLevelItemCount(), 1);
+  EXPECT_EQ(window->list()->topLevelItem(0)->text(1), "Poziom sterowania wejścia IN9");
+  EXPECT_EQ(window->list()->topLevelItem(0)->text(3), "zanegowane");
+  EXPECT_EQ(simBlocks(), SettingsFileDefaults());
+}
+
 TEST_F(ConfigPageTest, MenuRestoresAtOnceAndSendsWhatTheDriveTabShows) {
   Connected();
   dialogs_.strict = true;  // the menu's restore asks nothing
   tabs().Edit_Vmax->setText("77");
+  dialogs_.AnswerYes();            // what the write changes, asked once
   tabs().SaveSettings->trigger();  // the edited field, validated as "Zapisz" does
   advance(300);
   EXPECT_EQ(simBlocks().axis.Vel, 77.0f);
@@ -331,6 +446,7 @@ TEST_F(ConfigPageTest, FieldsShowValidationColoursAndTheParameterWarning) {
 
   tabs().Edit_Vmax->setText("5");
   tabs().Edit_Acc->setText("5");
+  dialogs_.AnswerYes();
   Click(tabs().Btn_SaveAxisParamToDev);
   advance(300);
   EXPECT_TRUE(tabs().Edit_Vmax->styleSheet().isEmpty());
@@ -511,6 +627,34 @@ TEST_F(ConfigPageTest, HoverHelpFollowsThePointer) {
   EXPECT_TRUE(memo->toPlainText().startsWith("Rejestry użytkownika MODBUS (adresy 0...998)"));
 }
 
+TEST_F(ConfigPageTest, HoverHelpSpeaksTheChosenLanguage) {
+  start();
+  workbench_->Show();
+  main().PageControl1->setCurrentWidget(&workbench_->configPages().widget());
+  workbench_->SelectLanguage(1);
+  QCoreApplication::processEvents();
+  QTextEdit* memo = main().MemoHelp;
+  QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+  QCoreApplication::sendEvent(tabs().Cb_HomeMode, &enter);
+  EXPECT_TRUE(memo->toPlainText().startsWith("Homing mode: Sets how the drive homes:\n\tHOME0 - "))
+      << memo->toPlainText().toStdString();
+  QCoreApplication::sendEvent(manual().Btn_MSTOP, &enter);
+  EXPECT_EQ(memo->toPlainText(), "Stops the drive");
+  workbench_->SelectLanguage(0);
+  QCoreApplication::processEvents();
+  QCoreApplication::sendEvent(tabs().Cb_HomeMode, &enter);
+  EXPECT_TRUE(memo->toPlainText().startsWith("Tryb bazowania: "));
+
+  // Every control with help of its own has it in both languages.
+  for (std::string_view control : HoverHelpControls()) {
+    const auto pl = HoverHelpText(control, Language::Polish);
+    const auto en = HoverHelpText(control, Language::English);
+    ASSERT_TRUE(pl && en) << control;
+    EXPECT_FALSE(en->empty()) << control;
+    EXPECT_NE(*pl, *en) << control;
+  }
+}
+
 TEST_F(ConfigPageTest, TooltipsAndUnitLabelsBeforeTheFirstRefresh) {
   start();
   EXPECT_EQ(tabs().Label_ConfigSpeedMax->text(), "Prędkosc maks.[j/s]");
@@ -658,6 +802,44 @@ TEST_F(ConfigPagesAlone, FactoryRestoreQuestionIsARealBoxThatDefaultsToCancel) {
   answer(true);
   QTest::mouseClick(tabs().Btn_RestoreFactory, Qt::LeftButton);
   EXPECT_FALSE(link_.sent.empty());
+}
+
+// The tick list as the user meets it: every row ticked at first, the
+// accepting button named for what it does, Escape cancels.
+TEST(RowChoiceBox, RealListTicksAndCancels) {
+  QWidget owner;
+  QtDialogs real(&owner);
+  RowChoice choice;
+  choice.caption = "Wczytanie";
+  choice.text = "Różnice";
+  choice.columns = {"Parametr", "Sterownik", "Plik"};
+  choice.rows = {{"Tryb bazowania", "HOME0", "HOME2"}, {"Kp", "1", "9"}};
+  choice.accept = "Weź zaznaczone";
+  auto act = [&](std::function<void(QDialog*)> f) {
+    QMetaObject::invokeMethod(
+        &owner,
+        [f] {
+          auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+          ASSERT_NE(dlg, nullptr);
+          f(dlg);
+        },
+        Qt::QueuedConnection);
+  };
+  act([](QDialog* dlg) {
+    auto* list = dlg->findChild<QTreeWidget*>("RowChoiceList");
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(0)->text(3), "HOME2");
+    EXPECT_EQ(list->topLevelItem(1)->checkState(0), Qt::Checked);
+    list->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+    QPushButton* ok = nullptr;
+    for (QPushButton* b : dlg->findChildren<QPushButton*>())
+      if (b->text() == "Weź zaznaczone") ok = b;
+    ASSERT_NE(ok, nullptr);
+    ok->click();
+  });
+  EXPECT_EQ(real.ChooseRows(choice), (std::vector<bool>{true, false}));
+  act([](QDialog* dlg) { QTest::keyClick(dlg, Qt::Key_Escape); });
+  EXPECT_EQ(real.ChooseRows(choice), std::nullopt);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -39,6 +40,8 @@
 #include "util/language.h"
 #include "util/ui/qt_dialogs.h"
 #include "workbench/program_file.h"
+#include "workbench/ui/editor_find_bar.h"
+#include "workbench/ui/editor_search.h"
 #include "workbench/ui/qsci.h"
 #include "workbench/ui/tf_rer_evir.h"
 
@@ -436,10 +439,142 @@ TEST_F(EditorWindowTest, SearchReplaceAndRepeat) {
   EXPECT_EQ(window_->Replace(ReplaceRequest{"POS", "Q", {true, false}, false}), 1);
   window_->RepeatSearch();
   EXPECT_EQ(window_->SourceLines(), (std::vector<std::string>{"SET Q = 1", "SET X = pos", "SET Y = Q"}));
-  // Replace-all limited to a selection.
+  // Replace-all limited to a selection the user chose.
   window_->editor().setSelection(1, 0, 1, 11);
-  EXPECT_EQ(window_->Replace(ReplaceRequest{"pos", "R", {}, true}), 1);
+  EXPECT_EQ(window_->Replace(ReplaceRequest{"pos", "R", {}, true, true}), 1);
   EXPECT_EQ(window_->SourceLines()[1], "SET X = R");
+}
+
+// "Zamień wszystko" with the caret in the middle of the program and the
+// word just found selected: every match is replaced, above the caret too,
+// unless the user ticks "only in the selection". Through the real dialog.
+TEST_F(EditorWindowTest, ReplaceAllReachesTheWholeProgramUnlessTheSelectionIsChosen) {
+  show();
+  struct Case {
+    bool selectionOnly;
+    std::vector<std::string> expected;
+    int count;
+  } cases[] = {
+      {false, {"SET Q = 1", "SET Q = Q + 1", "SET Q = 2", "SET Q = 3"}, 5},
+      {true, {"SET P = 1", "SET Q = P + 1", "SET P = 2", "SET P = 3"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.selectionOnly ? "selection only" : "whole program");
+    setText({"SET P = 1", "SET P = P + 1", "SET P = 2", "SET P = 3"});
+    dialogs_.boxes.clear();
+    // The caret on line 2, the first P there selected (as a search leaves it).
+    window_->editor().setSelection(1, 4, 1, 5);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dlg, nullptr);
+      seen = true;
+      dlg->findChild<QLineEdit*>("Edit_FindText")->setText("P");
+      dlg->findChild<QLineEdit*>("Edit_ReplaceText")->setText("Q");
+      auto* whole = dlg->findChildren<QCheckBox*>().at(1);
+      whole->setChecked(true);
+      auto* scope = dlg->findChild<QCheckBox*>("Cb_SelectionOnly");
+      ASSERT_NE(scope, nullptr);
+      EXPECT_TRUE(scope->isEnabled());
+      EXPECT_FALSE(scope->isChecked());  // never chosen for the user
+      scope->setChecked(c.selectionOnly);
+      for (QPushButton* b : dlg->findChildren<QPushButton*>())
+        if (b->text() == "Zamień wszystko") b->click();
+    });
+    window_->findChild<QAction*>("actReplace")->trigger();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(window_->SourceLines(), c.expected);
+    EXPECT_EQ(dialogs_.boxes, std::vector<std::string>{"info:Ok. Ilość zamian: " + std::to_string(c.count)});
+  }
+  // Without a selection the choice cannot be made.
+  window_->editor().setCursorPosition(2, 0);
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    seen = true;
+    EXPECT_FALSE(dlg->findChild<QCheckBox*>("Cb_SelectionOnly")->isEnabled());
+    dlg->reject();
+  });
+  window_->findChild<QAction*>("actReplace")->trigger();
+  EXPECT_TRUE(seen);
+}
+
+// Ctrl+F opens the find bar with the word at the caret: every match is
+// marked in the text, the bar counts them ("2 z 3"), Enter and Shift+Enter
+// go round them, typing narrows the search, Escape closes the bar and takes
+// the marks away.
+TEST_F(EditorWindowTest, FindBarMarksAndCountsEveryMatchAndGoesRoundThem) {
+  show();
+  QApplication::setActiveWindow(window_.get());
+  setText({"SET POS = 1", "SET X = pos", "// POSITION", "SET Y = POS"});
+  QsciScintilla& ed = window_->editor();
+  ed.setFocus();
+  ed.setCursorPosition(1, 9);  // inside "pos" on line 2
+  QTest::keyClick(&ed, Qt::Key_F, Qt::ControlModifier);
+  EditorFindBar* bar = window_->FindBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(bar->isVisible());
+  auto* field = bar->findChild<QLineEdit*>("Edit_FindBarText");
+  EXPECT_EQ(field->text(), "pos");
+  EXPECT_TRUE(field->hasFocus());
+  // The runs of text the find marks cover.
+  auto marked = [&] {
+    int runs = 0;
+    bool before = false;
+    for (long p = 0; p < ed.SendScintilla(QsciScintilla::SCI_GETLENGTH); ++p) {
+      const bool on = ed.SendScintilla(QsciScintilla::SCI_INDICATORVALUEAT, 9UL, p) != 0;
+      if (on && !before) ++runs;
+      before = on;
+    }
+    return runs;
+  };
+  auto selected = [&] {
+    int l1, c1, l2, c2;
+    ed.getSelection(&l1, &c1, &l2, &c2);
+    return std::make_pair(l1, c1);
+  };
+  // Four matches, case-blind: POS, pos, POS(ITION), POS; each run marked.
+  EXPECT_EQ(marked(), 4);
+  EXPECT_EQ(bar->CountText(), "2 z 4");
+  EXPECT_EQ(selected(), std::make_pair(1, 8));
+  QTest::keyClick(field, Qt::Key_Return);
+  EXPECT_EQ(selected(), std::make_pair(2, 3));
+  EXPECT_EQ(bar->CountText(), "3 z 4");
+  QTest::keyClick(field, Qt::Key_Return);
+  QTest::keyClick(field, Qt::Key_Return);  // round to the first
+  EXPECT_EQ(selected(), std::make_pair(0, 4));
+  EXPECT_EQ(bar->CountText(), "1 z 4");
+  QTest::keyClick(field, Qt::Key_Return, Qt::ShiftModifier);  // back round to the last
+  EXPECT_EQ(selected(), std::make_pair(3, 8));
+  EXPECT_EQ(bar->CountText(), "4 z 4");
+
+  // Narrowed as the user types; nothing found tints the field.
+  field->end(false);
+  QTest::keyClicks(field, "i");
+  EXPECT_EQ(bar->CountText(), "1 z 1");
+  EXPECT_EQ(selected(), std::make_pair(2, 3));
+  QTest::keyClicks(field, "x");
+  EXPECT_EQ(bar->CountText(), "Brak wyników");
+  EXPECT_EQ(marked(), 0);
+  EXPECT_FALSE(field->styleSheet().isEmpty());
+  field->setText("POS");
+  bar->findChild<QCheckBox*>("Cb_FindCase")->setChecked(true);
+  EXPECT_EQ(window_->search().MarkedCount(), 3);
+  // An edit of the text is counted at once.
+  window_->document().ReplaceLine(1, "SET X = POS + POS");
+  EXPECT_EQ(window_->search().MarkedCount(), 5);
+
+  QTest::keyClick(field, Qt::Key_Escape);
+  EXPECT_FALSE(bar->isVisible());
+  EXPECT_EQ(marked(), 0);
+  EXPECT_TRUE(ed.hasFocus());
+  // Escape in the text closes it as well.
+  QTest::keyClick(&ed, Qt::Key_F, Qt::ControlModifier);
+  ASSERT_TRUE(bar->isVisible());
+  ed.setFocus();
+  QTest::keyClick(&ed, Qt::Key_Escape);
+  EXPECT_FALSE(bar->isVisible());
 }
 
 TEST_F(EditorWindowTest, RepeatBeforeAnySearchBeeps) {
@@ -892,6 +1027,9 @@ TEST_F(EditorWindowTest, FitsTheScreenInBothLanguages) {
            "JUMP START", "END"});
   dialogs_.savePaths.push_back(std::nullopt);
   window_->Compile();
+  // The find bar open on the word at the caret, its matches marked.
+  window_->editor().setCursorPosition(9, 7);
+  window_->OpenFindBar();
   for (int lang = 0; lang < 2; ++lang) {
     if (lang == 1) {
       QCoreApplication::installTranslator(&translator);
@@ -901,8 +1039,10 @@ TEST_F(EditorWindowTest, FitsTheScreenInBothLanguages) {
       EXPECT_EQ(child<QCheckBox>("CheckBox_ConsoleAutoClear")->text(), QStringLiteral("Clear before compiling"));
       // The text was set and not saved: the caption says so.
       EXPECT_EQ(window_->windowTitle(), QStringLiteral("Creating motion programs (REREvir) ver .:3.27 *"));
+      EXPECT_EQ(child<QLabel>("Label_FindCount")->text(), QStringLiteral("3 of 5"));
     } else {
       EXPECT_EQ(child<QPushButton>("Btn_Compile")->text(), QStringLiteral("Kompiluj"));
+      EXPECT_EQ(child<QLabel>("Label_FindCount")->text(), QStringLiteral("3 z 5"));
     }
     // A 1366x768 screen with a task bar.
     window_->resize(1024, 787);
@@ -911,8 +1051,9 @@ TEST_F(EditorWindowTest, FitsTheScreenInBothLanguages) {
     const QSize size = window_->frameGeometry().size();
     EXPECT_LE(size.width(), 1366);
     EXPECT_LE(size.height(), 740);
-    for (const char* name : {"Panel_Commands", "Panel_Console", "RichEdit_Console", "Edit_StatusBarText",
-                             "Edit_StatusBarCom", "Btn_Compile", "Btn_NextError", "CheckBox_ConsoleAutoClear"}) {
+    for (const char* name :
+         {"Panel_Commands", "Panel_Console", "RichEdit_Console", "Edit_StatusBarText", "Edit_StatusBarCom",
+          "Btn_Compile", "Btn_NextError", "CheckBox_ConsoleAutoClear", "FindBar", "Label_FindCount", "Btn_FindClose"}) {
       QWidget* w = child<QWidget>(name);
       ASSERT_NE(w, nullptr) << name;
       EXPECT_TRUE(w->isVisible()) << name;
@@ -1020,7 +1161,7 @@ Edycja
   Powtórz {actRedo} 
   --
   Szukaj {actSearch} Ctrl+F
-  Zamień {actReplace} 
+  Zamień {actReplace} Ctrl+H
   Szukaj/zamień następne {actSearchNext} F3
   Przejdź do etykiety {actGoToLabel} F12
   Przejdź do linii... {actGoToLine} Ctrl+G
@@ -1039,13 +1180,11 @@ Testowanie
 Dodatki (hidden)
   Tablica pozycji {Action_PositionTable} 
   Panel diagnostyczny {Action_PanelDiag} 
-  Panel pozycji XY {Action_PanelXY} 
   Sterowanie manualne (JOG) {Action_ManualControll} 
 Opcje
   Dodatki >
     Tablica pozycji {Action_PositionTable} 
     Panel diagnostyczny {Action_PanelDiag} 
-    Panel pozycji XY {Action_PanelXY} 
     Sterowanie manualne (JOG) {Action_ManualControll} 
 Pomoc
   Spis komend i rejestrów {actLanguageHelp} 
@@ -1079,7 +1218,7 @@ CMD: Dostępne komendy
 REG: Rejestry  (zmienne systemowe)
 VAR: Zmienne użytkownika
 LAB: Uzyte etykiety (kliknij by pokazać)
-1:1 / Aktualna linia: / Dostępne komendy / Konsola / Panel podpowiedzi / Podgląd rejestrów/zmiennych / Program zatrzymany / Rejestry  (zmienne systemowe) / Uzyte etykiety (kliknij by pokazać) / Zmienne użytkownika
+1:1 / Aktualna linia: / Dostępne komendy / Konsola / Panel podpowiedzi / Podgląd rejestrów/zmiennych / Program zatrzymany / Rejestry  (zmienne systemowe) / Szukaj: / Uzyte etykiety (kliknij by pokazać) / Zmienne użytkownika
 )";
   const std::string english = R"(Project
   New {actNewProgram} Ctrl+N
@@ -1099,7 +1238,7 @@ Edit
   Redo {actRedo} 
   --
   Search {actSearch} Ctrl+F
-  Replace {actReplace} 
+  Replace {actReplace} Ctrl+H
   Search/replace next {actSearchNext} F3
   Go to label {actGoToLabel} F12
   Go to line... {actGoToLine} Ctrl+G
@@ -1118,13 +1257,11 @@ Testing
 Extras (hidden)
   Position table {Action_PositionTable} 
   Diagnostic panel {Action_PanelDiag} 
-  XY position panel {Action_PanelXY} 
   Manual control (JOG) {Action_ManualControll} 
 Options
   Extras >
     Position table {Action_PositionTable} 
     Diagnostic panel {Action_PanelDiag} 
-    XY position panel {Action_PanelXY} 
     Manual control (JOG) {Action_ManualControll} 
 Help
   Commands and registers {actLanguageHelp} 
@@ -1158,7 +1295,7 @@ CMD: Available commands
 REG: Registers  (system variables)
 VAR: User variables
 LAB: Labels used (click to show)
-1:1 / Available commands / Console / Current line: / Hints panel / Labels used (click to show) / Program stopped / Register/variable watch / Registers  (system variables) / User variables
+1:1 / Available commands / Console / Current line: / Find: / Hints panel / Labels used (click to show) / Program stopped / Register/variable watch / Registers  (system variables) / User variables
 )";
   EXPECT_EQ(MenuAndCaptions(*window_), polish);
   QTranslator translator;

@@ -1,11 +1,14 @@
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextEdit>
@@ -15,6 +18,8 @@
 #include "app/ui/tf_info.h"
 #include "app/ui/tf_main.h"
 #include "app/ui/tf_settings.h"
+#include "link/frame_recorder.h"
+#include "protocol/ui/recording_view.h"
 #include "link/ui/tform_com.h"
 #include "params/ui/user_regs_page.h"
 #include "protocol/ui/manual_page.h"
@@ -208,10 +213,12 @@ TEST_F(WorkbenchTest, EnglishFromTheMenuAndPolishAgainWhenTheMainWindowIsShown) 
   w.Show();
   Ui::TFMain& ui = w.main().ui();
   EXPECT_EQ(ui.PageControl1->tabText(0), "Sterowanie manualne");
+  EXPECT_EQ(ui.Btn_ProgramVOZ->text(), "Tworzenie programów ruchu (RERevir)");
 
   ui.Action_LangEnglish->trigger();
   EXPECT_EQ(CurrentLanguage(), Language::English);
   EXPECT_EQ(ui.PageControl1->tabText(0), "Manual control");
+  EXPECT_EQ(ui.Btn_ProgramVOZ->text(), "Creating motion programs (RERevir)");
   // The pages composed into the tabs bring their titles along.
   EXPECT_EQ(ui.PageControl1->tabText(ui.PageControl1->indexOf(&w.userRegsPage())), "User registers");
   EXPECT_EQ(w.userRegsPage().ui().Btn_UserRegRetentRead->text(), "Read");
@@ -246,6 +253,76 @@ TEST_F(WorkbenchTest, TranslationDoesNotTouchWhatTheUserTyped) {
   EXPECT_EQ(regs.Edit1->text(), "Moje");
   EXPECT_EQ(manual.Edit_currVdest->text(), "12");
   w.SelectLanguage(0);
+}
+
+}  // namespace
+}  // namespace ktr::testing
+
+namespace ktr::testing {
+namespace {
+
+// "Połączenie → Nagrywaj": the messages of a connection go to the chosen
+// file, each reply naming the request it answered, until the user stops.
+TEST_F(WorkbenchTest, RecordingTheLineFromTheMenu) {
+  Workbench& w = start();
+  w.Show();
+  const std::string path = QDir(dir_.path()).filePath("line.jsonl").toStdString();
+  dialogs_.savePaths.push_back(path);
+  w.recordAction()->trigger();
+  EXPECT_TRUE(w.recording());
+  EXPECT_TRUE(w.recordAction()->isChecked());
+  w.main().ui().CommConnect->trigger();
+  advance(600);
+  w.recordAction()->trigger();
+  EXPECT_FALSE(w.recording());
+  EXPECT_EQ(w.main().ui().Label_Status->text().toStdString(), "Nagranie łącza zapisane: " + path);
+  const std::size_t linesAtStop = [&] {
+    QFile f(QString::fromStdString(path));
+    return f.open(QIODevice::ReadOnly) ? std::size_t(f.readAll().count('\n')) : 0u;
+  }();
+  advance(500);  // polls go on, unrecorded
+
+  QFile f(QString::fromStdString(path));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const std::string text = f.readAll().toStdString();
+  std::string error;
+  const auto recording = ReadRecording(text, &error);
+  ASSERT_TRUE(recording) << error;
+  EXPECT_EQ(recording->size(), linesAtStop);
+  ASSERT_GE(recording->size(), 4u);
+  EXPECT_TRUE(recording->front().out);
+  EXPECT_EQ(recording->front().message, std::vector<std::uint8_t>{0});  // the probe
+  std::size_t answered = 0;
+  for (const RecordedMessage& m : *recording) {
+    if (m.out || !m.answers) continue;
+    ++answered;
+    const RecordedMessage& request = (*recording)[*m.answers - 1];
+    EXPECT_TRUE(request.out);
+    EXPECT_EQ(request.message[0], m.message[0]);
+    EXPECT_LT(request.tMs, m.tMs + 0.001);
+  }
+  EXPECT_GE(answered, 3u);
+
+  // The connection window shows it as a list of messages.
+  dialogs_.openPaths.push_back(path);
+  w.ShowConnectionWindow();
+  w.formCom().ui().Btn_OpenRecording->click();
+  ASSERT_NE(w.recordingView(), nullptr);
+  QTableWidget* table = w.recordingView()->table();
+  ASSERT_EQ(table->rowCount(), int(recording->size()));
+  EXPECT_EQ(table->item(0, 3)->text(), "Identify");
+  EXPECT_EQ(table->item(1, 5)->text(), "#1");
+  EXPECT_FALSE(table->item(1, 6)->text().isEmpty());  // its round trip
+  EXPECT_TRUE(w.recordingView()->summary()->text().startsWith("Zapytania: "));
+
+  // A file that cannot be written: told, and the menu item stays unticked.
+  dialogs_.savePaths.push_back(QDir(dir_.path()).filePath("no/such/dir/x.jsonl").toStdString());
+  w.recordAction()->trigger();
+  EXPECT_FALSE(w.recording());
+  EXPECT_FALSE(w.recordAction()->isChecked());
+  settle();
+  ASSERT_FALSE(boxes().empty());
+  EXPECT_TRUE(boxes().back().starts_with("Nagrywanie łącza: Nie można zapisać pliku"));
 }
 
 }  // namespace

@@ -286,6 +286,57 @@ TEST_F(DialogsTest, EachDialogWritesItsLines) {
   }
 }
 
+// The IN and OUT lists offer the connected controller's inputs and outputs,
+// not the form's twenty and eight; a choice still there stays chosen.
+TEST_F(DialogsTest, InputAndOutputListsFollowTheConnectedController) {
+  int inputs = 9, outputs = 2;
+  windows.SetIoCountSource([&] { return inputs; }, [&] { return outputs; });
+  auto items = [](QComboBox* c) {
+    QStringList out;
+    for (int i = 0; i < c->count(); ++i) out << c->itemText(i);
+    return out;
+  };
+  doc.lines = {"A"};
+  doc.caret = 0;
+  OnModal([&](QWidget* w) {
+    auto* d = qobject_cast<TTHelp_IFIN*>(w);
+    EXPECT_EQ(items(d->ui().Cb_InputNo), (QStringList{"IN1", "IN2", "IN3", "IN4", "IN5", "IN6", "IN7", "IN8", "IN9"}));
+    d->ui().Cb_InputNo->setCurrentIndex(8);
+    d->ui().Btn_OK->click();
+  });
+  entry("IFIN")->trigger();
+  EXPECT_EQ(doc.lines.front(), "IF IN9 = ON");
+  doc.lines = {"A"};
+  doc.caret = 0;
+  OnModal([&](QWidget* w) {
+    auto* d = qobject_cast<TTHelp_SetOUT*>(w);
+    EXPECT_EQ(items(d->ui().Cb_OutNR), (QStringList{"OUT1", "OUT2"}));
+    d->ui().Cb_OutNR->setCurrentIndex(1);
+    d->ui().Btn_OK->click();
+  });
+  entry("SETOUT")->trigger();
+  EXPECT_EQ(doc.lines.front(), "SET OUT2 = ON");
+
+  // Nothing connected any more: the full lists, the choice kept.
+  inputs = outputs = 0;
+  OnModal([&](QWidget* w) {
+    auto* d = qobject_cast<TTHelp_IFIN*>(w);
+    EXPECT_EQ(d->ui().Cb_InputNo->count(), 20);
+    EXPECT_EQ(d->ui().Cb_InputNo->currentText(), "IN9");
+    d->ui().Btn_Cancel->click();
+  });
+  entry("IFIN")->trigger();
+  // A controller with fewer outputs than the one chosen: the first.
+  outputs = 1;
+  OnModal([&](QWidget* w) {
+    auto* d = qobject_cast<TTHelp_SetOUT*>(w);
+    EXPECT_EQ(items(d->ui().Cb_OutNR), (QStringList{"OUT1"}));
+    EXPECT_EQ(d->ui().Cb_OutNR->currentText(), "OUT1");
+    d->ui().Btn_Cancel->click();
+  });
+  entry("SETOUT")->trigger();
+}
+
 TEST_F(DialogsTest, RampFieldsFollowTheChoiceAndUnitsFollowTheMainWindow) {
   OnModal([](QWidget* w) {
     auto* d = qobject_cast<TTHelp_RAMP*>(w);
@@ -683,6 +734,12 @@ TEST_F(DialogsTest, EveryWindowFitsTheScreenInBothLanguages) {
       // Every text of the window has the room it needs.
       EXPECT_GE(w->width(), w->minimumSizeHint().width());
       EXPECT_GE(w->height(), w->minimumSizeHint().height());
+      // The caption has its room in the title bar, beside the icon and the
+      // close box (a bold title font).
+      QFont bold = w->font();
+      bold.setBold(true);
+      EXPECT_GE(w->width(), QFontMetrics(bold).horizontalAdvance(w->windowTitle()) + 90)
+          << w->windowTitle().toStdString();
       if (!shots.isEmpty()) {
         QTest::qWait(300);
         const QString file =

@@ -13,9 +13,12 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 
 #include "app/ui/link_stack.h"
@@ -481,6 +484,173 @@ TEST_F(ProgramTransferWindowTest, ProgramPageDownloadsIntoAFileAndReportsAFileIt
   group.Bt_DownloadProgram->click();
   ASSERT_TRUE(WaitFor([&] { return !upload().isVisible(); }));
   EXPECT_NE(boxes().back().find("Nie można zapisać pliku"), std::string::npos);
+}
+
+// A success closes the window half a second later; what it did stays in the
+// status line and in its history.
+TEST_F(ProgramTransferWindowTest, SuccessClosesAfterHalfASecondAndItsResultStaysInTheHistory) {
+  Connected();
+  Editor();
+  Uploaded();
+  char sum[8];
+  std::snprintf(sum, sizeof sum, "%04X", unsigned(editor().image().checksum));
+  const std::string result = "Program wysłany i sprawdzony: 6 rekordów, suma kontrolna 0x" + std::string(sum);
+  EXPECT_EQ(workbench_->main().ui().Label_Status->text().toStdString(), result);
+  advance(400);
+  EXPECT_TRUE(upload().isVisible());
+  advance(200);
+  EXPECT_FALSE(upload().isVisible());
+  advance(5000);  // the status line has cleared itself meanwhile
+  const auto& history = workbench_->statusHistory().entries();
+  const auto entry =
+      std::find_if(history.begin(), history.end(), [&](const StatusEntry& e) { return e.text == result; });
+  ASSERT_NE(entry, history.end());
+  EXPECT_EQ(entry->tone, StatusTone::Good);
+}
+
+// "Przerwij" at three moments of a 121-record upload with read-back: the
+// record on the line is let finish, nothing follows it, the window stays
+// open with the controls back, and the log, the status line and its history
+// say what the controller holds.
+struct WindowCancelCase {
+  const char* name;
+  TransferStep step;  // pressed once the transfer is at this step ...
+  int fromIndex;      // ... and this record index; Idle: right after "Wyślij"
+};
+
+class WindowCancel : public ProgramTransferWindowTest, public ::testing::WithParamInterface<WindowCancelCase> {};
+
+TEST_P(WindowCancel, SaysWhatTheControllerHolds) {
+  const WindowCancelCase& c = GetParam();
+  Connected();
+  Editor();
+  std::vector<std::string> program;
+  for (int i = 0; i < 120; ++i) program.push_back(i % 2 ? "SET OUT1 = 0" : "SET OUT1 = 1");
+  program.push_back("END");
+  editor().document().SetAllLines(program);
+  editor().RunControls().uploadAction->trigger();
+  advance(50);
+  ASSERT_TRUE(upload().isVisible());
+  const int heldBefore = sim().programCount();
+  const std::size_t uploadsBefore = sim().timesExecuted(188);
+  EXPECT_FALSE(upload().Btn_Cancel->isEnabled());
+  upload().Btn_Upload->click();
+  ProgramTransfer& t = upload().transfer();
+  for (int ms = 0; ms < 20000 && c.step != TransferStep::Idle && t.running(); ++ms) {
+    if (t.step() == c.step && t.currentIndex() >= c.fromIndex) break;
+    clock_.advance(1);
+  }
+  ASSERT_TRUE(t.running());
+  ASSERT_TRUE(upload().Btn_Cancel->isEnabled());
+  const int index = t.currentIndex();
+  std::string told;
+  if (c.step == TransferStep::Idle) {
+    told = "Przerwano: 0 z 121 rekordów zapisanych; program w sterowniku jest niekompletny.";
+  } else if (c.step == TransferStep::ProgramRecordStep) {
+    told = "Przerwano: " + std::to_string(index + 1) +
+           " z 121 rekordów zapisanych; program w sterowniku jest niekompletny.";
+  } else {
+    told = "Przerwano sprawdzanie po " + std::to_string(index + 1) +
+           " z 121 rekordach; program (121 rekordów) jest zapisany, sterownik potwierdził sumę kontrolną.";
+  }
+  upload().Btn_Cancel->click();
+  EXPECT_FALSE(upload().Btn_Cancel->isEnabled());
+  for (int ms = 0; ms < 3000 && t.running(); ms += 10) advance(10);
+  ASSERT_EQ(t.outcome(), TransferOutcome::Cancelled);
+  const std::size_t uploadSteps = sim().timesExecuted(188) - uploadsBefore;
+  advance(1000);
+  EXPECT_EQ(sim().timesExecuted(188) - uploadsBefore, uploadSteps);  // nothing after the end
+
+  const QStringList log = upload().RichEdit_Info->toPlainText().split('\n');
+  EXPECT_EQ(log.back().toStdString(), told);
+  EXPECT_EQ(workbench_->main().ui().Label_Status->text().toStdString(), told);
+  const auto& history = workbench_->statusHistory().entries();
+  ASSERT_FALSE(history.empty());
+  EXPECT_TRUE(std::any_of(history.begin(), history.end(),
+                          [&](const StatusEntry& e) { return e.text == told && e.tone == StatusTone::Warning; }));
+  EXPECT_TRUE(upload().isVisible());
+  EXPECT_TRUE(upload().Btn_Upload->isEnabled());
+  EXPECT_TRUE(upload().Btn_Close->isEnabled());
+  EXPECT_FALSE(upload().Btn_Cancel->isEnabled());
+  if (c.step == TransferStep::VerifyRecord) {
+    EXPECT_EQ(sim().programCount(), 121);
+    EXPECT_EQ(sim().programChecksum(), editor().image().checksum);
+    EXPECT_EQ(uploadSteps, 1u + 121u);  // the header and every record, once
+  } else {
+    // The header and the records the controller asked for, none more.
+    EXPECT_EQ(uploadSteps, std::size_t(c.step == TransferStep::Idle ? 1 : 1 + index + 1));
+    EXPECT_EQ(sim().programCount(), heldBefore);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, WindowCancel,
+                         ::testing::Values(WindowCancelCase{"BeforeTheFirstRecord", TransferStep::Idle, 0},
+                                           WindowCancelCase{"MidSend", TransferStep::ProgramRecordStep, 60},
+                                           WindowCancelCase{"DuringReadBack", TransferStep::VerifyRecord, 30}),
+                         [](const ::testing::TestParamInfo<WindowCancelCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// One bar for sending and reading back, its text the percent, the pace and
+// the time left.
+TEST_F(ProgramTransferWindowTest, OneProgressBarWithPaceAndTimeLeft) {
+  Connected();
+  Editor();
+  std::vector<std::string> program(200, "SET OUT1 = 1");
+  program.push_back("END");
+  editor().document().SetAllLines(program);
+  editor().RunControls().uploadAction->trigger();
+  advance(50);
+  upload().Btn_Upload->click();
+  ProgramTransfer& t = upload().transfer();
+  int last = 0;
+  bool sawPace = false, sawReadBack = false;
+  const QRegularExpression paced(QStringLiteral("^(\\d+)% · \\d+ rekordów/s · zostało \\d+:\\d\\d$"));
+  for (int ms = 0; ms < 30000 && t.running(); ms += 10) {
+    advance(10);
+    const int value = upload().Progress_Upload->value();
+    ASSERT_GE(value, last) << "at " << ms << " ms";
+    last = value;
+    const QString text = upload().Progress_Upload->text();
+    if (const auto m = paced.match(text); m.hasMatch()) {
+      sawPace = true;
+      EXPECT_EQ(m.captured(1).toInt(), value);
+    }
+    if (t.step() == TransferStep::VerifyRecord) {
+      sawReadBack = true;
+      EXPECT_GE(t.progress(), 50);  // the read-back continues the bar
+    }
+  }
+  ASSERT_EQ(t.outcome(), TransferOutcome::Succeeded);
+  EXPECT_TRUE(sawPace);
+  EXPECT_TRUE(sawReadBack);
+  EXPECT_EQ(upload().Progress_Upload->value(), 100);
+}
+
+// The download box says whether the program read is the editor's compiled one.
+TEST_F(ProgramTransferWindowTest, DownloadBoxComparesWithTheEditorsProgram) {
+  Connected();
+  Editor();
+  Uploaded();
+  advance(600);
+  ProgramBlockGroup& group = workbench_->programBlockGroup();
+  group.Bt_DownloadProgram->click();
+  ASSERT_TRUE(WaitFor([&] { return !upload().isVisible(); }));
+  ASSERT_FALSE(boxes().empty());
+  EXPECT_NE(boxes().back().find("\nProgram w sterowniku jest taki sam jak skompilowany program edytora."),
+            std::string::npos)
+      << boxes().back();
+
+  std::vector<std::string> changed = kProgram;
+  changed[3] = "DELAY 0.05";  // record 3
+  editor().document().SetAllLines(changed);
+  group.Bt_DownloadProgram->click();
+  ASSERT_TRUE(WaitFor([&] { return !upload().isVisible(); }));
+  EXPECT_NE(
+      boxes().back().find(
+          "\nProgram w sterowniku różni się od skompilowanego programu edytora (pierwsza różnica w rekordzie 3)."),
+      std::string::npos)
+      << boxes().back();
 }
 
 TEST_F(ProgramTransferWindowTest, OptionsLiveInVozConfigIni) {

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,6 +21,7 @@
 #include <QToolButton>
 #include <QTranslator>
 #include <cstring>
+#include <optional>
 
 #include "app/ui/tf_main.h"
 #include "link/short_message.h"
@@ -333,6 +335,47 @@ TEST(ConnectorWindowTest, SwitchesItsTextsWithTheLanguage) {
   QEvent change(QEvent::LanguageChange);
   QCoreApplication::sendEvent(&window, &change);
   EXPECT_EQ(window.findChild<QGroupBox*>("Connector_0")->title(), "X1  Wejścia cyfrowe");
+}
+
+// Every text of a connector window has its room, in both languages: a label
+// is as wide as its text (or, wrapped, as tall as its lines), a box as wide
+// as its title. With KTR_SHOT_DIR set (and a real display) each window is
+// photographed.
+TEST(ConnectorWindowTest, EveryTextHasItsRoomInBothLanguages) {
+  const QString shots = qEnvironmentVariable("KTR_SHOT_DIR");
+  for (int lang = 0; lang < 2; ++lang) {
+    std::optional<English> english;
+    if (lang == 1) english.emplace();
+    for (const std::string& model : ConnectorModels()) {
+      SCOPED_TRACE(model + (lang ? " en" : " pl"));
+      ConnectorWindow window(model);
+      window.adjustSize();
+      window.move(0, 0);
+      window.show();
+      QCoreApplication::processEvents();
+      for (const QLabel* l : window.findChildren<QLabel*>()) {
+        if (l->text().isEmpty()) continue;
+        if (l->wordWrap()) {
+          EXPECT_GE(l->height(), l->heightForWidth(l->width())) << l->text().toStdString();
+        } else {
+          EXPECT_GE(l->width(), l->sizeHint().width()) << l->text().toStdString();
+        }
+      }
+      for (const QGroupBox* b : window.findChildren<QGroupBox*>()) {
+        QFont bold = b->font();
+        bold.setBold(true);
+        EXPECT_GE(b->width(), QFontMetrics(bold).horizontalAdvance(b->title()) + 20) << b->title().toStdString();
+      }
+      if (!shots.isEmpty()) {
+        QTest::qWait(300);
+        QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
+                                                     QStringLiteral("%1/Connector_%2_%3.png")
+                                                         .arg(shots, QString::fromStdString(model),
+                                                              lang ? QStringLiteral("en") : QStringLiteral("pl"))});
+      }
+      window.close();
+    }
+  }
 }
 
 // ---------------------------------------------------------------- jog window

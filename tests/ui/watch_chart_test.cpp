@@ -6,10 +6,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QLineSeries>
 #include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -19,13 +26,19 @@
 #include "app/ui/link_stack.h"
 #include "app/ui/tf_main.h"
 #include "link/ui/tform_com.h"
+#include "params/blocks.h"
 #include "protocol/ui/manual_page.h"
 #include "protocol/ui/motion_chart.h"
 #include "sim/sim_serial_port.h"
 #include "support/scripted_dialogs.h"
 #include "transfer/ui/tf_form_upload.h"
 #include "ui_tf_main.h"
+#include "ui_tthelp_ifin.h"
+#include "ui_tthelp_setout.h"
+#include "workbench/ui/insert_help.h"
 #include "workbench/ui/program_test_panel.h"
+#include "workbench/ui/program_windows.h"
+#include "workbench/ui/qsci.h"
 #include "workbench/ui/tf_rer_evir.h"
 #include "workbench_fixture.h"
 
@@ -179,6 +192,185 @@ TEST_F(WatchChartTest, AnEmptyRowCannotGoOnTheChartAndARenamedRowLeavesIt) {
   EXPECT_EQ(text, "On chart");
   workbench_->SelectLanguage(0);
   advance(20);
+}
+
+// The rows of the watch grid the user sees whole, without scrolling.
+int WholeRowsShown(QTableWidget* grid) {
+  int whole = 0;
+  for (int r = 0; r < grid->rowCount(); ++r)
+    if (grid->viewport()->rect().contains(grid->visualRect(grid->model()->index(r, 1)))) ++whole;
+  return whole;
+}
+
+// Where a widget of the editor stands, in the editor's coordinates.
+QRect PlaceIn(QWidget* w, QWidget* window) { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); }
+
+// On a 1366x768 screen (task bar off), with the console open and a program
+// running, paused and stopped, in both languages: six watch rows or more
+// shown whole, the state text clear of "Aktualna linia", a changed value
+// marked, and after the stop the last values still there, greyed.
+TEST_F(WatchChartTest, DebugViewFitsASmallScreenAndKeepsTheLastValuesGreyed) {
+  const QString shots = qEnvironmentVariable("KTR_SHOT_DIR");
+  panel().AddWatch("A");
+  panel().AddWatch("POS");
+  for (int k = 1; k <= 10; ++k) panel().AddWatch("TIM" + std::to_string(k));
+  ASSERT_EQ(grid()->rowCount(), 12);
+  editor().resize(1024, 787);
+  editor().PlaceWithin(QRect(0, 0, 1366, 740));
+  if (!shots.isEmpty()) editor().move(0, 0);
+  ASSERT_TRUE(editor().consolePanel().textShown());
+  const auto& r = editor().RunControls();
+  QLabel* state = r.programStatus;
+  QLabel* lineLabel = editor().findChild<QLabel*>("Label_ProgCnt");
+  ASSERT_NE(lineLabel, nullptr);
+
+  for (int lang = 0; lang < 2; ++lang) {
+    workbench_->SelectLanguage(lang);
+    editor().show();
+    r.start->click();
+    advance(1000);
+    ASSERT_TRUE(r.watchPanel->isVisible());
+    EXPECT_GE(WholeRowsShown(grid()), 6) << "language " << lang;
+    EXPECT_FALSE(PlaceIn(state, &editor()).intersects(PlaceIn(lineLabel, &editor()))) << "running, language " << lang;
+    // A counts, POS stands still: only A is marked.
+    EXPECT_EQ(grid()->item(0, 1)->background().color(), QColor(255, 214, 120));
+    EXPECT_EQ(grid()->item(1, 1)->background().style(), Qt::NoBrush);
+    EXPECT_EQ(grid()->item(0, 1)->foreground().style(), Qt::NoBrush);
+
+    r.pause->click();
+    advance(300);
+    ASSERT_TRUE(r.stopTimersWhilePause->isVisible());
+    for (QWidget* w : std::initializer_list<QWidget*>{lineLabel, r.programCounter, r.stopTimersWhilePause})
+      EXPECT_FALSE(PlaceIn(state, &editor()).intersects(PlaceIn(w, &editor())))
+          << "paused, language " << lang << " " << w->objectName().toStdString();
+    EXPECT_TRUE(editor().rect().contains(PlaceIn(r.stopTimersWhilePause, &editor())));
+    if (!shots.isEmpty()) {
+      QTest::qWait(300);
+      QProcess::execute("import",
+                        {"-window", "root", QString("%1/TFRerEvir_debug_%2.png").arg(shots, lang ? "en" : "pl")});
+    }
+
+    r.stop->click();
+    advance(3000);
+    const QString last = grid()->item(0, 1)->text();
+    ASSERT_FALSE(last.isEmpty());
+    advance(500);
+    EXPECT_TRUE(r.watchPanel->isVisible());
+    EXPECT_EQ(grid()->item(0, 1)->text(), last);
+    EXPECT_EQ(grid()->item(0, 1)->foreground().color(), QColor(150, 150, 150));
+    EXPECT_EQ(grid()->item(0, 1)->background().style(), Qt::NoBrush);
+    if (!shots.isEmpty()) {
+      QTest::qWait(300);
+      QProcess::execute("import",
+                        {"-window", "root", QString("%1/TFRerEvir_stopped_%2.png").arg(shots, lang ? "en" : "pl")});
+    }
+  }
+  workbench_->SelectLanguage(0);
+  advance(20);
+}
+
+// Start compiles the editor's program quietly to compare it with the
+// controller's: its warnings, without the compile's header, stay out of the
+// console.
+TEST_F(WatchChartTest, StartLeavesTheConsoleAsTheCompileLeftIt) {
+  const std::vector<ConsoleEntry> before = editor().ConsoleEntries();
+  ASSERT_FALSE(before.empty());
+  // The program's warning ("A" set before use) is there from F8's compile.
+  bool warned = false;
+  for (const ConsoleEntry& e : before) warned = warned || e.text.find("UWAGA") != std::string::npos;
+  ASSERT_TRUE(warned);
+  editor().RunControls().start->click();
+  advance(500);
+  ASSERT_EQ(editor().RunControls().programStatus->text(), "Program uruchomiony");
+  EXPECT_EQ(editor().ConsoleEntries().size(), before.size());
+  editor().RunControls().stop->click();
+  advance(200);
+}
+
+// The command dialogs' IN and OUT lists hold what the connected controller
+// reports (the simulator: nine inputs, two outputs).
+TEST_F(WatchChartTest, CommandDialogsListTheConnectedControllersInputsAndOutputs) {
+  InsertHelp* help = workbench_->programWindows().insertHelp();
+  ASSERT_NE(help, nullptr);
+  const auto id = DeviceIdentity::FromBytes(workbench_->deviceState().identity);
+  ASSERT_TRUE(id);
+  help->ifIn()->show();
+  EXPECT_EQ(help->ifIn()->ui().Cb_InputNo->count(), id->digitalInputs);
+  EXPECT_EQ(help->ifIn()->ui().Cb_InputNo->itemText(id->digitalInputs - 1), QString("IN%1").arg(id->digitalInputs));
+  help->ifIn()->reject();
+  help->setOut()->show();
+  EXPECT_EQ(help->setOut()->ui().Cb_OutNR->count(), id->digitalOutputs);
+  help->setOut()->reject();
+  EXPECT_EQ(id->digitalInputs, 9);
+  EXPECT_EQ(id->digitalOutputs, 2);
+}
+
+// The watched values drawn beside the code: "Na wykresie" opens the editor's
+// chart dock, which draws the same trace as the main window's chart; the
+// menu item hides it again.
+TEST_F(WatchChartTest, WatchOnTheChartShowsTheChartBesideTheCode) {
+  QDockWidget* dock = editor().ChartDock();
+  ASSERT_NE(dock, nullptr);
+  EXPECT_FALSE(dock->isVisible());
+  MotionChart* beside = panel().chart();
+  ASSERT_NE(beside, nullptr);
+  EXPECT_EQ(beside->parentWidget(), dock);
+  panel().AddWatch("A");
+  ASSERT_TRUE(ClickGridMenu(0, "Action_WatchOnChart"));
+  EXPECT_TRUE(dock->isVisible());
+  // Beside the code, not over it.
+  EXPECT_FALSE(QRect(dock->mapTo(&editor(), QPoint(0, 0)), dock->size())
+                   .intersects(QRect(editor().editor().mapTo(&editor(), QPoint(0, 0)), editor().editor().size())));
+  editor().RunControls().start->click();
+  advance(1500);
+  const QLineSeries* line = beside->watchSeries("A");
+  ASSERT_NE(line, nullptr);
+  EXPECT_GT(line->count(), 5);
+  EXPECT_FLOAT_EQ(float(line->points().last().y()), trace().VisibleWatches()[0].samples.back().value);
+  EXPECT_GT(beside->drawnPoints(), 0);
+
+  QAction* toggle = editor().findChild<QAction*>("actChartDock");
+  ASSERT_NE(toggle, nullptr);
+  EXPECT_EQ(toggle->text(), "Wykres ruchu");
+  // At 1366x768 the window widens for the chart; where it cannot, the chart
+  // goes under the code. Neither squeezes the bars: the state text stays
+  // clear of "Aktualna linia". In both languages, photographed with
+  // KTR_SHOT_DIR.
+  const QString shots = qEnvironmentVariable("KTR_SHOT_DIR");
+  QLabel* lineLabel = editor().findChild<QLabel*>("Label_ProgCnt");
+  struct Case {
+    int screenWidth;
+    Qt::DockWidgetArea area;
+  } cases[] = {{1366, Qt::RightDockWidgetArea}, {1100, Qt::BottomDockWidgetArea}};
+  for (const Case& c : cases) {
+    for (int lang = 1; lang >= 0; --lang) {
+      SCOPED_TRACE(std::to_string(c.screenWidth) + (lang ? " en" : " pl"));
+      workbench_->SelectLanguage(lang);
+      editor().resize(1024, 700);
+      editor().move(0, 0);
+      advance(50);
+      editor().MakeRoomForChart(QRect(0, 0, c.screenWidth, 740));
+      advance(100);
+      EXPECT_EQ(toggle->text(), lang ? "Motion chart" : "Wykres ruchu");
+      EXPECT_EQ(editor().dockWidgetArea(dock), c.area);
+      EXPECT_LE(editor().frameGeometry().width(), c.screenWidth);
+      EXPECT_FALSE(PlaceIn(editor().RunControls().programStatus, &editor()).intersects(PlaceIn(lineLabel, &editor())));
+      EXPECT_FALSE(PlaceIn(dock, &editor()).intersects(PlaceIn(&editor().editor(), &editor())));
+      EXPECT_GE(editor().editor().width(), 250);
+      // The chart's own buttons keep their texts whole.
+      for (const QPushButton* b : beside->findChildren<QPushButton*>())
+        EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+      if (!shots.isEmpty()) {
+        QTest::qWait(300);
+        QProcess::execute("import", {"-window", "root",
+                                     QString("%1/TFRerEvir_chart_%2_%3.png").arg(shots).arg(c.screenWidth).arg(lang ? "en" : "pl")});
+      }
+    }
+  }
+  toggle->trigger();
+  EXPECT_FALSE(dock->isVisible());
+  editor().RunControls().stop->click();
+  advance(200);
 }
 
 }  // namespace

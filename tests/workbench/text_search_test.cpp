@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "util/language.h"
 
 namespace ktr {
@@ -59,13 +61,48 @@ TEST(ReplaceAll, CountsAndStaysInTheRange) {
   EXPECT_EQ(v[0], "aaaa");
 }
 
+// The find bar marks every match and counts them; Enter and Shift+Enter go
+// round the text from the caret.
+TEST(FindAll, EveryMatchInOrderAndTheNextOneFromTheCaretWrapsAround) {
+  const std::vector<TextMatch> all = FindAll(kText, "pos", {});
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[0].start, (TextPos{0, 4}));
+  EXPECT_EQ(all[1].start, (TextPos{2, 4}));
+  EXPECT_EQ(all[2].start, (TextPos{2, 10}));
+  EXPECT_EQ(FindAll(kText, "pos", {true, false}).size(), 1u);
+  EXPECT_EQ(FindAll(kText, "żółw", {}).size(), 2u);
+  // Matches never overlap.
+  EXPECT_EQ(FindAll({"aaaa"}, "aa", {}).size(), 2u);
+  EXPECT_TRUE(FindAll(kText, "", {}).empty());
+
+  struct Case {
+    TextPos from;
+    bool forward;
+    bool atFromToo;
+    std::optional<std::size_t> expected;
+  } cases[] = {
+      {{0, 0}, true, false, 0},   {{0, 4}, true, true, 0},
+      {{0, 4}, true, false, 1},   {{2, 10}, true, false, 0},  // past the last: round to the first
+      {{2, 10}, false, false, 1}, {{0, 4}, false, false, 2},  // before the first: round to the last
+      {{1, 0}, false, false, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(NextMatch(all, c.from, c.forward, c.atFromToo), c.expected)
+        << c.from.line << ":" << c.from.column << (c.forward ? " forward" : " back");
+  EXPECT_EQ(NextMatch({}, TextPos{0, 0}, true, true), std::nullopt);
+}
+
 TEST(SearchTexts, BoxesInBothLanguages) {
   SetCurrentLanguage(Language::Polish);
   EXPECT_EQ(NotFoundText("ABC"), "Szukany tekst ''ABC'' nie został znaleziony");
   EXPECT_EQ(ReplacedCountText(3), "Ok. Ilość zamian: 3");
   SetCurrentLanguage(Language::English);
   EXPECT_EQ(ReplacedCountText(1), "Ok. Number of replacements: 1");
+  EXPECT_EQ(MatchCountText(3, 12), "3 of 12");
+  EXPECT_EQ(MatchCountText(0, 0), "No results");
   SetCurrentLanguage(Language::Polish);
+  EXPECT_EQ(MatchCountText(3, 12), "3 z 12");
+  EXPECT_EQ(MatchCountText(0, 0), "Brak wyników");
 }
 
 TEST(WordAt, AroundTheCaret) {

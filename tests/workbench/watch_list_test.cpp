@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "compiler/symbol_tables.h"
 #include "workbench/line_trail.h"
 
@@ -85,6 +87,47 @@ TEST(FormatWatchValue, DecimalsSignificantDigitsAndSeparator) {
   EXPECT_EQ(FormatWatchValue(-3.25f, 3, '.'), "-3.250");
   EXPECT_EQ(FormatWatchValue(123456.789f, 4, '.'), "123456.8000");
   EXPECT_EQ(FormatWatchValue(12345678.0f, 2, '.'), "1.234568E+07");
+}
+
+// A value that moves is marked for a while; a name's first value is not a
+// change; after the run the last values stay, stale and unmarked, and follow
+// their names when a row above them goes.
+TEST(WatchDisplay, ChangedValuesAreMarkedForAWhileAndLastValuesStayStale) {
+  WatchDisplay d;
+  const std::vector<std::string> rows = {"A", "POS", ""};
+  EXPECT_FALSE(d.HasValues());
+  d.Update(rows, {"1", "10", ""}, {1.f, 10.f, {}}, 0);
+  EXPECT_EQ(d.Cells(rows, 0), (std::vector<WatchCell>{{"1", false, false}, {"10", false, false}, {"", false, false}}));
+  d.Update(rows, {"2", "10", ""}, {2.f, 10.f, {}}, 100'000);
+  EXPECT_EQ(d.Cells(rows, 100'000)[0], (WatchCell{"2", true, false}));
+  EXPECT_EQ(d.Cells(rows, 100'000)[1], (WatchCell{"10", false, false}));
+  // The same value again keeps the mark until the hold is over.
+  d.Update(rows, {"2", "10", ""}, {2.f, 10.f, {}}, 1'000'000);
+  EXPECT_TRUE(d.Cells(rows, 1'000'000)[0].changed);
+  EXPECT_TRUE(d.Cells(rows, 100'000 + WatchDisplay::kChangedHoldUs - 1)[0].changed);
+  EXPECT_FALSE(d.Cells(rows, 100'000 + WatchDisplay::kChangedHoldUs)[0].changed);
+
+  d.Update(rows, {"3", "10", ""}, {3.f, 10.f, {}}, 3'000'000);
+  d.MarkStale();
+  EXPECT_TRUE(d.HasValues());
+  EXPECT_EQ(d.Cells(rows, 3'000'000),
+            (std::vector<WatchCell>{{"3", false, true}, {"10", false, true}, {"", false, true}}));
+  // A row removed while stopped: POS keeps its own last value.
+  EXPECT_EQ(d.Cells({"POS"}, 3'000'000), (std::vector<WatchCell>{{"10", false, true}}));
+  // A name added while stopped has no value yet.
+  EXPECT_EQ(d.Cells({"POS", "B"}, 3'000'000)[1], (WatchCell{"", false, true}));
+  // The next live reply: no longer stale.
+  d.Update(rows, {"3", "11", ""}, {3.f, 11.f, {}}, 4'000'000);
+  EXPECT_EQ(d.Cells(rows, 4'000'000)[1], (WatchCell{"11", true, false}));
+  EXPECT_FALSE(d.Cells(rows, 4'000'000)[0].stale);
+  // More decimals chosen: new texts, no change.
+  d.Update(rows, {"3.00", "11.00", ""}, {3.f, 11.f, {}}, 9'000'000);
+  EXPECT_EQ(d.Cells(rows, 9'000'000)[0], (WatchCell{"3.00", false, false}));
+  // A value that is not a number stays unmarked while it stays so.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  d.Update(rows, {"nan", "11.00", ""}, {nan, 11.f, {}}, 20'000'000);
+  d.Update(rows, {"nan", "11.00", ""}, {nan, 11.f, {}}, 30'000'000);
+  EXPECT_FALSE(d.Cells(rows, 30'000'000)[0].changed);
 }
 
 TEST(LineTrail, KeepsTheLinesOfTheLastSecondMostRecentFirst) {

@@ -57,6 +57,20 @@ TEST(ConsoleErrorLine, LineNumberFromTheText) {
   EXPECT_EQ(ConsoleErrorLineIndex("Linia 0 : x"), std::nullopt);
   EXPECT_EQ(ConsoleErrorLineIndex("Kompilacja zakończona BŁĘDEM"), std::nullopt);
   EXPECT_EQ(ConsoleErrorLineIndex("Linia : x"), std::nullopt);
+  EXPECT_EQ(ConsoleErrorLineIndex("Line 12 : ERROR 17 Unknown variable"), 11);
+  EXPECT_EQ(ConsoleErrorLineIndex("Lines 12 : x"), std::nullopt);
+}
+
+TEST(Diagnostics, FollowTheChosenLanguage) {
+  DiagnosticsRunner runner;
+  for (const auto& [lang, text] : {std::pair{Language::Polish, "Linia 2 : BŁĄD 17 Nierozpoznana zmienna"},
+                                   std::pair{Language::English, "Line 2 : ERROR 17 Unknown variable"}}) {
+    SetCurrentLanguage(lang);
+    const DiagnosticsResult r = runner.Run({"SET X = 1", "SET Y = NIC"}, CompileLimits{});
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_EQ(r.errors[0].message, text);
+  }
+  SetCurrentLanguage(Language::Polish);
 }
 
 TEST(Completion, PrefixOverVocabularyAndProgramNames) {

@@ -31,6 +31,11 @@ int main(int argc, char** argv) {
   parser.addOption(portOption);
   parser.addOption(baudOption);
   parser.addOption(simOption);
+  const QCommandLineOption recordOption(QStringLiteral("record"),
+                                        QStringLiteral("Record every message of the line, with its time, into FILE "
+                                                       "(JSON lines; ktr-sim --replay plays it back)."),
+                                        QStringLiteral("FILE"));
+  parser.addOption(recordOption);
   parser.addPositionalArgument(QStringLiteral("program"), QStringLiteral("A program (*.prg) to open in the editor."),
                                QStringLiteral("[program.prg]"));
   parser.process(app);
@@ -61,6 +66,10 @@ int main(int argc, char** argv) {
     ktr::Workbench workbench(ktr::DefaultConfigPath(), platform);
     workbench.CreateWindows();
     workbench.Show();
+    if (parser.isSet(recordOption) && !workbench.StartRecording(parser.value(recordOption).toStdString())) {
+      std::fprintf(stderr, "ktr-konfigurator: cannot write %s\n", parser.value(recordOption).toLocal8Bit().constData());
+      return 2;
+    }
     if (!workbench.StartLink(start)) {
       std::fprintf(stderr, "ktr-konfigurator: baud rate %d is not offered (9600, 19200, 38400, 57600, 115200)\n",
                    start.baud);

@@ -18,6 +18,7 @@
 #include "app/ui/tf_settings.h"
 #include "app/ui/window_order.h"
 #include "link/connection_manager.h"
+#include "link/frame_recorder.h"
 #include "link/null_ports.h"
 #include "link/ui/tform_com.h"
 #include "params/ui/config_page_widget.h"
@@ -28,6 +29,8 @@
 #include "protocol/connection_caption.h"
 #include "protocol/motion_trace.h"
 #include "protocol/ui/manual_page.h"
+#include "protocol/ui/recording_view.h"
+#include "tools/model_connectors.h"
 #include "tools/ui/connector_window.h"
 #include "tools/ui/tf_dev_info.h"
 #include "tools/ui/tf_jog.h"
@@ -37,6 +40,7 @@
 #include "transfer/ui/tf_form_upload.h"
 #include "ui_tf_main.h"
 #include "util/cp1250.h"
+#include "util/file_io.h"
 #include "util/language.h"
 #include "util/qt/qt_timer.h"
 #include "util/ui/qt_dialogs.h"
@@ -53,6 +57,13 @@
 namespace ktr {
 
 namespace {
+
+constexpr BiText kRecordAction{"Nagrywaj", "Record"};
+constexpr BiText kRecordTitle{"Nagrywanie łącza", "Recording the line"};
+constexpr BiText kRecordFilter{"Nagranie łącza (*.jsonl)", "Line recording (*.jsonl)"};
+constexpr BiText kRecordCannotWrite{"Nie można zapisać pliku", "Cannot write the file"};
+constexpr BiText kRecordStarted{"Nagrywanie łącza do", "Recording the line to"};
+constexpr BiText kRecordSaved{"Nagranie łącza zapisane:", "Line recording saved:"};
 
 // An index outside the list leaves the list without a selection.
 void SelectIndex(QComboBox* box, int index) { box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1); }
@@ -110,6 +121,31 @@ Workbench::Workbench(std::string configPath, WorkbenchPlatform platform)
     statusLine_->Show(Tr(kChoosePortText));
     if (main_ && link_->window()) ShowConnectionWindow();
   });
+}
+
+bool Workbench::StartRecording(const std::string& path) {
+  StopRecording();
+  auto file = std::make_unique<std::ofstream>(path, std::ios::out | std::ios::trunc);
+  if (!*file) {
+    dialogs().Warn(std::string(Tr(kRecordCannotWrite)) + " " + path, Tr(kRecordTitle));
+    return false;
+  }
+  recordFile_ = std::move(file);
+  recorder_ = std::make_unique<FrameRecorder>(*recordFile_, *clock_);
+  recordPath_ = path;
+  link_->Manager().SetRecorder(recorder_.get());
+  if (recordAction_) recordAction_->setChecked(true);
+  statusLine_->Show(std::string(Tr(kRecordStarted)) + " " + path);
+  return true;
+}
+
+void Workbench::StopRecording() {
+  if (!recorder_) return;
+  link_->Manager().SetRecorder(nullptr);
+  recorder_.reset();
+  recordFile_.reset();
+  if (recordAction_) recordAction_->setChecked(false);
+  statusLine_->Show(std::string(Tr(kRecordSaved)) + " " + recordPath_);
 }
 
 Workbench::~Workbench() {
@@ -196,6 +232,21 @@ void Workbench::CreateMain() {
   connect(ui.CommConnect, &QAction::triggered, this, [this] { link_->Connect(); });
   connect(ui.CommDisconnect, &QAction::triggered, this, [this] { link_->Disconnect(); });
   connect(ui.CommSetting, &QAction::triggered, this, [this] { ShowConnectionWindow(); });
+  recordAction_ = new QAction(QString::fromUtf8(Tr(kRecordAction)), main_.get());
+  recordAction_->setObjectName(QStringLiteral("CommRecord"));
+  recordAction_->setCheckable(true);
+  ui.MenuConnection->addSeparator();
+  ui.MenuConnection->addAction(recordAction_);
+  connect(recordAction_, &QAction::triggered, this, [this](bool on) {
+    if (!on) return StopRecording();
+    PathRequest request;
+    request.mode = PathRequest::Mode::Save;
+    request.title = Tr(kRecordTitle);
+    request.filter = Tr(kRecordFilter);
+    request.suffix = "jsonl";
+    const std::optional<std::string> path = dialogs().ChoosePath(request);
+    if (!path || !StartRecording(*path)) recordAction_->setChecked(recording());
+  });
   connect(ui.ApplicationSettings, &QAction::triggered, this, [this] { ShowSettings(); });
   connect(ui.AboutProgram, &QAction::triggered, this, [this] { ShowAbout(); });
   connect(ui.Action_LangPolish, &QAction::triggered, this, [this] { SelectLanguage(0); });
@@ -289,6 +340,21 @@ void Workbench::CreateFormCom() {
   window->setConnectAtStart(config_.ini().readBool("Communication", "ConnectAtStart", false));
   connect(window, &TFormCom::connectAtStartToggled, this,
           [this](bool on) { config_.ini().writeBool("Communication", "ConnectAtStart", on); });
+  connect(window, &TFormCom::openRecordingClicked, this, [this] { OpenRecording(); });
+}
+
+void Workbench::OpenRecording() {
+  PathRequest request;
+  request.title = Tr(kRecordTitle);
+  request.filter = Tr(kRecordFilter);
+  const std::optional<std::string> path = dialogs().ChoosePath(request);
+  if (!path) return;
+  const FileRead file = ReadWholeFile(*path);
+  std::string error = file.error;
+  const auto recording = file.ok() ? ReadRecording(file.bytes, &error) : std::nullopt;
+  if (!recording) return dialogs().Warn(*path + ": " + error, Tr(kRecordTitle));
+  if (!recordingView_) recordingView_ = new RecordingView(main_.get());
+  recordingView_->Show(*path, *recording);
 }
 
 bool Workbench::StartLink(const LinkStartRequest& request) {
@@ -323,9 +389,15 @@ void Workbench::CreateRerEvir() {
 }
 
 void Workbench::CreateProgramTransfer() {
-  upload_ =
-      new TFormUpload(link_->Manager(), state_, *timers_, dialogs(), WorkbenchConfigPath(config_.path()), main_.get());
+  upload_ = new TFormUpload(link_->Manager(), state_, *timers_, clock_, dialogs(), WorkbenchConfigPath(config_.path()),
+                            main_.get());
+  // The window closes after a success: its result stays in the status line's history.
+  upload_->SetResultSink([this](const std::string& text) { statusLine_->Show(text); });
   programBlock_ = new ProgramBlockGroup(*upload_, dialogs());
+  programBlock_->SetEditorProgram([this]() -> std::optional<UploadSource> {
+    if (!rerEvir_ || !rerEvir_->WasShown() || !rerEvir_->CompileQuiet().ok) return std::nullopt;
+    return UploadSource::FromImage(rerEvir_->image());
+  });
   // The program page's file group takes the group in place of its placeholder.
   if (auto* group = main_->findChild<QGroupBox*>(QStringLiteral("GroupBox19")); group && group->layout()) {
     if (auto* pending = group->findChild<QWidget*>(QStringLiteral("Label_ProgramFilePending"))) pending->hide();
@@ -386,6 +458,17 @@ ProgramWindows& Workbench::programWindows() {
       return u.empty() ? QString() : QStringLiteral("[%1%2]").arg(QString::fromStdString(u), QLatin1String(per));
     };
     programWindows_->SetUnitSource([unitText] { return unitText("/s2"); }, [unitText] { return unitText("/s"); });
+    // The IN and OUT lists offer what the connected controller has: as it
+    // reports them, else as its model's connectors name them.
+    const auto ioCount = [this](bool inputs) {
+      if (state_.modelName.empty()) return 0;
+      if (const auto id = DeviceIdentity::FromBytes(state_.identity)) {
+        const int reported = inputs ? id->digitalInputs : id->digitalOutputs;
+        if (reported > 0) return reported;
+      }
+      return NumberedSignalCount(state_.modelName, inputs ? "IN" : "OUT");
+    };
+    programWindows_->SetIoCountSource([ioCount] { return ioCount(true); }, [ioCount] { return ioCount(false); });
   }
   return *programWindows_;
 }

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTranslator>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,10 +24,14 @@
 #include "util/timer.h"
 #include "util/ui/qt_dialogs.h"
 
+class QAction;
+
 namespace ktr {
 
 class ConfigPages;
 class LinkStack;
+class FrameRecorder;
+class RecordingView;
 class ManualPage;
 class ProgramBlockGroup;
 class ProgramTestPanel;
@@ -130,6 +135,17 @@ class Workbench : public QObject, public DispatchHooks, public PollSource {
   void ShowProgramEditor();
   bool OpenProgramInEditor(const std::string& path);
 
+  // Recording of the line into a file of JSON lines ("Połączenie →
+  // Nagrywaj", --record FILE). False, with the reason told, when the file
+  // cannot be written.
+  bool StartRecording(const std::string& path);
+  void StopRecording();
+  bool recording() const { return recorder_ != nullptr; }
+  // The connection window's "Otwórz nagranie…": a recording as a list of messages.
+  void OpenRecording();
+  RecordingView* recordingView() const { return recordingView_; }
+  QAction* recordAction() const { return recordAction_; }
+
   // The menu actions.
   void ShowConnectionWindow();
   void ShowAbout();
@@ -191,6 +207,11 @@ class Workbench : public QObject, public DispatchHooks, public PollSource {
   Clock* clock_ = nullptr;
 
   std::unique_ptr<LinkStack> link_;
+  std::unique_ptr<std::ofstream> recordFile_;
+  std::unique_ptr<FrameRecorder> recorder_;
+  std::string recordPath_;
+  QAction* recordAction_ = nullptr;
+  RecordingView* recordingView_ = nullptr;  // child of the main window
   std::unique_ptr<StatusLine> statusLine_;
   StatusHistory statusHistory_;
   StatusHistoryWindow* historyWindow_ = nullptr;  // child of the main window

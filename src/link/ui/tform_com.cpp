@@ -79,6 +79,7 @@ TFormCom::TFormCom(ConnectionManager& manager, SerialPortSwitch& ports, TimerFac
     manager_.Connect();
   });
   connect(ui_->Cb_ConnectAtStart, &QCheckBox::toggled, this, &TFormCom::connectAtStartToggled);
+  connect(ui_->Btn_OpenRecording, &QPushButton::clicked, this, &TFormCom::openRecordingClicked);
   connect(ui_->Btn_Disconnect, &QPushButton::clicked, this, [this] { manager_.Disconnect(); });
   connect(ui_->Btn_Close, &QPushButton::clicked, this, [this] {
     manager_.CloseWindow();

@@ -59,6 +59,8 @@ class TFormCom : public QDialog {
 
  Q_SIGNALS:
   void connectAtStartToggled(bool on);
+  // "Otwórz nagranie…": the owner chooses the file and shows it.
+  void openRecordingClicked();
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -17,11 +17,13 @@
 
 #include "params/param_descriptors.h"
 #include "params/settings_file.h"
+#include "params/ui/config_compare_window.h"
 #include "params/ui/config_page_widget.h"
 #include "params/ui/hover_help.h"
 #include "protocol/request.h"
 #include "protocol/requests_config.h"
 #include "ui_config_page_widget.h"
+#include "util/file_io.h"
 #include "util/language.h"
 
 namespace ktr {
@@ -42,6 +44,23 @@ constexpr const char* kContext = "ktr::ConfigPages";
     QT_TRANSLATE_NOOP("ktr::ConfigPages", "Otwórz plik programu"),
     QT_TRANSLATE_NOOP("ktr::ConfigPages", "Zapisz program"),
 };
+
+constexpr BiText kCompareAction{"Porównaj konfiguracje…", "Compare configurations…"};
+constexpr BiText kWriteCaption{"Zapis ustawień", "Writing the settings"};
+constexpr BiText kWriteQuestion{"Zapis zmieni w sterowniku:", "Writing changes in the controller:"};
+constexpr BiText kWriteAsk{"Zapisać?", "Write?"};
+constexpr BiText kLoadCaption{"Wczytanie ustawień z pliku", "Loading settings from a file"};
+constexpr BiText kLoadText{
+    "Plik różni się od ustawień sterownika w tych parametrach. Zaznaczone wartości z pliku "
+    "trafią na strony (nic nie zostanie zapisane do sterownika).",
+    "The file differs from the controller's settings in these parameters. The ticked values "
+    "of the file go onto the pages (nothing is written to the controller)."};
+constexpr BiText kLoadAccept{"Weź zaznaczone", "Take the ticked"};
+constexpr BiText kParameterColumn{"Parametr", "Parameter"};
+constexpr BiText kControllerColumn{"Sterownik", "Controller"};
+constexpr BiText kFileColumn{"Plik", "File"};
+constexpr BiText kNoController{"Konfiguracja sterownika nie została jeszcze odczytana.",
+                               "The controller's configuration has not been read yet."};
 
 QString Translated(std::string_view polish) {
   return QCoreApplication::translate(kContext, std::string(polish).c_str());
@@ -75,8 +94,8 @@ ConfigPages::~ConfigPages() {
 
 QList<QAction*> ConfigPages::menuActions() const {
   Ui::ConfigPageWidget& w = widget_->ui();
-  return {w.SaveSettings, w.LoadSettings,         w.RestoreDefaultSettings,
-          separator_,     w.ReadSettingsFromFile, w.SaveSettingsToFile};
+  return {w.SaveSettings,       w.LoadSettings, w.RestoreDefaultSettings, separator_, w.ReadSettingsFromFile,
+          w.SaveSettingsToFile, compare_};
 }
 
 void ConfigPages::SetStartModeGroup(StartModeGroup group) {
@@ -112,6 +131,9 @@ void ConfigPages::Wire() {
   // Translating the main window puts the design captions back on its labels.
   connect(w, &ConfigPageWidget::languageChanged, this, [this] {
     if (unitsRefreshed_) RefreshUnits();
+    if (compare_) compare_->setText(QString::fromUtf8(Tr(kCompareAction)));
+    // The window's texts are made in the language of its opening.
+    if (compareWindow_ && !compareWindow_->isVisible()) delete compareWindow_.data();
   });
 
   // The "Konfiguracja" menu's entries.
@@ -121,6 +143,9 @@ void ConfigPages::Wire() {
     a->setEnabled(true);
   separator_ = new QAction(w);
   separator_->setSeparator(true);
+  compare_ = new QAction(QString::fromUtf8(Tr(kCompareAction)), w);
+  compare_->setObjectName(QStringLiteral("CompareConfigurations"));
+  connect(compare_, &QAction::triggered, this, [this] { OpenCompareWindow(); });
   connect(u.SaveSettings, &QAction::triggered, this, [this] { SendDriveBlock(); });
   connect(u.LoadSettings, &QAction::triggered, this, [this] { ReadFromDevice(); });
   connect(u.RestoreDefaultSettings, &QAction::triggered, this, [this] { RestoreFactoryNow(); });
@@ -157,6 +182,9 @@ int ConfigPages::StartModeIndex() const {
 }
 
 void ConfigPages::RefreshConfigPage() {
+  // The blocks just came from the controller: what it holds, for the
+  // comparisons and the question before a write.
+  controllerHeld_ = ConfigFromDeviceState(state_, std::max(StartModeIndex(), 0));
   ConfigPage page = ReadPage();
   exchange_.ShowOnPage(page, Separator());
   ShowPage(page);
@@ -254,6 +282,7 @@ void ConfigPages::SaveDriveToDevice() {
   if (Refused()) return;
   ConfigPage page = ReadPage();
   if (!WarnBeforeSending(page, true)) return;
+  if (!ConfirmChanges(page, true)) return;
   exchange_.SaveDriveToDevice(page, Separator());
   ShowPage(page);
 }
@@ -262,6 +291,7 @@ void ConfigPages::SaveIoToDevice() {
   if (Refused()) return;
   ConfigPage page = ReadPage();
   if (!WarnBeforeSending(page, false)) return;
+  if (!ConfirmChanges(page, false)) return;
   exchange_.SaveIoToDevice(page, Separator());
   ShowPage(page);
 }
@@ -292,6 +322,35 @@ void ConfigPages::SaveSettingsToFile() {
 void ConfigPages::LoadSettingsFrom(const QString& path) {
   lastFolder_ = QFileInfo(path).absolutePath();
   ConfigPage page = ReadPage();
+  // Connected: the file's differences from the controller first, to take
+  // all of them or some.
+  if (controllerHeld_ && !exchange_.WriteRefusal()) {
+    const FileRead file = ReadWholeFile(path.toStdString());
+    if (file.exists() && !file.ok()) return Warn(file.error, kSettingsOpenTitle);
+    ControllerConfig fromFile = *controllerHeld_;
+    LoadSettingsText(file.bytes, fromFile);
+    const std::vector<ConfigDifference> differences = DiffConfigs(*controllerHeld_, fromFile);
+    ControllerConfig result = *controllerHeld_;
+    if (!differences.empty()) {
+      RowChoice choice;
+      choice.caption = Tr(kLoadCaption);
+      choice.text = Tr(kLoadText);
+      choice.columns = {Tr(kParameterColumn), Tr(kControllerColumn), Tr(kFileColumn)};
+      choice.accept = Tr(kLoadAccept);
+      for (const ConfigDifference& d : differences) {
+        const ShownDifference s = ShowDifference(d, CurrentLanguage());
+        choice.rows.push_back({s.name, s.a, s.b});
+      }
+      const std::optional<std::vector<bool>> ticks = dialogs_.ChooseRows(choice);
+      if (!ticks) return;
+      for (std::size_t i = 0; i < differences.size() && i < ticks->size(); ++i)
+        if ((*ticks)[i]) TakeDifference(result, differences[i]);
+    }
+    exchange_.ShowLoaded(result, page, Separator());
+    ShowPage(page);
+    RefreshUnits();
+    return;
+  }
   // A file that exists but cannot be read keeps the page as it is.
   if (std::optional<std::string> error = exchange_.LoadFromFile(path.toStdString(), page, Separator())) {
     Warn(*error, kSettingsOpenTitle);
@@ -310,6 +369,94 @@ bool ConfigPages::SaveSettingsTo(const QString& path) {
   if (out.pageError) Warn(kSettingsSaveErrorBox.text, kSettingsSaveErrorBox.caption);
   if (out.fileError) Warn(*out.fileError, kSettingsSaveErrorBox.caption);
   return out.written();
+}
+
+std::optional<ControllerConfig> ConfigPages::ConfigFromPages(bool warn) {
+  ConfigPage page = ReadPage();
+  ControllerConfig config = ConfigFromDeviceState(state_, std::max(page.Rb_RunProgramMode, 0));
+  const FillResult drive = FillDriveFromPage(page, config.axis, Separator());
+  const FillResult io =
+      drive.ok() ? FillIoFromPage(page, config.analog, config.rs485, config.inputs, Separator()) : FillResult{};
+  if (!drive.ok() || !io.ok()) {
+    if (warn) ReportFill(drive.ok() ? io : drive);
+    return std::nullopt;
+  }
+  return config;
+}
+
+bool ConfigPages::ConfirmChanges(const ConfigPage& page, bool drive) {
+  if (!controllerHeld_) return true;
+  ConfigPage trial = page;
+  ControllerConfig written = *controllerHeld_;
+  if (drive)
+    FillDriveFromPage(trial, written.axis, Separator());
+  else
+    FillIoFromPage(trial, written.analog, written.rs485, written.inputs, Separator());
+  const std::vector<ConfigDifference> differences = DiffConfigs(*controllerHeld_, written);
+  if (differences.empty()) return true;
+  std::string text = std::string(Tr(kWriteQuestion)) + "\n";
+  for (const ConfigDifference& d : differences) {
+    const ShownDifference s = ShowDifference(d, CurrentLanguage());
+    text += "\n" + s.name + ": " + s.a + " → " + s.b;
+  }
+  text += "\n\n" + std::string(Tr(kWriteAsk));
+  return dialogs_.AskYesNo(text, Tr(kWriteCaption), DialogIcon::Question);
+}
+
+std::optional<ControllerConfig> ConfigPages::SourceConfig(Source source, QString* label) {
+  auto name = [&](const QString& text) {
+    if (label) *label = text;
+  };
+  switch (source) {
+    case Source::Controller:
+      if (!controllerHeld_) {
+        dialogs_.Inform(Tr(kNoController), Tr(kCompareAction));
+        return std::nullopt;
+      }
+      name(QString::fromUtf8(Tr(kControllerColumn)));
+      return controllerHeld_;
+    case Source::File: {
+      const QString path = ChooseFile(false);
+      if (path.isEmpty()) return std::nullopt;
+      lastFolder_ = QFileInfo(path).absolutePath();
+      const FileRead file = ReadWholeFile(path.toStdString());
+      if (!file.ok()) {
+        Warn(file.error, kSettingsOpenTitle);
+        return std::nullopt;
+      }
+      ControllerConfig config = ConfigFromDeviceState(state_, 0);
+      LoadSettingsText(file.bytes, config);
+      name(QFileInfo(path).fileName());
+      return config;
+    }
+    case Source::Factory:
+      name(QString::fromUtf8(Tr(BiText{"fabryczne", "factory"})));
+      return SettingsFileDefaults();
+    case Source::Pages:
+      name(QString::fromUtf8(Tr(BiText{"strony", "pages"})));
+      return ConfigFromPages(true);
+  }
+  return std::nullopt;
+}
+
+void ConfigPages::TakeOntoPages(const std::vector<ConfigDifference>& taken) {
+  std::optional<ControllerConfig> config = ConfigFromPages(true);
+  if (!config) return;
+  for (const ConfigDifference& d : taken) TakeDifference(*config, d);
+  ConfigPage page = ReadPage();
+  const bool ackDelay = page.CB_ModbusAckDelay;
+  ShowBlocksOnPage(*config, PageDeviceOf(state_), page, Separator());
+  page.CB_ModbusAckDelay = ackDelay;
+  ConfigExchange::SetStartMode(page, config->startMode.Activate);
+  ShowPage(page);
+  RefreshUnits();
+}
+
+void ConfigPages::OpenCompareWindow() {
+  if (!compareWindow_) compareWindow_ = new ConfigCompareWindow(*this, widget_->window());
+  compareWindow_->show();
+  compareWindow_->raise();
+  compareWindow_->activateWindow();
 }
 
 bool ConfigPages::SaveKnownSettingsTo(const QString& path) {

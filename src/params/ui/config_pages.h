@@ -14,6 +14,7 @@
 #include <string>
 
 #include "link/link_api.h"
+#include "params/config_diff.h"
 #include "params/config_exchange.h"
 #include "protocol/device_state.h"
 #include "protocol/dispatcher.h"
@@ -92,6 +93,19 @@ class ConfigPages : public QObject, public DriveTabTarget {
   // The whole page model as the controls hold it.
   ConfigPage ReadPage() const;
 
+  // The configurations a comparison can take its sides from.
+  enum class Source { Controller, File, Factory, Pages };
+  // That side's configuration; nullopt (with the reason told) when there is
+  // none: no controller read yet, a file not chosen or unreadable, a page
+  // field that cannot be taken. `label` gets its name for the window.
+  std::optional<ControllerConfig> SourceConfig(Source source, QString* label);
+  // Puts the given differences' B values onto the pages (nothing is sent).
+  void TakeOntoPages(const std::vector<ConfigDifference>& taken);
+  // What the controller held when its configuration was last read.
+  const std::optional<ControllerConfig>& controllerHeld() const { return controllerHeld_; }
+  // The comparison window (one, made on first use).
+  void OpenCompareWindow();
+
   // DriveTabTarget
   std::optional<int> StepDivision() const override;
   void ApplyAxisCalculator(const AxisCalculatorResult& result) override;
@@ -116,6 +130,12 @@ class ConfigPages : public QObject, public DriveTabTarget {
   void Warn(std::string_view text, std::string_view caption);
   // A settings file to open or to save to; empty when cancelled.
   QString ChooseFile(bool save);
+  // The pages' configuration: the controller's (or the last loaded) blocks
+  // with the page's fields taken in; nullopt when a field cannot be taken.
+  std::optional<ControllerConfig> ConfigFromPages(bool warn);
+  // Before a block is written: lists what it changes in the controller and
+  // asks once; true to send.
+  bool ConfirmChanges(const ConfigPage& page, bool drive);
   char Separator() const;
 
   LinkSender& link_;
@@ -130,6 +150,9 @@ class ConfigPages : public QObject, public DriveTabTarget {
   std::string model_;
   QString lastFolder_;
   bool unitsRefreshed_ = false;
+  std::optional<ControllerConfig> controllerHeld_;
+  QAction* compare_ = nullptr;
+  QPointer<QWidget> compareWindow_;
 };
 
 }  // namespace ktr

@@ -16,37 +16,47 @@ namespace {
 
 struct HelpEntry {
   std::string_view control;
-  std::string_view text;
+  std::string_view pl;
+  std::string_view en;
   bool onMove;
 };
 
 constexpr std::string_view kDefaultsChangeable =
     "\nParametry te mogą być zmieniane podczas pracy sterownika poprzez MODBUS lub z poziomu programu sterownika.";
+constexpr std::string_view kDefaultsChangeableEn =
+    "\nThese parameters can be changed while the controller works, over MODBUS or from the controller's program.";
 
 constexpr std::array<HelpEntry, 14> kHelp = {{
-    {"GroupBox24", "", true},  // text built below: it shares its second sentence with GroupBox25
-    {"GroupBox25", "", true},
+    {"GroupBox24", "", "", true},  // text built below: it shares its second sentence with GroupBox25
+    {"GroupBox25", "", "", true},
     {"GroupBox18",
      "Rejestry użytkownika MODBUS (adresy 0...998) mogą być odczytywane i zapisywane poprzez MODBUS oraz używane w "
      "programie ruchu sterownika.\nRejestry od adresu 500 mogą być zapisane do pamięci nieulotnej sterownika.",
+     "MODBUS user registers (addresses 0...998) can be read and written over MODBUS and used in the controller's "
+     "motion program.\nRegisters from address 500 on can be saved to the controller's non-volatile memory.",
      false},
-    {"Btn_ProgramVOZ", "Tworzenie programów ruchu w języku ZML (język programowania ruchu sterowników KTR)", false},
-    {"GroupBox7", "Pozwala określić sposób uruchamiania programu z pamięci sterownika.", false},
+    {"Btn_ProgramVOZ", "Tworzenie programów ruchu w języku ZML (język programowania ruchu sterowników KTR)",
+     "Writing motion programs in ZML (the motion programming language of KTR controllers)", false},
+    {"GroupBox7", "Pozwala określić sposób uruchamiania programu z pamięci sterownika.",
+     "Sets how the program in the controller's memory is started.", false},
     {"GroupBox19",
      "Pozwala zaprogramować sterownik programem ruchu z pliku (plk z rozszerzeniem *.voz otrzymany po kompilacji)",
-     false},
-    {"Btn_MSTOP", "Zatrzymanie napędu", true},
-    {"Btn_EnableON", "Włączenie napędu (sygnał EN aktywny)", true},
-    {"Btn_EnableOFF", "Wyłączenie napędu (sygnał EN nieaktywny)", true},
-    {"Btn_PosReset", "Reset pozycji napędu.", true},
+     "Programs the controller with a motion program from a file (a *.voz file made by the compiler)", false},
+    {"Btn_MSTOP", "Zatrzymanie napędu", "Stops the drive", true},
+    {"Btn_EnableON", "Włączenie napędu (sygnał EN aktywny)", "Enables the drive (EN signal active)", true},
+    {"Btn_EnableOFF", "Wyłączenie napędu (sygnał EN nieaktywny)", "Disables the drive (EN signal inactive)", true},
+    {"Btn_PosReset", "Reset pozycji napędu.", "Resets the drive position.", true},
     {"Btn_EncReset",
      "Reset pozycji enkodera. Jeśli włączony tryb kontroli pozycji z enkodera nastąpi także wyzerowanie pozycji.",
-     true},
+     "Resets the encoder position. With position control by the encoder on, the drive position is zeroed too.", true},
     {"GroupBox20",
-     "Zadanie prędkości/pozycji lub bazowanie napędu. Możliwość wyboru dwóch niezależnych wartości do zadania.", true},
+     "Zadanie prędkości/pozycji lub bazowanie napędu. Możliwość wyboru dwóch niezależnych wartości do zadania.",
+     "Sets a velocity or position, or homes the drive. Two independent values can be chosen to set.", true},
     {"Btn_JOG_Minus",
-     "Tryb sterowania JOG - ruch napędu w momencie wciśnięcia przycisku z prędkością w % prędkości docelowej.", true},
-    {"GroupBox17", "Parametry ruchu dla zadawanych wartości prędkości/pozycji oraz JOG", true},
+     "Tryb sterowania JOG - ruch napędu w momencie wciśnięcia przycisku z prędkością w % prędkości docelowej.",
+     "JOG mode - the drive moves while the button is held, at a % of the target velocity.", true},
+    {"GroupBox17", "Parametry ruchu dla zadawanych wartości prędkości/pozycji oraz JOG",
+     "Motion parameters for the set velocity/position values and for JOG", true},
 }};
 
 const HelpEntry* Find(std::string_view control) {
@@ -89,7 +99,7 @@ class HoverHelpFilter : public QObject {
 
   void Show(QWidget* w) {
     if (!pane_) return;
-    const std::optional<std::string> text = HoverHelpText(w->objectName().toStdString());
+    const std::optional<std::string> text = HoverHelpText(w->objectName().toStdString(), CurrentLanguage());
     if (!text) return;
     const QString t = QString::fromStdString(*text);
     if (pane_->toPlainText() != t) pane_->setPlainText(t);
@@ -100,15 +110,22 @@ class HoverHelpFilter : public QObject {
 
 }  // namespace
 
-std::optional<std::string> HoverHelpText(std::string_view control) {
+std::optional<std::string> HoverHelpText(std::string_view control, Language lang) {
+  const bool en = lang == Language::English;
   if (control == "GroupBox24" || control == "GroupBox25") {
-    std::string text = control == "GroupBox24" ? "Domyślne parametry napędu" : "Domyślne parametry ruchu";
-    text += " okreslają parametry z którymi pracuje sterownik po włączeniu zasilania.";
-    text += kDefaultsChangeable;
+    std::string text;
+    if (en) {
+      text = control == "GroupBox24" ? "The default drive parameters" : "The default motion parameters";
+      text += " are the parameters the controller works with after power-on.";
+    } else {
+      text = control == "GroupBox24" ? "Domyślne parametry napędu" : "Domyślne parametry ruchu";
+      text += " okreslają parametry z którymi pracuje sterownik po włączeniu zasilania.";
+    }
+    text += en ? kDefaultsChangeableEn : kDefaultsChangeable;
     return text;
   }
-  if (const HelpEntry* e = Find(control)) return std::string(e->text);
-  return ParamHoverHelp(control);
+  if (const HelpEntry* e = Find(control)) return std::string(en ? e->en : e->pl);
+  return ParamHoverHelp(control, lang);
 }
 
 const std::vector<std::string_view>& HoverHelpControls() {

@@ -2,12 +2,14 @@
 // What the help pane MemoHelp shows when the pointer rests on a control of
 // the main window: the configuration controls bring "title: description"
 // from the parameter table, the other pages' controls a text of their own.
-// The texts are Polish in both languages.
+// The texts follow the chosen language.
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "util/language.h"
 
 class QTextEdit;
 class QWidget;
@@ -15,7 +17,7 @@ class QWidget;
 namespace ktr {
 
 // nullopt for a control without help; the pane then keeps its text.
-std::optional<std::string> HoverHelpText(std::string_view control);
+std::optional<std::string> HoverHelpText(std::string_view control, Language lang = Language::Polish);
 
 // Every control outside the parameter table that has a help text.
 const std::vector<std::string_view>& HoverHelpControls();

@@ -12,6 +12,7 @@
 #include <QLegend>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -196,6 +197,11 @@ void MotionChart::SetExpanded(bool expanded) {
   if (expanded) Refresh();
 }
 
+void MotionChart::SetFoldable(bool foldable) {
+  toggle_->setVisible(foldable);
+  if (!foldable) SetExpanded(true);
+}
+
 void MotionChart::SetStale(bool stale) {
   if (stale == stale_) return;
   stale_ = stale;
@@ -264,6 +270,15 @@ void MotionChart::SyncWatchSeries() {
 int MotionChart::drawnPoints() const { return int(velocity_->count() + position_->count() + encoder_->count()); }
 
 void MotionChart::Refresh() {
+  // Another chart on the same trace may have paused it or changed its window.
+  if (pause_->isChecked() != trace_.paused()) {
+    pause_->setChecked(trace_.paused());
+    Retranslate();
+  }
+  if (window_->currentData().toInt() != trace_.windowSeconds()) {
+    const QSignalBlocker quiet(window_);
+    window_->setCurrentIndex(window_->findData(trace_.windowSeconds()));
+  }
   if (!expanded() || trace_.version() == drawnVersion_) return;
   drawnVersion_ = trace_.version();
   const std::vector<MotionSample> samples = trace_.Visible();

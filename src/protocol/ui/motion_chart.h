@@ -44,6 +44,9 @@ class MotionChart : public QWidget {
   void Refresh();
 
   void SetExpanded(bool expanded);
+  // Without its fold button (a chart in a window of its own, whose title
+  // names it).
+  void SetFoldable(bool foldable);
   bool expanded() const;
   // Without a connection the lines are faded and the header says so: what
   // the chart shows is no longer the drive's motion.

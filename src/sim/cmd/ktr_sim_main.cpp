@@ -20,10 +20,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "sim/pty_server.h"
+#include "sim/replay_responder.h"
 #include "sim/sim_event_loop.h"
 #include "sim/sim_link.h"
 #include "sim/virtual_controller.h"
@@ -43,6 +45,7 @@ void Usage(FILE* out) {
       "               [--fault NAME[,NAME...]]... [--seed N] [--log FILE] [--wire-time]\n"
       "               [--encoder-lines N] [--retentive-codes R,S,T]\n"
       "               [--program FILE.voz] [--start-mode 0|1|2] [--motor-blocked] [--overload]\n"
+      "               [--replay FILE]\n"
       "Serves a virtual KTR controller on a pseudo-terminal and prints its device path.\n"
       "SIGUSR1 unplugs the line (the terminal goes away) and plugs it back in (a new\n"
       "terminal; its path is printed on a new line and --link follows it).\n"
@@ -70,6 +73,9 @@ void Usage(FILE* out) {
       "  --start-mode M       program start: 0 by command, 1 at power-on, 2 by input IN1\n"
       "  --motor-blocked      the motor shaft cannot turn (position error with encoder control)\n"
       "  --overload           the drive reports an overload and refuses motion\n"
+      "  --replay FILE        play the controller's side of a recording (ktr --record,\n"
+      "                       the workbench's Nagrywaj): each request gets the next\n"
+      "                       recorded reply of its code, the last one again after that\n"
       "  -h, --help           this text\n",
       out);
 }
@@ -141,6 +147,7 @@ int main(int argc, char** argv) {
   bool seeded = false;
   bool wireTime = false;
   std::string logPath;
+  std::unique_ptr<ktr::ReplayResponder> replay;
 
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -220,6 +227,16 @@ int main(int argc, char** argv) {
         return 2;
       }
       options.startMode = int(n);
+    } else if (a == "--replay") {
+      if (!value(&v)) return 2;
+      const ktr::FileRead file = ktr::ReadWholeFile(v);
+      std::string error = file.error;
+      const auto recording = file.ok() ? ktr::ReadRecording(file.bytes, &error) : std::nullopt;
+      if (!recording) {
+        std::fprintf(stderr, "ktr-sim: %s: %s\n", v.c_str(), error.c_str());
+        return 2;
+      }
+      replay = std::make_unique<ktr::ReplayResponder>(*recording);
     } else if (a == "--motor-blocked") {
       options.motorBlocked = true;
     } else if (a == "--overload") {
@@ -265,6 +282,7 @@ int main(int argc, char** argv) {
   ktr::VirtualController controller(loop, loop, options);
   ktr::SimLink link(controller, loop, loop, faults);
   if (log.is_open()) link.setLog(&log);
+  if (replay) link.setResponder([&replay](const std::uint8_t* m, std::size_t n) { return replay->Answer(m, n); });
   ktr::PtyServer server(link, loop);
   server.setWireTime(wireTime);
   if (!server.open()) {

@@ -59,8 +59,9 @@ QGroupBox* ConnectorBox(const Connector& connector, int index, Language lang, QW
         QStringLiteral("QLabel { font-weight: bold; border: 1px solid #505050; border-radius: 3px;"
                        " background-color: #e8eef4; padding: 2px 6px; }"));
     grid->addWidget(terminal, row, 1);
+    // On one line: a wrapped description would need a taller row than the
+    // terminal strip gives it, and its second line would be cut off.
     auto* what = new QLabel(QString::fromStdString(signal.Description(lang)), box);
-    what->setWordWrap(true);
     grid->addWidget(what, row, 2);
     ++row;
   }

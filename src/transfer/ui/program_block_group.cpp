@@ -88,7 +88,10 @@ void ProgramBlockGroup::OwnTransferWindow() {
 
 void ProgramBlockGroup::AfterDownload() {
   const ProgramTransfer& t = upload_.transfer();
-  Box(ProgramReadFromDeviceText(t.downloadCount(), t.downloadChecksum()), false);
+  const std::optional<UploadSource> editor = editorProgram_ ? editorProgram_() : std::nullopt;
+  Box(ProgramReadFromDeviceText(t.downloadCount(), t.downloadChecksum()) + "\n" +
+          CompareWithEditorText(t.block(), t.downloadCount(), editor ? &*editor : nullptr),
+      false);
   PathRequest request;
   request.mode = PathRequest::Mode::Save;
   request.title = "Plik do zapisu programu";

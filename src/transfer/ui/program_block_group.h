@@ -31,6 +31,9 @@ class ProgramBlockGroup : public QGroupBox {
   QPushButton* Bt_UploadProgram = nullptr;
   QPushButton* Bt_DownloadProgram = nullptr;
   const ProgramBlockFile& block() const { return file_; }
+  // The editor's compiled program, which the download box compares the
+  // program read with; nothing while the editor has none.
+  void SetEditorProgram(std::function<std::optional<UploadSource>()> program) { editorProgram_ = std::move(program); }
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -45,6 +48,7 @@ class ProgramBlockGroup : public QGroupBox {
   TFormUpload& upload_;
   Dialogs& dialogs_;
   ProgramBlockFile file_;
+  std::function<std::optional<UploadSource>()> editorProgram_;
 };
 
 }  // namespace ktr

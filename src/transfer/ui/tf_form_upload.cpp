@@ -21,13 +21,16 @@ constexpr const char* kSection = "Options";
 QString Html(const std::string& s) { return QString::fromStdString(s).toHtmlEscaped(); }
 }  // namespace
 
-TFormUpload::TFormUpload(ConnectionManager& link, const DeviceState& state, TimerFactory& timers, Dialogs& dialogs,
-                         std::string vozConfigPath, QWidget* parent)
+TFormUpload::TFormUpload(ConnectionManager& link, const DeviceState& state, TimerFactory& timers, const Clock* clock,
+                         Dialogs& dialogs, std::string vozConfigPath, QWidget* parent)
     : QDialog(parent), vozConfigPath_(std::move(vozConfigPath)), dialogs_(dialogs) {
   setObjectName(QStringLiteral("FormUpload"));
   setModal(true);
   port_ = std::make_unique<LinkTransferPort>(link, state);
-  transfer_ = std::make_unique<ProgramTransfer>(*port_, timers);
+  transfer_ = std::make_unique<ProgramTransfer>(*port_, timers, clock);
+  renderTimer_ = timers.createTimer();
+  renderTimer_->setInterval(kRenderMs);
+  renderTimer_->setCallback([this] { Render(); });
 
   RichEdit_Info = new QTextEdit(this);
   RichEdit_Info->setObjectName(QStringLiteral("RichEdit_Info"));
@@ -36,7 +39,8 @@ TFormUpload::TFormUpload(ConnectionManager& link, const DeviceState& state, Time
   Progress_Upload = new QProgressBar(this);
   Progress_Upload->setObjectName(QStringLiteral("Progress_Upload"));
   Progress_Upload->setRange(0, ProgramTransfer::kGaugeMax);
-  Progress_Upload->setTextVisible(false);
+  Progress_Upload->setTextVisible(true);
+  Progress_Upload->setAlignment(Qt::AlignCenter);
   Progress_Upload->setStyleSheet(QStringLiteral("QProgressBar::chunk { background-color: rgb(0, 102, 153); }"));
 
   GroupBox1 = new QGroupBox(this);
@@ -66,10 +70,13 @@ TFormUpload::TFormUpload(ConnectionManager& link, const DeviceState& state, Time
   Btn_Upload->setObjectName(QStringLiteral("Btn_Upload"));
   Btn_Close = new QPushButton(this);
   Btn_Close->setObjectName(QStringLiteral("Btn_Close"));
+  Btn_Cancel = new QPushButton(this);
+  Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
   auto* side = new QVBoxLayout;
   side->addWidget(GroupBox1);
   side->addStretch();
   side->addWidget(Btn_Upload);
+  side->addWidget(Btn_Cancel);
   side->addWidget(Btn_Close);
   auto* top = new QHBoxLayout;
   top->addWidget(RichEdit_Info, 1);
@@ -80,9 +87,13 @@ TFormUpload::TFormUpload(ConnectionManager& link, const DeviceState& state, Time
 
   connect(Btn_Upload, &QPushButton::clicked, this, [this] { StartUpload(); });
   connect(Btn_Close, &QPushButton::clicked, this, [this] { reject(); });
-  transfer_->onLogChanged = [this] { ShowLog(); };
-  transfer_->onProgress = [this] { Progress_Upload->setValue(transfer_->progress()); };
-  transfer_->onFinished = [this] { ShowControls(); };
+  connect(Btn_Cancel, &QPushButton::clicked, this, [this] {
+    transfer_->RequestCancel();
+    ShowControls();
+  });
+  transfer_->onLogChanged = [this] { RenderSoon(); };
+  transfer_->onProgress = [this] { RenderSoon(); };
+  transfer_->onFinished = [this] { Finished(); };
   transfer_->onAutoClose = [this] { accept(); };
   Retranslate();
 }
@@ -94,6 +105,8 @@ void TFormUpload::Retranslate() {
   setWindowTitle(QString::fromUtf8(Tr(tt::kWindowCaption)));
   Btn_Upload->setText(tr("Wyślij"));
   Btn_Close->setText(tr("Zamknij"));
+  Btn_Cancel->setText(tr("Przerwij"));
+  Btn_Cancel->setToolTip(tr("Kończy przesyłanie po bieżącym rekordzie i mówi, co zostało w sterowniku."));
   GroupBox1->setTitle(tr("Wyślij"));
   Cb_SendProgram->setText(QStringLiteral("PROGRAM"));
   Cb_SendProgram->setToolTip(tr("Przesłanie programu do sterownika."));
@@ -142,7 +155,9 @@ void TFormUpload::OpenForDownload() {
 
 void TFormUpload::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  renderTimer_->stop();
   Progress_Upload->setValue(0);
+  Progress_Upload->setFormat(QStringLiteral("0%"));
   ReadOptions();
   GroupBox1->setVisible(!downloadMode_);
   Btn_Upload->setVisible(!downloadMode_);
@@ -173,14 +188,39 @@ void TFormUpload::StartUpload() {
     reject();
     return;
   }
-  ShowControls();
+  Render();
 }
 
 void TFormUpload::TransferReply(const std::uint8_t* m, std::size_t length) {
   if (isVisible()) transfer_->TransferReply(m, length);
 }
 
+void TFormUpload::ShowProgress() {
+  Progress_Upload->setValue(transfer_->progress());
+  Progress_Upload->setFormat(QString::fromStdString(
+      transfer_texts::ProgressText(transfer_->progress(), transfer_->recordsPerSecond(), transfer_->secondsLeft())));
+}
+
+void TFormUpload::RenderSoon() {
+  // The controls follow at once; they are cheap and guard the buttons.
+  ShowControls();
+  if (!renderTimer_->isActive()) renderTimer_->start();
+}
+
+void TFormUpload::Render() {
+  renderTimer_->stop();
+  ShowLog();
+  ShowProgress();
+}
+
+void TFormUpload::Finished() {
+  Render();
+  if (!resultSink_) return;
+  if (const std::string text = transfer_->resultText(); !text.empty()) resultSink_(text);
+}
+
 void TFormUpload::ShowControls() {
+  Btn_Cancel->setEnabled(transfer_->running() && !transfer_->cancelRequested());
   const bool enabled = transfer_->controlsEnabled();
   Btn_Upload->setEnabled(enabled);
   Btn_Close->setEnabled(enabled);

@@ -1,9 +1,16 @@
 #include "util/ui/qt_dialogs.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace ktr {
 
@@ -97,6 +104,44 @@ std::optional<std::string> QtDialogs::ChoosePath(const PathRequest& request) {
   if (!request.suffix.empty()) dlg.setDefaultSuffix(U(request.suffix));
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
   return dlg.selectedFiles().front().toStdString();
+}
+
+std::optional<std::vector<bool>> QtDialogs::ChooseRows(const RowChoice& choice) {
+  QDialog dlg(owner_.data());
+  dlg.setObjectName(QStringLiteral("RowChoiceDialog"));
+  dlg.setWindowTitle(U(choice.caption));
+  auto* layout = new QVBoxLayout(&dlg);
+  auto* text = new QLabel(U(choice.text), &dlg);
+  text->setWordWrap(true);
+  layout->addWidget(text);
+  auto* list = new QTreeWidget(&dlg);
+  list->setObjectName(QStringLiteral("RowChoiceList"));
+  list->setRootIsDecorated(false);
+  list->setAlternatingRowColors(true);
+  QStringList headers{QString()};
+  for (const std::string& c : choice.columns) headers << U(c);
+  list->setHeaderLabels(headers);
+  for (const auto& row : choice.rows) {
+    auto* item = new QTreeWidgetItem(list);
+    item->setCheckState(0, Qt::Checked);
+    for (std::size_t c = 0; c < row.size(); ++c) item->setText(int(c) + 1, U(row[c]));
+  }
+  list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  list->header()->setStretchLastSection(true);
+  layout->addWidget(list, 1);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+  if (!choice.accept.empty()) buttons->button(QDialogButtonBox::Ok)->setText(U(choice.accept));
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+  layout->addWidget(buttons);
+  // Wide enough for the values, never taller than the screen.
+  const QRect screen = (owner_ ? owner_->screen() : QGuiApplication::primaryScreen())->availableGeometry();
+  dlg.resize(std::min(screen.width() - 40, 760), std::min(screen.height() - 80, 160 + 24 * int(choice.rows.size())));
+  if (dlg.exec() != QDialog::Accepted) return std::nullopt;
+  std::vector<bool> ticks;
+  for (int i = 0; i < list->topLevelItemCount(); ++i)
+    ticks.push_back(list->topLevelItem(i)->checkState(0) == Qt::Checked);
+  return ticks;
 }
 
 void QtDialogs::Beep() { QApplication::beep(); }

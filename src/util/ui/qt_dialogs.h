@@ -30,6 +30,7 @@ class PostedDialogs : public Dialogs {
     return target_.AskChoice(icon, text, caption, yesText, noText);
   }
   std::optional<std::string> ChoosePath(const PathRequest& request) override { return target_.ChoosePath(request); }
+  std::optional<std::vector<bool>> ChooseRows(const RowChoice& choice) override { return target_.ChooseRows(choice); }
   void Beep() override { target_.Beep(); }
 
  private:
@@ -52,6 +53,7 @@ class QtDialogs : public Dialogs {
   DialogAnswer AskChoice(DialogIcon icon, const std::string& text, const std::string& caption,
                          const std::string& yesText, const std::string& noText) override;
   std::optional<std::string> ChoosePath(const PathRequest& request) override;
+  std::optional<std::vector<bool>> ChooseRows(const RowChoice& choice) override;
   void Beep() override;
 
  private:

@@ -28,6 +28,12 @@ EditorFindDialog::EditorFindDialog(QWidget* parent, bool replace) : QDialog(pare
   wholeWords_ = new QCheckBox(tr("Tylko całe wyrazy"), this);
   layout->addWidget(caseSensitive_);
   layout->addWidget(wholeWords_);
+  if (replace) {
+    selectionOnly_ = new QCheckBox(tr("Zamień wszystko tylko w zaznaczeniu"), this);
+    selectionOnly_->setObjectName(QStringLiteral("Cb_SelectionOnly"));
+    selectionOnly_->setEnabled(false);
+    layout->addWidget(selectionOnly_);
+  }
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   auto* ok = new QPushButton(replace ? tr("Zamień") : tr("Znajdź"), this);
@@ -62,6 +68,12 @@ void EditorFindDialog::SetOptions(const SearchOptions& options) {
   caseSensitive_->setChecked(options.caseSensitive);
   wholeWords_->setChecked(options.wholeWords);
 }
+void EditorFindDialog::OfferSelectionScope(bool offered) {
+  if (!selectionOnly_) return;
+  selectionOnly_->setEnabled(offered);
+  if (!offered) selectionOnly_->setChecked(false);
+}
+bool EditorFindDialog::SelectionOnly() const { return selectionOnly_ && selectionOnly_->isChecked(); }
 QString EditorFindDialog::What() const { return what_->text(); }
 QString EditorFindDialog::With() const { return with_ ? with_->text() : QString(); }
 SearchOptions EditorFindDialog::Options() const {

@@ -1,7 +1,8 @@
 #pragma once
 // The editor's find and replace dialog: the text to find, for replace the
 // new text, case and whole-word switches; replace offers one occurrence at a
-// time ("Zamień", then F3 for the next) or all of them.
+// time ("Zamień", then F3 for the next) or all of them, in the whole program
+// or, when the user ticks it, only in the selection.
 
 #include <QDialog>
 
@@ -24,12 +25,16 @@ class EditorFindDialog : public QDialog {
   QString With() const;
   SearchOptions Options() const;
   bool ReplaceAllChosen() const { return replaceAll_; }
+  // Whether "Tylko w zaznaczeniu" can be ticked (there is a selection).
+  void OfferSelectionScope(bool offered);
+  bool SelectionOnly() const;
 
  private:
   QLineEdit* what_ = nullptr;
   QLineEdit* with_ = nullptr;
   QCheckBox* caseSensitive_ = nullptr;
   QCheckBox* wholeWords_ = nullptr;
+  QCheckBox* selectionOnly_ = nullptr;
   bool replaceAll_ = false;
 };
 

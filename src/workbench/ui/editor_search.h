@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "util/dialogs.h"
 #include "workbench/text_search.h"
@@ -14,6 +15,7 @@ class QWidget;
 
 namespace ktr {
 
+class EditorFindBar;
 class ProgramText;
 
 // The search and replace requests the find and replace dialogs give.
@@ -26,6 +28,9 @@ struct ReplaceRequest {
   std::string with;
   SearchOptions options;
   bool all = false;  // "Zamień wszystko"; else replace the next occurrence
+  // "Zamień wszystko" only within the selection, when the user chose so;
+  // else in the whole program, wherever the caret is.
+  bool selectionOnly = false;
 };
 
 class EditorSearch {
@@ -42,11 +47,30 @@ class EditorSearch {
   void Repeat();
   // The text the dialogs start with: the selection, else the word at the caret.
   std::string Seed() const;
-  // The dialogs of "Szukaj" and "Zamień".
-  void FindDialog();
+  // The dialog of "Zamień".
   void ReplaceDialog();
 
+  // The find bar (Ctrl+F): every match of its text marked in the program,
+  // the count beside it, Enter and Shift+Enter round the matches.
+  void SetBar(EditorFindBar* bar);
+  void OpenBar();
+  void CloseBar();
+  bool BarOpen() const;
+  void BarStep(bool forward);
+  // The text changed: the marks and the count follow it.
+  void TextChanged();
+  // The matches marked now and the 1-based number of the selected one (0
+  // when the selection is none of them).
+  int MarkedCount() const { return int(marked_.size()); }
+  int CurrentMatch() const;
+
  private:
+  // Marks every match of the bar's text; from the caret, selects the match
+  // there or the next one when select is set.
+  void MarkBarMatches(bool select);
+  void SelectMatch(const TextMatch& m);
+  void ShowBarCount();
+
   QsciScintilla& editor_;
   ProgramText& text_;
   QWidget& window_;
@@ -54,6 +78,8 @@ class EditorSearch {
   enum class LastSearch { None, Find, Replace } lastSearch_ = LastSearch::None;
   FindRequest lastFind_;
   ReplaceRequest lastReplace_;
+  EditorFindBar* bar_ = nullptr;
+  std::vector<TextMatch> marked_;
 };
 
 }  // namespace ktr

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QShowEvent>
+#include <algorithm>
 
 #include "ui_tfgetval.h"
 #include "ui_tthelp_delay.h"
@@ -45,6 +46,16 @@ void ToolWindowFlags(QDialog* dialog) {
 
 std::string Text(const QLineEdit* field) { return field->text().toStdString(); }
 
+// A window no wider than its controls cuts its caption short in the title
+// bar; it is made wide enough for the caption in a bold title font beside
+// the window's icon and close box.
+void RoomForTitle(QWidget* window) {
+  QFont title = window->font();
+  title.setBold(true);
+  title.setPointSizeF(title.pointSizeF() * 1.1);
+  window->setMinimumWidth(QFontMetrics(title).horizontalAdvance(window->windowTitle()) + 100);
+}
+
 }  // namespace
 
 void InstallEscapeFilter(QDialog* dialog) {
@@ -68,7 +79,10 @@ void HelpDialogBase::BindButtons(QPushButton* ok, QPushButton* cancel) {
 bool HelpDialogBase::Ask() { return exec() == QDialog::Accepted; }
 
 void HelpDialogBase::showEvent(QShowEvent* event) {
-  if (!event->spontaneous()) Prepare();
+  if (!event->spontaneous()) {
+    Prepare();
+    RoomForTitle(this);
+  }
   QDialog::showEvent(event);
 }
 
@@ -101,7 +115,10 @@ std::optional<QString> TTHelp_SelectRegister::Pick() {
 }
 
 void TTHelp_SelectRegister::showEvent(QShowEvent* event) {
-  if (!event->spontaneous()) group_->Refill(variables_ ? variables_() : std::vector<std::string>{});
+  if (!event->spontaneous()) {
+    group_->Refill(variables_ ? variables_() : std::vector<std::string>{});
+    RoomForTitle(this);
+  }
   QDialog::showEvent(event);
 }
 
@@ -122,6 +139,7 @@ void TTHelp_SelectRegister::changeEvent(QEvent* event) {
 
 TFGetVal::TFGetVal(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TFGetVal>()) {
   ui_->setupUi(this);
+  RoomForTitle(this);
   ToolWindowFlags(this);
   setModal(true);
   connect(ui_->Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
@@ -142,6 +160,7 @@ void TFGetVal::changeEvent(QEvent* event) {
     const int index = ui_->Cb_RegIndex->currentIndex();
     ui_->retranslateUi(this);
     ui_->Cb_RegIndex->setCurrentIndex(index);
+    RoomForTitle(this);
   }
   QDialog::changeEvent(event);
 }
@@ -269,8 +288,22 @@ void TTHelp_RAMP::Retranslate() {
 
 // ---------------------------------------------------------------- outputs and inputs
 
-TTHelp_SetOUT::TTHelp_SetOUT(QWidget* parent) : HelpDialogBase(parent), ui_(std::make_unique<Ui::TTHelp_SetOUT>()) {
+namespace {
+// prefix1 .. prefixN; the choice stays when it is still in the list, else
+// the first is chosen.
+void FillNumbered(QComboBox* combo, const QString& prefix, int count) {
+  if (combo->count() == count) return;
+  const QString chosen = combo->currentText();
+  combo->clear();
+  for (int k = 1; k <= count; ++k) combo->addItem(prefix + QString::number(k));
+  combo->setCurrentIndex(std::max(0, combo->findText(chosen)));
+}
+}  // namespace
+
+TTHelp_SetOUT::TTHelp_SetOUT(QWidget* parent, IoCountFn count)
+    : HelpDialogBase(parent), ui_(std::make_unique<Ui::TTHelp_SetOUT>()), count_(std::move(count)) {
   ui_->setupUi(this);
+  formCount_ = ui_->Cb_OutNR->count();
   BindButtons(ui_->Btn_OK, ui_->Btn_Cancel);
 }
 TTHelp_SetOUT::~TTHelp_SetOUT() = default;
@@ -279,9 +312,15 @@ void TTHelp_SetOUT::Read(SnippetValues& v) const {
   v.outputOn = ui_->Rb_On->isChecked();
 }
 void TTHelp_SetOUT::Retranslate() { ui_->retranslateUi(this); }
+void TTHelp_SetOUT::Prepare() {
+  const int n = count_ ? count_() : 0;
+  FillNumbered(ui_->Cb_OutNR, QStringLiteral("OUT"), n > 0 ? n : formCount_);
+}
 
-TTHelp_IFIN::TTHelp_IFIN(QWidget* parent) : HelpDialogBase(parent), ui_(std::make_unique<Ui::TTHelp_IFIN>()) {
+TTHelp_IFIN::TTHelp_IFIN(QWidget* parent, IoCountFn count)
+    : HelpDialogBase(parent), ui_(std::make_unique<Ui::TTHelp_IFIN>()), count_(std::move(count)) {
   ui_->setupUi(this);
+  formCount_ = ui_->Cb_InputNo->count();
   BindButtons(ui_->Btn_OK, ui_->Btn_Cancel);
 }
 TTHelp_IFIN::~TTHelp_IFIN() = default;
@@ -290,6 +329,10 @@ void TTHelp_IFIN::Read(SnippetValues& v) const {
   v.inputOn = ui_->Rb_ON->isChecked();
 }
 void TTHelp_IFIN::Retranslate() { ui_->retranslateUi(this); }
+void TTHelp_IFIN::Prepare() {
+  const int n = count_ ? count_() : 0;
+  FillNumbered(ui_->Cb_InputNo, QStringLiteral("IN"), n > 0 ? n : formCount_);
+}
 
 // ---------------------------------------------------------------- labels
 

@@ -44,6 +44,9 @@ class OperandGroup;
 using VariableNamesFn = std::function<std::vector<std::string>()>;
 // The main window's unit texts ("mm/s2", "mm/s"); empty before a unit is set.
 using UnitTextFn = std::function<QString()>;
+// How many digital inputs or outputs the connected controller has; 0 when
+// none is connected or it does not say.
+using IoCountFn = std::function<int()>;
 
 // What every dialog shares: a tool window with a close box only, centred on
 // its parent, "Wstaw" and "Anuluj".
@@ -226,31 +229,41 @@ class TTHelp_RAMP : public HelpDialogBase {
 class TTHelp_SetOUT : public HelpDialogBase {
   Q_OBJECT
  public:
-  explicit TTHelp_SetOUT(QWidget* parent = nullptr);
+  // count: the outputs (inputs) the list offers; without one, or while it
+  // gives 0, the list of the form stays.
+  explicit TTHelp_SetOUT(QWidget* parent = nullptr, IoCountFn count = {});
   ~TTHelp_SetOUT() override;
   void Read(SnippetValues& values) const override;
   Ui::TTHelp_SetOUT& ui() { return *ui_; }
 
  protected:
   void Retranslate() override;
+  void Prepare() override;
 
  private:
   std::unique_ptr<Ui::TTHelp_SetOUT> ui_;
+  IoCountFn count_;
+  int formCount_ = 0;
 };
 
 class TTHelp_IFIN : public HelpDialogBase {
   Q_OBJECT
  public:
-  explicit TTHelp_IFIN(QWidget* parent = nullptr);
+  // count: the outputs (inputs) the list offers; without one, or while it
+  // gives 0, the list of the form stays.
+  explicit TTHelp_IFIN(QWidget* parent = nullptr, IoCountFn count = {});
   ~TTHelp_IFIN() override;
   void Read(SnippetValues& values) const override;
   Ui::TTHelp_IFIN& ui() { return *ui_; }
 
  protected:
   void Retranslate() override;
+  void Prepare() override;
 
  private:
   std::unique_ptr<Ui::TTHelp_IFIN> ui_;
+  IoCountFn count_;
+  int formCount_ = 0;
 };
 
 class TTHelp_Label : public HelpDialogBase {

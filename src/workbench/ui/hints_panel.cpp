@@ -1,6 +1,8 @@
 #include "workbench/ui/hints_panel.h"
 
 #include <QEvent>
+#include <QHeaderView>
+#include <QTableWidget>
 
 #include "compiler/vocabulary.h"
 #include "help/zml_help.h"
@@ -16,8 +18,22 @@ HintsPanel::HintsPanel(QWidget* parent) : QWidget(parent), ui_(std::make_unique<
   arial.setStyleHint(QFont::SansSerif);
   arial.setPointSize(9);
   ui_->Memo_CmdInfo->setFont(arial);
-  ui_->GridUserDebug->setColumnWidth(0, 150);
-  ui_->GridUserDebug->setColumnWidth(1, 90);
+  // The name and value columns share the panel's width, and the rows are
+  // as tall as their text, so the grid shows its rows without scrolling.
+  QTableWidget* grid = ui_->GridUserDebug;
+  grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  grid->horizontalHeader()->setMinimumSectionSize(60);
+  const int rowHeight = grid->fontMetrics().height() + 6;
+  grid->verticalHeader()->setDefaultSectionSize(rowHeight);
+  grid->verticalHeader()->setMinimumSectionSize(rowHeight);
+  grid->setMinimumHeight(grid->horizontalHeader()->sizeHint().height() + kWatchRowsShown * rowHeight +
+                         2 * grid->frameWidth());
+  // While a program runs the watch takes the help text's place and most of
+  // the height; the splitter lets the user move the line.
+  ui_->Splitter_Hints->setStretchFactor(0, 2);
+  ui_->Splitter_Hints->setStretchFactor(1, 1);
+  ui_->Splitter_Hints->setStretchFactor(2, 3);
+  ui_->GroupBox_DebugVal->installEventFilter(this);
   connect(ui_->BitBtn1, &QPushButton::clicked, this, &HintsPanel::helpRequested);
   connect(ui_->PageControl_Help, &QTabWidget::currentChanged, this, &HintsPanel::pageShown);
   connect(ui_->ListBox_Cmd, &QListWidget::itemClicked, this,
@@ -70,9 +86,15 @@ void HintsPanel::ShowHelpLines(const std::vector<std::string>& lines) {
 
 void HintsPanel::ClearHelp() { ui_->Memo_CmdInfo->clear(); }
 
-void HintsPanel::ShowHelpInsteadOfWatch() {
-  ui_->GroupBox_DebugVal->setVisible(false);
-  ui_->Memo_CmdInfo->setVisible(true);
+void HintsPanel::ShowHelpInsteadOfWatch() { ui_->GroupBox_DebugVal->setVisible(false); }
+
+bool HintsPanel::eventFilter(QObject* watched, QEvent* event) {
+  // The watch panel covers the help text: one of the two is shown.
+  if (watched == ui_->GroupBox_DebugVal) {
+    if (event->type() == QEvent::ShowToParent) ui_->Memo_CmdInfo->setVisible(false);
+    if (event->type() == QEvent::HideToParent) ui_->Memo_CmdInfo->setVisible(true);
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 int HintsPanel::currentPage() const { return ui_->PageControl_Help->currentIndex(); }
@@ -80,9 +102,7 @@ int HintsPanel::currentPage() const { return ui_->PageControl_Help->currentIndex
 void HintsPanel::SetSlideWidth(int width) {
   setFixedWidth(width);
   // The lists cannot be read in a strip; they come back as the panel opens.
-  QGroupBox* watch = ui_->GroupBox_DebugVal;
-  for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-    w->setVisible(width > 100 && (w != watch || watch->isVisibleTo(this)));
+  for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) w->setVisible(width > 100);
 }
 
 QGroupBox* HintsPanel::watchPanel() const { return ui_->GroupBox_DebugVal; }

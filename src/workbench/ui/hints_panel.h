@@ -22,6 +22,8 @@ class HintsPanel : public QWidget {
   Q_OBJECT
  public:
   enum Page { kCommandsPage = 0, kRegistersPage = 1, kVariablesPage = 2, kLabelsPage = 3 };
+  // The watch rows the grid always has room for.
+  static constexpr int kWatchRowsShown = 6;
 
   explicit HintsPanel(QWidget* parent = nullptr);
   ~HintsPanel() override;
@@ -53,6 +55,7 @@ class HintsPanel : public QWidget {
 
  protected:
   void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void ShowHelpLines(const std::vector<std::string>& lines);

@@ -25,9 +25,9 @@ InsertHelp::InsertHelp(InsertHelpContext context) : context_(std::move(context))
   setPos_ = new TTHelp_SETPOS(picker_, p);
   home_ = new TTHelp_HOME(picker_, p);
   delay_ = new TTHelp_Delay(picker_, p);
-  setOut_ = new TTHelp_SetOUT(p);
+  setOut_ = new TTHelp_SetOUT(p, context_.outputCount);
   setReg_ = new TTHelp_SETReg(context_.variables, p);
-  ifIn_ = new TTHelp_IFIN(p);
+  ifIn_ = new TTHelp_IFIN(p, context_.inputCount);
   ifVar_ = new TTHelp_IFVar(context_.variables, p);
   label_ = new TTHelp_Label(p);
   jump_ = new TTHelp_Jump(p);

@@ -25,6 +25,8 @@ struct InsertHelpContext {
   VariableNamesFn variables;    // the variables of the last compile
   UnitTextFn accelerationUnit;  // the main window's unit texts
   UnitTextFn velocityUnit;
+  IoCountFn inputCount;  // the connected controller's inputs and outputs
+  IoCountFn outputCount;
 };
 
 class InsertHelp : public QObject {

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QCursor>
+#include <QDockWidget>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QIcon>
@@ -32,6 +33,9 @@ namespace {
 constexpr QColor kTrailColour{255, 244, 200};
 // How long a breakpoint notice stays in the editor's status field (40 ms ticks).
 constexpr int kStatusTicks = 100;
+// A watched value that just changed, and the last values after a stop.
+constexpr QColor kChangedWatchBack{255, 214, 120};
+constexpr QColor kStaleWatchText{150, 150, 150};
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -47,6 +51,16 @@ ProgramTestPanel::ProgramTestPanel(TFRerEvir& editor, TFormUpload& upload, Progr
     : QObject(&editor), editor_(editor), upload_(upload), ctx_(std::move(context)), run_(*ctx_.link) {
   editor_.editor().markerDefine(QsciScintilla::Background, kTrailMarker);
   editor_.editor().setMarkerBackgroundColor(kTrailColour, kTrailMarker);
+  if (ctx_.chartTrace) {
+    chart_ = new MotionChart(*ctx_.chartTrace);
+    chart_->SetFoldable(false);
+    // The chart sits in the editor: its boxes belong there too.
+    TFRerEvir* owner = &editor_;
+    chart_->SetErrorBox([owner](const QString& text, const QString& caption) {
+      owner->dialogs().Show(DialogIcon::Error, text.toStdString(), caption.toStdString());
+    });
+    editor_.SetChart(chart_);
+  }
   Wire();
 }
 
@@ -123,7 +137,7 @@ void ProgramTestPanel::Wire() {
     menu.addSeparator();
     QAction* chart = menu.addAction(tr("Na wykresie"));
     chart->setObjectName(QStringLiteral("Action_WatchOnChart"));
-    chart->setToolTip(tr("Rysuje wartość na wykresie ruchu w oknie głównym"));
+    chart->setToolTip(tr("Rysuje wartość na wykresie ruchu"));
     chart->setCheckable(true);
     chart->setChecked(WatchOnChart(row));
     chart->setEnabled(ctx_.chartTrace && row >= 0 && row < int(watch_.rows().size()) &&
@@ -298,6 +312,8 @@ bool ProgramTestPanel::SetWatchOnChart(int row, bool on) {
     ctx_.chartTrace->AddWatchTrace(name);
   else
     ctx_.chartTrace->RemoveWatchTrace(name);
+  // The line is drawn beside the code, where the user asked for it.
+  if (on && editor_.ChartDock()) editor_.ChartDock()->show();
   ShowWatchRows();
   return WatchOnChart(row) == on;
 }
@@ -327,23 +343,44 @@ void ProgramTestPanel::ShowWatchRows() {
       QPixmap swatch(10, 10);
       swatch.fill(MotionChart::WatchTraceColour(ctx_.chartTrace->WatchTraceSlot(rows[std::size_t(r)])));
       name->setIcon(QIcon(swatch));
-      name->setToolTip(tr("Na wykresie ruchu w oknie głównym"));
+      name->setToolTip(tr("Na wykresie ruchu"));
     }
     grid->setItem(r, 0, name);
     if (!grid->item(r, 1)) grid->setItem(r, 1, new QTableWidgetItem);
     grid->item(r, 1)->setFlags(grid->item(r, 1)->flags() & ~Qt::ItemIsEditable);
-    if (rows[std::size_t(r)].empty()) grid->item(r, 1)->setText(QString());
   }
+  // The values follow their names into the new rows.
+  watchPainted_.clear();
+  PaintWatchCells();
 }
 
 void ProgramTestPanel::ShowWatchValues() {
-  QTableWidget* grid = editor_.RunControls().watchGrid;
   const char sep = QLocale::system().decimalPoint().at(0).toLatin1();
-  const auto texts = watch_.ValueTexts(ctx_.watchValues ? ctx_.watchValues() : WatchValues{},
-                                       editor_.RunControls().watchDecimals->value(), sep ? sep : '.');
-  for (int r = 0; r < int(texts.size()) && r < grid->rowCount(); ++r) {
-    if (QTableWidgetItem* v = grid->item(r, 1)) v->setText(Q(texts[std::size_t(r)]));
+  const WatchValues values = ctx_.watchValues ? ctx_.watchValues() : WatchValues{};
+  const auto texts = watch_.ValueTexts(values, editor_.RunControls().watchDecimals->value(), sep ? sep : '.');
+  std::vector<std::optional<float>> numbers;
+  for (int r = 0; r < int(watch_.rows().size()); ++r) numbers.push_back(watch_.ValueOfRow(r, values));
+  watchDisplay_.Update(watch_.rows(), texts, numbers, ctx_.clock ? ctx_.clock->nowUs() : 0);
+  PaintWatchCells();
+}
+
+void ProgramTestPanel::PaintWatchCells() {
+  QTableWidget* grid = editor_.RunControls().watchGrid;
+  const std::vector<WatchCell> cells = watchDisplay_.Cells(watch_.rows(), ctx_.clock ? ctx_.clock->nowUs() : 0);
+  if (cells == watchPainted_) return;
+  QFont bold = grid->font();
+  bold.setBold(true);
+  for (int r = 0; r < int(cells.size()) && r < grid->rowCount(); ++r) {
+    QTableWidgetItem* v = grid->item(r, 1);
+    if (!v) continue;
+    const WatchCell& c = cells[std::size_t(r)];
+    v->setText(Q(c.text));
+    v->setForeground(c.stale ? QBrush(kStaleWatchText) : QBrush());
+    v->setBackground(c.changed ? QBrush(kChangedWatchBack) : QBrush());
+    v->setFont(c.changed ? bold : grid->font());
+    v->setToolTip(c.stale ? tr("Ostatnia odczytana wartość (program zatrzymany)") : QString());
   }
+  watchPainted_ = cells;
 }
 
 void ProgramTestPanel::Tick() {
@@ -358,8 +395,18 @@ void ProgramTestPanel::Tick() {
   }
   run_.Tick(*this, up, status, HeldMap());
   editor_.ShowBreakpointArmed(up && run_.BreakpointArmed(HeldMap()));
-  if (up && status.programState() != 0) ShowWatchValues();
+  if (up && status.programState() != 0) {
+    ShowWatchValues();
+  } else if (watchDisplay_.HasValues() && !watchDisplay_.stale()) {
+    // The last values stay where the user can read them, greyed.
+    watchDisplay_.MarkStale();
+    PaintWatchCells();
+  }
   PaintTrail();
+  if (chart_ && chart_->isVisible()) {
+    chart_->SetStale(!up);
+    chart_->Refresh();
+  }
 }
 
 std::vector<int> ProgramTestPanel::TrailLines() {
@@ -420,7 +467,12 @@ void ProgramTestPanel::ShowExecutionLine(int line, const std::string& counterTex
   if (ctx_.executedLine) ctx_.executedLine(line);
 }
 
-void ProgramTestPanel::ShowWatchPanel(bool visible) { editor_.RunControls().watchPanel->setVisible(visible); }
+void ProgramTestPanel::ShowWatchPanel(bool visible) {
+  // After a run the panel stays with the last values; the REG page still
+  // takes it away for the help text.
+  if (!visible && watchDisplay_.HasValues()) return;
+  editor_.RunControls().watchPanel->setVisible(visible);
+}
 
 int ProgramTestPanel::DocumentLineCount() const { return editor_.editor().lines(); }
 

@@ -25,6 +25,7 @@ class QPoint;
 namespace ktr {
 
 class LinkSender;
+class MotionChart;
 class MotionTrace;
 class TFRerEvir;
 class TFormUpload;
@@ -43,7 +44,8 @@ struct ProgramTestContext {
   std::function<int(const QPoint& globalPos)> askIndex;
   // Every executed line as the mark moves there (the main window's chart).
   std::function<void(int line)> executedLine;
-  // The main window's motion chart, which can draw watched values too.
+  // The motion trace of the main window's chart, which can draw watched
+  // values too; the editor shows it in a chart of its own beside the code.
   MotionTrace* chartTrace = nullptr;
 };
 
@@ -69,6 +71,8 @@ class ProgramTestPanel : public QObject, public RunView {
   // chart, or takes it off; true when the chart then draws it as asked.
   bool SetWatchOnChart(int row, bool on);
   bool WatchOnChart(int row) const;
+  // The editor's chart beside the code, nullptr without a trace.
+  MotionChart* chart() const { return chart_; }
 
   // The quiet compile the start reply asks for: the checksum of the program
   // in the editor, nothing when there is none or it does not compile.
@@ -80,6 +84,7 @@ class ProgramTestPanel : public QObject, public RunView {
 
   const WatchTable& watchTable() const { return watch_.table(); }
   const WatchList& watchList() const { return watch_; }
+  const WatchDisplay& watchDisplay() const { return watchDisplay_; }
   RunControl& runControl() { return run_; }
   std::vector<int> TrailLines();
 
@@ -108,6 +113,8 @@ class ProgramTestPanel : public QObject, public RunView {
   void ToggleBreakpoint();
   void ShowWatchRows();
   void ShowWatchValues();
+  // The value column as the watch display has it now: live, changed, stale.
+  void PaintWatchCells();
   void AddFromList(QListWidget* list, bool registers, const QPoint& globalPos);
   void PaintTrail();
 
@@ -116,6 +123,9 @@ class ProgramTestPanel : public QObject, public RunView {
   ProgramTestContext ctx_;
   RunControl run_;
   WatchList watch_;
+  WatchDisplay watchDisplay_;
+  MotionChart* chart_ = nullptr;
+  std::vector<WatchCell> watchPainted_;
   LineTrail trail_;
   std::vector<int> trailShown_;
   bool linkWasUp_ = false;

@@ -30,12 +30,19 @@ void ProgramWindows::CreateCommandDialogs() {
   context.variables = [this] { return Variables(); };
   context.accelerationUnit = [this] { return accUnit_ ? accUnit_() : QString(); };
   context.velocityUnit = [this] { return velUnit_ ? velUnit_() : QString(); };
+  context.inputCount = [this] { return inputs_ ? inputs_() : 0; };
+  context.outputCount = [this] { return outputs_ ? outputs_() : 0; };
   insertHelp_ = std::make_unique<InsertHelp>(std::move(context));
 }
 
 void ProgramWindows::SetUnitSource(UnitTextFn acceleration, UnitTextFn velocity) {
   accUnit_ = std::move(acceleration);
   velUnit_ = std::move(velocity);
+}
+
+void ProgramWindows::SetIoCountSource(IoCountFn inputs, IoCountFn outputs) {
+  inputs_ = std::move(inputs);
+  outputs_ = std::move(outputs);
 }
 
 void ProgramWindows::SetDocument(std::function<EditorDocument*()> document) { document_ = std::move(document); }

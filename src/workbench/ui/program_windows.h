@@ -41,6 +41,8 @@ class ProgramWindows {
   void SetVariableSource(VariableNamesFn variables) { variables_ = std::move(variables); }
   // The main window's unit texts for the ramp dialog.
   void SetUnitSource(UnitTextFn acceleration, UnitTextFn velocity);
+  // The connected controller's inputs and outputs for the IN and OUT lists.
+  void SetIoCountSource(IoCountFn inputs, IoCountFn outputs);
   // The program document "Wstaw zaznaczoną pozycję do programu" writes into.
   void SetDocument(std::function<EditorDocument*()> document);
 
@@ -56,6 +58,8 @@ class ProgramWindows {
   VariableNamesFn variables_;
   UnitTextFn accUnit_;
   UnitTextFn velUnit_;
+  IoCountFn inputs_;
+  IoCountFn outputs_;
   std::function<EditorDocument*()> document_;
   QPointer<TFPosPanel> posPanel_;
   QPointer<TFVozHelp> vozHelp_;

@@ -6,7 +6,15 @@
 
 namespace ktr {
 
-RunPanel::RunPanel(QWidget* parent) : QGroupBox(parent), ui_(std::make_unique<Ui_RunPanel>()) { ui_->setupUi(this); }
+RunPanel::RunPanel(QWidget* parent) : QGroupBox(parent), ui_(std::make_unique<Ui_RunPanel>()) {
+  ui_->setupUi(this);
+  // The pause option has a line of its own under the buttons, kept while it
+  // is hidden: pausing neither squeezes the state text into "Aktualna
+  // linia:" nor moves the program text down.
+  QSizePolicy policy = ui_->CB_StopTimersWhilePause->sizePolicy();
+  policy.setRetainSizeWhenHidden(true);
+  ui_->CB_StopTimersWhilePause->setSizePolicy(policy);
+}
 
 RunPanel::~RunPanel() = default;
 

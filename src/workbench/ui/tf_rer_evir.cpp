@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QDir>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -40,6 +41,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "compiler/blocks.h"
 #include "compiler/compile_run.h"
@@ -49,6 +51,7 @@
 #include "util/ui/qt_dialogs.h"
 #include "workbench/editor_texts.h"
 #include "workbench/program_file.h"
+#include "workbench/ui/editor_find_bar.h"
 #include "workbench/ui/editor_search.h"
 #include "workbench/ui/hints_panel.h"
 #include "workbench/ui/qsci.h"
@@ -134,7 +137,14 @@ void Paint(QWidget* w, std::optional<Rgb> colour) {
 class TFRerEvir::ConsoleSink : public CompileSink {
  public:
   explicit ConsoleSink(TFRerEvir& w) : w_(w) {}
+  // The quiet run behind Start leaves out the warnings: without the compile's
+  // header they are lines out of nowhere, repeated at every start. Errors
+  // still show, as they tell why the program does not match.
+  void SetQuiet(bool quiet) { quiet_ = quiet; }
+  void Problem(const LineProblem& problem) override { warning_ = problem.severity == DiagnosticSeverity::Warning; }
   void ConsoleLine(std::string_view utf8, ConsoleStyle style) override {
+    const bool warning = std::exchange(warning_, false);
+    if (quiet_ && warning) return;
     std::optional<Rgb> bg;
     if (style == ConsoleStyle::Error) bg = kErrorLineColour;
     if (style == ConsoleStyle::Failure) bg = kFailureLineColour;
@@ -153,6 +163,8 @@ class TFRerEvir::ConsoleSink : public CompileSink {
 
  private:
   TFRerEvir& w_;
+  bool quiet_ = false;
+  bool warning_ = false;  // the next console line is a warning's
 };
 
 TFRerEvir::TFRerEvir(RerEvirContext context)
@@ -172,6 +184,7 @@ TFRerEvir::TFRerEvir(RerEvirContext context)
   text_ = std::make_unique<QsciProgramText>(*editor_);
   session_ = std::make_unique<EditorSession>(*text_, static_cast<EditorHost&>(*this), dialogs());
   search_ = std::make_unique<EditorSearch>(*editor_, *text_, *this, [this]() -> Dialogs& { return dialogs(); });
+  search_->SetBar(findBar_);
   WireControls();
 
   // Window creation: the stored options, then the defaults of the panels.
@@ -260,6 +273,17 @@ void TFRerEvir::BuildEditor() {
   connect(editor_, &QsciScintilla::SCN_DWELLEND, this, [] { QToolTip::hideText(); });
   editor_->viewport()->installEventFilter(this);
   editor_->installEventFilter(this);
+
+  // The find bar stands under the program text, as wide as it.
+  auto* column = new QWidget(ui_->Panel_Edit);
+  column->setObjectName(QStringLiteral("Panel_EditColumn"));
+  auto* columnLayout = new QVBoxLayout(column);
+  columnLayout->setContentsMargins(0, 0, 0, 0);
+  columnLayout->setSpacing(0);
+  delete ui_->Layout_Edit->replaceWidget(editor_, column);
+  columnLayout->addWidget(editor_, 1);
+  findBar_ = new EditorFindBar(column);
+  columnLayout->addWidget(findBar_);
 }
 
 void TFRerEvir::WireControls() {
@@ -338,7 +362,7 @@ void TFRerEvir::WireControls() {
   connect(ui_->actCopy, &QAction::triggered, editor_, &QsciScintilla::copy);
   connect(ui_->actCut, &QAction::triggered, editor_, &QsciScintilla::cut);
   connect(ui_->actPaste, &QAction::triggered, editor_, &QsciScintilla::paste);
-  connect(ui_->actSearch, &QAction::triggered, this, [this] { search_->FindDialog(); });
+  connect(ui_->actSearch, &QAction::triggered, this, [this] { OpenFindBar(); });
   connect(ui_->actReplace, &QAction::triggered, this, [this] { search_->ReplaceDialog(); });
   connect(ui_->actSearchNext, &QAction::triggered, this, [this] { RepeatSearch(); });
   connect(ui_->actGoToLabel, &QAction::triggered, this, [this] { GoToJumpLabel(); });
@@ -358,8 +382,52 @@ void TFRerEvir::WireControls() {
   connect(ui_->Menu_Project, &QMenu::aboutToShow, this, [this] { RebuildRecentMenu(); });
 }
 
+void TFRerEvir::SetChart(QWidget* chart) {
+  if (chartDock_) return;
+  chartDock_ = new QDockWidget(this);
+  chartDock_->setObjectName(QStringLiteral("Dock_Chart"));
+  chartDock_->setAllowedAreas(Qt::RightDockWidgetArea | Qt::BottomDockWidgetArea);
+  chartDock_->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
+  chartDock_->setWidget(chart);
+  chart->setMinimumWidth(320);
+  addDockWidget(Qt::RightDockWidgetArea, chartDock_);
+  chartDock_->hide();
+  connect(chartDock_, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+    // Once the dock has been laid out; moving it from here would show it again.
+    if (visible)
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            QScreen* scr = screen() ? screen() : QApplication::primaryScreen();
+            if (scr) MakeRoomForChart(scr->availableGeometry());
+          },
+          Qt::QueuedConnection);
+  });
+  QAction* toggle = chartDock_->toggleViewAction();
+  toggle->setObjectName(QStringLiteral("actChartDock"));
+  ui_->Menu_Test->addSeparator();
+  ui_->Menu_Test->addAction(toggle);
+  Retranslate();
+}
+
+void TFRerEvir::MakeRoomForChart(const QRect& available) {
+  if (!chartDock_ || !chartDock_->isVisible() || chartDock_->isFloating()) return;
+  const int need = centralWidget()->minimumSizeHint().width() + chartDock_->minimumSizeHint().width() + 12;
+  if (!isMaximized() && width() < need) {
+    int frameW = frameGeometry().width() - geometry().width();
+    if (frameW <= 0) frameW = 8;
+    const int w = std::min(need, available.width() - frameW);
+    if (w > width()) resize(w, height());
+    if (frameGeometry().right() > available.right())
+      move(std::max(available.left(), available.right() + 1 - width() - frameW), y());
+  }
+  const Qt::DockWidgetArea area = width() >= need ? Qt::RightDockWidgetArea : Qt::BottomDockWidgetArea;
+  if (dockWidgetArea(chartDock_) != area) addDockWidget(area, chartDock_);
+}
+
 void TFRerEvir::Retranslate() {
   ui_->retranslateUi(this);
+  if (chartDock_) chartDock_->setWindowTitle(tr("Wykres ruchu"));
   setWindowTitle(U(session_->Caption()));
 }
 
@@ -485,6 +553,7 @@ void TFRerEvir::TextChanged() {
   session_->SetModified(true);
   compiledOk_ = false;
   compiler_->image.compiled = 0;
+  if (search_) search_->TextChanged();
   if (diagnosticsTimer_) {
     diagnosticsTimer_->stop();
     diagnosticsTimer_->start();
@@ -512,6 +581,12 @@ bool TFRerEvir::eventFilter(QObject* watched, QEvent* event) {
     // shortcut sees it.
     if (key->key() == Qt::Key_Space && key->modifiers() == Qt::ControlModifier) {
       ShowCompletion();
+      return true;
+    }
+    // Escape in the text closes the find bar once no list or tip is open.
+    if (key->key() == Qt::Key_Escape && search_->BarOpen() && !editor_->SendScintilla(QsciScintilla::SCI_AUTOCACTIVE) &&
+        !editor_->SendScintilla(QsciScintilla::SCI_CALLTIPACTIVE)) {
+      search_->CloseBar();
       return true;
     }
     // Return after a word the list already holds as it stands ends the line:
@@ -698,6 +773,7 @@ EditorCompileResult TFRerEvir::RunCompile(bool verbose) {
   breakpointLine_ = BreakpointLine();
   breakpointHandle_ = -1;
   options.breakpointLine = -1;
+  sink_->SetQuiet(!verbose);
   const CompileOutcome outcome = CompileProgram(*compiler_, lines, options, *sink_);
   compiledOk_ = outcome.ok;
   if (outcome.ok && breakpointLine_ >= 0) {
@@ -782,6 +858,7 @@ void TFRerEvir::MainTimerTick() {
 // ---------------------------------------------------------- search, replace
 
 std::string TFRerEvir::SearchSeed() const { return search_->Seed(); }
+void TFRerEvir::OpenFindBar() { search_->OpenBar(); }
 bool TFRerEvir::Find(const FindRequest& request) { return search_->Find(request); }
 int TFRerEvir::Replace(const ReplaceRequest& request) { return search_->Replace(request); }
 void TFRerEvir::RepeatSearch() { search_->Repeat(); }

@@ -30,6 +30,7 @@
 class QsciScintilla;
 class QAction;
 class QCheckBox;
+class QDockWidget;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -49,6 +50,7 @@ class QRect;
 namespace ktr {
 
 class DiagnosticsRunner;
+class EditorFindBar;
 class QsciProgramText;
 struct CompilerState;
 struct RecordLineMap;
@@ -188,6 +190,10 @@ class TFRerEvir : public QMainWindow, private EditorHost {
   void RepeatSearch();
   // The texts the search and replace dialogs start with.
   std::string SearchSeed() const;
+  // Ctrl+F: the find bar under the program, its matches marked.
+  void OpenFindBar();
+  EditorSearch& search() { return *search_; }
+  EditorFindBar* FindBar() const { return findBar_; }
 
   // ------------------------------------------------------------ line tools
   void LineCut();
@@ -252,6 +258,14 @@ class TFRerEvir : public QMainWindow, private EditorHost {
   void SetPositionTableOpener(std::function<void()> open) { openPositionTable_ = std::move(open); }
   void SetPreviewOpener(std::function<void()> open) { openPreview_ = std::move(open); }
   void SetJogOpener(std::function<void()> open) { openJog_ = std::move(open); }
+  // The motion chart beside the code, in a dock that "Testowanie" ->
+  // "Wykres ruchu" shows and hides; hidden at first.
+  void SetChart(QWidget* chart);
+  QDockWidget* ChartDock() const { return chartDock_; }
+  // The shown chart beside the code without squeezing the window's bars: the
+  // window widens within available; where it cannot, the chart goes under
+  // the code.
+  void MakeRoomForChart(const QRect& available);
   QMenu* ContextMenu() const { return contextMenu_; }
   // Fills the context menu as a right click does (line tools, snippets, breakpoint).
   void PrepareContextMenu();
@@ -359,6 +373,8 @@ class TFRerEvir : public QMainWindow, private EditorHost {
   std::unique_ptr<Ui_TFRerEvir> ui_;
   RunControlWidgets run_;
   QMenu* contextMenu_ = nullptr;  // PopupMenuHelp
+  QDockWidget* chartDock_ = nullptr;
+  EditorFindBar* findBar_ = nullptr;
 };
 
 }  // namespace ktr
