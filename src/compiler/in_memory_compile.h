@@ -82,6 +82,8 @@ class InMemoryCompiler {
   const ProgramImage& image() const { return state_->image; }
   // Labels and variables of the last check (for completion lists).
   const CompilerContext& context() const { return state_->ctx; }
+  // The lines of the last check and the records they made.
+  const RecordLineMap& lineMap() const { return state_->lineMap; }
 
  private:
   const InMemoryCompileResult& Run(const std::vector<std::string_view>& linesCp1250);

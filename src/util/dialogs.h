@@ -51,6 +51,16 @@ class Dialogs {
   virtual void Show(DialogIcon icon, const std::string& text, const std::string& caption) = 0;
   virtual DialogAnswer Ask(DialogIcon icon, const std::string& text, const std::string& caption,
                            DialogButtons buttons) = 0;
+  // A question whose two answers are named for what they do ("Wyślij i
+  // uruchom", "Uruchom mimo to"): the first answers Yes, the second No, and
+  // Cancel is always offered. Without buttons of its own a port asks Yes, No,
+  // Cancel.
+  virtual DialogAnswer AskChoice(DialogIcon icon, const std::string& text, const std::string& caption,
+                                 const std::string& yesText, const std::string& noText) {
+    (void)yesText;
+    (void)noText;
+    return Ask(icon, text, caption, DialogButtons::YesNoCancel);
+  }
   // nullopt when the dialog was cancelled.
   virtual std::optional<std::string> ChoosePath(const PathRequest& request) = 0;
   // One tick per row when accepted; nullopt when cancelled.

@@ -86,25 +86,34 @@ void RunControl::Apply(RunView& view, RunPanelState state) {
   }
 }
 
-void RunControl::Tick(RunView& view, bool linkUp, const StatusRecord& status, const RecordLineMap& lineMap) {
+void RunControl::Tick(RunView& view, bool linkUp, const StatusRecord& status, const RecordLineMap* heldMap) {
   if (!linkUp) {
     Apply(view, RunPanelState::Offline);
     view.ShowProgramStatus(Tr(run_texts::kNoConnection), run_colors::kNoLink);
     return;
   }
   const std::uint8_t state = status.programState();
+  const int record = status.currentInstruction();
   view.ShowWatchPanel(state != 0);
   if (const auto look = LookOfProgramState(status)) {
-    view.ShowProgramStatus(look->text, look->colour);
+    std::string text = look->text;
+    // Without the map of the program that runs, the record is all there is to show.
+    if (!heldMap && state != 0 && record < kMaxRecords) text += Tr(run_texts::kRecordSuffix) + std::to_string(record);
+    view.ShowProgramStatus(text, look->colour);
     Apply(view, look->panel);
     if (state == 0) lastRecord_ = 0xFFFF;
   }
   if (state == 0) return;
-  const int record = status.currentInstruction();
+  if (!heldMap) {
+    // Another program's records say nothing about the editor's lines.
+    if (executionLine_ >= 0) view.ClearExecutionLine();
+    executionLine_ = -1;
+    lastRecord_ = 0xFFFF;
+    return;
+  }
   if (record >= kMaxRecords) return;
-  const int line = lineMap.recordToLine[std::size_t(record)];
-  // A line the document does not have (a stale map, another program) is not
-  // marked.
+  const int line = heldMap->recordToLine[std::size_t(record)];
+  // A line the document does not have is not marked.
   if (line < 0 || line >= view.DocumentLineCount() || record == lastRecord_) return;
   lastRecord_ = record;
   executionLine_ = line;

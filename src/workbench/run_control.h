@@ -8,10 +8,17 @@
 //   state 0/1/2/3        -> Stopped/Running/Paused/Error with its text
 //   state != 0, record < 2000, its line inside the document and the record
 //   changed since last shown -> the execution line moves there
+//
+// Lines are found only through the map of the program the controller holds:
+// when that is not the editor's compiled program (or nobody knows what it
+// holds) there is no execution line and the state text names the record.
+// The breakpoint follows the same rule: it is armed through that map and
+// cleared in the controller when there is none.
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -55,6 +62,19 @@ inline constexpr BiText kWrongCommand{"niepoprawna komenda.", "wrong command"}; 
 inline constexpr BiText kJumpToNowhere{"skok do nieistniejącej linii.", "jump to non-exist line"};  // IDS_43
 inline constexpr BiText kProgramError{"Błąd programu:  ", "Program error:"};                        // IDS_44
 inline constexpr BiText kStartCaption{"Uruchomienie programu.", "Starting the program."};           // IDS_58
+// After the state text while the controller runs a program the editor cannot show.
+inline constexpr BiText kRecordSuffix{", rekord ", ", record "};
+inline constexpr BiText kOtherProgramQuestion{
+    "Program w pamięci sterownika różni się od programu w edytorze.\nWysłać program z edytora przed "
+    "uruchomieniem?",
+    "The program in the device memory is different from the program in the editor.\nSend the editor's program "
+    "before starting?"};
+inline constexpr BiText kSendAndStart{"Wyślij i uruchom", "Send and start"};
+inline constexpr BiText kStartAnyway{"Uruchom mimo to", "Start anyway"};
+inline constexpr BiText kNoInstructionOnLine{"Ta linia nie tworzy rozkazu: breakpoint nie został ustawiony.",
+                                             "This line makes no instruction: no breakpoint set."};
+inline constexpr BiText kBreakpointWaits{"Breakpoint zadziała po wysłaniu tego programu do sterownika.",
+                                         "The breakpoint takes effect once this program is sent to the controller."};
 inline constexpr const char* kStartByInputOnly =
     "Program uruchamiany tylko za pomocą wejścia IN1. Zmień ustawienia uruchamiania programu by aktywować go z "
     "poziomu aplikacji.\n (Zakładka \"Program ruchu\"->Aktywacja programu ruchu.).";
@@ -84,10 +104,22 @@ inline constexpr std::uint32_t kClearBreakpointIndex = 0xFFFF;
 // Lines from here on are marked but never sent as a breakpoint.
 inline constexpr int kMaxBreakpointLine = 10000;
 
-// What the editor window shows; the window implements it over its controls.
 // The record a breakpoint on line stops at: the line's own record, or the
 // first record of a later line when the line produced none.
 std::optional<std::uint32_t> BreakpointRecord(int line, const RecordLineMap& lineMap);
+
+// What the workbench knows of the program in the controller: its checksum,
+// and its record count when an upload or a download header told it (a start
+// reply tells the checksum alone).
+struct HeldProgram {
+  std::uint16_t checksum = 0;
+  std::optional<std::uint16_t> count;
+  bool Is(std::uint16_t programCount, std::uint16_t programChecksum) const {
+    return checksum == programChecksum && (!count || *count == programCount);
+  }
+};
+
+// What the editor window shows; the window implements it over its controls.
 
 class RunView {
  public:
@@ -107,9 +139,13 @@ class RunControl {
  public:
   explicit RunControl(LinkSender& link) : link_(link) {}
 
-  // One tick of the editor's timer. The status and the line map are the
-  // dispatcher's and the last compile's.
-  void Tick(RunView& view, bool linkUp, const StatusRecord& status, const RecordLineMap& lineMap);
+  // One tick of the editor's timer. The status is the dispatcher's; heldMap
+  // is the record-to-line map of the program the controller holds, nullptr
+  // when the editor has none for it.
+  void Tick(RunView& view, bool linkUp, const StatusRecord& status, const RecordLineMap* heldMap);
+  void Tick(RunView& view, bool linkUp, const StatusRecord& status, const RecordLineMap& lineMap) {
+    Tick(view, linkUp, status, &lineMap);
+  }
 
   // Start: with the start mode "by input IN1" (index 2) nothing is sent and
   // the returned text is the information box's; otherwise the run command
@@ -123,6 +159,28 @@ class RunControl {
   // or nothing when the line is beyond what is sent.
   std::optional<std::uint32_t> SetBreakpoint(int caretLine, const RecordLineMap& lineMap);
   void ClearBreakpoint();
+  // The breakpoint line as the editor keeps it (marks move with the text);
+  // -1 for none. Nothing is sent until Rearm.
+  void SetBreakpointLine(int line) { breakpointLine_ = line; }
+  // The record the controller should stop at for the breakpoint line through
+  // heldMap; nothing without a line, a map or a record.
+  std::optional<std::uint32_t> WantedBreakpoint(const RecordLineMap* heldMap) const;
+  // Sends the wanted breakpoint (or the clear) unless the controller already
+  // confirmed it or it is on its way: after a connect, an upload or a compile.
+  void Rearm(const RecordLineMap* heldMap);
+  // The controller confirmed holding the wanted breakpoint.
+  bool BreakpointArmed(const RecordLineMap* heldMap) const;
+
+  // The program in the controller as far as the workbench knows it. A new
+  // one leaves its breakpoint unknown, so the next Rearm sends it again.
+  const std::optional<HeldProgram>& heldProgram() const { return held_; }
+  void SetHeldProgram(std::optional<HeldProgram> held);
+  // Asks for the download header (count and checksum, nothing else is read);
+  // `done` runs when the answer is in heldProgram(), which stays unknown
+  // without one.
+  void ReadHeldProgram(std::function<void()> done = {});
+  // The link went down: the next controller may hold anything.
+  void LinkDown();
 
   RunPanelState panelState() const { return panel_; }
   int breakpointLine() const { return breakpointLine_; }
@@ -134,12 +192,23 @@ class RunControl {
 
  private:
   void Apply(RunView& view, RunPanelState state);
+  // Sends the breakpoint request for index (kClearBreakpointIndex: none)
+  // unless the controller confirmed it or it is on its way.
+  void SendBreakpoint(std::uint32_t index);
 
   LinkSender& link_;
   RunPanelState panel_ = RunPanelState::Stopped;
   int lastRecord_ = 0;
   int executionLine_ = -1;
-  int breakpointLine_ = 0;
+  int breakpointLine_ = -1;
+  std::optional<HeldProgram> held_;
+  // The breakpoint index the controller confirmed, and the one on its way;
+  // nothing when not known.
+  std::optional<std::uint32_t> armed_;
+  std::optional<std::uint32_t> sending_;
+  // Replies to requests sent before the link went down or the program
+  // changed count for nothing: they are checked against this.
+  std::shared_ptr<int> epoch_ = std::make_shared<int>(0);
 };
 
 }  // namespace ktr

@@ -35,6 +35,8 @@ class DiagnosticsRunner {
   // The whole text as the editor holds it (UTF-8, LF or CR LF line ends).
   DiagnosticsResult RunText(std::string_view utf8Text, const CompileLimits& limits,
                             const PositionNameQuery& isPositionName = {});
+  // The lines of the last run and the records they made.
+  const RecordLineMap& lineMap() const { return compiler_.lineMap(); }
 
  private:
   void Prepare(const CompileLimits& limits, const PositionNameQuery& isPositionName);

@@ -1,7 +1,8 @@
 #pragma once
 // ScriptedDialogs: the Dialogs port with the user's answers given in advance.
 // Every box, question and file dialog is written to `boxes` in order
-// ("info:", "warn:", "error:", "ask:", "okcancel:" with the text;
+// ("info:", "warn:", "error:", "ask:", "okcancel:" with the text; "choice:"
+// with the text, then " [" and the two named answers joined by "|" and "]";
 // "opendialog", "savedialog"). A question with no answer left is answered
 // No / Cancel, and fails the test when `strict` is set.
 
@@ -39,6 +40,17 @@ class ScriptedDialogs : public Dialogs {
     if (answers.empty()) {
       EXPECT_FALSE(strict) << "unexpected question " << text;
       return buttons == DialogButtons::YesNo ? DialogAnswer::No : DialogAnswer::Cancel;
+    }
+    const DialogAnswer a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+  DialogAnswer AskChoice(DialogIcon, const std::string& text, const std::string& caption, const std::string& yesText,
+                         const std::string& noText) override {
+    Record("choice:" + text + " [" + yesText + "|" + noText + "]", caption);
+    if (answers.empty()) {
+      EXPECT_FALSE(strict) << "unexpected question " << text;
+      return DialogAnswer::Cancel;
     }
     const DialogAnswer a = answers.front();
     answers.pop_front();

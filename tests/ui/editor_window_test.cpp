@@ -277,6 +277,48 @@ TEST_F(EditorWindowTest, NewForgetsThePathAndCtrlSAsks) {
   EXPECT_EQ(FileBytes(prg), QByteArray("SET X = 1"));
 }
 
+// The question with answers named for what they do is a real box over the
+// editor: its two named buttons and Cancel, each giving its own answer, the
+// first as the default.
+TEST_F(EditorWindowTest, NamedAnswersQuestionIsARealBoxOverTheEditor) {
+  show();
+  QtDialogs real(nullptr);
+  struct Press {
+    const char* button;  // nullptr: Escape
+    DialogAnswer answer;
+  };
+  for (const Press& press : {Press{"Wyślij i uruchom", DialogAnswer::Yes}, Press{"Uruchom mimo to", DialogAnswer::No},
+                             Press{nullptr, DialogAnswer::Cancel}}) {
+    SCOPED_TRACE(press.button ? press.button : "Escape");
+    QApplication::setActiveWindow(window_.get());
+    QStringList texts;
+    QString defaultText;
+    QWidget* parent = nullptr;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      parent = box->parentWidget();
+      for (QAbstractButton* b : box->buttons()) texts << b->text();
+      if (box->defaultButton()) defaultText = box->defaultButton()->text();
+      if (!press.button) {
+        QTest::keyClick(box, Qt::Key_Escape);
+        return;
+      }
+      for (QAbstractButton* b : box->buttons())
+        if (b->text() == QString::fromUtf8(press.button)) return b->click();
+      QTest::keyClick(box, Qt::Key_Escape);  // no such button: the box must not stay up
+    });
+    EXPECT_EQ(real.AskChoice(DialogIcon::Question, "Wysłać?", "Uruchomienie programu.", "Wyślij i uruchom",
+                             "Uruchom mimo to"),
+              press.answer);
+    EXPECT_EQ(parent, window_.get());
+    EXPECT_TRUE(texts.contains(QStringLiteral("Wyślij i uruchom")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Uruchom mimo to")));
+    EXPECT_EQ(texts.size(), 3);
+    EXPECT_EQ(defaultText, QStringLiteral("Wyślij i uruchom"));
+  }
+}
+
 // The save question is a real box with Yes, No and Cancel; Cancel (as
 // Escape) stops New and keeps the typed text.
 TEST_F(EditorWindowTest, SaveQuestionIsARealBoxWhoseCancelKeepsTheText) {

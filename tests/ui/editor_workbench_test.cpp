@@ -4,17 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 
 #include "app/ui/tf_main.h"
 #include "compiler/program_image.h"
 #include "params/settings_file.h"
 #include "support/scripted_dialogs.h"
+#include "transfer/ui/tf_form_upload.h"
 #include "ui/workbench_fixture.h"
 #include "ui_tf_main.h"
 #include "workbench/program_file.h"
@@ -228,6 +235,94 @@ INSTANTIATE_TEST_SUITE_P(Cases, OfflineCompileSettings,
                                            OfflineCompileCase{"NoSettingsFile", false, false},
                                            OfflineCompileCase{"SettingsLoaded", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The dialogs the editor opens belong to it, with the real boxes: the snippet
+// dialogs, the index dialog of the watch list, the transfer window and the
+// message boxes. Each is the editor's child, and once it is closed the editor
+// is the active window again (the main window is not raised over it).
+TEST_F(WorkbenchTest, DialogsOpenedFromTheEditorBelongToItAndGiveItTheFocusBack) {
+  const std::string prg = QDir(dir_.path()).filePath("robot.prg").toStdString();
+  ASSERT_FALSE(WriteProgramFile(prg, {"SET A = 1", "END"}));
+  writeConfig("[Communication]\nSimulator=1\n");
+  realBoxes_ = true;
+  Workbench& w = start();
+  w.Show();
+  w.main().ui().CommConnect->trigger();
+  advance(800);
+  ASSERT_TRUE(w.main().ui().ConnectionStatus->text().startsWith("Połączono z"));
+  ASSERT_TRUE(w.OpenProgramInEditor(prg));
+  advance(50);
+  TFRerEvir& ed = w.rerEvir();
+  ASSERT_EQ(ed.ProgramPath(), prg);
+  const auto& run = ed.RunControls();
+
+  struct Case {
+    const char* what;
+    std::function<void()> open;
+  };
+  const Case cases[] = {
+      {"snippet dialog",
+       [&] {
+         ed.PrepareContextMenu();
+         for (QAction* a : ed.ContextMenu()->actions())
+           if (a->objectName() == QStringLiteral("DELAY")) a->trigger();
+       }},
+      {"index dialog",
+       [&] {
+         const auto items = run.registers->findItems(QStringLiteral("TIM"), Qt::MatchExactly);
+         ASSERT_FALSE(items.isEmpty());
+         Q_EMIT run.registers->itemDoubleClicked(items.front());
+       }},
+      {"transfer window", [&] { run.uploadAction->trigger(); }},
+      {"save question",
+       [&] {
+         ed.document().SetAllLines({"SET A = 2", "END"});
+         ed.session().New();
+       }},
+      {"start information box",
+       [&] {
+         w.SetStartModeIndex(2);
+         run.start->click();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QApplication::setActiveWindow(&ed);
+    ASSERT_EQ(QApplication::activeWindow(), &ed);
+    // Finds the dialog while it is up (inside its own event loop, if it has
+    // one) and, once it is the active window, closes it as Escape would.
+    // A box that deletes itself on closing leaves `shown` empty.
+    QPointer<QWidget> shown;
+    bool seen = false;
+    QWidget* parent = nullptr;
+    std::string kind;
+    int waited = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal || !modal->isVisible() || (seen && modal != shown)) return;
+      if (!seen) {
+        seen = true;
+        shown = modal;
+        parent = modal->parentWidget();
+        kind = modal->metaObject()->className();
+      }
+      if (QApplication::activeWindow() != modal && ++waited < 50) return;
+      if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+    });
+    closer.start(0);
+    c.open();
+    for (int t = 0; t < 500 && !(seen && !(shown && shown->isVisible())); t += 10) advance(10);
+    closer.stop();
+    ASSERT_TRUE(seen) << "nothing opened";
+    EXPECT_FALSE(shown && shown->isVisible());
+    EXPECT_EQ(parent, &ed) << kind;
+    advance(20);
+    EXPECT_EQ(QApplication::activeWindow(), &ed)
+        << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none");
+  }
+  EXPECT_EQ(ed.ProgramPath(), prg) << "the save question's Cancel kept the program";
+}
 
 }  // namespace
 }  // namespace ktr::testing

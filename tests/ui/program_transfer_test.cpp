@@ -23,12 +23,15 @@
 
 #include "app/ui/link_stack.h"
 #include "app/ui/tf_main.h"
+#include "compiler/compile_run.h"
 #include "link/ui/tform_com.h"
+#include "protocol/message_code.h"
 #include "sim/sim_serial_port.h"
 #include "support/scripted_dialogs.h"
 #include "transfer/ui/program_block_group.h"
 #include "transfer/ui/tf_form_upload.h"
 #include "ui_tf_main.h"
+#include "workbench/program_file.h"
 #include "workbench/ui/program_test_panel.h"
 #include "workbench/ui/qsci.h"
 #include "workbench/ui/tf_rer_evir.h"
@@ -44,6 +47,22 @@ const std::vector<std::string> kProgram = {
     "DELAY 0.02",        // line 4, record 3
     "ENDWHILE",          // line 5, record 4
     "END",               // line 6, record 5
+};
+
+// Another program whose first lines make no instruction: a comment, two
+// definitions, a blank line and a label.
+const std::vector<std::string> kOtherProgram = {
+    "// drugi program",  // line 1
+    "#KROK 1",           // line 2
+    "#LIMIT 100",        // line 3
+    "",                  // line 4
+    "PETLA:",            // line 5
+    "SET B = 0",         // line 6, record 0
+    "WHILE B < 100000",  // line 7, record 1
+    "SET B = B + 2",     // line 8, record 2
+    "DELAY 0.02",        // line 9, record 3
+    "ENDWHILE",          // line 10, record 4
+    "END",               // line 11, record 5
 };
 
 class ProgramTransferWindowTest : public WorkbenchTest {
@@ -83,6 +102,28 @@ class ProgramTransferWindowTest : public WorkbenchTest {
       advance(20);
     }
     return done();
+  }
+  // The whole state text (the field elides a long one; its tooltip has it all).
+  std::string FullStatus() { return editor().RunControls().programStatus->toolTip().toStdString(); }
+  std::string StatusField() {
+    return editor().findChild<QLineEdit*>(QStringLiteral("Edit_StatusBarText"))->text().toStdString();
+  }
+  // The keys go to the editor as the user types them.
+  QsciScintilla& Keys() {
+    QApplication::setActiveWindow(&editor());
+    editor().editor().setFocus();
+    return editor().editor();
+  }
+  void F9On(int line) {
+    editor().MoveCaretToLine(line);
+    QTest::keyClick(&Keys(), Qt::Key_F9);
+  }
+  std::uint32_t Armed(VirtualController& controller) { return controller.machine().breakpoint(); }
+  std::vector<std::string> Questions() const {
+    std::vector<std::string> asked;
+    for (const std::string& b : dialogs_.boxes)
+      if (b.starts_with("choice:")) asked.push_back(b);
+    return asked;
   }
 };
 
@@ -277,6 +318,145 @@ TEST_F(ProgramTransferWindowTest, StopTimersBoxSendsItsOwnStateWithPause) {
   ASSERT_FALSE(r.stopTimersWhilePause->isChecked());
   EXPECT_TRUE(WaitFor(timersRun));
   EXPECT_TRUE(paused());
+}
+
+// The mark and the controller agree through Open and a send: Open takes the
+// breakpoint away in both, lines that make no instruction take no mark, a
+// mark on the new program waits until the controller holds that program, and
+// once sent the controller pauses on the marked line.
+TEST_F(ProgramTransferWindowTest, BreakpointFollowsTheProgramOpenedAndSent) {
+  Connected();
+  Editor();
+  Uploaded();
+  advance(600);
+  F9On(2);
+  ASSERT_TRUE(WaitFor([&] { return Armed(sim()) == 2; }));
+
+  const std::string other = QDir(dir_.path()).filePath("drugi.prg").toStdString();
+  ASSERT_FALSE(WriteProgramFile(other, kOtherProgram));
+  dialogs_.AnswerNo();  // the typed program is not saved
+  ASSERT_TRUE(editor().OpenProgram(other));
+  ASSERT_EQ(editor().document().Line(2), "#LIMIT 100");
+  EXPECT_EQ(editor().BreakpointLine(), -1);
+  EXPECT_TRUE(editor().MarkedLines().empty());
+  EXPECT_TRUE(WaitFor([&] { return Armed(sim()) == ZmlMachine::kNoBreakpoint; }));
+
+  for (int line : {0, 1, 2, 3, 4}) {
+    SCOPED_TRACE(editor().document().Line(line));
+    F9On(line);
+    EXPECT_EQ(editor().BreakpointLine(), -1);
+    EXPECT_TRUE(editor().MarkedLines().empty());
+    advance(40);
+    EXPECT_EQ(StatusField(), "Ta linia nie tworzy rozkazu: breakpoint nie został ustawiony.");
+  }
+
+  // "DELAY 0.02" is record 3 of the new program; the controller still holds
+  // the old one, where record 3 is another line.
+  F9On(8);
+  EXPECT_EQ(editor().MarkedLines(), std::vector<int>{8});
+  advance(200);
+  EXPECT_EQ(Armed(sim()), ZmlMachine::kNoBreakpoint);
+
+  Uploaded();
+  EXPECT_EQ(sim().programChecksum(), editor().image().checksum);
+  advance(600);
+  EXPECT_TRUE(WaitFor([&] { return Armed(sim()) == 3; }));
+  // A click on the line takes error marks away, never the armed breakpoint.
+  QsciScintilla& text = Keys();
+  const long at = text.SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, 8);
+  const QPoint point(int(text.SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0UL, at)) + 2,
+                     int(text.SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0UL, at)) + 2);
+  QTest::mouseClick(text.viewport(), Qt::LeftButton, {}, point);
+  ASSERT_EQ(editor().CaretLine(), 8);
+  EXPECT_EQ(editor().MarkedLines(), std::vector<int>{8});
+  QTest::keyClick(&Keys(), Qt::Key_F5);
+  ASSERT_TRUE(WaitFor([&] { return Status() == "Program wstrzymany"; })) << Status();
+  EXPECT_TRUE(WaitFor([&] { return editor().ExecutionLine() == 8; })) << editor().ExecutionLine();
+  EXPECT_EQ(editor().MarkedLines(), std::vector<int>{8});
+  EXPECT_TRUE(Questions().empty());
+}
+
+// Switching to another controller that holds the same program arms the
+// breakpoint there too: the program pauses on the marked line.
+TEST_F(ProgramTransferWindowTest, BreakpointIsArmedAgainOnTheControllerSwitchedTo) {
+  CompilerState compiled;
+  NullCompileSink sink;
+  ASSERT_TRUE(CompileProgram(compiled, kProgram, CompileOptions{}, sink).ok);
+  SimSerialPortOptions options;
+  options.ports = {"/dev/ttyS9"};
+  ASSERT_TRUE(LoadStoredProgram(compiled.image.CompiledFileBytes(), options.controller));
+  SimSerialPort otherPort(clock_, clock_, options);
+  VirtualController& otherController = otherPort.controller();
+  serial_ = &otherPort;
+
+  Connected();
+  Editor();
+  Uploaded();
+  advance(600);
+  ASSERT_EQ(editor().image().checksum, otherController.programChecksum());
+  F9On(2);
+  ASSERT_TRUE(WaitFor([&] { return Armed(sim()) == 2; }));
+  EXPECT_EQ(Armed(otherController), ZmlMachine::kNoBreakpoint);
+
+  ASSERT_TRUE(workbench_->link().ConnectTo(LinkStartRequest{false, "/dev/ttyS9", 0}));
+  ASSERT_TRUE(WaitFor([&] {
+    return workbench_->link().State() == LinkState::Connected && otherPort.isOpen() &&
+           otherController.timesExecuted(Code(MessageCode::StatusPoll)) > 0;
+  }));
+  EXPECT_TRUE(WaitFor([&] { return Armed(otherController) == 2; }));
+  EXPECT_EQ(editor().MarkedLines(), std::vector<int>{2});
+  QTest::keyClick(&Keys(), Qt::Key_F5);
+  ASSERT_TRUE(WaitFor([&] { return Status() == "Program wstrzymany"; })) << Status();
+  EXPECT_EQ(otherController.programState(), std::uint8_t(ProgramState::Paused));
+  EXPECT_TRUE(WaitFor([&] { return editor().ExecutionLine() == 2; }));
+  EXPECT_TRUE(Questions().empty());
+  workbench_.reset();
+}
+
+// Start with another program in the controller asks first. Cancel runs
+// nothing; "Wyślij i uruchom" sends the editor's program and runs it;
+// "Uruchom mimo to" runs the controller's program with no arrow in the
+// editor's text, the record named in the state text instead.
+TEST_F(ProgramTransferWindowTest, StartAsksBeforeRunningAProgramOtherThanTheEditors) {
+  Connected();
+  Editor();
+  advance(200);
+  const std::string question =
+      "choice:Program w pamięci sterownika różni się od programu w edytorze.\nWysłać program z edytora przed "
+      "uruchomieniem? [Wyślij i uruchom|Uruchom mimo to]";
+  auto runs = [&] { return sim().timesExecuted(Code(MessageCode::ProgramRun)); };
+
+  dialogs_.answers.push_back(DialogAnswer::Cancel);
+  QTest::keyClick(&Keys(), Qt::Key_F5);
+  EXPECT_EQ(Questions(), std::vector<std::string>{question});
+  EXPECT_EQ(dialogs_.captions.back(), "Uruchomienie programu.");
+  advance(300);
+  EXPECT_EQ(runs(), 0u);
+
+  dialogs_.answers.push_back(DialogAnswer::Yes);
+  QTest::keyClick(&Keys(), Qt::Key_F5);
+  ASSERT_TRUE(WaitFor([&] { return upload().isVisible(); }));
+  EXPECT_EQ(runs(), 0u);
+  upload().Btn_Upload->click();
+  ASSERT_TRUE(WaitFor([&] { return Status() == "Program uruchomiony"; }, 5000)) << Status();
+  EXPECT_EQ(sim().programChecksum(), editor().image().checksum);
+  EXPECT_TRUE(WaitFor([&] { return editor().ExecutionLine() >= 1; }));
+  EXPECT_EQ(Questions().size(), 2u);
+
+  QTest::keyClick(&Keys(), Qt::Key_F5, Qt::ShiftModifier);
+  ASSERT_TRUE(WaitFor([&] { return Status() == "Program wyłączony"; })) << Status();
+  editor().document().SetAllLines(kOtherProgram);
+  dialogs_.answers.push_back(DialogAnswer::No);
+  QTest::keyClick(&Keys(), Qt::Key_F5);
+  EXPECT_EQ(Questions().size(), 3u);
+  ASSERT_TRUE(WaitFor([&] { return FullStatus().starts_with("Program uruchomiony, rekord "); })) << FullStatus();
+  for (int t = 0; t < 500; t += 20) {
+    advance(20);
+    ASSERT_EQ(editor().ExecutionLine(), -1) << FullStatus();
+  }
+  EXPECT_EQ(runs(), 2u);
+  EXPECT_EQ(sim().programChecksum(), workbench_->deviceState().controllerProgramChecksum);
+  EXPECT_NE(sim().programChecksum(), editor().image().checksum);
 }
 
 TEST_F(ProgramTransferWindowTest, ProgramPageDownloadsIntoAFileAndReportsAFileItCannotWrite) {

@@ -249,5 +249,101 @@ TEST_F(RunControlTest, BreakpointAfterAnEditAndARecompileTakesTheNewRecord) {
   EXPECT_EQ(BreakpointRecord(5, state.lineMap), std::nullopt);
 }
 
+// Another program's records say nothing of the editor's lines: without the
+// map of the program the controller holds, no line is marked and the state
+// text names the record; with the map back the line shows again.
+TEST_F(RunControlTest, WithoutTheHeldProgramsMapTheStateNamesTheRecordAndNoLineIsMarked) {
+  rc.Tick(view, true, Status(1, 4), map);
+  ASSERT_EQ(view.mark, 9);
+  rc.Tick(view, true, Status(1, 5), nullptr);
+  EXPECT_EQ(view.mark, -1);
+  EXPECT_EQ(view.text, "Program uruchomiony, rekord 5");
+  rc.Tick(view, true, Status(2, 6), nullptr);
+  EXPECT_EQ(view.text, "Program wstrzymany, rekord 6");
+  EXPECT_EQ(view.moves, 1);
+  EXPECT_EQ(rc.executionLine(), -1);
+  rc.Tick(view, true, Status(2, 6), map);
+  EXPECT_EQ(view.mark, 13);
+  EXPECT_EQ(view.text, "Program wstrzymany");
+  rc.Tick(view, true, Status(0, 6), nullptr);
+  EXPECT_EQ(view.text, "Program wyłączony");
+}
+
+// The breakpoint counts as armed only once the controller answered it. It is
+// sent again only when it changes or nobody knows what the controller holds:
+// after a request that went unanswered, a new program or a lost link.
+TEST_F(RunControlTest, BreakpointIsArmedOnlyOnceTheControllerAnswered) {
+  const std::vector<std::uint8_t> record20{198, 20, 0, 0, 0};
+  const std::vector<std::uint8_t> none{198, 0xFF, 0xFF, 0, 0};
+  rc.SetBreakpointLine(41);  // line 41 holds record 20
+  rc.Rearm(&map);
+  ASSERT_EQ(link.sent.size(), 1u);
+  EXPECT_EQ(link.sent.back().bytes, record20);
+  EXPECT_FALSE(rc.BreakpointArmed(&map));
+  rc.Rearm(&map);
+  EXPECT_EQ(link.sent.size(), 1u) << "on its way already";
+  link.Answer({198});
+  EXPECT_TRUE(rc.BreakpointArmed(&map));
+  rc.Rearm(&map);
+  EXPECT_EQ(link.sent.size(), 1u);
+
+  // Without the map of the program the controller holds, it is told to hold none.
+  rc.Rearm(nullptr);
+  EXPECT_EQ(link.sent.back().bytes, none);
+  link.Answer({198});
+  EXPECT_FALSE(rc.BreakpointArmed(nullptr));
+  EXPECT_FALSE(rc.BreakpointArmed(&map));
+
+  rc.Rearm(&map);
+  link.Complete(RequestOutcome::Result::NoReply);
+  EXPECT_FALSE(rc.BreakpointArmed(&map));
+  rc.Rearm(&map);
+  link.Answer({198});
+  ASSERT_TRUE(rc.BreakpointArmed(&map));
+
+  // Another controller may answer after the link comes back.
+  rc.LinkDown();
+  EXPECT_FALSE(rc.BreakpointArmed(&map));
+  const std::size_t before = link.sent.size();
+  rc.Rearm(&map);
+  ASSERT_EQ(link.sent.size(), before + 1);
+  EXPECT_EQ(link.sent.back().bytes, record20);
+  // A late answer from before a new program was sent arms nothing.
+  rc.SetHeldProgram(HeldProgram{0x1234, 6});
+  link.Answer({198});
+  EXPECT_FALSE(rc.BreakpointArmed(&map));
+}
+
+// What the controller holds comes from the download header: its count and
+// checksum, nothing more is read. An answer from before the link went down,
+// or none at all, leaves it unknown.
+TEST_F(RunControlTest, HeldProgramComesFromTheDownloadHeader) {
+  bool learnt = false;
+  rc.ReadHeldProgram([&] { learnt = true; });
+  ASSERT_EQ(link.sent.size(), 1u);
+  EXPECT_EQ(link.sent.back().bytes, (std::vector<std::uint8_t>{200, 0}));
+  link.Answer({200, 0xFF, 0xFF, 6, 0, 0x34, 0x12});
+  EXPECT_TRUE(learnt);
+  ASSERT_TRUE(rc.heldProgram());
+  EXPECT_TRUE(rc.heldProgram()->Is(6, 0x1234));
+  EXPECT_FALSE(rc.heldProgram()->Is(7, 0x1234));
+  EXPECT_FALSE(rc.heldProgram()->Is(6, 0x1235));
+  EXPECT_EQ(link.sent.size(), 1u) << "no record was asked for";
+
+  rc.ReadHeldProgram();
+  rc.LinkDown();
+  link.Answer({200, 0xFF, 0xFF, 1, 0, 1, 0});
+  EXPECT_FALSE(rc.heldProgram());
+
+  learnt = false;
+  rc.ReadHeldProgram([&] { learnt = true; });
+  link.Complete(RequestOutcome::Result::NoReply);
+  EXPECT_TRUE(learnt);
+  EXPECT_FALSE(rc.heldProgram());
+  // A start reply tells the checksum alone: any count goes with it.
+  rc.SetHeldProgram(HeldProgram{0x1234, {}});
+  EXPECT_TRUE(rc.heldProgram()->Is(9, 0x1234));
+}
+
 }  // namespace
 }  // namespace ktr

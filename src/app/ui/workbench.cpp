@@ -412,7 +412,7 @@ void Workbench::CreateProgramTransfer() {
   c.status = [this] { return state_.status; };
   c.watchValues = [this] { return state_.watchValues; };
   c.startModeIndex = [this] { return configPages_ ? configPages_->StartModeIndex() : 0; };
-  c.dialogs = &dialogs();
+  c.startReplyChecksum = [this] { return state_.controllerProgramChecksum; };
   c.askIndex = [this](const QPoint& at) {
     if (TFGetVal* shared = programWindows().getVal()) return shared->AskIndex(at);
     TFGetVal dialog(rerEvir_);
@@ -447,7 +447,8 @@ WatchTable Workbench::CurrentWatchTable() const {
 }
 ProgramWindows& Workbench::programWindows() {
   if (!programWindows_) {
-    programWindows_ = std::make_unique<ProgramWindows>(main_.get());
+    // The editor opens them: they belong to it and keep it in front.
+    programWindows_ = std::make_unique<ProgramWindows>(rerEvir_ ? static_cast<QWidget*>(rerEvir_) : main_.get());
     programWindows_->SetDocument([this]() -> EditorDocument* { return rerEvir_ ? &rerEvir_->document() : nullptr; });
     programWindows_->SetVariableSource(
         [this] { return rerEvir_ ? rerEvir_->CompiledVariables() : std::vector<std::string>{}; });

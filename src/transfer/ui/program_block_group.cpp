@@ -72,10 +72,19 @@ void ProgramBlockGroup::OpenFile() {
 
 void ProgramBlockGroup::UploadProgram() {
   if (!file_.usable) return;
+  OwnTransferWindow();
   upload_.OpenForUpload(UploadSourceFromBlock(file_.block));
 }
 
-void ProgramBlockGroup::DownloadProgram() { upload_.OpenForDownload(); }
+void ProgramBlockGroup::DownloadProgram() {
+  OwnTransferWindow();
+  upload_.OpenForDownload();
+}
+
+void ProgramBlockGroup::OwnTransferWindow() {
+  // The editor may have had the window last; opened from here it belongs to this page's window.
+  if (upload_.parentWidget() != window()) upload_.setParent(window(), upload_.windowFlags());
+}
 
 void ProgramBlockGroup::AfterDownload() {
   const ProgramTransfer& t = upload_.transfer();

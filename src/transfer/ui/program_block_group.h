@@ -40,6 +40,8 @@ class ProgramBlockGroup : public QGroupBox {
 
  private:
   void AfterDownload();
+  // Parents the transfer window to this window before it opens.
+  void OwnTransferWindow();
   void Retranslate();
   void Box(const std::string& text, bool warning);
 

@@ -32,12 +32,23 @@ QMessageBox::Icon BoxIcon(DialogIcon icon) {
 
 QString U(const std::string& s) { return QString::fromStdString(s); }
 
+// The window in use: a modal dialog before the window under it.
+QWidget* ActiveWindowOr(QWidget* fallback) {
+  if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) return modal;
+  if (QWidget* active = QApplication::activeWindow(); active && active->isVisible()) return active;
+  return fallback;
+}
+
 }  // namespace
+
+QWidget* QtDialogs::Owner() const { return ActiveWindowOr(owner_.data()); }
 
 void QtDialogs::Show(DialogIcon icon, const std::string& text, const std::string& caption) {
   QPointer<QWidget> owner = owner_;
+  // The owner is looked up when the box opens: by then the window that asked
+  // for it may have closed.
   auto open = [owner, icon, text, caption] {
-    auto* box = new QMessageBox(BoxIcon(icon), U(caption), U(text), QMessageBox::Ok, owner.data());
+    auto* box = new QMessageBox(BoxIcon(icon), U(caption), U(text), QMessageBox::Ok, ActiveWindowOr(owner.data()));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
   };
@@ -57,7 +68,7 @@ DialogAnswer QtDialogs::Ask(DialogIcon icon, const std::string& text, const std:
   QMessageBox::StandardButtons shown = QMessageBox::Yes | QMessageBox::No;
   if (buttons == DialogButtons::OkCancel) shown = QMessageBox::Ok | QMessageBox::Cancel;
   if (buttons == DialogButtons::YesNoCancel) shown = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-  QMessageBox box(BoxIcon(icon), U(caption), U(text), shown, owner_.data());
+  QMessageBox box(BoxIcon(icon), U(caption), U(text), shown, Owner());
   // A warning's OK is the risky answer; Enter gives the safe one.
   if (icon == DialogIcon::Warning && buttons == DialogButtons::OkCancel) box.setDefaultButton(QMessageBox::Cancel);
   switch (box.exec()) {
@@ -71,8 +82,22 @@ DialogAnswer QtDialogs::Ask(DialogIcon icon, const std::string& text, const std:
   }
 }
 
+DialogAnswer QtDialogs::AskChoice(DialogIcon icon, const std::string& text, const std::string& caption,
+                                  const std::string& yesText, const std::string& noText) {
+  QMessageBox box(BoxIcon(icon), U(caption), U(text), QMessageBox::NoButton, Owner());
+  QPushButton* yes = box.addButton(U(yesText), QMessageBox::AcceptRole);
+  QPushButton* no = box.addButton(U(noText), QMessageBox::DestructiveRole);
+  box.addButton(QMessageBox::Cancel);
+  box.setDefaultButton(yes);
+  box.setEscapeButton(QMessageBox::Cancel);
+  box.exec();
+  if (box.clickedButton() == yes) return DialogAnswer::Yes;
+  if (box.clickedButton() == no) return DialogAnswer::No;
+  return DialogAnswer::Cancel;
+}
+
 std::optional<std::string> QtDialogs::ChoosePath(const PathRequest& request) {
-  QFileDialog dlg(owner_.data(), U(request.title), U(request.start), U(request.filter));
+  QFileDialog dlg(Owner(), U(request.title), U(request.start), U(request.filter));
   const bool save = request.mode == PathRequest::Mode::Save;
   dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   if (!save) dlg.setFileMode(QFileDialog::ExistingFile);

@@ -33,6 +33,8 @@ namespace ktr {
 
 namespace {
 constexpr QColor kTrailColour{255, 244, 200};
+// How long a breakpoint notice stays in the editor's status field (40 ms ticks).
+constexpr int kStatusTicks = 100;
 // A watched value that just changed, and the last values after a stop.
 constexpr QColor kChangedWatchBack{255, 214, 120};
 constexpr QColor kStaleWatchText{150, 150, 150};
@@ -54,12 +56,11 @@ ProgramTestPanel::ProgramTestPanel(TFRerEvir& editor, TFormUpload& upload, Progr
   if (ctx_.chartTrace) {
     chart_ = new MotionChart(*ctx_.chartTrace);
     chart_->SetFoldable(false);
-    if (ctx_.dialogs) {
-      Dialogs* dialogs = ctx_.dialogs;
-      chart_->SetErrorBox([dialogs](const QString& text, const QString& caption) {
-        dialogs->Show(DialogIcon::Error, text.toStdString(), caption.toStdString());
-      });
-    }
+    // The chart sits in the editor: its boxes belong there too.
+    TFRerEvir* owner = &editor_;
+    chart_->SetErrorBox([owner](const QString& text, const QString& caption) {
+      owner->dialogs().Show(DialogIcon::Error, text.toStdString(), caption.toStdString());
+    });
     editor_.SetChart(chart_);
   }
   Wire();
@@ -176,49 +177,129 @@ void ProgramTestPanel::Wire() {
   connect(&editor_, &TFRerEvir::compiled, this, [this](bool) {
     watch_.Rebuild(editor_.compilerState().ctx.variables);
     ShowWatchRows();
+    Rearm();
   });
+  connect(&editor_, &TFRerEvir::documentReplaced, this, [this] { Rearm(); });
+  connect(&upload_, &QDialog::finished, this, [this] { TransferClosed(); });
   editor_.SetTickHook([this] { Tick(); });
   editor_.SetProgramStoppedQuery(
       [this] { return run_.panelState() == RunPanelState::Stopped || run_.panelState() == RunPanelState::Offline; });
   ShowWatchRows();
 }
 
-void ProgramTestPanel::SendToController() {
-  if (!editor_.Compile().ok) return;
+bool ProgramTestPanel::SendToController() {
+  if (!editor_.Compile().ok) return false;
   UploadSource source = UploadSource::FromImage(editor_.image());
   const TFRerEvir* editor = &editor_;
   source.recordLine = [editor](int record) {
     return record >= 0 && record < kMaxRecords ? editor->lineMap().recordToLine[std::size_t(record)] : -1;
   };
+  sending_ = HeldProgram{source.checksum, source.count};
+  // The window and its boxes belong to the editor, which stays in front.
+  if (upload_.parentWidget() != &editor_) upload_.setParent(&editor_, upload_.windowFlags());
   upload_.OpenForUpload(std::move(source));
+  return true;
+}
+
+void ProgramTestPanel::TransferClosed() {
+  const std::optional<HeldProgram> sent = std::exchange(sending_, std::nullopt);
+  const bool startAfter = std::exchange(startAfterSend_, false);
+  const TransferOutcome outcome = upload_.transfer().outcome();
+  switch (outcome) {
+    case TransferOutcome::None:
+    case TransferOutcome::NoLink:
+    case TransferOutcome::OldFirmware:
+    case TransferOutcome::NotCompiled:
+    case TransferOutcome::NoPositions:
+      return;  // nothing went to the controller
+    default:
+      break;
+  }
+  if (sent && outcome == TransferOutcome::Succeeded && upload_.Cb_SendProgram->isChecked()) {
+    run_.SetHeldProgram(sent);
+    Rearm();
+    if (startAfter) Run(ctx_.startModeIndex ? ctx_.startModeIndex() : 0);
+    return;
+  }
+  // Any other transfer (a program file, a download, one cut short) may have
+  // left anything: the header says what.
+  run_.SetHeldProgram(std::nullopt);
+  run_.ReadHeldProgram([this] { Rearm(); });
+}
+
+const RecordLineMap* ProgramTestPanel::HeldMap() const {
+  const auto& held = run_.heldProgram();
+  if (!held || !editor_.CompiledOk()) return nullptr;
+  const ProgramImage& image = editor_.image();
+  return held->Is(image.instructionCount, image.checksum) ? &editor_.lineMap() : nullptr;
+}
+
+void ProgramTestPanel::Rearm() {
+  run_.SetBreakpointLine(editor_.BreakpointLine());
+  if (ctx_.linkUp && ctx_.linkUp()) run_.Rearm(HeldMap());
+}
+
+EditorCompileResult ProgramTestPanel::CompileQuietly() {
+  const EditorCompileResult outcome = editor_.CompileQuiet();
+  watch_.Rebuild(editor_.compilerState().ctx.variables);
+  ShowWatchRows();
+  return outcome;
 }
 
 std::optional<std::uint16_t> ProgramTestPanel::RecompileChecksum() {
   if (!editor_.WasShown()) return std::nullopt;
-  const EditorCompileResult outcome = editor_.CompileQuiet();
-  watch_.Rebuild(editor_.compilerState().ctx.variables);
-  ShowWatchRows();
+  const EditorCompileResult outcome = CompileQuietly();
+  // The start reply names the checksum of the program the controller holds.
+  if (ctx_.startReplyChecksum) {
+    const std::uint16_t held = ctx_.startReplyChecksum();
+    if (!run_.heldProgram() || run_.heldProgram()->checksum != held) run_.SetHeldProgram(HeldProgram{held, {}});
+  }
+  Rearm();
   if (!outcome.ok) return std::nullopt;
   return outcome.checksum;
 }
 
 void ProgramTestPanel::Start() {
   const int mode = ctx_.startModeIndex ? ctx_.startModeIndex() : 0;
-  if (const auto box = run_.Start(mode); box && ctx_.dialogs) ctx_.dialogs->Inform(*box, Tr(run_texts::kStartCaption));
+  if (mode != 2 && run_.heldProgram()) {
+    // The editor's program as it stands, to compare with what the controller holds.
+    if (!editor_.CompiledOk()) CompileQuietly();
+    if (!HeldMap()) {
+      using namespace run_texts;
+      switch (editor_.dialogs().AskChoice(DialogIcon::Question, Tr(kOtherProgramQuestion), Tr(kStartCaption),
+                                          Tr(kSendAndStart), Tr(kStartAnyway))) {
+        case DialogAnswer::Yes:
+          startAfterSend_ = SendToController();
+          return;
+        case DialogAnswer::No:
+          break;
+        case DialogAnswer::Cancel:
+          return;
+      }
+    }
+  }
+  Run(mode);
+}
+
+void ProgramTestPanel::Run(int startMode) {
+  // The breakpoint goes out before the run command.
+  Rearm();
+  if (const auto box = run_.Start(startMode)) editor_.dialogs().Inform(*box, Tr(run_texts::kStartCaption));
 }
 
 void ProgramTestPanel::SetBreakpoint() {
   const int line = editor_.CaretLine();
-  editor_.RemoveAllMarks();
-  editor_.SetMarkLook(TFRerEvir::MarkLook::Breakpoint);
-  editor_.AddMark(line);
-  editor_.SetBreakpointLine(line);
-  breakpointArmed_ = true;
-  run_.SetBreakpoint(line, editor_.lineMap());
+  if (!editor_.SetBreakpointAt(line)) {
+    editor_.ShowStatus(Tr(run_texts::kNoInstructionOnLine), colors::kOrange, kStatusTicks);
+    editor_.dialogs().Beep();
+    return;
+  }
+  Rearm();
+  if (!HeldMap()) editor_.ShowStatus(Tr(run_texts::kBreakpointWaits), colors::kOrange, kStatusTicks);
 }
 
 void ProgramTestPanel::ToggleBreakpoint() {
-  if (breakpointArmed_ && editor_.BreakpointLine() == editor_.CaretLine()) {
+  if (editor_.BreakpointLine() >= 0 && editor_.BreakpointLine() == editor_.CaretLine()) {
     ClearBreakpoint();
   } else {
     SetBreakpoint();
@@ -226,10 +307,8 @@ void ProgramTestPanel::ToggleBreakpoint() {
 }
 
 void ProgramTestPanel::ClearBreakpoint() {
-  run_.ClearBreakpoint();
-  editor_.SetBreakpointLine(-1);
-  breakpointArmed_ = false;
-  editor_.RemoveAllMarks();
+  editor_.ClearBreakpoint();
+  Rearm();
 }
 
 bool ProgramTestPanel::AddWatch(const std::string& name) {
@@ -334,7 +413,15 @@ void ProgramTestPanel::PaintWatchCells() {
 void ProgramTestPanel::Tick() {
   const StatusRecord status = ctx_.status ? ctx_.status() : StatusRecord{};
   const bool up = ctx_.linkUp && ctx_.linkUp();
-  run_.Tick(*this, up, status, editor_.lineMap());
+  if (up != linkWasUp_) {
+    linkWasUp_ = up;
+    // Whatever answers now may be another controller: ask what it holds, then
+    // give it the breakpoint for that.
+    run_.LinkDown();
+    if (up) run_.ReadHeldProgram([this] { Rearm(); });
+  }
+  run_.Tick(*this, up, status, HeldMap());
+  editor_.ShowBreakpointArmed(up && run_.BreakpointArmed(HeldMap()));
   if (up && status.programState() != 0) {
     ShowWatchValues();
   } else if (watchDisplay_.HasValues() && !watchDisplay_.stale()) {

@@ -14,6 +14,7 @@
 #include "protocol/watch_table.h"
 #include "util/dialogs.h"
 #include "util/timer.h"
+#include "workbench/editor_aids.h"
 #include "workbench/line_trail.h"
 #include "workbench/run_control.h"
 #include "workbench/watch_list.h"
@@ -39,8 +40,8 @@ struct ProgramTestContext {
   std::function<WatchValues()> watchValues;
   // The main window's program start mode (Rb_RunProgramMode item index).
   std::function<int()> startModeIndex;
-  // Where the start's information box goes.
-  Dialogs* dialogs = nullptr;
+  // The checksum the controller's last start reply carried.
+  std::function<std::uint16_t()> startReplyChecksum;
   // The index for an indexed register (the index dialog at the pointer).
   std::function<int(const QPoint& globalPos)> askIndex;
   // Every executed line as the mark moves there (the main window's chart).
@@ -61,8 +62,9 @@ class ProgramTestPanel : public QObject, public RunView {
 
   // The editor's tick (after its own fields).
   void Tick();
-  // F8 / "Wyślij do sterownika": compile, and on success open the transfer window.
-  void SendToController();
+  // F8 / "Wyślij do sterownika": compile, and on success open the transfer
+  // window. False when the program did not compile.
+  bool SendToController();
   // Adds name (an indexed register's index already appended) to the watch list.
   bool AddWatch(const std::string& name);
   void RemoveWatchRow(int row);
@@ -77,6 +79,10 @@ class ProgramTestPanel : public QObject, public RunView {
   // The quiet compile the start reply asks for: the checksum of the program
   // in the editor, nothing when there is none or it does not compile.
   std::optional<std::uint16_t> RecompileChecksum();
+
+  // The record-to-line map of the program the controller holds: the editor's,
+  // when its compiled program is the one the controller holds; else nullptr.
+  const RecordLineMap* HeldMap() const;
 
   const WatchTable& watchTable() const { return watch_.table(); }
   const WatchList& watchList() const { return watch_; }
@@ -100,7 +106,15 @@ class ProgramTestPanel : public QObject, public RunView {
 
  private:
   void Wire();
+  // The quiet compile, with the watch list rebuilt for its variables.
+  EditorCompileResult CompileQuietly();
   void Start();
+  // The run command itself, after the breakpoint has gone out.
+  void Run(int startMode);
+  // The transfer window closed: what the controller holds now.
+  void TransferClosed();
+  // Tells the controller the breakpoint it is to hold for the program it holds.
+  void Rearm();
   void SetBreakpoint();
   void ClearBreakpoint();
   // F9: the breakpoint on the caret's line goes; elsewhere it moves there.
@@ -124,9 +138,11 @@ class ProgramTestPanel : public QObject, public RunView {
   std::vector<WatchCell> watchPainted_;
   LineTrail trail_;
   std::vector<int> trailShown_;
-  // Set by "Ustaw breakpoint" / F9, cleared by "Kasuj breakpoint": the
-  // editor's breakpoint line starts at 0 without anything armed.
-  bool breakpointArmed_ = false;
+  bool linkWasUp_ = false;
+  // The program the editor gave the transfer window, while it is open.
+  std::optional<HeldProgram> sending_;
+  // "Wyślij i uruchom": the program starts once the controller has it.
+  bool startAfterSend_ = false;
 };
 
 }  // namespace ktr

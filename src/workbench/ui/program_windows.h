@@ -2,7 +2,7 @@
 // The editor's helper windows in one place: the position table, the language
 // help, the index dialog, and the snippet generators with their command
 // dialogs and the register picker. Each is created once, by its Create call in
-// the workbench's creation order, as a child of the main window.
+// the workbench's creation order, as a child of the window that opens them.
 //
 // The editor plugs in what only it knows: the variables of its last compile,
 // the document the position table writes into, the unit texts.
@@ -26,7 +26,7 @@ class TFVozHelp;
 
 class ProgramWindows {
  public:
-  // parent: the main window; the dialogs are centred on it.
+  // parent: the program editor, which opens them; the dialogs are centred on it.
   explicit ProgramWindows(QWidget* parent);
   ~ProgramWindows();
 

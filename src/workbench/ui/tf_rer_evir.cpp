@@ -3,9 +3,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QChildEvent>
 #include <QCloseEvent>
 #include <QDate>
 #include <QDateTime>
+#include <QDialog>
 #include <QDir>
 #include <QDockWidget>
 #include <QFileDialog>
@@ -83,14 +85,21 @@ QColor Q(Rgb c) { return QColor(c.r, c.g, c.b); }
 QString U(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 
-// "ID_error": a red disc with a white cross; "ID_pause": a blue disc with two bars.
-QPixmap MarkPixmap(bool error) {
+const Rgb kWaitingBreakpointLineColour{0xE4, 0xE4, 0xE4};
+
+// "ID_error": a red disc with a white cross; "ID_pause": a blue disc with two
+// bars, grey while the controller does not hold the breakpoint.
+QPixmap MarkPixmap(TFRerEvir::MarkLook look) {
+  const bool error = look == TFRerEvir::MarkLook::Error;
   QPixmap pm(14, 14);
   pm.fill(Qt::transparent);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(Qt::NoPen);
-  p.setBrush(error ? QColor(220, 30, 30) : QColor(40, 90, 200));
+  QColor disc(40, 90, 200);
+  if (error) disc = QColor(220, 30, 30);
+  if (look == TFRerEvir::MarkLook::BreakpointWaiting) disc = QColor(150, 150, 150);
+  p.setBrush(disc);
   p.drawEllipse(1, 1, 12, 12);
   p.setPen(QPen(Qt::white, 2));
   if (error) {
@@ -200,6 +209,7 @@ TFRerEvir::TFRerEvir(RerEvirContext context)
   }
   Retranslate();
   setWindowTitle(U(session_->Caption()));
+  built_ = true;
 }
 
 TFRerEvir::~TFRerEvir() {
@@ -241,7 +251,7 @@ void TFRerEvir::BuildEditor() {
   editor_->setFolding(QsciScintilla::BoxedTreeFoldStyle, kMarginFold);
   editor_->setMarginWidth(kMarginFold, 12);
 
-  editor_->markerDefine(MarkPixmap(true), kMarkImage);
+  editor_->markerDefine(MarkPixmap(MarkLook::Error), kMarkImage);
   editor_->markerDefine(QsciScintilla::Background, kMarkBack);
   editor_->setMarkerBackgroundColor(Q(kErrorLineColour), kMarkBack);
   editor_->markerDefine(QsciScintilla::Background, kExecBack);
@@ -517,12 +527,13 @@ void TFRerEvir::CaptionChanged(const std::string& caption) { setWindowTitle(U(ca
 void TFRerEvir::DocumentReplaced() {
   // The user goes on in the text, not on the button that opened it.
   editor_->setFocus(Qt::OtherFocusReason);
-  RemoveAllMarks();
+  ClearBreakpoint();
   SetExecutionLine(-1);
   compiledOk_ = false;
   compiler_->image.compiled = 0;
   diagnostics_.clear();
   ApplyDiagnostics();
+  Q_EMIT documentReplaced();
 }
 
 CalendarDate TFRerEvir::UtcToday() const {
@@ -549,7 +560,21 @@ void TFRerEvir::TextChanged() {
   }
 }
 
+void TFRerEvir::childEvent(QChildEvent* event) {
+  // The windows opened over this one are watched for closing (see
+  // eventFilter); the window's own parts, made with it, are not.
+  if (built_ && event->added()) event->child()->installEventFilter(this);
+  if (built_ && event->removed()) event->child()->removeEventFilter(this);
+  QMainWindow::childEvent(event);
+}
+
 bool TFRerEvir::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Hide && qobject_cast<QDialog*>(watched) && isVisible()) {
+    // A dialog of this window that closes while in use hands the focus back
+    // here, whatever window the platform would pick.
+    QWidget* active = QApplication::activeWindow();
+    if (!active || active == watched || !active->isVisible()) activateWindow();
+  }
   if (watched == editor_ && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     // The editor takes Ctrl+Space as a key of its own before the menu's
@@ -586,7 +611,8 @@ void TFRerEvir::EditorClicked(bool ctrl) {
         this, [this] { GoToJumpLabel(); }, Qt::QueuedConnection);
     return;
   }
-  RemoveMarksOnLine(CaretLine());
+  // A click takes an error mark away, never the breakpoint the controller holds.
+  if (markLook_ == MarkLook::Error) RemoveMarksOnLine(CaretLine());
   if (ui_->Panel_Console->panel().textShown()) ToggleConsole();
 }
 
@@ -612,8 +638,50 @@ bool TFRerEvir::IsReadOnly() const { return editor_->isReadOnly(); }
 
 void TFRerEvir::SetMarkLook(MarkLook look) {
   markLook_ = look;
-  editor_->markerDefine(MarkPixmap(look == MarkLook::Error), kMarkImage);
-  editor_->setMarkerBackgroundColor(Q(look == MarkLook::Error ? kErrorLineColour : kBreakpointLineColour), kMarkBack);
+  editor_->markerDefine(MarkPixmap(look), kMarkImage);
+  const Rgb back = look == MarkLook::Error               ? kErrorLineColour
+                   : look == MarkLook::BreakpointWaiting ? kWaitingBreakpointLineColour
+                                                         : kBreakpointLineColour;
+  editor_->setMarkerBackgroundColor(Q(back), kMarkBack);
+}
+
+int TFRerEvir::BreakpointLine() const {
+  if (breakpointLine_ < 0) return -1;
+  if (breakpointHandle_ >= 0)
+    if (const int line = editor_->markerLine(breakpointHandle_); line >= 0) return line;
+  return breakpointLine_;
+}
+
+bool TFRerEvir::LineMakesInstruction(int line) {
+  if (line < 0 || line >= editor_->lines()) return false;
+  // The last compile's map while it still describes the text; else a check
+  // of the text as it stands.
+  if (!compiledOk_) RunDiagnostics();
+  const std::vector<int>& records = (compiledOk_ ? compiler_->lineMap : diagnosticsRunner_->lineMap()).lineToRecord;
+  return std::size_t(line) < records.size() && records[std::size_t(line)] >= 0;
+}
+
+bool TFRerEvir::SetBreakpointAt(int line) {
+  if (!LineMakesInstruction(line)) return false;
+  RemoveAllMarks();
+  SetMarkLook(MarkLook::Breakpoint);
+  AddMark(line);
+  breakpointLine_ = line;
+  breakpointHandle_ = markHandles_.empty() ? -1 : markHandles_.back();
+  return true;
+}
+
+void TFRerEvir::ClearBreakpoint() {
+  breakpointLine_ = -1;
+  breakpointHandle_ = -1;
+  RemoveAllMarks();
+}
+
+void TFRerEvir::ShowBreakpointArmed(bool armed) {
+  // Error marks keep their look; a breakpoint shows whether it is armed.
+  if (markLook_ == MarkLook::Error) return;
+  const MarkLook look = armed ? MarkLook::Breakpoint : MarkLook::BreakpointWaiting;
+  if (look != markLook_) SetMarkLook(look);
 }
 
 void TFRerEvir::AddMark(int line) {
@@ -700,10 +768,25 @@ EditorCompileResult TFRerEvir::RunCompile(bool verbose) {
   options.refreshPositionBlock = refreshPositions_;
   options.isPositionName = isPositionName_;
   options.writeCompiledFile = CompiledFileBeside(session_->path());
-  options.breakpointLine = breakpointLine_;
+  // The breakpoint is marked below, the first line included; its mark may
+  // have moved with the text since it was set.
+  breakpointLine_ = BreakpointLine();
+  breakpointHandle_ = -1;
+  options.breakpointLine = -1;
   sink_->SetQuiet(!verbose);
   const CompileOutcome outcome = CompileProgram(*compiler_, lines, options, *sink_);
   compiledOk_ = outcome.ok;
+  if (outcome.ok && breakpointLine_ >= 0) {
+    // A line that no longer makes an instruction loses its breakpoint rather
+    // than showing one nothing can stop at.
+    const std::vector<int>& records = compiler_->lineMap.lineToRecord;
+    if (std::size_t(breakpointLine_) < records.size() && records[std::size_t(breakpointLine_)] >= 0) {
+      sink_->MarkBreakpointLine(breakpointLine_);
+      breakpointHandle_ = markHandles_.empty() ? -1 : markHandles_.back();
+    } else {
+      breakpointLine_ = -1;
+    }
+  }
   knownVariables_.clear();
   for (const std::string& v : compiler_->ctx.variables.names()) knownVariables_.push_back(Cp1250ToUtf8(v));
   knownLabels_.clear();

@@ -90,6 +90,8 @@ class TFRerEvir : public QMainWindow, private EditorHost {
 
   // Questions and file dialogs; nullptr restores the Qt dialogs.
   void SetDialogs(Dialogs* dialogs);
+  // Where the window's helpers ask and tell: its boxes belong to the window.
+  Dialogs& dialogs();
 
   // ------------------------------------------------------------- document
   ProgramText& document();
@@ -125,8 +127,9 @@ class TFRerEvir : public QMainWindow, private EditorHost {
   void SetPositionNameQuery(PositionNameTest query) { isPositionName_ = std::move(query); }
 
   // ----------------------------------------------------------------- marks
-  // Breakpoint-style marks (error look or breakpoint look).
-  enum class MarkLook { Error, Breakpoint };
+  // Breakpoint-style marks: the error look, the breakpoint look, or the look
+  // of a breakpoint the controller does not hold (yet).
+  enum class MarkLook { Error, Breakpoint, BreakpointWaiting };
   void SetMarkLook(MarkLook look);
   void AddMark(int line);
   void RemoveMarksOnLine(int line);
@@ -138,9 +141,19 @@ class TFRerEvir : public QMainWindow, private EditorHost {
   // The execution-line mark; a negative line removes it.
   void SetExecutionLine(int line);
   int ExecutionLine() const;
-  // The single breakpoint line (0 at start, -1 when cleared).
-  int BreakpointLine() const { return breakpointLine_; }
+  // The single breakpoint line, -1 when there is none. The mark moves with
+  // the text around it, and the line with the mark.
+  int BreakpointLine() const;
   void SetBreakpointLine(int line) { breakpointLine_ = line; }
+  // Marks the breakpoint on line, in place of every other mark; refused
+  // (false, nothing changes) on a line that makes no instruction.
+  bool SetBreakpointAt(int line);
+  void ClearBreakpoint();
+  // Whether the text as it stands stores a record for line (a label, a
+  // definition, a comment or a blank line stores none).
+  bool LineMakesInstruction(int line);
+  // The breakpoint mark's look: armed in the controller or waiting.
+  void ShowBreakpointArmed(bool armed);
   void SetReadOnly(bool readOnly);
   bool IsReadOnly() const;
   void MoveCaretToLine(int line);
@@ -270,11 +283,14 @@ class TFRerEvir : public QMainWindow, private EditorHost {
  Q_SIGNALS:
   void compiled(bool ok);
   void hiddenByClose();
+  // Open or New put another text in (its breakpoint is gone with the old one).
+  void documentReplaced();
 
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void childEvent(QChildEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -306,7 +322,6 @@ class TFRerEvir : public QMainWindow, private EditorHost {
   void RebuildRecentMenu();
   void ShowContextMenu(const QPoint& pos);
   EditorCompileResult RunCompile(bool verbose);
-  Dialogs& dialogs();
 
   RerEvirContext context_;
   WorkbenchConfig config_;
@@ -326,7 +341,9 @@ class TFRerEvir : public QMainWindow, private EditorHost {
   bool compiledOk_ = false;
   bool replacingText_ = false;  // the session is putting a whole new text in
   bool shownOnce_ = false;
-  int breakpointLine_ = 0;
+  bool built_ = false;  // the constructor has finished
+  int breakpointLine_ = -1;
+  int breakpointHandle_ = -1;  // the breakpoint's mark, which follows edits
   MarkLook markLook_ = MarkLook::Error;
   std::vector<int> markHandles_;
   int executionHandle_ = -1;
