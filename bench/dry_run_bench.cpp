@@ -29,8 +29,8 @@ std::vector<std::uint8_t> Compiled(const std::string& source) {
 
 void BM_DryRun20Seconds(benchmark::State& state) {
   // Back and forth with outputs and a counter, never ending by itself.
-  const auto file = Compiled(
-      "L:\nSET OUT1 = ON\nPABS 50\nWAITPOS\nSET N = N + 1\nSET OUT1 = OFF\nPABS 0\nWAITPOS\nJUMP L");
+  const auto file =
+      Compiled("L:\nSET OUT1 = ON\nPABS 50\nWAITPOS\nSET N = N + 1\nSET OUT1 = OFF\nPABS 0\nWAITPOS\nJUMP L");
   ktr::DryRunOptions options;
   options.seconds = 20;
   ktr::MotionTrace trace;

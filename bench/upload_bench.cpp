@@ -172,7 +172,7 @@ class QuietDialogs : public ktr::Dialogs {
 // The transfer as ktr-sim's frame log saw it.
 struct LoggedTransfer {
   bool found = false;
-  double elapsedS = 0;  // header arrival to last reply, plus the two frames' wire time
+  double elapsedS = 0;                    // header arrival to last reply, plus the two frames' wire time
   std::size_t bytesIn = 0, bytesOut = 0;  // every frame in that span, the controller's view
   int polls = 0;                          // status polls that went in during the transfer
   // From one record request's arrival to the next: the median, its wire
@@ -185,7 +185,8 @@ struct LoggedTransfer {
 
 std::vector<std::uint8_t> Hex(const std::string& hex) {
   std::vector<std::uint8_t> out;
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(std::uint8_t(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+    out.push_back(std::uint8_t(std::stoi(hex.substr(i, 2), nullptr, 16)));
   return out;
 }
 

@@ -68,8 +68,8 @@ TEST_F(LinkLossWindowTest, PulledAdapterIsSaidAndThePortComingBackReconnects) {
   advance(1000);
   EXPECT_TRUE(workbench_->link().LinkUp());
   EXPECT_EQ(port_.openName(), kPort);
-  const StatusEntry* back =
-      InHistory(QRegularExpression(QStringLiteral("^Połączenie przywrócone o \\d\\d:\\d\\d:\\d\\d \\(/dev/ttyUSB0\\)$")));
+  const StatusEntry* back = InHistory(
+      QRegularExpression(QStringLiteral("^Połączenie przywrócone o \\d\\d:\\d\\d:\\d\\d \\(/dev/ttyUSB0\\)$")));
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->tone, StatusTone::Good);
   const int polls = Polls();
@@ -81,8 +81,8 @@ TEST_F(LinkLossWindowTest, PulledAdapterIsSaidAndThePortComingBackReconnects) {
 TEST_F(LinkLossWindowTest, SilentControllerHasItsOwnMessage) {
   Connected();
   controller_.answersPolls = false;
-  const QRegularExpression silent(QStringLiteral(
-      "^Sterownik nie odpowiada od \\d\\d:\\d\\d:\\d\\d \\(/dev/ttyUSB0 otwarty, brak odpowiedzi\\)$"));
+  const QRegularExpression silent(
+      QStringLiteral("^Sterownik nie odpowiada od \\d\\d:\\d\\d:\\d\\d \\(/dev/ttyUSB0 otwarty, brak odpowiedzi\\)$"));
   for (int ms = 0; ms < 3000 && !InHistory(silent); ms += 10) advance(10);
   ASSERT_NE(InHistory(silent), nullptr);
   EXPECT_EQ(InHistory(silent)->tone, StatusTone::Error);
