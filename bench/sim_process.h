@@ -65,6 +65,8 @@ class SimProcess {
     }
   }
   const std::string& device() const { return device_; }
+  // SIGUSR1 pulls or plugs the cable; SIGUSR2 writes the --state file.
+  bool Signal(int sig) const { return pid_ > 0 && ::kill(pid_, sig) == 0; }
   // CPU time the process has used so far (user + system), in milliseconds.
   double cpuMs() const {
     std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");

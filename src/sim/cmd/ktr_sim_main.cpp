@@ -4,11 +4,13 @@
 //           [--fault NAME[,NAME...]]... [--seed N] [--log FILE] [--wire-time]
 //           [--encoder-lines N] [--retentive-codes R,S,T]
 //           [--program FILE.voz] [--start-mode 0|1|2] [--motor-blocked] [--overload]
+//           [--replay FILE] [--state FILE]
 //
 // Prints the device path it serves on one line, then serves until SIGINT or
 // SIGTERM. With --link, PATH becomes a symbolic link to the device while it runs.
 // SIGUSR1 pulls the cable (the terminal goes away) or plugs it back in (a new
 // terminal, whose path is printed on a new line and to which --link is moved).
+// With --state, SIGUSR2 writes what the controller holds into FILE.
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -21,9 +23,11 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "params/settings_file.h"
 #include "sim/pty_server.h"
 #include "sim/replay_responder.h"
 #include "sim/sim_event_loop.h"
@@ -36,8 +40,10 @@ namespace {
 
 volatile sig_atomic_t g_stop = 0;
 volatile sig_atomic_t g_plugToggles = 0;
+volatile sig_atomic_t g_stateRequests = 0;
 void OnSignal(int) { g_stop = 1; }
 void OnPlugSignal(int) { g_plugToggles = g_plugToggles + 1; }
+void OnStateSignal(int) { g_stateRequests = g_stateRequests + 1; }
 
 void Usage(FILE* out) {
   std::fputs(
@@ -45,7 +51,7 @@ void Usage(FILE* out) {
       "               [--fault NAME[,NAME...]]... [--seed N] [--log FILE] [--wire-time]\n"
       "               [--encoder-lines N] [--retentive-codes R,S,T]\n"
       "               [--program FILE.voz] [--start-mode 0|1|2] [--motor-blocked] [--overload]\n"
-      "               [--replay FILE]\n"
+      "               [--replay FILE] [--state FILE]\n"
       "Serves a virtual KTR controller on a pseudo-terminal and prints its device path.\n"
       "SIGUSR1 unplugs the line (the terminal goes away) and plugs it back in (a new\n"
       "terminal; its path is printed on a new line and --link follows it).\n"
@@ -76,8 +82,33 @@ void Usage(FILE* out) {
       "  --replay FILE        play the controller's side of a recording (ktr --record,\n"
       "                       the workbench's Nagrywaj): each request gets the next\n"
       "                       recorded reply of its code, the last one again after that\n"
+      "  --state FILE         on SIGUSR2 write what the controller holds into FILE (one\n"
+      "                       JSON object: dump, program count, checksum and state,\n"
+      "                       the axis block's speed, user words 0..31)\n"
       "  -h, --help           this text\n",
       out);
+}
+
+// What the controller holds, for a test that must know it without asking over
+// the line: the dump's number (so a reader can tell a fresh dump), the
+// program, the axis speed, the first user words and the whole configuration
+// as a settings file. Written whole or not at all.
+bool WriteState(const std::string& path, const ktr::VirtualController& c, int dump) {
+  nlohmann::json j;
+  j["dump"] = dump;
+  j["program_count"] = c.programCount();
+  j["program_checksum"] = c.programChecksum();
+  j["program_state"] = c.programState();
+  j["vel"] = c.blocks().axis.Vel;
+  nlohmann::json words = nlohmann::json::array();
+  for (int a = 0; a < 32; ++a) words.push_back(c.userWord(a));
+  j["words"] = words;
+  j["settings"] = ktr::SaveSettingsText("", c.blocks(), 0);
+  if (const auto failed = ktr::WriteFileAtomically(path, j.dump() + "\n")) {
+    std::fprintf(stderr, "ktr-sim: %s\n", failed->c_str());
+    return false;
+  }
+  return true;
 }
 
 bool ParseInt(const std::string& s, long lo, long hi, long* out) {
@@ -147,6 +178,7 @@ int main(int argc, char** argv) {
   bool seeded = false;
   bool wireTime = false;
   std::string logPath;
+  std::string statePath;
   std::unique_ptr<ktr::ReplayResponder> replay;
 
   for (int i = 1; i < argc; ++i) {
@@ -227,6 +259,8 @@ int main(int argc, char** argv) {
         return 2;
       }
       options.startMode = int(n);
+    } else if (a == "--state") {
+      if (!value(&statePath) || statePath.empty()) return 2;
     } else if (a == "--replay") {
       if (!value(&v)) return 2;
       const ktr::FileRead file = ktr::ReadWholeFile(v);
@@ -263,6 +297,11 @@ int main(int argc, char** argv) {
   sigemptyset(&plug.sa_mask);
   plug.sa_flags = 0;
   ::sigaction(SIGUSR1, &plug, nullptr);
+  struct sigaction dump {};
+  dump.sa_handler = OnStateSignal;
+  sigemptyset(&dump.sa_mask);
+  dump.sa_flags = 0;
+  ::sigaction(SIGUSR2, &dump, nullptr);
   ::signal(SIGPIPE, SIG_IGN);
 
   if (!seeded) {
@@ -296,7 +335,12 @@ int main(int argc, char** argv) {
 
   int rc = 0;
   sig_atomic_t togglesSeen = 0;
+  sig_atomic_t dumpsSeen = 0;
   while (!g_stop) {
+    if (dumpsSeen != g_stateRequests) {
+      dumpsSeen = g_stateRequests;
+      if (!statePath.empty()) WriteState(statePath, controller, int(dumpsSeen));
+    }
     while (togglesSeen != g_plugToggles) {
       ++togglesSeen;
       if (server.plugged()) {
