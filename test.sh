@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is needed, checks the C++ formatting, builds everything and
-# runs every test; then builds the unit tests again with AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs them; then builds the fuzz targets and
-# gives each a short run.
+# Installs what is needed, checks the C++ formatting, builds everything, runs
+# every test and three minutes of the workbench on a bad line; then builds the
+# unit tests again with AddressSanitizer and UndefinedBehaviorSanitizer and
+# runs them; then builds the fuzz targets and gives each a short run.
 set -euo pipefail
 cd "$(dirname "$0")"
 JOBS=$(nproc)
@@ -26,6 +26,10 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$JOBS"
 phase "tests"
 ctest --test-dir build --output-on-failure -j "$JOBS" | tee build/ctest-summary.log
+phase "soak (3 min)"
+# The workbench on a line that drops, corrupts, splits, delays and doubles
+# replies, checked against what the controller holds (the hour: bench/soak_bench).
+KTR_SOAK_SECONDS=180 KTR_SOAK_CYCLE_SECONDS=30 build/bench/soak_bench
 phase "package"
 cmake --build build --target package
 packaging/check-package.sh build
