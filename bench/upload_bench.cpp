@@ -248,7 +248,13 @@ LoggedTransfer ReadSimLog(const std::string& path, bool verify, int baud) {
   return r;
 }
 
-void Report(benchmark::State& state, const LoggedTransfer& t, int baud) {
+// The counters of the transfer in ktr-sim's log at `path`.
+void ReportFromLog(benchmark::State& state, const std::string& path, bool verify, int baud) {
+  const LoggedTransfer t = ReadSimLog(path, verify, baud);
+  if (!t.found) {
+    state.SkipWithError("the transfer is not in ktr-sim's log");
+    return;
+  }
   const double wire = WireMs(t.bytesIn + t.bytesOut, baud) / 1000.0;
   state.counters["elapsed_s"] = t.elapsedS;
   state.counters["wire_s"] = wire;
@@ -327,12 +333,7 @@ void BM_WorkbenchUpload(benchmark::State& state) {
       state.SkipWithError(("upload did not succeed: " + text).c_str());
       return;
     }
-    const LoggedTransfer t = ReadSimLog(log, verify, baud);
-    if (!t.found) {
-      state.SkipWithError("the transfer is not in ktr-sim's log");
-      return;
-    }
-    Report(state, t, baud);
+    ReportFromLog(state, log, verify, baud);
   }
 }
 BENCHMARK(BM_WorkbenchUpload)
@@ -379,12 +380,7 @@ void BM_KtrUpload(benchmark::State& state) {
       state.SkipWithError("ktr upload failed");
       return;
     }
-    const LoggedTransfer t = ReadSimLog(log, verify, baud);
-    if (!t.found) {
-      state.SkipWithError("the transfer is not in ktr-sim's log");
-      return;
-    }
-    Report(state, t, baud);
+    ReportFromLog(state, log, verify, baud);
   }
 }
 BENCHMARK(BM_KtrUpload)

@@ -5,6 +5,7 @@
 
 #include "app/app_config.h"
 #include "util/language.h"
+#include "util/ui/language_text.h"
 
 namespace ktr {
 
@@ -16,7 +17,7 @@ bool KtrApplication::notify(QObject* receiver, QEvent* event) {
   } catch (const std::exception& e) {
     ShowError(QString::fromUtf8(e.what()));
   } catch (...) {
-    ShowError(QString::fromUtf8(Tr({"Nieznany błąd", "Unknown error"})));
+    ShowError(QTr({"Nieznany błąd", "Unknown error"}));
   }
   return false;
 }

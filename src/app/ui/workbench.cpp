@@ -43,6 +43,7 @@
 #include "util/file_io.h"
 #include "util/language.h"
 #include "util/qt/qt_timer.h"
+#include "util/ui/language_text.h"
 #include "util/ui/qt_dialogs.h"
 #include "workbench/position_table.h"
 #include "workbench/ui/help_dialogs.h"
@@ -232,7 +233,7 @@ void Workbench::CreateMain() {
   connect(ui.CommConnect, &QAction::triggered, this, [this] { link_->Connect(); });
   connect(ui.CommDisconnect, &QAction::triggered, this, [this] { link_->Disconnect(); });
   connect(ui.CommSetting, &QAction::triggered, this, [this] { ShowConnectionWindow(); });
-  recordAction_ = new QAction(QString::fromUtf8(Tr(kRecordAction)), main_.get());
+  recordAction_ = new QAction(QTr(kRecordAction), main_.get());
   recordAction_->setObjectName(QStringLiteral("CommRecord"));
   recordAction_->setCheckable(true);
   ui.MenuConnection->addSeparator();

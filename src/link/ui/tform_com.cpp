@@ -8,6 +8,7 @@
 #include "link/connection_manager.h"
 #include "link/ui/serial_port_switch.h"
 #include "ui_tform_com.h"
+#include "util/ui/language_text.h"
 
 namespace ktr {
 
@@ -71,7 +72,7 @@ TFormCom::TFormCom(ConnectionManager& manager, SerialPortSwitch& ports, TimerFac
     PortTyped();
     if (SerialWithoutPort(manager_, ports_)) {
       // Nothing to open: ask for a port instead of opening some other one.
-      ui_->Edit_ConnectStatus->setText(QString::fromUtf8(Tr(kChooseAPortText)));
+      ui_->Edit_ConnectStatus->setText(QTr(kChooseAPortText));
       ui_->Edit_ConnectStatus->setStyleSheet(StyleFor(255, 165, 0));
       ui_->ComboBox_ComName->setFocus();
       return;

@@ -11,12 +11,11 @@
 #include "params/ui/config_page_widget.h"
 #include "params/ui/config_pages.h"
 #include "util/language.h"
+#include "util/ui/language_text.h"
 
 namespace ktr {
 
 namespace {
-
-QString T(const BiText& t) { return QString::fromUtf8(Tr(t)); }
 
 constexpr BiText kCaption{"Porównanie konfiguracji", "Configuration comparison"};
 constexpr BiText kSources[] = {{"Sterownik", "Controller"},
@@ -34,7 +33,7 @@ constexpr BiText kEqual{"Konfiguracje są zgodne.", "The configurations are equa
 ConfigCompareWindow::ConfigCompareWindow(ConfigPages& pages, QWidget* parent)
     : QWidget(parent, Qt::Window), pages_(pages) {
   setObjectName(QStringLiteral("ConfigCompareWindow"));
-  setWindowTitle(T(kCaption));
+  setWindowTitle(QTr(kCaption));
   auto* layout = new QVBoxLayout(this);
   auto* sides = new QHBoxLayout;
   a_ = new QComboBox(this);
@@ -42,12 +41,12 @@ ConfigCompareWindow::ConfigCompareWindow(ConfigPages& pages, QWidget* parent)
   a_->setObjectName(QStringLiteral("Cb_SideA"));
   b_->setObjectName(QStringLiteral("Cb_SideB"));
   for (const BiText& s : kSources) {
-    a_->addItem(T(s));
-    b_->addItem(T(s));
+    a_->addItem(QTr(s));
+    b_->addItem(QTr(s));
   }
   a_->setCurrentIndex(int(ConfigPages::Source::Pages));
   b_->setCurrentIndex(int(ConfigPages::Source::Controller));
-  auto* compare = new QPushButton(T(kCompare), this);
+  auto* compare = new QPushButton(QTr(kCompare), this);
   compare->setObjectName(QStringLiteral("Btn_Compare"));
   sides->addWidget(new QLabel(QStringLiteral("A:"), this));
   sides->addWidget(a_, 1);
@@ -60,7 +59,7 @@ ConfigCompareWindow::ConfigCompareWindow(ConfigPages& pages, QWidget* parent)
   list_->setObjectName(QStringLiteral("List_Differences"));
   list_->setRootIsDecorated(false);
   list_->setAlternatingRowColors(true);
-  list_->setHeaderLabels({QString(), T(kParameter), QStringLiteral("A"), QStringLiteral("B")});
+  list_->setHeaderLabels({QString(), QTr(kParameter), QStringLiteral("A"), QStringLiteral("B")});
   list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
   list_->header()->setStretchLastSection(true);
   layout->addWidget(list_, 1);
@@ -69,10 +68,10 @@ ConfigCompareWindow::ConfigCompareWindow(ConfigPages& pages, QWidget* parent)
   layout->addWidget(summary_);
 
   auto* buttons = new QHBoxLayout;
-  take_ = new QPushButton(T(kTake), this);
+  take_ = new QPushButton(QTr(kTake), this);
   take_->setObjectName(QStringLiteral("Btn_Take"));
   take_->setEnabled(false);
-  auto* close = new QPushButton(T(kClose), this);
+  auto* close = new QPushButton(QTr(kClose), this);
   buttons->addWidget(take_);
   buttons->addStretch(1);
   buttons->addWidget(close);
@@ -93,7 +92,7 @@ void ConfigCompareWindow::Compare() {
   if (!a) return summary_->clear();
   const auto b = pages_.SourceConfig(ConfigPages::Source(b_->currentIndex()), &labelB);
   if (!b) return summary_->clear();
-  list_->setHeaderLabels({QString(), T(kParameter), QStringLiteral("A: ") + labelA, QStringLiteral("B: ") + labelB});
+  list_->setHeaderLabels({QString(), QTr(kParameter), QStringLiteral("A: ") + labelA, QStringLiteral("B: ") + labelB});
   shown_ = DiffConfigs(*a, *b);
   for (const ConfigDifference& d : shown_) {
     const ShownDifference s = ShowDifference(d, CurrentLanguage());
@@ -104,7 +103,7 @@ void ConfigCompareWindow::Compare() {
     item->setText(3, QString::fromStdString(s.b));
     item->setToolTip(1, QString::fromStdString(DifferenceLine(d)));
   }
-  summary_->setText(shown_.empty() ? T(kEqual)
+  summary_->setText(shown_.empty() ? QTr(kEqual)
                                    : (CurrentLanguage() == Language::English ? QStringLiteral("Differences: %1")
                                                                              : QStringLiteral("Różnice: %1"))
                                          .arg(shown_.size()));

@@ -25,6 +25,7 @@
 #include "ui_config_page_widget.h"
 #include "util/file_io.h"
 #include "util/language.h"
+#include "util/ui/language_text.h"
 
 namespace ktr {
 
@@ -131,7 +132,7 @@ void ConfigPages::Wire() {
   // Translating the main window puts the design captions back on its labels.
   connect(w, &ConfigPageWidget::languageChanged, this, [this] {
     if (unitsRefreshed_) RefreshUnits();
-    if (compare_) compare_->setText(QString::fromUtf8(Tr(kCompareAction)));
+    if (compare_) compare_->setText(QTr(kCompareAction));
     // The window's texts are made in the language of its opening.
     if (compareWindow_ && !compareWindow_->isVisible()) delete compareWindow_.data();
   });
@@ -143,7 +144,7 @@ void ConfigPages::Wire() {
     a->setEnabled(true);
   separator_ = new QAction(w);
   separator_->setSeparator(true);
-  compare_ = new QAction(QString::fromUtf8(Tr(kCompareAction)), w);
+  compare_ = new QAction(QTr(kCompareAction), w);
   compare_->setObjectName(QStringLiteral("CompareConfigurations"));
   connect(compare_, &QAction::triggered, this, [this] { OpenCompareWindow(); });
   connect(u.SaveSettings, &QAction::triggered, this, [this] { SendDriveBlock(); });
@@ -413,7 +414,7 @@ std::optional<ControllerConfig> ConfigPages::SourceConfig(Source source, QString
         dialogs_.Inform(Tr(kNoController), Tr(kCompareAction));
         return std::nullopt;
       }
-      name(QString::fromUtf8(Tr(kControllerColumn)));
+      name(QTr(kControllerColumn));
       return controllerHeld_;
     case Source::File: {
       const QString path = ChooseFile(false);
@@ -430,10 +431,10 @@ std::optional<ControllerConfig> ConfigPages::SourceConfig(Source source, QString
       return config;
     }
     case Source::Factory:
-      name(QString::fromUtf8(Tr(BiText{"fabryczne", "factory"})));
+      name(QTr(BiText{"fabryczne", "factory"}));
       return SettingsFileDefaults();
     case Source::Pages:
-      name(QString::fromUtf8(Tr(BiText{"strony", "pages"})));
+      name(QTr(BiText{"strony", "pages"}));
       return ConfigFromPages(true);
   }
   return std::nullopt;

@@ -16,6 +16,7 @@
 #include "protocol/ui/motion_pictures.h"
 #include "ui_manual_page.h"
 #include "util/language.h"
+#include "util/ui/language_text.h"
 #include "util/ui/reachable.h"
 #include "util/ui/scroll_page.h"
 
@@ -154,9 +155,9 @@ void ManualPage::ShowUnitLabels(const std::string& unit) {
   const QString u = QString::fromStdString(unit);
   const QString perS = u + QStringLiteral("/s");
   const QString perS2 = u + QStringLiteral("/s2");
-  ui_->Label_M1_JednostkiPredkosc->setText(QString::fromUtf8(Tr(kVelocityLabel)) + perS + QStringLiteral("]"));
-  ui_->Label_M1_JednostkiPozycja->setText(QString::fromUtf8(Tr(kPositionLabel)) + u + QStringLiteral("]"));
-  ui_->Label_Xenc1->setText(QString::fromUtf8(Tr(kEncoderLabel)) + u + QStringLiteral("]"));
+  ui_->Label_M1_JednostkiPredkosc->setText(QTr(kVelocityLabel) + perS + QStringLiteral("]"));
+  ui_->Label_M1_JednostkiPozycja->setText(QTr(kPositionLabel) + u + QStringLiteral("]"));
+  ui_->Label_Xenc1->setText(QTr(kEncoderLabel) + u + QStringLiteral("]"));
   // The same texts as the configuration page's drive tab.
   ui_->Label_SetVel->setText(QCoreApplication::translate("ConfigPageWidget", "Prędkosc maks. [%1]").arg(perS));
   ui_->Label_SetAcc->setText(QCoreApplication::translate("ConfigPageWidget", "Rozpedzanie [%1]").arg(perS2));

@@ -9,12 +9,11 @@
 #include <algorithm>
 
 #include "util/language.h"
+#include "util/ui/language_text.h"
 
 namespace ktr {
 
 namespace {
-
-QString T(const BiText& t) { return QString::fromUtf8(Tr(t)); }
 
 constexpr BiText kCaption{"Nagranie łącza", "Line recording"};
 constexpr BiText kColumns[] = {{"#", "#"},
@@ -53,9 +52,9 @@ RecordingView::RecordingView(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 void RecordingView::Show(const std::string& path, const std::vector<RecordedMessage>& recording) {
-  setWindowTitle(T(kCaption) + QStringLiteral(" - ") + QFileInfo(QString::fromStdString(path)).fileName());
+  setWindowTitle(QTr(kCaption) + QStringLiteral(" - ") + QFileInfo(QString::fromStdString(path)).fileName());
   QStringList headers;
-  for (const BiText& c : kColumns) headers << T(c);
+  for (const BiText& c : kColumns) headers << QTr(c);
   table_->setHorizontalHeaderLabels(headers);
   const std::vector<RecordingRow> rows = DecodeRecording(recording);
   table_->setRowCount(int(rows.size()));
@@ -67,10 +66,10 @@ void RecordingView::Show(const std::string& path, const std::vector<RecordedMess
     auto set = [&](int column, const QString& text) { table_->setItem(row, column, new QTableWidgetItem(text)); };
     set(0, QString::number(r.seq));
     set(1, Ms(r.tMs));
-    set(2, T(r.out ? kOut : kIn) + (r.repeat ? T(kRepeat) : QString()));
+    set(2, QTr(r.out ? kOut : kIn) + (r.repeat ? QTr(kRepeat) : QString()));
     set(3, QString::fromStdString(r.name));
     set(4, QString::number(r.length));
-    set(5, r.out ? QString() : r.answers ? QStringLiteral("#%1").arg(*r.answers) : T(kUnanswered));
+    set(5, r.out ? QString() : r.answers ? QStringLiteral("#%1").arg(*r.answers) : QTr(kUnanswered));
     set(6, r.roundTripMs ? Ms(*r.roundTripMs) : QString());
     set(7, QString::fromStdString(r.hex));
     // Repeats and replies to nothing are what one looks for in a bad line.

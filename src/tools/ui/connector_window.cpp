@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "util/language.h"
+#include "util/ui/language_text.h"
 
 namespace ktr {
 
@@ -102,7 +103,7 @@ void ConnectorWindow::Build() {
   findChild<QGroupBox*>(QStringLiteral("Housing"))->setTitle(QString::fromStdString(model_));
   findChild<QPushButton*>(QStringLiteral("Btn_Close"))
       ->setText(QCoreApplication::translate("ConnectorWindow", "Zamknij"));
-  findChild<QLabel*>(QStringLiteral("Label_NumberingNote"))->setText(QString::fromUtf8(Tr(kConnectorNumberingNote)));
+  findChild<QLabel*>(QStringLiteral("Label_NumberingNote"))->setText(QTr(kConnectorNumberingNote));
   while (QLayoutItem* item = grid_->takeAt(0)) {
     delete item->widget();
     delete item;

@@ -12,6 +12,7 @@
 #include "app/ini_file.h"
 #include "transfer/link_transfer_port.h"
 #include "transfer/transfer_texts.h"
+#include "util/ui/language_text.h"
 
 namespace ktr {
 
@@ -102,7 +103,7 @@ TFormUpload::~TFormUpload() = default;
 
 void TFormUpload::Retranslate() {
   namespace tt = transfer_texts;
-  setWindowTitle(QString::fromUtf8(Tr(tt::kWindowCaption)));
+  setWindowTitle(QTr(tt::kWindowCaption));
   Btn_Upload->setText(tr("Wyślij"));
   Btn_Close->setText(tr("Zamknij"));
   Btn_Cancel->setText(tr("Przerwij"));

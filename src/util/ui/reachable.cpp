@@ -1,3 +1,4 @@
+#include "util/ui/language_text.h"
 #include "util/ui/reachable.h"
 
 #include <QVariant>
@@ -17,7 +18,7 @@ void SetReachable(QWidget* widget, bool reachable, bool enabled) {
   // Anything but the text this function put there is the widget's own.
   if (!shown.isValid() || now != shown.toString()) widget->setProperty(kOwnTip, now);
   if (!reachable) {
-    const QString hover = QString::fromUtf8(Tr(kNoConnectionHover));
+    const QString hover = QTr(kNoConnectionHover);
     if (widget->isEnabled()) widget->setEnabled(false);
     if (now != hover) widget->setToolTip(hover);
     widget->setProperty(kNoLinkTip, hover);

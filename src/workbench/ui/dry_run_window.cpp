@@ -1,3 +1,4 @@
+#include "util/ui/language_text.h"
 #include "workbench/ui/dry_run_window.h"
 
 #include <QLabel>
@@ -16,7 +17,7 @@ constexpr BiText kCaption{"Próbny przebieg (wirtualny sterownik)", "Dry run (vi
 
 DryRunWindow::DryRunWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("DryRunWindow"));
-  setWindowTitle(QString::fromUtf8(Tr(kCaption)));
+  setWindowTitle(QTr(kCaption));
   auto* layout = new QVBoxLayout(this);
   chart_ = new MotionChart(trace_, this);
   // The whole run is in view: the longest window the chart offers (the
@@ -33,7 +34,7 @@ DryRunWindow::DryRunWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
 
 void DryRunWindow::ShowRun(const DryRunResult& result, const std::vector<std::string>& comparison) {
   const bool en = CurrentLanguage() == Language::English;
-  setWindowTitle(QString::fromUtf8(Tr(kCaption)));  // in the language of this run
+  setWindowTitle(QTr(kCaption));  // in the language of this run
   QString text;
   if (!result.started)
     text = en ? QStringLiteral("The virtual controller did not start the program.")

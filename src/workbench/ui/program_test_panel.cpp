@@ -1,3 +1,4 @@
+#include "util/ui/language_text.h"
 #include "workbench/ui/program_test_panel.h"
 
 #include <QAction>
@@ -90,7 +91,7 @@ void ProgramTestPanel::DryRun() {
 
 void ProgramTestPanel::Wire() {
   const auto& r = editor_.RunControls();
-  dryRunAction_ = new QAction(QString::fromUtf8(Tr(BiText{"Próbny przebieg", "Dry run"})), &editor_);
+  dryRunAction_ = new QAction(QTr(BiText{"Próbny przebieg", "Dry run"}), &editor_);
   dryRunAction_->setObjectName(QStringLiteral("actDryRun"));
   dryRunAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F5));
   if (auto* menu = editor_.findChild<QMenu*>(QStringLiteral("Menu_Test"))) menu->addAction(dryRunAction_);
