@@ -445,9 +445,7 @@ void ConfigPages::TakeOntoPages(const std::vector<ConfigDifference>& taken) {
   if (!config) return;
   for (const ConfigDifference& d : taken) TakeDifference(*config, d);
   ConfigPage page = ReadPage();
-  const bool ackDelay = page.CB_ModbusAckDelay;
-  ShowBlocksOnPage(*config, PageDeviceOf(state_), page, Separator());
-  page.CB_ModbusAckDelay = ackDelay;
+  ShowBlocksKeepingAckDelay(*config, PageDeviceOf(state_), page, Separator());
   ConfigExchange::SetStartMode(page, config->startMode.Activate);
   ShowPage(page);
   RefreshUnits();

@@ -1,8 +1,9 @@
-#include "util/ui/language_text.h"
 #include "util/ui/reachable.h"
 
 #include <QVariant>
 #include <QWidget>
+
+#include "util/ui/language_text.h"
 
 namespace ktr {
 

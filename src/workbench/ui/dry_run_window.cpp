@@ -1,4 +1,3 @@
-#include "util/ui/language_text.h"
 #include "workbench/ui/dry_run_window.h"
 
 #include <QLabel>
@@ -6,6 +5,7 @@
 
 #include "protocol/ui/motion_chart.h"
 #include "util/language.h"
+#include "util/ui/language_text.h"
 
 namespace ktr {
 

@@ -1,4 +1,3 @@
-#include "util/ui/language_text.h"
 #include "workbench/ui/program_test_panel.h"
 
 #include <QAction>
@@ -25,6 +24,7 @@
 #include "protocol/ui/motion_chart.h"
 #include "transfer/program_transfer.h"
 #include "transfer/ui/tf_form_upload.h"
+#include "util/ui/language_text.h"
 #include "workbench/dry_run.h"
 #include "workbench/ui/dry_run_window.h"
 #include "workbench/ui/qsci.h"
