@@ -96,9 +96,7 @@ SettingsSaveOutcome ConfigExchange::SaveToFile(const std::string& path, ConfigPa
 void ConfigExchange::ShowLoaded(const ControllerConfig& config, ConfigPage& page, char sep) {
   ControllerConfig c = config;
   SetStartMode(page, c.startMode.Activate);
-  const bool ackDelay = page.CB_ModbusAckDelay;
-  ShowBlocksOnPage(c, PageDeviceOf(state_), page, sep);
-  page.CB_ModbusAckDelay = ackDelay;
+  ShowBlocksKeepingAckDelay(c, PageDeviceOf(state_), page, sep);
   StoreConfigInDeviceState(c, state_);
   chains_.MarkLoadedFromFile();
 }

@@ -260,6 +260,12 @@ void ShowInteger(EditField& field, unsigned value) {
 
 }  // namespace
 
+void ShowBlocksKeepingAckDelay(const ControllerConfig& c, const PageDevice& device, ConfigPage& page, char sep) {
+  const bool ackDelay = page.CB_ModbusAckDelay;
+  ShowBlocksOnPage(c, device, page, sep);
+  page.CB_ModbusAckDelay = ackDelay;
+}
+
 void ShowBlocksOnPage(const ControllerConfig& c, const PageDevice& device, ConfigPage& page, char sep) {
   const AxisParams& a = c.axis;
   page.Cb_Units = IndexInList(a.Unit, OptionCount("UNIT"));

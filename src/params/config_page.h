@@ -153,6 +153,10 @@ PageDevice PageDeviceOf(const DeviceIdentity& id);
 // Every block on the page (the program start mode excepted: the reply of a
 // read and a file load set Rb_RunProgramMode themselves).
 void ShowBlocksOnPage(const ControllerConfig& config, const PageDevice& device, ConfigPage& page, char systemSeparator);
+// The same for a configuration from a file or a comparison, which says nothing
+// of the reply-delay box: the box keeps what the user set.
+void ShowBlocksKeepingAckDelay(const ControllerConfig& config, const PageDevice& device, ConfigPage& page,
+                               char systemSeparator);
 
 // Amperes for a scroll-bar position in percent of the controller's maximum
 // current (byte in units of 0.1 A), two significant digits.

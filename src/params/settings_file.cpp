@@ -236,9 +236,7 @@ std::optional<std::string> LoadSettingsToPage(const std::string& path, ConfigPag
   if (file.exists() && !file.ok()) return file.error;
   int activate = LoadSettingsText(file.bytes, config);
   page.Rb_RunProgramMode = activate >= 0 && activate < 3 ? activate : -1;
-  bool ackDelay = page.CB_ModbusAckDelay;
-  ShowBlocksOnPage(config, device, page, systemSeparator);
-  page.CB_ModbusAckDelay = ackDelay;
+  ShowBlocksKeepingAckDelay(config, device, page, systemSeparator);
   return std::nullopt;
 }
 
