@@ -20,6 +20,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <cmath>
 #include <functional>
 
@@ -465,6 +466,55 @@ TEST_F(WatchChartTest, NewWindowsFitTheScreenInBothLanguages) {
     delete compare;
   }
   workbench_->SelectLanguage(0);
+}
+
+// Windows left open follow a change of language, and a compared list keeps
+// the ticks the user took off.
+TEST_F(WatchChartTest, OpenWindowsFollowTheLanguage) {
+  const std::string recording = QDir(dir_.path()).filePath("line.jsonl").toStdString();
+  ASSERT_TRUE(workbench_->StartRecording(recording));
+  advance(300);
+  workbench_->StopRecording();
+  editor().document().SetAllLines({"L:", "PABS 20", "WAITPOS", "PABS 0", "WAITPOS", "JUMP L"});
+  workbench_->SelectLanguage(0);
+  QCoreApplication::processEvents();
+  panel().DryRun();
+  workbench_->configPages().widget().ui().Edit_Vmax->setText("42");
+  workbench_->configPages().OpenCompareWindow();
+  auto* compare = workbench_->main().findChild<ConfigCompareWindow*>("ConfigCompareWindow");
+  ASSERT_NE(compare, nullptr);
+  compare->sideB()->setCurrentIndex(int(ConfigPages::Source::Factory));
+  compare->Compare();
+  ASSERT_GE(compare->list()->topLevelItemCount(), 2);
+  compare->list()->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+  dialogs_.openPaths.push_back(recording);
+  workbench_->OpenRecording();
+  QAction* dryRun = editor().findChild<QAction*>("actDryRun");
+  ASSERT_NE(dryRun, nullptr);
+  EXPECT_EQ(dryRun->text(), "Próbny przebieg");
+
+  workbench_->SelectLanguage(1);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(compare->windowTitle(), "Configuration comparison");
+  EXPECT_EQ(compare->sideA()->currentText(), "Pages (as edited)");
+  EXPECT_TRUE(compare->summary()->text().startsWith("Differences: ")) << compare->summary()->text().toStdString();
+  EXPECT_EQ(compare->list()->topLevelItem(0)->checkState(0), Qt::Unchecked);
+  EXPECT_EQ(compare->list()->topLevelItem(1)->checkState(0), Qt::Checked);
+  EXPECT_EQ(panel().dryRunWindow()->windowTitle(), "Dry run (virtual controller)");
+  EXPECT_TRUE(panel().dryRunWindow()->summary()->text().startsWith("The program"))
+      << panel().dryRunWindow()->summary()->text().toStdString();
+  RecordingView* view = workbench_->recordingView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->windowTitle().startsWith("Line recording - ")) << view->windowTitle().toStdString();
+  EXPECT_EQ(view->table()->horizontalHeaderItem(2)->text(), "Direction");
+  EXPECT_EQ(dryRun->text(), "Dry run");
+
+  workbench_->SelectLanguage(0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(compare->windowTitle(), "Porównanie konfiguracji");
+  EXPECT_EQ(view->table()->horizontalHeaderItem(2)->text(), "Kierunek");
+  EXPECT_TRUE(panel().dryRunWindow()->summary()->text().startsWith("Program"))
+      << panel().dryRunWindow()->summary()->text().toStdString();
 }
 
 }  // namespace

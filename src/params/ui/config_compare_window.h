@@ -5,6 +5,7 @@
 // them; the ticked rows' B values can be taken onto the pages (nothing is
 // sent: the pages' own "Zapisz" writes them, and says what changes).
 
+#include <QString>
 #include <QWidget>
 #include <vector>
 
@@ -34,14 +35,26 @@ class ConfigCompareWindow : public QWidget {
   QTreeWidget* list() const { return list_; }
   QLabel* summary() const { return summary_; }
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
+  void Retranslate();
+  // The differences compared last, in the language shown; with keepTicks the
+  // rows keep their ticks.
+  void ShowList(bool keepTicks);
+
   ConfigPages& pages_;
   QComboBox* a_;
   QComboBox* b_;
+  QPushButton* compare_;
   QTreeWidget* list_;
   QLabel* summary_;
   QPushButton* take_;
+  QPushButton* close_;
   std::vector<ConfigDifference> shown_;
+  bool compared_ = false;
+  QString labelA_, labelB_;
 };
 
 }  // namespace ktr

@@ -133,8 +133,6 @@ void ConfigPages::Wire() {
   connect(w, &ConfigPageWidget::languageChanged, this, [this] {
     if (unitsRefreshed_) RefreshUnits();
     if (compare_) compare_->setText(QTr(kCompareAction));
-    // The window's texts are made in the language of its opening.
-    if (compareWindow_ && !compareWindow_->isVisible()) delete compareWindow_.data();
   });
 
   // The "Konfiguracja" menu's entries.

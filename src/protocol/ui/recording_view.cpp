@@ -1,6 +1,7 @@
 #include "protocol/ui/recording_view.h"
 
 #include <QColor>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -52,11 +53,24 @@ RecordingView::RecordingView(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 void RecordingView::Show(const std::string& path, const std::vector<RecordedMessage>& recording) {
-  setWindowTitle(QTr(kCaption) + QStringLiteral(" - ") + QFileInfo(QString::fromStdString(path)).fileName());
+  path_ = path;
+  recording_ = recording;
+  Fill();
+  show();
+  raise();
+}
+
+void RecordingView::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange && !path_.empty()) Fill();
+  QWidget::changeEvent(event);
+}
+
+void RecordingView::Fill() {
+  setWindowTitle(QTr(kCaption) + QStringLiteral(" - ") + QFileInfo(QString::fromStdString(path_)).fileName());
   QStringList headers;
   for (const BiText& c : kColumns) headers << QTr(c);
   table_->setHorizontalHeaderLabels(headers);
-  const std::vector<RecordingRow> rows = DecodeRecording(recording);
+  const std::vector<RecordingRow> rows = DecodeRecording(recording_);
   table_->setRowCount(int(rows.size()));
   std::size_t requests = 0, repeats = 0, unanswered = 0;
   std::vector<double> trips;
@@ -96,8 +110,6 @@ void RecordingView::Show(const std::string& path, const std::vector<RecordedMess
                               .arg(repeats)
                               .arg(unanswered)
                               .arg(median));
-  show();
-  raise();
 }
 
 }  // namespace ktr

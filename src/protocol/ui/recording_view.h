@@ -25,9 +25,17 @@ class RecordingView : public QWidget {
   QTableWidget* table() const { return table_; }
   QLabel* summary() const { return summary_; }
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
+  // The recording shown, in the language shown.
+  void Fill();
+
   QTableWidget* table_;
   QLabel* summary_;
+  std::string path_;
+  std::vector<RecordedMessage> recording_;
 };
 
 }  // namespace ktr

@@ -1,5 +1,6 @@
 #include "workbench/ui/dry_run_window.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -32,9 +33,25 @@ DryRunWindow::DryRunWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   resize(760, 520);
 }
 
-void DryRunWindow::ShowRun(const DryRunResult& result, const std::vector<std::string>& comparison) {
+void DryRunWindow::ShowRun(const DryRunResult& result, const std::optional<RunMeasures>& real) {
+  result_ = result;
+  real_ = real;
+  Retranslate();
+  chart_->Refresh();
+  show();
+  raise();
+}
+
+void DryRunWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) Retranslate();
+  QWidget::changeEvent(event);
+}
+
+void DryRunWindow::Retranslate() {
+  setWindowTitle(QTr(kCaption));
+  if (!result_) return;
+  const DryRunResult& result = *result_;
   const bool en = CurrentLanguage() == Language::English;
-  setWindowTitle(QTr(kCaption));  // in the language of this run
   QString text;
   if (!result.started)
     text = en ? QStringLiteral("The virtual controller did not start the program.")
@@ -46,11 +63,10 @@ void DryRunWindow::ShowRun(const DryRunResult& result, const std::vector<std::st
     text = (en ? QStringLiteral("The program was still running after %1 s; the run stopped there.")
                : QStringLiteral("Program działał jeszcze po %1 s; przebieg zatrzymano."))
                .arg(result.seconds, 0, 'f', 2);
-  for (const std::string& line : comparison) text += QStringLiteral("\n") + QString::fromStdString(line);
+  if (real_)
+    for (const std::string& line : CompareRuns(MeasureRun(trace_.Visible()), *real_, CurrentLanguage()))
+      text += QStringLiteral("\n") + QString::fromStdString(line);
   summary_->setText(text);
-  chart_->Refresh();
-  show();
-  raise();
 }
 
 }  // namespace ktr

@@ -4,6 +4,7 @@
 // main window uses) and its measures beside the last run on the controller.
 
 #include <QWidget>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,17 +23,25 @@ class DryRunWindow : public QWidget {
   explicit DryRunWindow(QWidget* parent = nullptr);
 
   MotionTrace& trace() { return trace_; }
-  // After a run into trace(): the chart redrawn, the result and the
-  // comparison lines shown.
-  void ShowRun(const DryRunResult& result, const std::vector<std::string>& comparison);
+  // After a run into trace(): the chart redrawn, the result shown and, with
+  // the measures of the last run on the controller, both runs compared.
+  void ShowRun(const DryRunResult& result, const std::optional<RunMeasures>& real);
 
   QLabel* summary() const { return summary_; }
   MotionChart* chart() const { return chart_; }
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
+  // The caption and the result in the language shown.
+  void Retranslate();
+
   MotionTrace trace_;
   MotionChart* chart_;
   QLabel* summary_;
+  std::optional<DryRunResult> result_;
+  std::optional<RunMeasures> real_;
 };
 
 }  // namespace ktr

@@ -33,6 +33,7 @@
 namespace ktr {
 
 namespace {
+constexpr BiText kDryRunAction{"Próbny przebieg", "Dry run"};
 constexpr QColor kTrailColour{255, 244, 200};
 // How long a breakpoint notice stays in the editor's status field (40 ms ticks).
 constexpr int kStatusTicks = 100;
@@ -82,20 +83,19 @@ void ProgramTestPanel::DryRun() {
   }
   if (!dryRunWindow_) dryRunWindow_ = new DryRunWindow(&editor_);
   const DryRunResult result = RunDry(editor_.image().CompiledFileBytes(), options, dryRunWindow_->trace());
-  std::vector<std::string> comparison;
-  if (ctx_.chartTrace && ctx_.chartTrace->size() > 1)
-    comparison = CompareRuns(MeasureRun(dryRunWindow_->trace().Visible()), MeasureRun(ctx_.chartTrace->Visible()),
-                             CurrentLanguage());
-  dryRunWindow_->ShowRun(result, comparison);
+  std::optional<RunMeasures> real;
+  if (ctx_.chartTrace && ctx_.chartTrace->size() > 1) real = MeasureRun(ctx_.chartTrace->Visible());
+  dryRunWindow_->ShowRun(result, real);
 }
 
 void ProgramTestPanel::Wire() {
   const auto& r = editor_.RunControls();
-  dryRunAction_ = new QAction(QTr(BiText{"Próbny przebieg", "Dry run"}), &editor_);
+  dryRunAction_ = new QAction(QTr(kDryRunAction), &editor_);
   dryRunAction_->setObjectName(QStringLiteral("actDryRun"));
   dryRunAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F5));
   if (auto* menu = editor_.findChild<QMenu*>(QStringLiteral("Menu_Test"))) menu->addAction(dryRunAction_);
   connect(dryRunAction_, &QAction::triggered, this, [this] { DryRun(); });
+  connect(&editor_, &TFRerEvir::retranslated, this, [this] { dryRunAction_->setText(QTr(kDryRunAction)); });
   r.upload->setEnabled(true);
   r.uploadAction->setEnabled(true);
   connect(r.upload, &QPushButton::clicked, this, [this] { SendToController(); });

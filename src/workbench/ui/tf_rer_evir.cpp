@@ -429,6 +429,7 @@ void TFRerEvir::Retranslate() {
   ui_->retranslateUi(this);
   if (chartDock_) chartDock_->setWindowTitle(tr("Wykres ruchu"));
   setWindowTitle(U(session_->Caption()));
+  Q_EMIT retranslated();
 }
 
 void TFRerEvir::changeEvent(QEvent* event) {

@@ -285,6 +285,9 @@ class TFRerEvir : public QMainWindow, private EditorHost {
   void hiddenByClose();
   // Open or New put another text in (its breakpoint is gone with the old one).
   void documentReplaced();
+  // After the window's texts changed language; the panels that add to its
+  // menus follow.
+  void retranslated();
 
  protected:
   void showEvent(QShowEvent* event) override;
