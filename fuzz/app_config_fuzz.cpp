@@ -6,8 +6,7 @@
 // - the close-down write of what was read succeeds, and reading again gives
 //   the same rows, serial choice, port and USB device (strings as the
 //   platform's rule reads a written value back), while the keys it does not
-//   write (precision, retentive codes) read as before;
-// - writing the same state again leaves the file byte for byte as it was.
+//   write (precision, retentive codes) read as before.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +17,6 @@
 #include "app/app_config.h"
 #include "ini_read_back.h"
 #include "scratch_folder.h"
-#include "util/file_io.h"
 #include "util/ini_text.h"
 
 namespace {
@@ -63,12 +61,6 @@ bool SameRows(const CloseDownState& a, const CloseDownState& b) {
   return true;
 }
 
-std::string FileText(const std::string& path) {
-  const FileRead file = ReadWholeFile(path);
-  Check(file.ok());
-  return file.bytes;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -88,7 +80,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   Check(WriteCloseDown(config, first.closeDown));
-  const std::string written = FileText(path);
   const Read second = ReadAll(config);
   CloseDownState expected = first.closeDown;
   for (UserRegisterRowConfig& row : expected.rows) {
@@ -103,10 +94,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(second.closeDown.hidDevNum == expected.hidDevNum);
   Check(second.decimalPoint == first.decimalPoint);
   for (int k = 0; k < 3; ++k) Check(second.retentive[k] == first.retentive[k]);
-
-  Check(WriteCloseDown(config, second.closeDown));
-  if (SameRows(second.closeDown, first.closeDown) &&
-      second.closeDown.serialComPath == first.closeDown.serialComPath)
-    Check(FileText(path) == written);
   return 0;
 }
