@@ -73,11 +73,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(config.Write(second));
   if (Same(second, first)) Check(FileText(path) == written);
 
-  // The program opened next: a name from the file's own bytes, so it is now
-  // and then one the list already holds.
+  // The program opened next: mostly one the list already holds, for every
+  // third input size a new one.
   WorkbenchOptions next = second;
-  std::string opened = next.recentPrograms.empty() ? std::string("/prg/a.prg")
-                                                   : next.recentPrograms[size % next.recentPrograms.size()];
+  std::string opened =
+      next.recentPrograms.empty() ? std::string("/prg/a.prg") : next.recentPrograms[size % next.recentPrograms.size()];
   if (size % 3 == 0) opened = "/prg/" + std::to_string(size) + ".prg";
   RememberRecentProgram(next.recentPrograms, opened);
   next.lastProgramPath = opened;
