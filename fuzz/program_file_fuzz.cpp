@@ -9,7 +9,8 @@
 //   the records' checksum is theirs;
 // - the block written to a file reads back the same;
 // - the comparison with the editor's program finds the same program the same,
-//   names the one record that differs and tells another count;
+//   names the one record that differs and tells another count, whatever
+//   count the file gives;
 // - an upload of a usable file to the virtual controller succeeds exactly when
 //   its records add up to the file's checksum, and only then does the
 //   controller hold the program.
@@ -49,10 +50,13 @@ std::vector<std::uint8_t> Flat(const std::vector<InstructionBytes>& records) {
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-void CheckComparison(const ProgramBlockBytes& block, const UploadSource& source) {
+void CheckComparison(const ProgramBlockBytes& block, std::uint16_t fileCount, const UploadSource& source) {
   const std::string same = CompareWithEditorText(block, source.count, &source);
   Check(Contains(same, "jest taki sam"));
   Check(Contains(CompareWithEditorText(block, source.count, nullptr), "nie ma skompilowanego"));
+  // The count as the file gives it, also one beyond what a block holds.
+  if (fileCount != source.count)
+    Check(Contains(CompareWithEditorText(block, fileCount, &source), std::to_string(fileCount) + " rekordów zamiast"));
   if (source.count == 0) return;
   // One record of the editor's program differs: that record is named.
   UploadSource edited = source;
@@ -137,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(again->count == file.count && again->checksum == file.checksum);
   Check(again->usable == (file.count >= 1 && file.count <= kMaxRecords));
 
-  CheckComparison(file.block, source);
+  CheckComparison(file.block, file.count, source);
   if (file.usable) CheckUpload(source, recordsChecksum);
   return 0;
 }
