@@ -3,7 +3,7 @@
 # on known inputs fails the test run. Long runs: fuzz/run.sh TARGET SECONDS.
 set -euo pipefail
 dir=${1:-build-fuzz/fuzz}
-secs=${FUZZ_SMOKE_SECONDS:-10}
+secs=${FUZZ_SMOKE_SECONDS:-30}
 here=$(cd "$(dirname "$0")" && pwd)
 shopt -s nullglob
 for f in "$dir"/*_fuzz; do

@@ -130,6 +130,16 @@ int ReadInt(const IniText& ini, std::string_view section, std::string_view key, 
   return ParseInteger<std::int32_t>(*text, kSettingsIntSyntax).value_or(def);
 }
 
+// A 32-bit key is written unsigned (a baud rate), so it reads the whole
+// unsigned range as well as the signed one the platform's reader takes.
+std::uint32_t ReadU32(const IniText& ini, std::string_view section, std::string_view key, std::uint32_t def) {
+  std::optional<std::string> text = ini.Get(section, key);
+  if (!text) return def;
+  const std::optional<std::int64_t> v = ParseInteger<std::int64_t>(
+      *text, kSettingsIntSyntax, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::uint32_t>::max());
+  return v ? static_cast<std::uint32_t>(*v) : def;
+}
+
 float ReadGear(const IniText& ini) {
   std::optional<std::string> text = ini.Get("Axis0", "Gear");
   if (!text) return kGearDefault;
@@ -144,6 +154,10 @@ void StoreValue(const KeySpec& k, ControllerConfig& c, const IniText& ini) {
     *static_cast<float*>(f) = ReadGear(ini);
     return;
   }
+  if (k.store == Store::U32) {
+    *static_cast<std::uint32_t*>(f) = ReadU32(ini, k.section, k.key, static_cast<std::uint32_t>(k.def));
+    return;
+  }
   std::int32_t v = ReadInt(ini, k.section, k.key, k.def);
   switch (k.store) {
     case Store::U8:
@@ -152,12 +166,10 @@ void StoreValue(const KeySpec& k, ControllerConfig& c, const IniText& ini) {
     case Store::U16:
       *static_cast<std::uint16_t*>(f) = static_cast<std::uint16_t>(v);
       break;
-    case Store::U32:
-      *static_cast<std::uint32_t*>(f) = static_cast<std::uint32_t>(v);
-      break;
     case Store::FloatInt:
       *static_cast<float*>(f) = static_cast<float>(v);
       break;
+    case Store::U32:
     case Store::GearFloat:
       break;
   }

@@ -1,5 +1,6 @@
 #include "transfer/block_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <span>
@@ -28,9 +29,13 @@ std::string SizeText(const char* start, std::uint16_t count, std::uint16_t check
 std::optional<ProgramBlockFile> ReadProgramBlockFile(const std::string& path) {
   const FileRead file = ReadWholeFile(path, kProgramBlockSize);
   if (!file.ok()) return std::nullopt;
+  return ParseProgramBlockFile(file.bytes);
+}
+
+ProgramBlockFile ParseProgramBlockFile(std::string_view bytes) {
   ProgramBlockFile out;
-  out.bytesRead = file.bytes.size();
-  std::memcpy(out.block.data(), file.bytes.data(), file.bytes.size());
+  out.bytesRead = std::min(bytes.size(), kProgramBlockSize);
+  std::copy_n(bytes.data(), out.bytesRead, out.block.begin());
   out.count = ReadU16(&out.block[kCountAt]);
   out.checksum = ReadU16(&out.block[kCountAt + 2]);
   out.usable = out.bytesRead == kProgramBlockSize && out.count >= 1 && out.count <= kMaxRecords;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "transfer/program_transfer.h"
 #include "util/language.h"
@@ -29,6 +30,9 @@ struct ProgramBlockFile {
 // Reads up to 32004 bytes from the start of path (a compiled file is longer;
 // its program block comes first). Nothing when the file cannot be opened.
 std::optional<ProgramBlockFile> ReadProgramBlockFile(const std::string& path);
+// The same over file bytes already in memory: the block is their first 32004
+// bytes, padded with zeros when there are fewer.
+ProgramBlockFile ParseProgramBlockFile(std::string_view bytes);
 
 // "Program odczytany z pliku (rozmiar: 3 linii, suma kontrolna: 0x0A1B)".
 std::string ProgramReadFromFileText(std::uint16_t count, std::uint16_t checksum);

@@ -92,15 +92,19 @@ UploadSource CompiledProgram::Upload() const {
 std::optional<CompiledFile> ReadCompiledFile(const std::string& path) {
   const auto bytes = ReadAll(path);
   if (!bytes) return std::nullopt;
+  return ParseCompiledFile(*bytes);
+}
+
+CompiledFile ParseCompiledFile(std::string_view bytes) {
+  const ProgramBlockFile program = ParseProgramBlockFile(bytes);
   CompiledFile f;
-  const std::size_t n = std::min(bytes->size(), f.block.size());
-  std::memcpy(f.block.data(), bytes->data(), n);
-  f.count = ReadU16(&f.block[kProgramBlockSize - 4]);
-  f.usable = n == kProgramBlockSize && f.count >= 1 && f.count <= kMaxRecords;
+  f.block = program.block;
+  f.count = program.count;
+  f.usable = program.usable;
   f.source = UploadSourceFromBlock(f.block);
-  if (bytes->size() >= kCompiledFileSize) {
+  if (bytes.size() >= kCompiledFileSize) {
     ProgramImage image;
-    std::memcpy(image.positionBlock.data(), bytes->data() + kProgramBlockSize, kPositionBlockBytes);
+    std::memcpy(image.positionBlock.data(), bytes.data() + kProgramBlockSize, kPositionBlockBytes);
     const UploadSource withPositions = UploadSource::FromImage(image);
     f.source.positionCount = withPositions.positionCount;
     f.source.positionChecksum = withPositions.positionChecksum;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "transfer/program_transfer.h"
@@ -71,5 +72,7 @@ struct CompiledFile {
   UploadSource source;
 };
 std::optional<CompiledFile> ReadCompiledFile(const std::string& path);
+// The same over file bytes already in memory.
+CompiledFile ParseCompiledFile(std::string_view bytes);
 
 }  // namespace ktr

@@ -136,6 +136,28 @@ TEST(SettingsText, ValuesAreCutToTheirFieldAndBadOnesGiveDefaults) {
   }
 }
 
+// The baud rate is written as an unsigned number, so every value the block
+// can hold must read back from what was written, the upper half of the
+// 32-bit range included.
+TEST(SettingsText, BaudReadsBackAsWrittenOverTheWholeUnsignedRange) {
+  for (const std::uint32_t baud : {115200u, 0x7FFFFFFFu, 0x80000000u, 3000000000u, 0xFFFFFFFFu}) {
+    ControllerConfig saved = Sample();
+    saved.rs485.Baud = baud;
+    ControllerConfig loaded;
+    LoadSettingsText(SaveSettingsText("", saved, 0), loaded);
+    EXPECT_EQ(loaded.rs485.Baud, baud);
+  }
+  const std::pair<const char*, std::uint32_t> texts[] = {
+      {"4294967295", 0xFFFFFFFFu}, {"-1", 0xFFFFFFFFu}, {"0xFFFFFFFF", 0xFFFFFFFFu},
+      {"4294967296", 2u},          {"-2147483649", 2u}, {"x", 2u},
+  };
+  for (const auto& [text, baud] : texts) {
+    ControllerConfig loaded;
+    LoadSettingsText(std::string("[AIN0]\nBaud=") + text + "\n", loaded);
+    EXPECT_EQ(loaded.rs485.Baud, baud) << text;
+  }
+}
+
 TEST(SettingsText, ForeignLinesStayAndOwnKeysAreReplacedInPlace) {
   const std::string foreign =
       "; written by another tool\n"

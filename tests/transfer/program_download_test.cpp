@@ -2,6 +2,7 @@
 // checksum, and the block files of the program page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -205,6 +206,28 @@ TEST_F(ProgramFileTest, ShortFileAndCountOutOfRangeAreRefused) {
   WriteU16(&block[32000], 2000);
   EXPECT_TRUE(ReadProgramBlockFile(Write("full.voz", block))->usable);
   EXPECT_FALSE(ReadProgramBlockFile((dir / "missing.voz").string()));
+}
+
+TEST_F(ProgramFileTest, BytesInMemoryReadAsTheFileDoes) {
+  ProgramImage image;
+  image.instructionCount = 2;
+  image.records[0].bytes[3] = 5;
+  image.checksum = image.ComputeChecksum();
+  const std::vector<std::uint8_t> compiled = image.CompiledFileBytes();
+  const std::vector<std::uint8_t> files[] = {
+      std::vector<std::uint8_t>(100, 1), {compiled.begin(), compiled.begin() + kProgramBlockSize}, compiled};
+  for (const auto& bytes : files) {
+    const auto fromFile = ReadProgramBlockFile(Write("any.voz", bytes));
+    ASSERT_TRUE(fromFile);
+    const ProgramBlockFile fromBytes =
+        ParseProgramBlockFile(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    EXPECT_EQ(fromBytes.block, fromFile->block);
+    EXPECT_EQ(fromBytes.bytesRead, std::min(bytes.size(), kProgramBlockSize));
+    EXPECT_EQ(fromBytes.bytesRead, fromFile->bytesRead);
+    EXPECT_EQ(fromBytes.usable, fromFile->usable);
+    EXPECT_EQ(fromBytes.usable, bytes.size() >= kProgramBlockSize);
+    EXPECT_EQ(fromBytes.count, fromFile->count);
+  }
 }
 
 TEST_F(ProgramFileTest, SavedBlockIs32004BytesAndOpensAgain) {
