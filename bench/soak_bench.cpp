@@ -50,9 +50,7 @@
 #include "app/ui/workbench.h"
 #include "bench_support.h"
 #include "link/connection_manager.h"
-#include "link/null_ports.h"
 #include "link/qt/qt_serial_port.h"
-#include "link/ui/tform_com.h"
 #include "protocol/message_code.h"
 #include "sim_process.h"
 #include "transfer/program_transfer.h"
@@ -60,6 +58,7 @@
 #include "util/dialogs.h"
 #include "workbench/ui/program_test_panel.h"
 #include "workbench/ui/tf_rer_evir.h"
+#include "workbench_rig.h"
 
 using ktr::bench::Percentile;
 using ktr::bench::SimProcess;
@@ -491,27 +490,17 @@ void BM_Soak(benchmark::State& state) {
     }
     ktr::QtSerialPort qtSerial;
     PollTapPort serial(qtSerial);
-    ktr::NullHidBackend hid;
     SoakDialogs dialogs;
-    ktr::WorkbenchPlatform platform;
-    platform.serial = &serial;
-    platform.hid = &hid;
-    platform.dialogs = &dialogs;
-    ktr::Workbench workbench(dir.filePath("config.ini").toStdString(), platform);
-    workbench.CreateWindows();
-    workbench.Show();
+    ktr::bench::WorkbenchRig rig(dir.filePath("config.ini").toStdString(), serial, dialogs);
+    ktr::Workbench& workbench = rig.workbench;
     // The program editor with the counter watched and drawn beside the code.
-    workbench.ShowProgramEditor();
     workbench.rerEvir().SetDialogs(&dialogs);
     dialogs.savePath = dir.filePath("soak.prg").toStdString();
     workbench.rerEvir().document().SetAllLines(CycleProgram(0));
     workbench.programTest().AddWatch("A");
     workbench.programTest().SetWatchOnChart(0, true);
-    workbench.formCom().ChooseSerial();
+    rig.Connect(sim.device(), 38400);
     ktr::ConnectionManager& link = workbench.link().Manager();
-    link.SelectPortName(sim.device());
-    link.SelectBaud(38400);
-    link.Connect();
 
     Soak soak(workbench, sim, dialogs, serial, statePath, seconds, cycleSeconds);
     // A stuck run must end: twice its length and ten minutes more.

@@ -54,6 +54,7 @@
 #include "util/dialogs.h"
 #include "util/le_bytes.h"
 #include "util/qt/qt_timer.h"
+#include "workbench_rig.h"
 
 using ktr::bench::SimProcess;
 
@@ -283,25 +284,15 @@ void BM_WorkbenchUpload(benchmark::State& state) {
       return;
     }
     ktr::QtSerialPort serial;
-    ktr::NullHidBackend hid;
     QuietDialogs dialogs;
-    ktr::WorkbenchPlatform platform;
-    platform.serial = &serial;
-    platform.hid = &hid;
-    platform.dialogs = &dialogs;
-    ktr::Workbench workbench(dir.filePath("config.ini").toStdString(), platform);
-    workbench.CreateWindows();
-    workbench.Show();
     // As a user sends: from the program editor, which is shown meanwhile.
-    workbench.ShowProgramEditor();
-    workbench.formCom().ChooseSerial();
-    ktr::ConnectionManager& link = workbench.link().Manager();
-    link.SelectPortName(sim.device());
-    if (!link.SelectBaud(baud)) {
+    ktr::bench::WorkbenchRig rig(dir.filePath("config.ini").toStdString(), serial, dialogs);
+    ktr::Workbench& workbench = rig.workbench;
+    if (!rig.Connect(sim.device(), baud)) {
       state.SkipWithError("baud rate not offered");
       return;
     }
-    link.Connect();
+    ktr::ConnectionManager& link = workbench.link().Manager();
 
     ktr::TFormUpload& window = workbench.upload();
     int upTicks = 0;
