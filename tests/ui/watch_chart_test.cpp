@@ -54,6 +54,27 @@ namespace {
 
 class WatchChartTest : public WorkbenchTest {
  protected:
+  // A few lines of the link recorded into a file.
+  std::string RecordTheLine() {
+    const std::string recording = QDir(dir_.path()).filePath("line.jsonl").toStdString();
+    EXPECT_TRUE(workbench_->StartRecording(recording));
+    advance(300);
+    workbench_->StopRecording();
+    return recording;
+  }
+  // The pages (with an edit) compared with the factory defaults, and the
+  // recording opened: the compare window, or null.
+  ConfigCompareWindow* CompareAndOpen(const std::string& recording) {
+    workbench_->configPages().widget().ui().Edit_Vmax->setText("42");
+    workbench_->configPages().OpenCompareWindow();
+    auto* compare = workbench_->main().findChild<ConfigCompareWindow*>("ConfigCompareWindow");
+    if (!compare) return nullptr;
+    compare->sideB()->setCurrentIndex(int(ConfigPages::Source::Factory));
+    compare->Compare();
+    dialogs_.openPaths.push_back(recording);
+    workbench_->OpenRecording();
+    return compare;
+  }
   void SetUp() override {
     WorkbenchTest::SetUp();
     writeConfig("[Communication]\nSimulator=1\n");
@@ -429,24 +450,15 @@ namespace {
 // languages (photographed into KTR_SHOT_DIR when it is set).
 TEST_F(WatchChartTest, NewWindowsFitTheScreenInBothLanguages) {
   const QString shots = qEnvironmentVariable("KTR_SHOT_DIR");
-  const std::string recording = QDir(dir_.path()).filePath("line.jsonl").toStdString();
-  ASSERT_TRUE(workbench_->StartRecording(recording));
-  advance(300);
-  workbench_->StopRecording();
+  const std::string recording = RecordTheLine();
   editor().document().SetAllLines(
       {"L:", "SET OUT1 = ON", "PABS 20", "WAITPOS", "SET OUT1 = OFF", "PABS 0", "WAITPOS", "SET N = N + 1", "JUMP L"});
   for (int lang = 0; lang < 2; ++lang) {
     workbench_->SelectLanguage(lang);
     QCoreApplication::processEvents();
     panel().DryRun();
-    workbench_->configPages().widget().ui().Edit_Vmax->setText("42");
-    workbench_->configPages().OpenCompareWindow();
-    auto* compare = workbench_->main().findChild<ConfigCompareWindow*>("ConfigCompareWindow");
+    ConfigCompareWindow* compare = CompareAndOpen(recording);
     ASSERT_NE(compare, nullptr);
-    compare->sideB()->setCurrentIndex(int(ConfigPages::Source::Factory));
-    compare->Compare();
-    dialogs_.openPaths.push_back(recording);
-    workbench_->OpenRecording();
     QWidget* windows[] = {panel().dryRunWindow(), compare, workbench_->recordingView()};
     for (QWidget* w : windows) {
       ASSERT_NE(w, nullptr);
@@ -471,24 +483,15 @@ TEST_F(WatchChartTest, NewWindowsFitTheScreenInBothLanguages) {
 // Windows left open follow a change of language, and a compared list keeps
 // the ticks the user took off.
 TEST_F(WatchChartTest, OpenWindowsFollowTheLanguage) {
-  const std::string recording = QDir(dir_.path()).filePath("line.jsonl").toStdString();
-  ASSERT_TRUE(workbench_->StartRecording(recording));
-  advance(300);
-  workbench_->StopRecording();
+  const std::string recording = RecordTheLine();
   editor().document().SetAllLines({"L:", "PABS 20", "WAITPOS", "PABS 0", "WAITPOS", "JUMP L"});
   workbench_->SelectLanguage(0);
   QCoreApplication::processEvents();
   panel().DryRun();
-  workbench_->configPages().widget().ui().Edit_Vmax->setText("42");
-  workbench_->configPages().OpenCompareWindow();
-  auto* compare = workbench_->main().findChild<ConfigCompareWindow*>("ConfigCompareWindow");
+  ConfigCompareWindow* compare = CompareAndOpen(recording);
   ASSERT_NE(compare, nullptr);
-  compare->sideB()->setCurrentIndex(int(ConfigPages::Source::Factory));
-  compare->Compare();
   ASSERT_GE(compare->list()->topLevelItemCount(), 2);
   compare->list()->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
-  dialogs_.openPaths.push_back(recording);
-  workbench_->OpenRecording();
   QAction* dryRun = editor().findChild<QAction*>("actDryRun");
   ASSERT_NE(dryRun, nullptr);
   EXPECT_EQ(dryRun->text(), "Próbny przebieg");
