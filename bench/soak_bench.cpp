@@ -41,6 +41,7 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -52,6 +53,7 @@
 #include "link/connection_manager.h"
 #include "link/qt/qt_serial_port.h"
 #include "protocol/message_code.h"
+#include "protocol/status_history.h"
 #include "sim_process.h"
 #include "transfer/program_transfer.h"
 #include "transfer/ui/tf_form_upload.h"
@@ -236,6 +238,7 @@ class Soak {
     rssMax = std::max(rssMax, RssMb());
     if (wasUp_ && !Link().LinkUp()) ++linkLosses;
     wasUp_ = Link().LinkUp();
+    FollowStatusLine();
     if (step_) {
       step_();
       return;
@@ -273,6 +276,7 @@ class Soak {
     const Op op = queue_.front();
     queue_.erase(queue_.begin());
     boxesBefore_ = dialogs_.boxes.size();
+    statusErrorsBefore_ = statusErrors_.size();
     opStarted_ = Now();
     switch (op) {
       case Op::Config:
@@ -286,9 +290,21 @@ class Soak {
     }
   }
 
-  // The first box told since the operation began, if any.
-  const SoakDialogs::Box* Told() const {
-    return dialogs_.boxes.size() > boxesBefore_ ? &dialogs_.boxes[boxesBefore_] : nullptr;
+  // What the user was told since the operation began: the first box, else
+  // the first failure on the status line ("Brak odpowiedzi sterownika").
+  std::optional<std::string> Told() const {
+    if (dialogs_.boxes.size() > boxesBefore_) return dialogs_.boxes[boxesBefore_].text;
+    if (statusErrors_.size() > statusErrorsBefore_) return statusErrors_[statusErrorsBefore_];
+    return std::nullopt;
+  }
+
+  // The status line's failures as they come (its history keeps the last 100).
+  void FollowStatusLine() {
+    const auto& history = w_.statusHistory().entries();
+    if (history.empty() || (history.size() == historySize_ && history.back() == lastEntry_)) return;
+    historySize_ = history.size();
+    lastEntry_ = history.back();
+    if (lastEntry_.tone == ktr::StatusTone::Error) statusErrors_.push_back("status: " + lastEntry_.text);
   }
 
   // Waits for `done` (the operation's own sign of success) or a box; after
@@ -296,9 +312,9 @@ class Soak {
   void Await(Op op, double limit, std::function<bool()> done, std::function<bool(const nlohmann::json&)> holds) {
     step_ = [=, this] {
       if (done()) return Verify(op, holds);
-      if (const SoakDialogs::Box* box = Told()) {
+      if (const auto told = Told()) {
         ++counts[int(op)].failedAndTold;
-        Note(std::string(Name(op)) + " failed, told: " + box->text);
+        Note(std::string(Name(op)) + " failed, told: " + *told);
         return Next();
       }
       if (Now() - opStarted_ > limit) {
@@ -345,8 +361,8 @@ class Soak {
     Await(
         Op::Config, 30,
         [this] {
-          const SoakDialogs::Box* box = Told();
-          return box && box->text.find("Ustawienia zapisane w sterowniku") != std::string::npos;
+          const auto told = Told();
+          return told && told->find("Ustawienia zapisane w sterowniku") != std::string::npos;
         },
         [vel](const nlohmann::json& j) { return std::fabs(j.value("vel", 0.0) - vel) < 1e-3; });
   }
@@ -468,6 +484,9 @@ class Soak {
   std::function<void()> step_;
   std::vector<Op> queue_;
   std::size_t boxesBefore_ = 0;
+  std::vector<std::string> statusErrors_;
+  std::size_t statusErrorsBefore_ = 0, historySize_ = 0;
+  ktr::StatusEntry lastEntry_;
   double opStarted_ = 0, nextCycle_ = 0;
   int upTicks_ = 0, dumps_ = 0;
   bool wasUp_ = false;
