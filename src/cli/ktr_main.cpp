@@ -189,7 +189,8 @@ int Dispatch(int argc, char** argv, const Args& args) {
   // Lines appear as they happen when the output goes to a pipe.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
-  if (args.record && !ktr::cli::Session::RecordTo(*args.record)) {
+  // provision records each port into a file of its own, in its child.
+  if (args.record && args.words[0] != "provision" && !ktr::cli::Session::RecordTo(*args.record)) {
     Output::Complain("ktr: cannot write %s", args.record->c_str());
     return ktr::cli::kExitUsage;
   }

@@ -119,6 +119,7 @@ std::string CsvField(const std::string& text) {
 // What became of one port.
 struct PortJob {
   std::string port;
+  std::string record;  // --record: this port's own file
   pid_t pid = -1;
   int outFd = -1;
   int errFd = -1;
@@ -135,6 +136,25 @@ struct PortJob {
   double seconds = 0;
   bool ok() const { return result == "ok"; }
 };
+
+// --record FILE for many ports: a file for each, the port's name before the
+// extension ("line.ttyUSB0.jsonl"), numbered when two ports share a name.
+std::string PortRecordingPath(const std::string& record, const std::string& port, std::size_t index,
+                              const std::vector<PortJob>& earlier) {
+  const std::filesystem::path file(record);
+  std::string name = std::filesystem::path(port).filename().string();
+  for (char& c : name)
+    if (c == ',' || c == ' ') c = '_';
+  std::filesystem::path path = file;
+  path.replace_filename(file.stem().string() + "." + name + file.extension().string());
+  for (std::size_t k = 0; k < index; ++k)
+    if (earlier[k].record == path.string()) {
+      path.replace_filename(file.stem().string() + "." + name + "-" + std::to_string(index + 1) +
+                            file.extension().string());
+      break;
+    }
+  return path.string();
+}
 
 constexpr const char* kReportHeader = "port,model,firmware,version,checksum,result,seconds\n";
 
@@ -213,6 +233,7 @@ bool Spawn(PortJob& j, const std::vector<std::string>& childArgs) {
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
   std::vector<std::string> all = {"ktr", "provision-one", "--json", "--port", j.port};
+  if (!j.record.empty()) all.insert(all.end(), {"--record", j.record});
   all.insert(all.end(), childArgs.begin(), childArgs.end());
   std::vector<char*> argv;
   for (std::string& a : all) argv.push_back(a.data());
@@ -330,6 +351,15 @@ int RunProvision(const Args& args) {
   if (jobs.empty()) {
     Output::Complain("ktr: provision needs at least one PORT\n");
     return kExitUsage;
+  }
+  if (args.record) {
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+      jobs[i].record = PortRecordingPath(*args.record, jobs[i].port, i, jobs);
+      if (const auto error = WriteFileAtomically(jobs[i].record, std::string())) {
+        Output::Complain("ktr: %s\n", error->c_str());
+        return kExitUsage;
+      }
+    }
   }
 
   // The inputs, once for all ports.

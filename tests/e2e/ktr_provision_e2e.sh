@@ -46,10 +46,17 @@ CHECKSUM=$(grep -o '"checksum":"0x[0-9A-F]*"' "$TMP/out" | cut -d'"' -f4)
 [[ -n "$CHECKSUM" ]] || fail "no checksum of the program: $(cat "$TMP/out")"
 expect_rc 0 "$KTR" download "$TMP/robot.voz" --port "$TMP/ttyRef"
 
-# --- four controllers, named by a pattern the shell does not expand ---
+# --- four controllers, named by a pattern the shell does not expand, each recorded ---
 for n in 1 2 3 4; do start_sim "$TMP/ttyP$n" --model KTR310 --firmware 3.30; done
 expect_rc 0 "$KTR" provision --config "$TMP/machine.cfg" --program "$TMP/robot.prg" --start-mode 1 \
-  --report "$TMP/report.csv" "$TMP/ttyP?"
+  --report "$TMP/report.csv" --record "$TMP/line.jsonl" "$TMP/ttyP?"
+[[ ! -e "$TMP/line.jsonl" ]] || fail "a recording of no port: $TMP/line.jsonl"
+for n in 1 2 3 4; do
+  # The port's own messages: its program upload went out and was answered.
+  grep -q '"dir":"out","code":188' "$TMP/line.ttyP$n.jsonl" || fail "no upload in the recording of ttyP$n"
+  grep -q '"dir":"in","code":188,.*"answers":[0-9]' "$TMP/line.ttyP$n.jsonl" ||
+    fail "no answered upload in the recording of ttyP$n"
+done
 for n in 1 2 3 4; do
   grep -qx "$TMP/ttyP$n: ok  KTR310 .*  checksum $CHECKSUM  [0-9.]* s" "$TMP/out" ||
     fail "no ok line for ttyP$n: $(cat "$TMP/out")"
