@@ -457,6 +457,8 @@ TEST_F(ProgramTransferWindowTest, StartAsksBeforeRunningAProgramOtherThanTheEdit
   EXPECT_EQ(runs(), 2u);
   EXPECT_EQ(sim().programChecksum(), workbench_->deviceState().controllerProgramChecksum);
   EXPECT_NE(sim().programChecksum(), editor().image().checksum);
+  // The user chose to run the other program: no box says again that it differs.
+  for (const std::string& box : boxes()) EXPECT_EQ(box.find("różni się od aktualnego"), std::string::npos) << box;
 }
 
 TEST_F(ProgramTransferWindowTest, ProgramPageDownloadsIntoAFileAndReportsAFileItCannotWrite) {

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <utility>
 
 #include "compiler/compile_run.h"
 #include "compiler/vocabulary.h"
@@ -256,11 +257,14 @@ std::optional<std::uint16_t> ProgramTestPanel::RecompileChecksum() {
     if (!run_.heldProgram() || run_.heldProgram()->checksum != held) run_.SetHeldProgram(HeldProgram{held, {}});
   }
   Rearm();
+  // "Uruchom mimo to" already said that the programs differ.
+  if (std::exchange(startedAnyway_, false)) return std::nullopt;
   if (!outcome.ok) return std::nullopt;
   return outcome.checksum;
 }
 
 void ProgramTestPanel::Start() {
+  startedAnyway_ = false;
   const int mode = ctx_.startModeIndex ? ctx_.startModeIndex() : 0;
   if (mode != 2 && run_.heldProgram()) {
     // The editor's program as it stands, to compare with what the controller holds.
@@ -273,6 +277,7 @@ void ProgramTestPanel::Start() {
           startAfterSend_ = SendToController();
           return;
         case DialogAnswer::No:
+          startedAnyway_ = true;
           break;
         case DialogAnswer::Cancel:
           return;

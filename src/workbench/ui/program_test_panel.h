@@ -143,6 +143,9 @@ class ProgramTestPanel : public QObject, public RunView {
   std::optional<HeldProgram> sending_;
   // "Wyślij i uruchom": the program starts once the controller has it.
   bool startAfterSend_ = false;
+  // The user started the controller's other program knowingly: the start
+  // reply does not say again that it differs.
+  bool startedAnyway_ = false;
 };
 
 }  // namespace ktr
