@@ -1,8 +1,8 @@
 #pragma once
-// The editor's find and replace dialog: the text to find, for replace the
-// new text, case and whole-word switches; replace offers one occurrence at a
-// time ("Zamień", then F3 for the next) or all of them, in the whole program
-// or, when the user ticks it, only in the selection.
+// The editor's replace dialog (finding is the find bar's): the text to find,
+// the new text, case and whole-word switches; one occurrence at a time
+// ("Zamień", then F3 for the next) or all of them, in the whole program or,
+// when the user ticks it, only in the selection.
 
 #include <QDialog>
 
@@ -16,7 +16,7 @@ namespace ktr {
 class EditorFindDialog : public QDialog {
   Q_OBJECT
  public:
-  EditorFindDialog(QWidget* parent, bool replace);
+  explicit EditorFindDialog(QWidget* parent);
 
   void SetWhat(const QString& text);
   void SetWith(const QString& text);

@@ -115,7 +115,7 @@ void EditorSearch::Repeat() {
 }
 
 void EditorSearch::ReplaceDialog() {
-  EditorFindDialog dlg(&window_, true);
+  EditorFindDialog dlg(&window_);
   dlg.setWindowTitle(U(Tr(editor_texts::kReplaceTitle)));
   dlg.SetWhat(U(lastReplace_.what.empty() ? Seed() : lastReplace_.what));
   dlg.SetWith(U(lastReplace_.with));
