@@ -221,7 +221,7 @@ class Soak {
   std::vector<std::string> notes;
   double rssAfterFirstCycle = 0, rssMax = 0, cpuAtStart = 0, startedAt = 0, endedAt = 0;
   int cycles = 0, linkLosses = 0;
-  bool leftUnanswered = false, upAtEnd = false;
+  bool leftUnanswered = false, upAtEnd = false, chartShownAtEnd = false;
 
  private:
   ktr::ConnectionManager& Link() { return w_.link().Manager(); }
@@ -465,6 +465,7 @@ class Soak {
       if (Now() - stopped < 3) return;
       leftUnanswered = Link().QueuedRequests() > 0 || Link().InFlightCode().has_value();
       upAtEnd = Link().LinkUp();
+      chartShownAtEnd = w_.rerEvir().ChartDock() && w_.rerEvir().ChartDock()->isVisible();
       tick_.stop();
       QCoreApplication::quit();
     };
@@ -518,6 +519,7 @@ void BM_Soak(benchmark::State& state) {
     workbench.rerEvir().document().SetAllLines(CycleProgram(0));
     workbench.programTest().AddWatch("A");
     workbench.programTest().SetWatchOnChart(0, true);
+    if (QDockWidget* chart = workbench.rerEvir().ChartDock()) chart->show();
     rig.Connect(sim.device(), 38400);
     ktr::ConnectionManager& link = workbench.link().Manager();
 
@@ -565,6 +567,7 @@ void BM_Soak(benchmark::State& state) {
     state.counters["poll_worst_ms"] = worst;
     state.counters["status_median_ms"] = Percentile(status, 50);
     state.counters["link_losses"] = soak.linkLosses;
+    state.counters["chart_shown"] = soak.chartShownAtEnd;
     const char* keys[] = {"config", "register", "upload", "start"};
     int right = 0, told = 0, bad = 0;
     for (int i = 0; i < 4; ++i) {
