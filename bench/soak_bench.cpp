@@ -240,7 +240,9 @@ class Soak {
     wasUp_ = Link().LinkUp();
     FollowStatusLine();
     if (step_) {
-      step_();
+      // A step may set the next one: the running one lives until it returns.
+      const std::function<void()> step = step_;
+      step();
       return;
     }
     if (startedAt == 0) {
