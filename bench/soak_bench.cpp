@@ -15,7 +15,7 @@
 // KTR_SOAK_SECONDS (default 3600) is the length, KTR_SOAK_CYCLE_SECONDS
 // (default 120) the time from one cycle's start to the next.
 //
-// Counters: resident memory after the first cycle and at the end, its growth
+// Counters: resident memory after the first cycle, half way and at the end, its growth
 // (MB and MB per hour), the workbench's CPU (percent of one core), the poll
 // period (median, 99th percentile, worst) outside the operations, the
 // operations by outcome, the link losses and ktr-sim's faults.
@@ -219,9 +219,10 @@ class Soak {
 
   OpCount counts[4];
   std::vector<std::string> notes;
-  double rssAfterFirstCycle = 0, rssMax = 0, cpuAtStart = 0, startedAt = 0, endedAt = 0;
+  double rssAfterFirstCycle = 0, rssAtHalf = 0, rssMax = 0, cpuAtStart = 0, startedAt = 0, endedAt = 0;
   int cycles = 0, linkLosses = 0;
   bool leftUnanswered = false, upAtEnd = false, chartShownAtEnd = false;
+  nlohmann::json line;  // ktr-sim's count of requests, replies and faults
 
  private:
   ktr::ConnectionManager& Link() { return w_.link().Manager(); }
@@ -253,6 +254,8 @@ class Soak {
       cpuAtStart = CpuSeconds();
       nextCycle_ = now;
     }
+    // Half way as well as at the end: growth that levels off is no leak.
+    if (rssAtHalf == 0 && now - startedAt >= seconds_ / 2) rssAtHalf = RssMb();
     if (now - startedAt >= seconds_) return Finish();
     if (now >= nextCycle_) {
       nextCycle_ += cycleSeconds_;
@@ -330,25 +333,30 @@ class Soak {
   // Asks ktr-sim what the controller holds and checks it against what the
   // user was told.
   void Verify(Op op, std::function<bool(const nlohmann::json&)> holds) {
+    AskState([this, op, holds](const nlohmann::json& j) {
+      if (holds(j)) {
+        ++counts[int(op)].right;
+      } else {
+        ++counts[int(op)].wrong;
+        Note(std::string(Name(op)) + " reported done, but the controller holds " + j.dump());
+      }
+      Next();
+    });
+  }
+
+  // Has ktr-sim write what it holds and hands that on once it is there.
+  void AskState(std::function<void(const nlohmann::json&)> then) {
     const int dump = ++dumps_;
     const double asked = Now();
     sim_.Signal(SIGUSR2);
     step_ = [=, this] {
       std::ifstream f(statePath_);
       const nlohmann::json j = nlohmann::json::parse(f, nullptr, false);
-      if (!j.is_discarded() && j.value("dump", 0) >= dump) {
-        if (holds(j)) {
-          ++counts[int(op)].right;
-        } else {
-          ++counts[int(op)].wrong;
-          Note(std::string(Name(op)) + " reported done, but the controller holds " + j.dump());
-        }
-        return Next();
-      }
+      if (!j.is_discarded() && j.value("dump", 0) >= dump) return then(j);
       if (Now() - asked > 5) {
         Note("ktr-sim wrote no state");
         g_failed = true;
-        return Next();
+        return then(nlohmann::json::object());
       }
     };
   }
@@ -468,8 +476,11 @@ class Soak {
       leftUnanswered = Link().QueuedRequests() > 0 || Link().InFlightCode().has_value();
       upAtEnd = Link().LinkUp();
       chartShownAtEnd = w_.rerEvir().ChartDock() && w_.rerEvir().ChartDock()->isVisible();
-      tick_.stop();
-      QCoreApplication::quit();
+      AskState([this](const nlohmann::json& j) {
+        line = j.value("line", nlohmann::json::object());
+        tick_.stop();
+        QCoreApplication::quit();
+      });
     };
   }
 
@@ -557,6 +568,7 @@ void BM_Soak(benchmark::State& state) {
     state.counters["seconds"] = soak.endedAt - soak.startedAt;
     state.counters["cycles"] = soak.cycles;
     state.counters["rss_first_cycle_mb"] = soak.rssAfterFirstCycle;
+    state.counters["rss_half_mb"] = soak.rssAtHalf;
     state.counters["rss_end_mb"] = rssEnd;
     state.counters["rss_max_mb"] = soak.rssMax;
     state.counters["rss_growth_mb"] = rssEnd - soak.rssAfterFirstCycle;
@@ -570,6 +582,8 @@ void BM_Soak(benchmark::State& state) {
     state.counters["status_median_ms"] = Percentile(status, 50);
     state.counters["link_losses"] = soak.linkLosses;
     state.counters["chart_shown"] = soak.chartShownAtEnd;
+    for (const char* key : {"requests", "dropped", "corrupted", "split", "duplicated"})
+      state.counters[std::string("line_") + key] = soak.line.value(key, 0.0);
     const char* keys[] = {"config", "register", "upload", "start"};
     int right = 0, told = 0, bad = 0;
     for (int i = 0; i < 4; ++i) {

@@ -18,7 +18,7 @@ key_of() {
 }
 
 TTY="$TMP/ttyKTR"
-start_sim "$TTY" --model KTR310 --firmware 3.30
+start_sim "$TTY" --model KTR310 --firmware 3.30 --state "$TMP/state.json"
 PORT=(--port "$TTY")
 
 # --- search, identify, monitor ---
@@ -83,6 +83,14 @@ EOF
 # Several registers in one call, one line each in the order asked.
 expect_rc 0 "$KTR" reg read 20 22:INT 24:DINT 20:INT "${PORT[@]}"
 [[ "$(cat "$TMP/out")" == $'20: 65535\n22: -1234\n24: -2000000000\n20: -1' ]] || fail "reg read lines: $(cat "$TMP/out")"
+# What the controller holds, as ktr-sim tells it on SIGUSR2: the words written.
+kill -USR2 "${SIM_PIDS[0]}"
+for _ in $(seq 50); do [[ -s "$TMP/state.json" ]] && break; sleep 0.1; done
+words=$(grep -o '"words":\[[0-9,]*\]' "$TMP/state.json" | tr -dc '0-9,')
+IFS=, read -r -a word <<<"$words"
+[[ "${word[20]}" == 65535 && "${word[22]}" == $((65536 - 1234)) ]] ||
+  fail "ktr-sim --state: words 20, 22 are '${word[20]}', '${word[22]}': $(cat "$TMP/state.json")"
+grep -q '"line":{[^}]*"requests":[1-9]' "$TMP/state.json" || fail "ktr-sim --state without requests: $(cat "$TMP/state.json")"
 # A value outside its type is refused before anything is sent.
 expect_rc 2 "$KTR" reg write 20 WORD 70000 "${PORT[@]}"
 expect_rc 2 "$KTR" reg write 20 QWORD 1 "${PORT[@]}"

@@ -84,7 +84,8 @@ void Usage(FILE* out) {
       "                       recorded reply of its code, the last one again after that\n"
       "  --state FILE         on SIGUSR2 write what the controller holds into FILE (one\n"
       "                       JSON object: dump, program count, checksum and state,\n"
-      "                       the axis block's speed, user words 0..31)\n"
+      "                       the axis block's speed, user words 0..31, the\n"
+      "                       configuration, the requests and faults of the line)\n"
       "  -h, --help           this text\n",
       out);
 }
@@ -92,8 +93,9 @@ void Usage(FILE* out) {
 // What the controller holds, for a test that must know it without asking over
 // the line: the dump's number (so a reader can tell a fresh dump), the
 // program, the axis speed, the first user words and the whole configuration
-// as a settings file. Written whole or not at all.
-bool WriteState(const std::string& path, const ktr::VirtualController& c, int dump) {
+// as a settings file, and what the line has done: requests answered and the
+// faults made. Written whole or not at all.
+bool WriteState(const std::string& path, const ktr::VirtualController& c, const ktr::SimLink& link, int dump) {
   nlohmann::json j;
   j["dump"] = dump;
   j["program_count"] = c.programCount();
@@ -104,6 +106,11 @@ bool WriteState(const std::string& path, const ktr::VirtualController& c, int du
   for (int a = 0; a < 32; ++a) words.push_back(c.userWord(a));
   j["words"] = words;
   j["settings"] = ktr::SaveSettingsText("", c.blocks(), 0);
+  const ktr::SimLink::FaultCounts& f = link.faultCounts();
+  j["line"] = {{"requests", link.requestsHandled()}, {"replies", link.repliesSent()},
+               {"rejected", link.framesRejected()},  {"dropped", f.dropped},
+               {"corrupted", f.corrupted},           {"split", f.split},
+               {"duplicated", f.duplicated},         {"strays", f.strays}};
   if (const auto failed = ktr::WriteFileAtomically(path, j.dump() + "\n")) {
     std::fprintf(stderr, "ktr-sim: %s\n", failed->c_str());
     return false;
@@ -339,7 +346,7 @@ int main(int argc, char** argv) {
   while (!g_stop) {
     if (dumpsSeen != g_stateRequests) {
       dumpsSeen = g_stateRequests;
-      if (!statePath.empty()) WriteState(statePath, controller, int(dumpsSeen));
+      if (!statePath.empty()) WriteState(statePath, controller, link, int(dumpsSeen));
     }
     while (togglesSeen != g_plugToggles) {
       ++togglesSeen;
