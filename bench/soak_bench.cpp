@@ -90,15 +90,6 @@ double CpuSeconds() {
   return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-QApplication& App() {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "soak_bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
-}
-
 // What the user was told, and every question answered as a user who wants
 // the operation done answers it.
 class SoakDialogs : public ktr::Dialogs {
@@ -507,7 +498,6 @@ class Soak {
 };
 
 void BM_Soak(benchmark::State& state) {
-  App();
   const double seconds = EnvSeconds("KTR_SOAK_SECONDS", 3600);
   const double cycleSeconds = EnvSeconds("KTR_SOAK_CYCLE_SECONDS", 120);
   for (auto _ : state) {
@@ -620,6 +610,10 @@ BENCHMARK(BM_Soak)->Iterations(1)->Unit(benchmark::kSecond);
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+  // The workbench's windows need no screen. The application ends with main,
+  // before the program's statics: Qt's own go down in the right order.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return g_failed ? 1 : 0;
