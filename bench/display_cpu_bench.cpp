@@ -9,7 +9,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QTabWidget>
@@ -30,15 +29,6 @@
 #include "ui_tf_main.h"
 
 namespace {
-
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "display_cpu_bench";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
-}
 
 double ProcessCpuSeconds() {
   timespec t{};
@@ -74,7 +64,6 @@ struct ConnectedWorkbench {
 };
 
 void BM_DisplayTick(benchmark::State& state) {
-  App();
   ConnectedWorkbench c;
   if (!c.Connect()) {
     state.SkipWithError("not connected to the built-in simulator");
@@ -86,7 +75,6 @@ void BM_DisplayTick(benchmark::State& state) {
 BENCHMARK(BM_DisplayTick)->Arg(3)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 void BM_ConnectedCpu(benchmark::State& state) {
-  App();
   ConnectedWorkbench c;
   if (!c.Connect()) {
     state.SkipWithError("not connected to the built-in simulator");

@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QTest>
 #include <fstream>
 #include <string>
@@ -15,15 +15,6 @@
 #include "workbench/ui/tf_rer_evir.h"
 
 namespace {
-
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "editor_bench";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-  static QApplication app(argc, argv);
-  return app;
-}
 
 long RssKb() {
   std::ifstream in("/proc/self/status");
@@ -68,7 +59,6 @@ std::vector<std::string> Program2000() {
 
 struct Editor {
   Editor() {
-    App();
     ktr::RerEvirContext c;
     c.timers = &clock;
     c.workbenchConfigPath = "/nonexistent/voz_config.ini";
@@ -122,7 +112,6 @@ BENCHMARK(BM_FullCompileQuiet2000Lines)->Unit(benchmark::kMillisecond);
 // benchmarks have not grown the process first): the application, then the editor
 // window with the 2000-line program open, checked and compiled.
 void BM_EditorResidentMemory2000Lines(benchmark::State& state) {
-  App();
   for (auto _ : state) {
     const long before = RssKb();
     Editor e;

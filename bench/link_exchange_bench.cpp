@@ -47,14 +47,6 @@ using ktr::bench::WireMs;
 
 namespace {
 
-QCoreApplication& App() {
-  static int argc = 1;
-  static char name[] = "link_exchange_bench";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication app(argc, argv);
-  return app;
-}
-
 struct PageHooks : ktr::DispatchHooks {
   ktr::ConfigExchange* exchange = nullptr;
   ktr::ConfigPage* page = nullptr;
@@ -126,7 +118,6 @@ struct Rig {
 };
 
 void BM_RoundTrip(benchmark::State& state) {
-  App();
   const int baud = int(state.range(0));
   Rig rig;
   std::string error;
@@ -159,7 +150,6 @@ BENCHMARK(BM_RoundTrip)->Arg(38400)->Arg(115200)->Iterations(50)->Unit(benchmark
 // Times a chain from its start to its result, with the poll off so only the
 // chain's own bytes are on the line.
 void RunChain(benchmark::State& state, const std::function<void(Rig&, ktr::ChainDone)>& start) {
-  App();
   const int baud = int(state.range(0));
   Rig rig;
   std::string error;
@@ -210,7 +200,6 @@ void BM_ConfigWrite(benchmark::State& state) {
 BENCHMARK(BM_ConfigWrite)->Arg(38400)->Arg(115200)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 void BM_PollPeriod(benchmark::State& state) {
-  App();
   const int baud = int(state.range(0));
   Rig rig;
   std::string error;

@@ -49,14 +49,6 @@ namespace {
 
 constexpr int kPolls = 200;
 
-QCoreApplication& App() {
-  static int argc = 1;
-  static char name[] = "poll_period_bench";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication app(argc, argv);
-  return app;
-}
-
 std::vector<double> Intervals(const std::vector<std::int64_t>& timesUs) {
   std::vector<double> out;
   for (std::size_t i = 1; i < timesUs.size(); ++i) out.push_back(double(timesUs[i] - timesUs[i - 1]) / 1000.0);
@@ -83,7 +75,6 @@ std::string WriteLoopProgram() {
 }
 
 void RunPolls(benchmark::State& state, const std::vector<std::string>& simArgs) {
-  App();
   for (auto _ : state) {
     SimProcess sim;
     std::string error;

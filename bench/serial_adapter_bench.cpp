@@ -28,16 +28,7 @@ using ktr::bench::Percentile;
 
 namespace {
 
-QCoreApplication& App() {
-  static int argc = 1;
-  static char name[] = "serial_adapter_bench";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication app(argc, argv);
-  return app;
-}
-
 void BM_QtSerialRoundTrip(benchmark::State& state) {
-  App();
   const int baud = int(state.range(0));
   ktr::bench::SimProcess sim;
   std::string error;

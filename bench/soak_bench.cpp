@@ -24,9 +24,9 @@
 #include <signal.h>
 #include <sys/resource.h>
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QPushButton>
@@ -54,6 +54,7 @@
 #include "link/qt/qt_serial_port.h"
 #include "protocol/message_code.h"
 #include "protocol/status_history.h"
+#include "qt_bench_main.h"
 #include "sim_process.h"
 #include "transfer/program_transfer.h"
 #include "transfer/ui/tf_form_upload.h"
@@ -67,7 +68,9 @@ using ktr::bench::SimProcess;
 
 namespace {
 
-bool g_failed = false;
+// The run fails (exit 1) when the workbench told a success the controller
+// does not hold, kept silent about a failure or left a request unanswered.
+void Fail() { ktr::bench::exitCode = 1; }
 
 double EnvSeconds(const char* name, double fallback) {
   const char* v = std::getenv(name);
@@ -346,7 +349,7 @@ class Soak {
       if (!j.is_discarded() && j.value("dump", 0) >= dump) return then(j);
       if (Now() - asked > 5) {
         Note("ktr-sim wrote no state");
-        g_failed = true;
+        Fail();
         return then(nlohmann::json::object());
       }
     };
@@ -394,7 +397,7 @@ class Soak {
     if (!w_.programTest().SendToController()) {
       ++counts[int(Op::Upload)].silent;
       Note("the editor did not compile the cycle's program");
-      g_failed = true;
+      Fail();
       return Next();
     }
     ktr::TFormUpload& window = w_.upload();
@@ -508,7 +511,7 @@ void BM_Soak(benchmark::State& state) {
     if (!sim.Start(&error, {"--fault", "drop=0.02,corrupt=0.02,split=0.05,dup=0.02,delay=5", "--seed", "20261214",
                             "--state", statePath})) {
       state.SkipWithError(error.c_str());
-      g_failed = true;
+      Fail();
       return;
     }
     ktr::QtSerialPort qtSerial;
@@ -530,7 +533,7 @@ void BM_Soak(benchmark::State& state) {
     // A stuck run must end: twice its length and ten minutes more.
     QTimer::singleShot(int((2 * seconds + 600) * 1000), [] {
       std::fprintf(stderr, "soak: the run did not end in time\n");
-      g_failed = true;
+      Fail();
       QCoreApplication::quit();
     });
     QCoreApplication::exec();
@@ -597,24 +600,10 @@ void BM_Soak(benchmark::State& state) {
     if (bad > 0 || soak.leftUnanswered || !soak.upAtEnd || soak.cycles == 0 || right == 0) {
       if (soak.leftUnanswered) std::fprintf(stderr, "soak: a request was left unanswered\n");
       if (!soak.upAtEnd) std::fprintf(stderr, "soak: the link was down at the end\n");
-      g_failed = true;
+      Fail();
     }
   }
 }
 BENCHMARK(BM_Soak)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
-
-// The run fails (exit 1) when the workbench told a success the controller
-// does not hold, kept silent about a failure or left a request unanswered.
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
-  // The workbench's windows need no screen. The application ends with main,
-  // before the program's statics: Qt's own go down in the right order.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return g_failed ? 1 : 0;
-}

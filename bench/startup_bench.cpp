@@ -8,7 +8,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,14 +28,6 @@
 
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "startup_bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
-}
-
 long ResidentKb(const char* key) {
   std::ifstream status("/proc/self/status");
   std::string line;
@@ -46,7 +37,6 @@ long ResidentKb(const char* key) {
 }
 
 void BM_StartupToShownMainWindow(benchmark::State& state) {
-  App();
   for (auto _ : state) {
     QTemporaryDir dir;
     ktr::QtSerialPort serial;
@@ -71,7 +61,6 @@ void BM_StartupToShownMainWindow(benchmark::State& state) {
 BENCHMARK(BM_StartupToShownMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_ConnectedResidentMemory(benchmark::State& state) {
-  App();
   for (auto _ : state) {
     ktr::bench::SimProcess sim;
     std::string error;

@@ -22,8 +22,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -65,18 +65,7 @@ namespace {
 
 constexpr int kRecords = 2000;
 
-QApplication& App() {
-  // The workbench's windows need no screen to be measured.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "upload_bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
-}
-
 void BM_UploadOverPty(benchmark::State& state) {
-  App();
   const int baud = int(state.range(0));
   const bool verify = state.range(1) != 0;
   for (auto _ : state) {
@@ -271,7 +260,6 @@ void ReportFromLog(benchmark::State& state, const std::string& path, bool verify
 }
 
 void BM_WorkbenchUpload(benchmark::State& state) {
-  App();
   const int baud = int(state.range(0));
   const bool verify = state.range(1) != 0;
   for (auto _ : state) {
@@ -341,7 +329,6 @@ std::string KtrPath() {
 }
 
 void BM_KtrUpload(benchmark::State& state) {
-  App();
   const int baud = int(state.range(0));
   const bool verify = state.range(1) != 0;
   for (auto _ : state) {
