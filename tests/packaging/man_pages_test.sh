@@ -79,6 +79,15 @@ check_program() {  # check_program NAME HELP_OPTION [PARSER_SOURCE]
 }
 
 check_program ktr-konfigurator --help-all
+
+# Help and the version answer without a screen, as in a shell over ssh.
+for opt in --help --version; do
+  if ! out=$(env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY "$BIN/ktr-konfigurator" "$opt" 2>&1); then
+    fail "ktr-konfigurator $opt without a screen failed: $out"
+  elif ! grep -q "ktr-konfigurator" <<<"$out"; then
+    fail "ktr-konfigurator $opt without a screen printed: $out"
+  fi
+done
 check_program ktr --help src/cli/ktr_main.cpp
 check_program zmlc --help src/cli/zmlc_main.cpp
 check_program ktr-sim --help src/sim/cmd/ktr_sim_main.cpp

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <cstdio>
 #include <exception>
+#include <string_view>
 
 #include "app/app_config.h"
 #include "app/ui/ktr_application.h"
@@ -12,43 +13,68 @@
 #include "link/hid/hidapi_backend.h"
 #include "link/qt/qt_serial_port.h"
 
-int main(int argc, char** argv) {
-  ktr::KtrApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("ktr-konfigurator"));
-  QApplication::setApplicationVersion(QString::fromUtf8(ktr::kProgramVersion));
+namespace {
 
-  QCommandLineParser parser;
+struct Options {
+  QCommandLineOption port{QStringLiteral("port"), QStringLiteral("Connect to this serial port at start."),
+                          QStringLiteral("PATH")};
+  QCommandLineOption baud{QStringLiteral("baud"),
+                          QStringLiteral("Baud rate for --port (9600, 19200, 38400, 57600, 115200)."),
+                          QStringLiteral("B")};
+  QCommandLineOption simulator{QStringLiteral("simulator"),
+                               QStringLiteral("Connect to the built-in simulator at start.")};
+  QCommandLineOption record{QStringLiteral("record"),
+                            QStringLiteral("Record every message of the line, with its time, into FILE "
+                                           "(JSON lines; ktr-sim --replay plays it back)."),
+                            QStringLiteral("FILE")};
+};
+
+// Reads the command line; --help and --version print and end the program here.
+void Parse(const QCoreApplication& app, QCommandLineParser& parser, const Options& options) {
+  QCoreApplication::setApplicationName(QStringLiteral("ktr-konfigurator"));
+  QCoreApplication::setApplicationVersion(QString::fromUtf8(ktr::kProgramVersion));
   parser.setApplicationDescription(QStringLiteral("KTR-KONFIGURATOR"));
   parser.addHelpOption();
   parser.addVersionOption();
-  const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Connect to this serial port at start."),
-                                      QStringLiteral("PATH"));
-  const QCommandLineOption baudOption(QStringLiteral("baud"),
-                                      QStringLiteral("Baud rate for --port (9600, 19200, 38400, 57600, 115200)."),
-                                      QStringLiteral("B"));
-  const QCommandLineOption simOption(QStringLiteral("simulator"),
-                                     QStringLiteral("Connect to the built-in simulator at start."));
-  parser.addOption(portOption);
-  parser.addOption(baudOption);
-  parser.addOption(simOption);
-  const QCommandLineOption recordOption(QStringLiteral("record"),
-                                        QStringLiteral("Record every message of the line, with its time, into FILE "
-                                                       "(JSON lines; ktr-sim --replay plays it back)."),
-                                        QStringLiteral("FILE"));
-  parser.addOption(recordOption);
+  parser.addOptions({options.port, options.baud, options.simulator, options.record});
   parser.addPositionalArgument(QStringLiteral("program"), QStringLiteral("A program (*.prg) to open in the editor."),
                                QStringLiteral("[program.prg]"));
   parser.process(app);
+}
+
+bool AsksForHelpOrVersion(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--") break;
+    if (arg == "-h" || arg == "-?" || arg == "--help" || arg == "-v" || arg == "--version") return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options options;
+  if (AsksForHelpOrVersion(argc, argv)) {
+    // Help and the version need no screen (a shell over ssh has none).
+    // --help-all lists the toolkit's options too, so it takes the full application.
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    Parse(app, parser, options);
+  }
+  ktr::KtrApplication app(argc, argv);
+  QCommandLineParser parser;
+  Parse(app, parser, options);
 
   ktr::LinkStartRequest start;
-  start.simulator = parser.isSet(simOption);
-  start.port = parser.value(portOption).toStdString();
-  if (parser.isSet(baudOption)) {
+  start.simulator = parser.isSet(options.simulator);
+  start.port = parser.value(options.port).toStdString();
+  if (parser.isSet(options.baud)) {
     bool ok = false;
-    start.baud = parser.value(baudOption).toInt(&ok);
+    start.baud = parser.value(options.baud).toInt(&ok);
     if (!ok || start.baud <= 0) {
       std::fprintf(stderr, "ktr-konfigurator: --baud needs a number, not \"%s\"\n",
-                   parser.value(baudOption).toLocal8Bit().constData());
+                   parser.value(options.baud).toLocal8Bit().constData());
       return 2;
     }
   }
@@ -66,8 +92,9 @@ int main(int argc, char** argv) {
     ktr::Workbench workbench(ktr::DefaultConfigPath(), platform);
     workbench.CreateWindows();
     workbench.Show();
-    if (parser.isSet(recordOption) && !workbench.StartRecording(parser.value(recordOption).toStdString())) {
-      std::fprintf(stderr, "ktr-konfigurator: cannot write %s\n", parser.value(recordOption).toLocal8Bit().constData());
+    if (parser.isSet(options.record) && !workbench.StartRecording(parser.value(options.record).toStdString())) {
+      std::fprintf(stderr, "ktr-konfigurator: cannot write %s\n",
+                   parser.value(options.record).toLocal8Bit().constData());
       return 2;
     }
     if (!workbench.StartLink(start)) {
