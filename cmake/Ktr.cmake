@@ -23,6 +23,15 @@ function(ktr_core_library name dir)
   endif()
 endfunction()
 
+# ktr_test_program(target): compile options of a test program. In the
+# optimised build the test code itself takes -O1 and line tables only (-g1):
+# failures and backtraces still name file and line, the code under test keeps
+# its full optimisation in the libraries, and the window tests compile in half
+# the time.
+function(ktr_test_program target)
+  target_compile_options(${target} PRIVATE ${KTR_WARNINGS} $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
+endfunction()
+
 # ktr_test_suite(sub): tests/<sub>/*_test.cpp -> <sub>_tests, linked with
 # ktr_<sub> and the shared test helpers.
 function(ktr_test_suite sub)
@@ -31,7 +40,7 @@ function(ktr_test_suite sub)
     return()
   endif()
   add_executable(${sub}_tests ${srcs})
-  target_compile_options(${sub}_tests PRIVATE ${KTR_WARNINGS})
+  ktr_test_program(${sub}_tests)
   target_include_directories(${sub}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${sub}_tests PRIVATE ktr_${sub} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${sub}_tests PRIVATE KTR_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data" KTR_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

@@ -71,7 +71,7 @@ target_link_libraries(ktr-konfigurator PRIVATE ktr_app_ui)
 file(GLOB KTR_UI_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/ui/*_test.cpp)
 if(KTR_UI_TESTS)
   add_executable(ui_tests ${KTR_UI_TESTS} ${CMAKE_SOURCE_DIR}/tests/ui/ui_test_main.cpp)
-  target_compile_options(ui_tests PRIVATE ${KTR_WARNINGS})
+  ktr_test_program(ui_tests)
   target_include_directories(ui_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(ui_tests PRIVATE ktr_app_ui Qt6::Test GTest::gtest GTest::gmock)
   # Window tests reach into the generated Ui:: classes of the windows.
